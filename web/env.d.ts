@@ -1,0 +1,4 @@
+declare const __APP_VERSION__: string
+declare const __GIT_COMMIT__: string
+declare const __API_BASE__: string
+declare const __CLARITY_ID__: string

@@ -1,0 +1,34 @@
+import { fileURLToPath } from 'node:url'
+import { defineConfig } from 'vite'
+import vue from '@vitejs/plugin-vue'
+import { routeShells } from './build/route-shells'
+
+const webRoot = fileURLToPath(new URL('.', import.meta.url))
+const version = process.env.LARKWHEEL_VERSION ?? '0.2.7'
+
+export default defineConfig({
+  root: webRoot,
+  base: '/',
+  plugins: [vue(), routeShells()],
+  define: {
+    __APP_VERSION__: JSON.stringify(version),
+    __GIT_COMMIT__: JSON.stringify(process.env.LARKWHEEL_GIT_COMMIT ?? ''),
+    __API_BASE__: JSON.stringify(process.env.LARKWHEEL_API_BASE ?? ''),
+    __CLARITY_ID__: JSON.stringify(process.env.LARKWHEEL_CLARITY_ID ?? ''),
+  },
+  resolve: { alias: { '@': webRoot } },
+  build: {
+    target: ['chrome102', 'safari16'],
+    outDir: 'dist',
+    emptyOutDir: true,
+    assetsDir: '_app',
+    rollupOptions: {
+      output: {
+        assetFileNames: (info) =>
+          /\.woff2?$/.test(info.names?.[0] ?? '') ? '_fonts/[hash][extname]' : '_app/[hash][extname]',
+        chunkFileNames: '_app/[hash].js',
+        entryFileNames: '_app/[hash].js',
+      },
+    },
+  },
+})

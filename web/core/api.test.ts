@@ -1,0 +1,141 @@
+import { describe, expect, it } from 'vitest'
+import { ApiError, apiFetch, errorStatus, pushSyncConfig, setToken } from './api'
+import { useActiveWorkspaceId } from './active-workspace'
+import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
+import { stubFetch } from './testing/fake-fetch'
+
+const retryStatuses = [408, 409, 425, 429, 500, 502, 503, 504]
+
+describe('apiFetch retries', () => {
+  it.each(retryStatuses)('sends a GET answered %i a second time and then fails', async (status) => {
+    const requests = stubFetch(() => ({ status, body: { statusMessage: 'busy' } }))
+    const error = await apiFetch('/api/projects').catch((e: unknown) => e)
+    expect(requests).toHaveLength(2)
+    expect(error).toBeInstanceOf(ApiError)
+    expect(errorStatus(error)).toBe(status)
+  })
+
+  it.each([400, 401, 403, 404, 422])('does not retry a GET answered %i', async (status) => {
+    const requests = stubFetch(() => ({ status }))
+    await expect(apiFetch('/api/projects')).rejects.toBeInstanceOf(ApiError)
+    expect(requests).toHaveLength(1)
+  })
+
+  it.each(['POST', 'PUT', 'PATCH', 'DELETE'] as const)('never retries a %s', async (method) => {
+    const requests = stubFetch(() => ({ status: 503 }))
+    await expect(apiFetch('/api/projects', { method, body: { name: 'x' } })).rejects.toBeInstanceOf(ApiError)
+    expect(requests).toHaveLength(1)
+  })
+
+  it('retries a GET that got no answer, and a good second answer is the result', async () => {
+    let calls = 0
+    const requests = stubFetch(() => (calls++ === 0 ? 'network' : { status: 200, body: [{ id: '1' }] }))
+    await expect(apiFetch('/api/projects')).resolves.toEqual([{ id: '1' }])
+    expect(requests).toHaveLength(2)
+  })
+
+  it('does not retry a POST that got no answer', async () => {
+    const requests = stubFetch(() => 'network')
+    const error = (await apiFetch('/api/projects', { method: 'POST', body: {} }).catch((e: unknown) => e)) as ApiError
+    expect(requests).toHaveLength(1)
+    expect(error.status).toBeUndefined()
+    expect(error.message).toBe('[POST] "https://api.test/api/projects": <no response> Failed to fetch')
+  })
+})
+
+describe('ApiError', () => {
+  it('carries the status in every field, the reason phrase, the body and a readable message', async () => {
+    stubFetch(() => ({ status: 404, body: { statusMessage: 'Project not found' } }))
+    const error = (await apiFetch('/api/projects/7').catch((e: unknown) => e)) as ApiError
+    expect(error.status).toBe(404)
+    expect(error.statusCode).toBe(404)
+    expect(error.response?.status).toBe(404)
+    expect(error.statusText).toBe('Not Found')
+    expect(error.statusMessage).toBe('Not Found')
+    expect(error.data).toEqual({ statusMessage: 'Project not found' })
+    expect(error.message).toBe('[GET] "https://api.test/api/projects/7": 404 Not Found')
+  })
+})
+
+describe('apiFetch requests', () => {
+  it('answers nothing for a 204', async () => {
+    stubFetch(() => ({ status: 204 }))
+    await expect(apiFetch('/api/tags/1', { method: 'DELETE' })).resolves.toBeUndefined()
+  })
+
+  it('in a browser sends cookies, no Authorization, no-store, the workspace and JSON bodies', async () => {
+    useActiveWorkspaceId().value = 'ws 1'
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, query: { q: 'two words' } })
+    const [request] = requests
+    expect(request.url).toBe('https://api.test/api/tags?q=two+words')
+    expect(request.credentials).toBe('include')
+    expect(request.cache).toBe('no-store')
+    expect(request.headers.get('authorization')).toBeNull()
+    expect(request.headers.get('x-workspace-id')).toBe('ws 1')
+    expect(request.headers.get('content-type')).toBe('application/json')
+    expect(request.headers.get('accept')).toBe('application/json')
+    expect(request.body).toBe('{"name":"a"}')
+  })
+
+  it('leaves out the workspace header when no workspace is active', async () => {
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/workspaces')
+    expect(requests[0].headers.has('x-workspace-id')).toBe(false)
+  })
+
+  it('inside the shell sends the stored token as a bearer and no cookies, to the shell-given base', async () => {
+    installFakeShellWithToken('tok-1', { apiBase: 'https://other.test/' })
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/auth/me')
+    expect(requests[0].url).toBe('https://other.test/api/auth/me')
+    expect(requests[0].headers.get('authorization')).toBe('Bearer tok-1')
+    expect(requests[0].credentials).toBeUndefined()
+  })
+
+  it('inside the shell without a token sends no Authorization', async () => {
+    installFakeShellWithToken(null)
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/auth/me')
+    expect(requests[0].headers.has('authorization')).toBe(false)
+  })
+
+  it('inside the shell still sends when reading the token fails', async () => {
+    installFakeShell({ commands: { get_auth_token: () => Promise.reject(new Error('locked')) } })
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/auth/me')
+    expect(requests[0].headers.has('authorization')).toBe(false)
+  })
+})
+
+describe('token hand-over', () => {
+  it.each([
+    ['a token', 'tok-2', 'tok-2', 'tok-2'],
+    ['null', null, null, null],
+    ['an empty token', '', null, ''],
+  ])('setToken with %s stores it and tells the sync service', async (_, given, stored, synced) => {
+    const shell = installFakeShellWithToken('old', { apiBase: 'https://api.example' })
+    await setToken(given)
+    expect(shell.token()).toBe(stored)
+    expect(shell.invocations.map((call) => call.command)).toEqual(['set_auth_token', 'set_sync_config'])
+    expect(shell.invocations[1].args).toEqual({ baseUrl: 'https://api.example', token: synced })
+  })
+
+  it('setToken still pushes the sync configuration when the secret store fails', async () => {
+    const shell = installFakeShell({
+      commands: { set_auth_token: () => Promise.reject(new Error('denied')), set_sync_config: () => null },
+    })
+    await expect(setToken('t')).resolves.toBeUndefined()
+    expect(shell.invocations.map((call) => call.command)).toEqual(['set_auth_token', 'set_sync_config'])
+  })
+
+  it('pushSyncConfig falls back to the page origin when no base is configured', async () => {
+    const shell = installFakeShell({ apiBase: '', commands: { set_sync_config: () => Promise.reject(new Error('no')) } })
+    await expect(pushSyncConfig('t')).resolves.toBeUndefined()
+    expect(shell.invocations[0].args).toEqual({ baseUrl: window.location.origin, token: 't' })
+  })
+
+  it('does nothing outside the shell', async () => {
+    await expect(setToken('t')).resolves.toBeUndefined()
+  })
+})

@@ -1,0 +1,96 @@
+// The one door to the service: base URL, sign-in credential, active workspace and one failure type.
+import { FetchError, ofetch, type ResponseType } from 'ofetch'
+import { useActiveWorkspaceId } from './active-workspace'
+import { serviceBaseUrl } from './config'
+import { invoke, isDesktopShell } from './shell'
+
+/** The failure of every service request: status, reason phrase and the parsed error body. */
+export const ApiError = FetchError
+export type ApiError<T = ApiErrorBody> = FetchError<T>
+
+export interface ApiErrorBody {
+  statusMessage?: string
+  [key: string]: unknown
+}
+
+export type HttpMethod = 'GET' | 'HEAD' | 'POST' | 'PUT' | 'PATCH' | 'DELETE'
+
+export interface ApiFetchOptions {
+  method?: HttpMethod
+  body?: Record<string, unknown> | unknown[] | BodyInit | null
+  query?: Record<string, string | number | boolean | null | undefined>
+  headers?: Record<string, string>
+  responseType?: ResponseType
+  signal?: AbortSignal
+}
+
+export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
+  const inShell = isDesktopShell()
+  const headers: Record<string, string> = { ...options.headers }
+  if (inShell) {
+    const token = await getToken()
+    if (token) headers.Authorization = `Bearer ${token}`
+  }
+  const workspaceId = useActiveWorkspaceId().value
+  if (workspaceId) headers['X-Workspace-Id'] = workspaceId
+  // ofetch retries a GET once on 408/409/425/429/5xx or no answer, and never retries PATCH/POST/PUT/DELETE.
+  return ofetch<T, ResponseType>(path, {
+    method: options.method ?? 'GET',
+    body: options.body as BodyInit | Record<string, unknown> | null | undefined,
+    query: options.query,
+    headers,
+    responseType: options.responseType,
+    signal: options.signal,
+    baseURL: serviceBaseUrl(),
+    credentials: inShell ? undefined : 'include',
+    cache: 'no-store',
+  }) as Promise<T>
+}
+
+/** Status of a failed request, from whichever field carries it. */
+export function errorStatus(error: unknown): number | undefined {
+  if (!(error instanceof FetchError)) return undefined
+  return error.statusCode ?? error.status ?? error.response?.status
+}
+
+/** The service's own explanation of a failure, when it gave one. */
+export function errorMessage(error: unknown): string | undefined {
+  if (!(error instanceof FetchError)) return undefined
+  const message = (error.data as ApiErrorBody | undefined)?.statusMessage
+  return typeof message === 'string' && message !== '' ? message : undefined
+}
+
+/** The sign-in token kept by the shell; there is none in a browser. */
+export async function getToken(): Promise<string | null> {
+  if (!isDesktopShell()) return null
+  try {
+    const token = await invoke<string | null>('get_auth_token')
+    return typeof token === 'string' && token !== '' ? token : null
+  } catch {
+    return null
+  }
+}
+
+/** Stores (or, with null or "", deletes) the shell's token and hands it to the shell's sync. */
+export async function setToken(token: string | null): Promise<void> {
+  if (!isDesktopShell()) return
+  try {
+    await invoke('set_auth_token', { token: token || null })
+  } catch {
+    // The shell reports a secret-store failure; the session goes on without it.
+  }
+  await pushSyncConfig(token)
+}
+
+export async function pushSyncConfig(token: string | null): Promise<void> {
+  if (!isDesktopShell()) return
+  try {
+    await invoke('set_sync_config', { baseUrl: serviceBaseUrl(), token: token ?? null })
+  } catch {
+    // The sync service stays as it was; nothing for the user to do.
+  }
+}
+
+export function useApi() {
+  return { apiFetch, getToken, setToken, pushSyncConfig }
+}

@@ -1,0 +1,26 @@
+import { fileURLToPath } from 'node:url'
+import { defineConfig } from 'vitest/config'
+import vue from '@vitejs/plugin-vue'
+
+// Dates in tests are read in UTC, whatever the machine says.
+process.env.TZ = 'UTC'
+
+const webRoot = fileURLToPath(new URL('.', import.meta.url))
+
+export default defineConfig({
+  root: webRoot,
+  plugins: [vue()],
+  resolve: { alias: { '@': webRoot } },
+  define: {
+    __APP_VERSION__: JSON.stringify('0.2.7'),
+    __GIT_COMMIT__: JSON.stringify('abc1234'),
+    __API_BASE__: JSON.stringify('https://api.test'),
+    __CLARITY_ID__: JSON.stringify('abcde12345'),
+  },
+  test: {
+    environment: 'happy-dom',
+    include: ['**/*.test.ts'],
+    exclude: ['dist/**', 'node_modules/**'],
+    setupFiles: ['core/testing/setup.ts'],
+  },
+})

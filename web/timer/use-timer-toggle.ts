@@ -1,0 +1,38 @@
+// The one start/stop entry point for the top bar and the shortcuts; the timer bar takes it over while shown.
+import { useTimer } from './use-timer'
+import { useTimerForm } from './use-timer-form'
+
+export type ToggleHandler = () => Promise<void>
+
+// One handler slot per window.
+let registered: ToggleHandler | null = null
+
+export function useTimerToggle() {
+  const { isRunning, start, stop, updateCurrent } = useTimer()
+  const form = useTimerForm()
+
+  function register(handler: ToggleHandler): void {
+    registered = handler
+  }
+
+  function unregister(handler: ToggleHandler): void {
+    if (registered === handler) registered = null
+  }
+
+  async function toggle(): Promise<{ handled: boolean }> {
+    if (registered) {
+      await registered()
+      return { handled: true }
+    }
+    if (isRunning.value) {
+      await updateCurrent(form.formRequest())
+      await stop()
+      form.resetFields()
+    } else {
+      await start(form.formRequest())
+    }
+    return { handled: false }
+  }
+
+  return { register, unregister, toggle }
+}

@@ -1,0 +1,269 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { nextTick } from 'vue'
+import { apiError, createFakeApi, deferred, type FakeApi } from './testing/fake-api'
+import { entryAt } from './testing/entries'
+import type { TimeEntry } from './types'
+import { useEntriesRevision } from './use-entries-revision'
+import { useTimer } from './use-timer'
+import { useTimerForm } from './use-timer-form'
+import { useTimerToggle } from './use-timer-toggle'
+
+let api: FakeApi
+vi.mock('../core/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../core/api')>()),
+  apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+}))
+
+const now = new Date(2026, 2, 7, 10, 0, 0)
+const running = (minutesAgo: number, fields: Partial<TimeEntry> = {}): TimeEntry => ({
+  ...entryAt(new Date(now.getTime() - minutesAgo * 60_000), 0, fields),
+  endTime: null,
+  duration: null,
+})
+
+beforeEach(() => {
+  vi.useFakeTimers()
+  vi.setSystemTime(now)
+  api = createFakeApi()
+})
+
+afterEach(() => {
+  vi.useRealTimers()
+})
+
+describe('reading the running timer', () => {
+  it('stays idle when the service answers null', async () => {
+    api.on('GET', '/api/time-entries/current', () => null)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    expect(timer.isRunning.value).toBe(false)
+    expect(timer.formattedTime.value).toBe('00:00:00')
+  })
+
+  it('ticks from the entry start, recomputed from the clock', async () => {
+    api.on('GET', '/api/time-entries/current', () => running(61))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    expect(timer.formattedTime.value).toBe('01:01:00')
+    // A throttled window skipped beats: the next beat still shows the right time.
+    vi.setSystemTime(new Date(now.getTime() + 10_400))
+    vi.advanceTimersByTime(1000)
+    expect(timer.elapsed.value).toBe(61 * 60 + 11)
+  })
+
+  it.each([
+    ['a server error', () => apiError(500)],
+    ['no answer at all', () => apiError(0)],
+    ['a refused sign-in', () => apiError(401)],
+  ])('keeps the running timer after %s', async (_name, failure) => {
+    const entry = running(5)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    api.on('GET', '/api/time-entries/current', failure)
+    await timer.fetchCurrent()
+    expect(timer.currentEntry.value?.id).toBe(entry.id)
+    vi.advanceTimersByTime(2000)
+    expect(timer.elapsed.value).toBe(5 * 60 + 2)
+  })
+
+  it('drops an older read that answers after a newer one', async () => {
+    const older = deferred<TimeEntry | null>()
+    const fresh = running(1)
+    const timer = useTimer()
+    api.on('GET', '/api/time-entries/current', () => older.promise)
+    const first = timer.fetchCurrent()
+    api.on('GET', '/api/time-entries/current', () => fresh)
+    await timer.fetchCurrent()
+    older.resolve(null)
+    await first
+    expect(timer.currentEntry.value?.id).toBe(fresh.id)
+  })
+
+  it('drops a read sent before this window stopped the timer', async () => {
+    const entry = running(3)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    const late = deferred<TimeEntry | null>()
+    api.on('GET', '/api/time-entries/current', () => late.promise)
+    const read = timer.fetchCurrent()
+    api.on('POST', '/api/time-entries/stop', () => ({ ...entry, endTime: now.toISOString() }))
+    await timer.stop()
+    late.resolve(entry)
+    await read
+    expect(timer.isRunning.value).toBe(false)
+  })
+})
+
+describe('starting, stopping and discarding', () => {
+  it('starts with the request and ticks', async () => {
+    const entry = running(0, { description: 'Plan' })
+    api.on('POST', '/api/time-entries/start', () => entry)
+    const timer = useTimer()
+    await expect(timer.start({ description: 'Plan', projectId: null, billable: true, tagIds: [] })).resolves.toEqual(entry)
+    expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({
+      description: 'Plan',
+      projectId: null,
+      billable: true,
+      tagIds: [],
+    })
+    vi.advanceTimersByTime(3000)
+    expect(timer.formattedTime.value).toBe('00:00:03')
+  })
+
+  it('shows the timer of another device when a start is refused with 409', async () => {
+    const other = running(20, { description: 'Elsewhere' })
+    api.on('POST', '/api/time-entries/start', () => apiError(409, 'Timer already running'))
+    api.on('GET', '/api/time-entries/current', () => other)
+    const timer = useTimer()
+    await expect(timer.start()).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
+    expect(timer.currentEntry.value?.description).toBe('Elsewhere')
+    expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({})
+  })
+
+  it('passes other start failures on and stays idle', async () => {
+    api.on('POST', '/api/time-entries/start', () => apiError(500))
+    const timer = useTimer()
+    await expect(timer.start()).rejects.toMatchObject({ statusCode: 500 })
+    expect(timer.isRunning.value).toBe(false)
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(0)
+  })
+
+  it.each([
+    ['stop', (t: ReturnType<typeof useTimer>) => t.stop(), 'POST', '/api/time-entries/stop'],
+    ['discard', (t: ReturnType<typeof useTimer>) => t.discard(), 'DELETE', /^\/api\/time-entries\/\d+$/],
+  ])('%s goes idle and raises the entries revision once', async (_name, act, method, path) => {
+    const entry = running(2)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on(method, path, () => ({ ...entry, endTime: now.toISOString() }))
+    const timer = useTimer()
+    const { revision } = useEntriesRevision()
+    await timer.fetchCurrent()
+    await act(timer)
+    expect(timer.isRunning.value).toBe(false)
+    expect(timer.elapsed.value).toBe(0)
+    expect(revision.value).toBe(0)
+    vi.advanceTimersByTime(150)
+    expect(revision.value).toBe(1)
+  })
+
+  it('keeps the timer running when the stop fails', async () => {
+    const entry = running(2)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('POST', '/api/time-entries/stop', () => apiError(503))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    await expect(timer.stop()).rejects.toMatchObject({ statusCode: 503 })
+    expect(timer.currentEntry.value?.id).toBe(entry.id)
+  })
+
+  it('discards nothing while idle', async () => {
+    await useTimer().discard()
+    expect(api.requests).toHaveLength(0)
+  })
+})
+
+describe('updateCurrent', () => {
+  it('sends nothing while idle', async () => {
+    await useTimer().updateCurrent({ description: 'x' })
+    expect(api.requests).toHaveLength(0)
+  })
+
+  it('overlays the answer and restarts the tick for a new start time', async () => {
+    const entry = running(5, { description: 'Old' })
+    const earlier = new Date(now.getTime() - 30 * 60_000).toISOString()
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => ({ id: entry.id, description: 'New', startTime: earlier }))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    await timer.updateCurrent({ startTime: earlier })
+    expect(timer.currentEntry.value).toMatchObject({ description: 'New', startTime: earlier, workspaceId: 'w1' })
+    expect(timer.elapsed.value).toBe(30 * 60)
+  })
+
+  it('drops an answer that arrives after the timer stopped', async () => {
+    const entry = running(5)
+    const answer = deferred<TimeEntry>()
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => answer.promise)
+    api.on('POST', '/api/time-entries/stop', () => entry)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    const update = timer.updateCurrent({ description: 'late' })
+    await timer.stop()
+    answer.resolve({ ...entry, description: 'late' })
+    await update
+    expect(timer.currentEntry.value).toBeNull()
+  })
+})
+
+describe('the entries revision', () => {
+  it('rises once, 150 ms after the last of a burst', () => {
+    const { revision, requestRefresh } = useEntriesRevision()
+    requestRefresh()
+    vi.advanceTimersByTime(100)
+    requestRefresh()
+    vi.advanceTimersByTime(100)
+    requestRefresh()
+    vi.advanceTimersByTime(149)
+    expect(revision.value).toBe(0)
+    vi.advanceTimersByTime(1)
+    expect(revision.value).toBe(1)
+    vi.advanceTimersByTime(1000)
+    expect(revision.value).toBe(1)
+  })
+})
+
+describe('useTimerToggle', () => {
+  it('runs only the registered handler', async () => {
+    const handler = vi.fn(async () => {})
+    const { register, unregister, toggle } = useTimerToggle()
+    register(handler)
+    await expect(toggle()).resolves.toEqual({ handled: true })
+    expect(handler).toHaveBeenCalledOnce()
+    expect(api.requests).toHaveLength(0)
+    unregister(vi.fn(async () => {}))
+    await toggle()
+    expect(handler).toHaveBeenCalledTimes(2)
+    unregister(handler)
+  })
+
+  it('saves the form into the running entry, stops it and clears the form', async () => {
+    const entry = running(5)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
+    api.on('POST', '/api/time-entries/stop', () => entry)
+    await useTimer().fetchCurrent()
+    const form = useTimerForm()
+    form.description.value = 'Typed'
+    form.tagIds.value = ['t1']
+    await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
+    expect(api.requests[1].body).toEqual({ description: 'Typed', projectId: null, tagIds: ['t1'], billable: true })
+    expect(form.description.value).toBe('')
+    expect(form.tagIds.value).toEqual([])
+  })
+
+  it('keeps what the user typed when the stop fails', async () => {
+    const entry = running(5)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => entry)
+    api.on('POST', '/api/time-entries/stop', () => apiError(0))
+    await useTimer().fetchCurrent()
+    const form = useTimerForm()
+    form.description.value = 'Typed'
+    await expect(useTimerToggle().toggle()).rejects.toBeTruthy()
+    await nextTick()
+    expect(form.description.value).toBe('Typed')
+  })
+
+  it('starts from the form while idle', async () => {
+    api.on('POST', '/api/time-entries/start', () => running(0))
+    const form = useTimerForm()
+    form.description.value = 'Next'
+    form.billable.value = false
+    await useTimerToggle().toggle()
+    expect(api.requests[0].body).toEqual({ description: 'Next', projectId: null, tagIds: [], billable: false })
+  })
+})

@@ -1,0 +1,115 @@
+// The window's copy of the running timer and its one-second tick. Only the service's answers change it:
+// a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
+import { computed, readonly } from 'vue'
+import { apiFetch, errorStatus } from '../core/api'
+import { useState } from '../core/state'
+import { formatDuration } from './time-format'
+import { TimerAlreadyRunningError } from './timer-errors'
+import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from './types'
+import { useEntriesRevision } from './use-entries-revision'
+
+// Per window: one tick, and the counters that let a late read tell it has been overtaken.
+let tick: ReturnType<typeof setInterval> | null = null
+let latestRead = 0
+let localChanges = 0
+
+function secondsSince(startTime: string): number {
+  return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
+}
+
+export function useTimer() {
+  const currentEntry = useState<RunningTimer>('timer-current', () => null)
+  const elapsed = useState('timer-elapsed', () => 0)
+  const { requestRefresh } = useEntriesRevision()
+
+  const isRunning = computed(() => currentEntry.value !== null)
+  const formattedTime = computed(() => formatDuration(elapsed.value))
+
+  function restartTick(): void {
+    if (tick !== null) clearInterval(tick)
+    tick = null
+    elapsed.value = 0
+    const entry = currentEntry.value
+    if (!entry) return
+    const startTime = entry.startTime
+    elapsed.value = secondsSince(startTime)
+    // Recomputed from the clock each beat, so a throttled background window is right at its next beat.
+    tick = setInterval(() => {
+      elapsed.value = secondsSince(startTime)
+    }, 1000)
+  }
+
+  function setRunning(entry: RunningTimer): void {
+    localChanges += 1
+    currentEntry.value = entry
+    restartTick()
+  }
+
+  async function fetchCurrent(): Promise<void> {
+    const read = ++latestRead
+    const changesAtSend = localChanges
+    let answer: RunningTimer
+    try {
+      answer = await apiFetch<RunningTimer>('/api/time-entries/current')
+    } catch {
+      return
+    }
+    if (read !== latestRead || changesAtSend !== localChanges) return
+    currentEntry.value = answer ?? null
+    restartTick()
+  }
+
+  async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
+    let entry: TimeEntry
+    try {
+      entry = await apiFetch<TimeEntry>('/api/time-entries/start', { method: 'POST', body: { ...request } })
+    } catch (error) {
+      if (errorStatus(error) === 409) {
+        await fetchCurrent()
+        throw new TimerAlreadyRunningError()
+      }
+      throw error
+    }
+    setRunning(entry)
+    return entry
+  }
+
+  async function stop(): Promise<TimeEntry> {
+    const stopped = await apiFetch<TimeEntry>('/api/time-entries/stop', { method: 'POST' })
+    setRunning(null)
+    requestRefresh()
+    return stopped
+  }
+
+  async function discard(): Promise<void> {
+    const entry = currentEntry.value
+    if (!entry) return
+    await apiFetch(`/api/time-entries/${entry.id}`, { method: 'DELETE' })
+    setRunning(null)
+    requestRefresh()
+  }
+
+  async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
+    const entry = currentEntry.value
+    if (!entry) return
+    const answer = await apiFetch<TimeEntry>(`/api/time-entries/${entry.id}`, { method: 'PUT', body: { ...request } })
+    const running = currentEntry.value
+    // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
+    if (!running || running.id !== entry.id) return
+    localChanges += 1
+    currentEntry.value = { ...running, ...answer }
+    if (request.startTime !== undefined) restartTick()
+  }
+
+  return {
+    currentEntry: readonly(currentEntry),
+    elapsed: readonly(elapsed),
+    formattedTime,
+    isRunning,
+    fetchCurrent,
+    start,
+    stop,
+    discard,
+    updateCurrent,
+  }
+}

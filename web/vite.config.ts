@@ -1,6 +1,7 @@
 import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
+import { iconSubset } from './build/icon-subset'
 import { routeShells } from './build/route-shells'
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url))
@@ -9,7 +10,7 @@ const version = process.env.LARKWHEEL_VERSION ?? '0.2.7'
 export default defineConfig({
   root: webRoot,
   base: '/',
-  plugins: [vue(), routeShells()],
+  plugins: [vue(), iconSubset(webRoot), routeShells()],
   define: {
     __APP_VERSION__: JSON.stringify(version),
     __GIT_COMMIT__: JSON.stringify(process.env.LARKWHEEL_GIT_COMMIT ?? ''),

@@ -1,6 +1,7 @@
 import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vitest/config'
 import vue from '@vitejs/plugin-vue'
+import { iconSubset } from './build/icon-subset'
 
 // Dates in tests are read in UTC, whatever the machine says.
 process.env.TZ = 'UTC'
@@ -9,7 +10,7 @@ const webRoot = fileURLToPath(new URL('.', import.meta.url))
 
 export default defineConfig({
   root: webRoot,
-  plugins: [vue()],
+  plugins: [vue(), iconSubset(webRoot)],
   resolve: { alias: { '@': webRoot } },
   define: {
     __APP_VERSION__: JSON.stringify('0.2.7'),

@@ -1,0 +1,106 @@
+// One page of the user's entries with the service's day totals. Each caller has its own store.
+// Only the answer to the newest load is applied, so a slow old load never replaces a fresh list.
+import { computed, ref, shallowRef } from 'vue'
+import { apiFetch } from '../core/api'
+import { useState } from '../core/state'
+import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from './types'
+
+export interface EntryQuery {
+  from?: string
+  to?: string
+  limit?: number
+  offset?: number
+  projectId?: Id | null
+}
+
+type Query = Record<string, string | number>
+
+function setParams(options: EntryQuery, keys: readonly (keyof EntryQuery)[], memberId: Id | undefined): Query {
+  const query: Query = {}
+  for (const key of keys) {
+    const value = options[key]
+    if (value !== undefined && value !== null && value !== '' && value !== 0) query[key] = value
+  }
+  if (memberId !== undefined) query.memberId = memberId
+  return query
+}
+
+export function useTimeEntries() {
+  const user = useState<{ id: Id } | null>('auth-user', () => null)
+  const entries = shallowRef<TimeEntry[]>([])
+  const total = ref(0)
+  const dailyTotals = shallowRef<Record<string, number>>({})
+  const loading = ref(false)
+  let lastOptions: EntryQuery = {}
+  let latestList = 0
+  let latestTotals = 0
+
+  async function loadDailyTotals(options: EntryQuery): Promise<void> {
+    const load = ++latestTotals
+    let map: Record<string, number> = {}
+    try {
+      const answer = await apiFetch<{ dailyTotals: DayTotal[] }>('/api/time-entries/daily-totals', {
+        query: setParams(options, ['from', 'to'], user.value?.id),
+      })
+      for (const row of answer.dailyTotals ?? []) map[row.date] = row.totalDuration
+    } catch {
+      map = {}
+    }
+    if (load === latestTotals) dailyTotals.value = map
+  }
+
+  async function loadEntries(options: EntryQuery): Promise<void> {
+    const load = ++latestList
+    let page: TimeEntryPage
+    try {
+      page = await apiFetch<TimeEntryPage>('/api/time-entries', {
+        query: setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id),
+      })
+    } catch {
+      page = { entries: [], total: 0 }
+    }
+    if (load !== latestList) return
+    entries.value = page.entries ?? []
+    total.value = page.total ?? 0
+    loading.value = false
+  }
+
+  async function fetch(options: EntryQuery = {}): Promise<void> {
+    lastOptions = { ...options }
+    // A reload keeps the shown rows instead of flashing placeholders.
+    if (!entries.value.length) loading.value = true
+    await Promise.all([loadEntries(lastOptions), loadDailyTotals(lastOptions)])
+  }
+
+  async function create(request: TimeEntryCreateRequest): Promise<TimeEntry> {
+    const created = await apiFetch<TimeEntry>('/api/time-entries', { method: 'POST', body: { ...request } })
+    await fetch(lastOptions)
+    return created
+  }
+
+  async function update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
+    const updated = await apiFetch<TimeEntry>(`/api/time-entries/${id}`, { method: 'PUT', body: { ...request } })
+    // Show the saved values at once; the reload then brings order and totals in line.
+    entries.value = entries.value.map((entry) => (entry.id === id ? { ...entry, ...updated } : entry))
+    await fetch(lastOptions)
+    return updated
+  }
+
+  async function remove(id: Id): Promise<void> {
+    await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE' })
+    entries.value = entries.value.filter((entry) => entry.id !== id)
+    total.value = Math.max(0, total.value - 1)
+    await loadDailyTotals(lastOptions)
+  }
+
+  return {
+    entries: computed(() => entries.value),
+    total: computed(() => total.value),
+    dailyTotals: computed(() => dailyTotals.value),
+    loading: computed(() => loading.value),
+    fetch,
+    create,
+    update,
+    remove,
+  }
+}

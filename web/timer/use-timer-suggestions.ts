@@ -1,0 +1,52 @@
+// Descriptions the user tracked before, as the service matches them to what is typed.
+// Only the answer to the newest request is shown: a slow answer for an older text is dropped.
+import { ref } from 'vue'
+import { apiFetch } from '../core/api'
+import type { TimeEntryLink } from './entry-link'
+import type { Id } from './types'
+
+export interface TimerSuggestion {
+  description: string
+  projectId: Id | null
+  tagIds: Id[]
+  links: TimeEntryLink[]
+}
+
+const DEBOUNCE_MS = 300
+
+export function useTimerSuggestions() {
+  const suggestions = ref<TimerSuggestion[]>([])
+  const searching = ref(false)
+  let latest = 0
+  let pending: ReturnType<typeof setTimeout> | null = null
+
+  async function fetch(query?: string): Promise<void> {
+    const request = ++latest
+    searching.value = true
+    suggestions.value = []
+    let answer: TimerSuggestion[] = []
+    try {
+      answer = await apiFetch<TimerSuggestion[]>('/api/time-entries/suggestions', query ? { query: { q: query } } : {})
+    } catch {
+      answer = []
+    }
+    if (request !== latest) return
+    suggestions.value = answer ?? []
+    searching.value = false
+  }
+
+  function debouncedFetch(query: string): void {
+    if (pending !== null) clearTimeout(pending)
+    pending = setTimeout(() => {
+      pending = null
+      void fetch(query || undefined)
+    }, DEBOUNCE_MS)
+  }
+
+  function cancel(): void {
+    if (pending !== null) clearTimeout(pending)
+    pending = null
+  }
+
+  return { suggestions, searching, fetch, debouncedFetch, cancel }
+}

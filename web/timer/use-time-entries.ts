@@ -2,7 +2,8 @@
 // Only the answer to the newest load is applied, so a slow old load never replaces a fresh list.
 import { computed, ref, shallowRef } from 'vue'
 import { apiFetch } from '../core/api'
-import { useState } from '../core/state'
+import { useAuth } from '../core/auth'
+import { beginRequest } from '../core/latest-request'
 import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from './types'
 
 export interface EntryQuery {
@@ -25,18 +26,20 @@ function setParams(options: EntryQuery, keys: readonly (keyof EntryQuery)[], mem
   return query
 }
 
+// Each store is its own kind of request: the reports page's loads never overtake the home page's.
+let storeCount = 0
+
 export function useTimeEntries() {
-  const user = useState<{ id: Id } | null>('auth-user', () => null)
+  const { user } = useAuth()
+  const kind = `time-entries#${++storeCount}`
   const entries = shallowRef<TimeEntry[]>([])
   const total = ref(0)
   const dailyTotals = shallowRef<Record<string, number>>({})
   const loading = ref(false)
   let lastOptions: EntryQuery = {}
-  let latestList = 0
-  let latestTotals = 0
 
   async function loadDailyTotals(options: EntryQuery): Promise<void> {
-    const load = ++latestTotals
+    const isNewest = beginRequest(`${kind}:daily-totals`)
     let map: Record<string, number> = {}
     try {
       const answer = await apiFetch<{ dailyTotals: DayTotal[] }>('/api/time-entries/daily-totals', {
@@ -46,11 +49,11 @@ export function useTimeEntries() {
     } catch {
       map = {}
     }
-    if (load === latestTotals) dailyTotals.value = map
+    if (isNewest()) dailyTotals.value = map
   }
 
   async function loadEntries(options: EntryQuery): Promise<void> {
-    const load = ++latestList
+    const isNewest = beginRequest(`${kind}:list`)
     let page: TimeEntryPage
     try {
       page = await apiFetch<TimeEntryPage>('/api/time-entries', {
@@ -59,7 +62,7 @@ export function useTimeEntries() {
     } catch {
       page = { entries: [], total: 0 }
     }
-    if (load !== latestList) return
+    if (!isNewest()) return
     entries.value = page.entries ?? []
     total.value = page.total ?? 0
     loading.value = false

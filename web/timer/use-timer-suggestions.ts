@@ -2,6 +2,7 @@
 // Only the answer to the newest request is shown: a slow answer for an older text is dropped.
 import { ref } from 'vue'
 import { apiFetch } from '../core/api'
+import { beginRequest } from '../core/latest-request'
 import type { TimeEntryLink } from './entry-link'
 import type { Id } from './types'
 
@@ -17,11 +18,10 @@ const DEBOUNCE_MS = 300
 export function useTimerSuggestions() {
   const suggestions = ref<TimerSuggestion[]>([])
   const searching = ref(false)
-  let latest = 0
   let pending: ReturnType<typeof setTimeout> | null = null
 
   async function fetch(query?: string): Promise<void> {
-    const request = ++latest
+    const isNewest = beginRequest('timer-suggestions')
     searching.value = true
     suggestions.value = []
     let answer: TimerSuggestion[] = []
@@ -30,7 +30,7 @@ export function useTimerSuggestions() {
     } catch {
       answer = []
     }
-    if (request !== latest) return
+    if (!isNewest()) return
     suggestions.value = answer ?? []
     searching.value = false
   }

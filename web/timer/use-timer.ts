@@ -2,15 +2,15 @@
 // a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
 import { computed, readonly } from 'vue'
 import { apiFetch, errorStatus } from '../core/api'
+import { beginRequest } from '../core/latest-request'
 import { useState } from '../core/state'
 import { formatDuration } from './time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
 import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from './types'
 import { useEntriesRevision } from './use-entries-revision'
 
-// Per window: one tick, and the counters that let a late read tell it has been overtaken.
+// Per window: one tick, and a count of this window's own changes, which overtake any read under way.
 let tick: ReturnType<typeof setInterval> | null = null
-let latestRead = 0
 let localChanges = 0
 
 function secondsSince(startTime: string): number {
@@ -46,7 +46,7 @@ export function useTimer() {
   }
 
   async function fetchCurrent(): Promise<void> {
-    const read = ++latestRead
+    const isNewest = beginRequest('timer-current')
     const changesAtSend = localChanges
     let answer: RunningTimer
     try {
@@ -54,7 +54,7 @@ export function useTimer() {
     } catch {
       return
     }
-    if (read !== latestRead || changesAtSend !== localChanges) return
+    if (!isNewest() || changesAtSend !== localChanges) return
     currentEntry.value = answer ?? null
     restartTick()
   }

@@ -1,0 +1,51 @@
+import { mount } from '@vue/test-utils'
+import { beforeEach, expect, it, vi } from 'vitest'
+import { defineComponent, h, nextTick } from 'vue'
+import { installFakeShellWithToken } from '../../core/testing/fake-shell'
+import { createFakeApi, type FakeApi } from '../testing/fake-api'
+import { entryAt } from '../testing/entries'
+import { useTimer } from '../use-timer'
+import { useDesktopTimerBridge } from './use-desktop-timer-bridge'
+
+let api: FakeApi
+vi.mock('../../core/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../core/api')>()),
+  apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+}))
+
+const Root = defineComponent({
+  setup() {
+    useDesktopTimerBridge()
+    return () => h('div')
+  },
+})
+
+beforeEach(() => {
+  api = createFakeApi()
+})
+
+it('reports the running state at start and on each change, hands over the token and follows remote changes', async () => {
+  const shell = installFakeShellWithToken('tok', { commands: { set_timer_active: () => null } })
+  const running = { ...entryAt(new Date(), 0), endTime: null, duration: null }
+  api.on('GET', '/api/time-entries/current', () => running)
+  const wrapper = mount(Root)
+  await vi.waitFor(() => expect(shell.invocations.some((i) => i.command === 'set_sync_config')).toBe(true))
+  await nextTick()
+
+  shell.deliver('timer:remote-change', true)
+  await vi.waitFor(() => expect(useTimer().isRunning.value).toBe(true))
+  await nextTick()
+
+  const active = shell.invocations.filter((i) => i.command === 'set_timer_active').map((i) => i.args?.active)
+  expect(active).toEqual([false, true])
+  expect(shell.invocations.find((i) => i.command === 'set_sync_config')?.args).toMatchObject({ token: 'tok' })
+
+  wrapper.unmount()
+  shell.deliver('timer:remote-change', false)
+  expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(1)
+})
+
+it('does nothing in a browser', () => {
+  mount(Root)
+  expect(api.requests).toHaveLength(0)
+})

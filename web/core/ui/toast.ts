@@ -1,7 +1,7 @@
 // Toasts: a fixed title, an optional description, and the colour that says what happened.
 import { toast } from 'vue-sonner'
 
-export type ToastColor = 'primary' | 'success' | 'error' | 'neutral'
+export type ToastColor = 'primary' | 'success' | 'error' | 'warning' | 'neutral'
 
 export interface ToastOptions {
   title: string
@@ -13,6 +13,7 @@ export function showToast({ title, description, color = 'primary' }: ToastOption
   const options = { description }
   if (color === 'error') toast.error(title, options)
   else if (color === 'success') toast.success(title, options)
+  else if (color === 'warning') toast.warning(title, options)
   else toast(title, options)
 }
 

@@ -1,0 +1,116 @@
+#include "run.h"
+
+#include <QApplication>
+#include <QWebEngineUrlScheme>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "../shell/builder.h"
+#include "../shell/scheme_handler.h"
+#include "../shell/services/global_shortcut_service.h"
+#include "../shell/services/opener_service.h"
+#include "../shell/services/os_service.h"
+#include "../shell/services/process_service.h"
+#include "../shell/services/single_instance.h"
+#include "../shell/services/store_service.h"
+#include "../shell/services/updater_service.h"
+#include "../shell/window.h"
+#include "commands.h"
+#include "context_thread.h"
+#include "panel/page_capabilities.h"
+#include "setup.h"
+
+namespace larkwheel_lib {
+
+using namespace larkwheel;
+using shell::App;
+using shell::RunEvent;
+
+namespace {
+
+[[noreturn]] void fail(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+    std::_Exit(101);
+}
+
+void prepare_web_engine() {
+    // Hidden windows keep running their pages: the widget manager and timers live there.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags += " --disable-background-timer-throttling --disable-renderer-backgrounding"
+             " --disable-backgrounding-occluded-windows";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    shell::SchemeHandler::register_scheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+}  // namespace
+
+config::Context run_inner(const assets::AssetRecord& assets) {
+#ifdef LARKWHEEL_TEST_SEAMS
+    if (qEnvironmentVariableIsSet("LARKWHEEL_TEST_CONTEXT_PANIC")) throw std::runtime_error("test seam: context panic");
+#endif
+    return config::generate_context(assets);
+}
+
+void run(int& argc, char** argv) {
+    prepare_web_engine();
+    QApplication qt(argc, argv);
+
+    shell::AppBuilder builder;
+    builder.plugin(std::make_unique<shell::SingleInstance>(handle_second_instance))
+        .plugin(std::make_unique<shell::UpdaterService>())
+        .plugin(std::make_unique<shell::ProcessService>())
+        .invoke_handler(dispatch_command)
+        .setup(setup_app)
+        .plugin(std::make_unique<shell::GlobalShortcutService>())
+        .plugin(std::make_unique<shell::OpenerService>())
+        .plugin(std::make_unique<shell::OsService>())
+        .plugin(std::make_unique<shell::StoreService>());
+
+    const assets::AssetRecord& assets = assets::embedded_assets();
+    ContextOutcome outcome = build_context_on_thread([&] { return run_inner(assets); });
+    if (const auto* error = std::get_if<ThreadStartError>(&outcome)) {
+        const std::string message = "unable to create thread with 8MiB stack: " + error->message;
+        fail(message.c_str());
+    }
+    if (const auto* panic = std::get_if<ContextPanic>(&outcome)) {
+        std::fprintf(stderr, "thread '%s' panicked: %s\n", kContextThreadName, panic->message.c_str());
+        fail("the generated application context panicked during creation");
+    }
+
+    std::unique_ptr<App> app;
+    try {
+        app = builder.build(std::move(std::get<config::Context>(outcome)));
+    } catch (const std::exception& error) {
+        const std::string message = std::string("error while building the application: ") + error.what();
+        fail(message.c_str());
+    }
+    if (!app) std::exit(0);  // handed over to the running instance
+
+    app->set_page_capabilities(page_capabilities());
+    const int code = app->run(handle_run_event);
+    app.reset();
+    std::exit(code);
+}
+
+void handle_run_event(App& app, RunEvent event) {
+    if (event != RunEvent::Reopen) return;
+    if (auto* main = app.window("main")) {
+        main->show_window();
+        main->focus();
+    }
+}
+
+void handle_second_instance(App& app, const QStringList&, const QString&) {
+    app.run_on_main([&app] {
+        if (auto* main = app.window("main")) {
+            main->show_window();
+            main->unminimize();
+            main->focus();
+        }
+    });
+}
+
+}  // namespace larkwheel_lib

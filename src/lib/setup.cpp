@@ -1,0 +1,75 @@
+#include "setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+
+namespace larkwheel_lib {
+
+using larkwheel::shell::App;
+using larkwheel::shell::AppWindow;
+using larkwheel::shell::WindowEvent;
+
+namespace {
+
+QAction* menu_entry(QMenu& menu, const QString& id, const QString& label, App& app) {
+    QAction* action = menu.addAction(label);
+    action->setObjectName(id);
+    QObject::connect(action, &QAction::triggered, &app, [&app, id] { handle_tray_menu_event(app, id); });
+    return action;
+}
+
+}  // namespace
+
+std::optional<QString> setup_app(App& app) {
+    auto* menu = new QMenu();  // owned by the tray item below
+    menu_entry(*menu, QStringLiteral("toggle_widget"), QStringLiteral("Toggle Widget"), app);
+    menu_entry(*menu, QStringLiteral("quit"), QStringLiteral("Quit"), app);
+
+    const QPixmap icon = QPixmap::fromImage(QImage::fromData(app.context().default_icon_png));
+    if (icon.isNull()) return QStringLiteral("the default window icon cannot be decoded");
+    auto tray = std::shared_ptr<QSystemTrayIcon>(new QSystemTrayIcon(QIcon(icon)), [menu](QSystemTrayIcon* t) {
+        delete t;
+        delete menu;
+    });
+    tray->setContextMenu(menu);
+    QObject::connect(tray.get(), &QSystemTrayIcon::activated, &app, [&app](QSystemTrayIcon::ActivationReason reason) {
+        handle_tray_event(app, reason == QSystemTrayIcon::Trigger ? TrayClick::LeftRelease : TrayClick::Other);
+    });
+    tray->show();
+    app.manage(AppTray{tray});
+
+    if (AppWindow* main = app.window(QStringLiteral("main")))
+        main->set_event_handler([main](WindowEvent& event) { handle_main_window_event(*main, event); });
+    return std::nullopt;
+}
+
+void handle_tray_event(App& app, TrayClick click) {
+    if (click != TrayClick::LeftRelease) return;
+    if (AppWindow* main = app.window(QStringLiteral("main"))) {
+        main->show_window();
+        main->focus();
+    }
+}
+
+void handle_tray_menu_event(App& app, const QString& id) {
+    if (id == QLatin1String("quit")) {
+        app.exit(0);
+    } else if (id == QLatin1String("toggle_widget")) {
+        app.emit_to(QStringLiteral("main"), QStringLiteral("tray:toggle-widget"), QJsonValue::Null);
+    } else {
+        std::printf("menu item %s not handled\n", qPrintable(id));
+        std::fflush(stdout);
+    }
+}
+
+void handle_main_window_event(AppWindow& main, WindowEvent& event) {
+    if (event.type != WindowEvent::Type::CloseRequested) return;
+    event.prevent_close();
+    main.hide_window();
+}
+
+}  // namespace larkwheel_lib

@@ -1,0 +1,132 @@
+#include "app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMetaObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+#include <cstdio>
+
+#include "origin.h"
+#include "scheme_handler.h"
+#include "window.h"
+
+namespace larkwheel::shell {
+namespace {
+
+QString service_of(const QString& command) { return command.section('|', 0, 0).mid(int(sizeof "plugin:") - 1); }
+
+std::optional<QString> url_argument(const Invocation& call) {
+    const QJsonValue url = call.json().value("url");
+    return url.isString() ? std::optional(url.toString()) : std::nullopt;
+}
+
+}  // namespace
+
+App::App(config::Context context, std::vector<std::unique_ptr<Service>> services, CommandHandler dispatcher,
+         SetupHook setup)
+    : context_(std::move(context)), services_(std::move(services)), dispatcher_(std::move(dispatcher)),
+      setup_(std::move(setup)) {
+    data_dir_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
+                context_.package.identifier;
+    QDir().mkpath(data_dir_);
+}
+
+App::~App() {
+    windows_.clear();  // pages before the profile they use
+}
+
+AppWindow* App::window(const QString& label) const {
+    for (const auto& w : windows_)
+        if (w->label() == label) return w.get();
+    return nullptr;
+}
+
+std::vector<AppWindow*> App::windows() const {
+    std::vector<AppWindow*> out;
+    for (const auto& w : windows_) out.push_back(w.get());
+    return out;
+}
+
+Service* App::service(const QString& name) const {
+    for (const auto& s : services_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+void App::emit_to(const QString& label, const QString& event, const QJsonValue& payload) {
+    if (auto* w = window(label)) w->send_event(event, payload);
+}
+
+void App::emit_all(const QString& event, const QJsonValue& payload) {
+    for (const auto& w : windows_) w->send_event(event, payload);
+}
+
+void App::run_on_main(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void App::handle_invocation(const Invocation& call, const Reply& reply) {
+    if (!call.command.startsWith(QLatin1String("plugin:"))) {
+        if (auto answer = dispatcher_ ? dispatcher_(*this, call) : std::nullopt) return reply(*answer);
+        return reply(InvokeResult::failure(command_not_found(call.command)));
+    }
+    if (auto refused = config::check_permission(context_.permissions, call.command, call.window, url_argument(call)))
+        return reply(InvokeResult::failure(*refused));
+    Service* target = service(service_of(call.command));
+    if (!target || !target->invoke(*this, call.command.section('|', 1), call, reply))
+        reply(InvokeResult::failure(command_not_found(call.command)));
+}
+
+bool App::start_services() {
+    for (const auto& s : services_)
+        if (!s->on_build(*this)) return false;
+    return true;
+}
+
+void App::create_windows() {
+    profile_ = new QWebEngineProfile(QStringLiteral("larkwheel"), this);
+    profile_->setPersistentStoragePath(data_dir_ + "/webview");
+    profile_->setCachePath(data_dir_ + "/webview-cache");
+    profile_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    profile_->installUrlSchemeHandler(kScheme, new SchemeHandler(*context_.assets, profile_));
+    for (const auto& definition : context_.windows) {
+        auto window = std::make_unique<AppWindow>(*this, definition, profile_);
+        window->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(context_.default_icon_png))));
+        windows_.push_back(std::move(window));
+    }
+}
+
+int App::run(RunEventHandler handler) {
+    run_handler_ = std::move(handler);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, this, [this] {
+        create_windows();
+        for (const auto& w : windows_) w->set_capabilities(page_capabilities_);
+        if (setup_) {
+            if (auto failure = setup_(*this)) {
+                std::fprintf(stderr, "Failed to setup app: %s\n", qPrintable(*failure));
+                std::fflush(stderr);
+                std::_Exit(101);
+            }
+        }
+        if (run_handler_) run_handler_(*this, RunEvent::Ready);
+    });
+    const int code = QApplication::exec();
+    if (restart_requested_) QProcess::startDetached(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+    return code;
+}
+
+void App::exit(int code) {
+    if (exiting_) return;
+    exiting_ = true;
+    if (run_handler_) run_handler_(*this, RunEvent::ExitRequested);
+    for (const auto& s : services_) s->on_exit(*this);
+    if (run_handler_) run_handler_(*this, RunEvent::Exit);
+    QApplication::exit(code);
+}
+
+}  // namespace larkwheel::shell

@@ -1,0 +1,38 @@
+#include "bridge.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app.h"
+#include "origin.h"
+#include "window.h"
+
+namespace larkwheel::shell {
+
+ShellBridge::ShellBridge(App& app, AppWindow& window) : QObject(&window), app_(app), window_(window) {}
+
+void ShellBridge::invoke(int id, const QString& command, const QString& kind, const QString& payload) {
+    // The channel lives as long as the page; only pages of our own origin may call.
+    if (!is_own_origin(window_.view()->page()->url())) {
+        emit reply(id, false, QJsonDocument(QJsonObject{{"error", "not allowed from this origin"}}).toJson(QJsonDocument::Compact));
+        return;
+    }
+    Invocation call{window_.label(), command, QJsonObject{}};
+    if (kind == QLatin1String("bytes")) {
+        call.args = QByteArray::fromBase64(payload.toUtf8());
+    } else {
+        const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
+        call.args = doc.isObject() ? doc.object() : QJsonObject{};
+    }
+    QPointer<ShellBridge> self(this);
+    app_.handle_invocation(call, [self, id](InvokeResult result) {
+        if (!self) return;
+        const QJsonObject body = result.ok ? QJsonObject{{"value", result.value}} : QJsonObject{{"error", result.error}};
+        emit self->reply(id, result.ok, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    });
+}
+
+}  // namespace larkwheel::shell

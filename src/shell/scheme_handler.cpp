@@ -1,0 +1,32 @@
+#include "scheme_handler.h"
+
+#include <QBuffer>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+#include "asset_serving.h"
+#include "origin.h"
+
+namespace larkwheel::shell {
+
+SchemeHandler::SchemeHandler(const assets::AssetRecord& assets, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), assets_(assets) {}
+
+void SchemeHandler::register_scheme() {
+    QWebEngineUrlScheme scheme(kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
+                    QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void SchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    // Qt 6.4 cannot add response headers; the scheme's CorsEnabled flag stands in for
+    // "Access-Control-Allow-Origin" with our own origin.
+    const ServedAsset asset = serve_asset(assets_, job->requestUrl().toString(QUrl::FullyEncoded));
+    auto* body = new QBuffer(job);
+    body->setData(asset.body);
+    job->reply(asset.content_type, body);
+}
+
+}  // namespace larkwheel::shell

@@ -1,0 +1,111 @@
+#include "store_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "../app.h"
+
+namespace larkwheel::shell {
+namespace {
+
+/// Store names are plain file names inside the data directory, never paths out of it.
+bool valid_store_name(const QString& name) {
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
+}  // namespace
+
+StoreFile::StoreFile(QString path) : path_(std::move(path)) {}
+
+bool StoreFile::reload() {
+    QFile file(path_);
+    if (!file.exists()) {
+        values_ = defaults_;
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+    if (!doc.isObject()) return false;
+    values_ = doc.object();
+    return true;
+}
+
+bool StoreFile::save() const {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
+    return file.commit();
+}
+
+bool StoreFile::remove(const QString& key) {
+    if (!values_.contains(key)) return false;
+    values_.remove(key);
+    return true;
+}
+
+StoreFile& StoreService::open(const App& app, const QString& name) {
+    auto& slot = files_[name];
+    if (!slot) {
+        slot = std::make_unique<StoreFile>(app.data_dir() + "/" + name);
+        slot->reload();
+    }
+    return *slot;
+}
+
+StoreFile* StoreService::by_rid(const Invocation& call) {
+    const auto found = rids_.find(call.json().value("rid").toInt(-1));
+    if (found == rids_.end()) return nullptr;
+    return files_.at(found->second).get();
+}
+
+bool StoreService::invoke(App& app, const QString& command, const Invocation& call, const Reply& reply) {
+    const QJsonObject& args = call.json();
+    if (command == "load" || command == "get_store") {
+        const QString path = args.value("path").toString();
+        if (!valid_store_name(path)) return answer(reply, InvokeResult::failure("invalid store path " + path));
+        const bool known = files_.count(path) > 0;
+        if (command == "get_store" && !known) return answer(reply, InvokeResult::success());
+        StoreFile& file = open(app, path);
+        if (!known) file.set_defaults(args.value("options").toObject().value("defaults").toObject());
+        for (const auto& [rid, name] : rids_)
+            if (name == path) return answer(reply, InvokeResult::success(rid));
+        rids_[next_rid_] = path;
+        return answer(reply, InvokeResult::success(next_rid_++));
+    }
+    static const QStringList kFileCommands{"set",  "get",    "has",   "delete", "clear",  "reset",
+                                           "keys", "values", "entries", "length", "reload", "save"};
+    if (!kFileCommands.contains(command)) return false;
+    StoreFile* file = by_rid(call);
+    if (!file) return answer(reply, InvokeResult::failure("no store with this rid"));
+    const QString key = args.value("key").toString();
+    if (command == "set") file->set(key, args.value("value"));
+    else if (command == "get") return answer(reply, InvokeResult::success(QJsonArray{file->get(key), file->has(key)}));
+    else if (command == "has") return answer(reply, InvokeResult::success(file->has(key)));
+    else if (command == "delete") return answer(reply, InvokeResult::success(file->remove(key)));
+    else if (command == "clear") file->clear();
+    else if (command == "reset") file->reset();
+    else if (command == "keys") return answer(reply, InvokeResult::success(QJsonArray::fromStringList(file->values().keys())));
+    else if (command == "length") return answer(reply, InvokeResult::success(file->values().size()));
+    else if (command == "values" || command == "entries") {
+        QJsonArray out;
+        for (auto it = file->values().begin(); it != file->values().end(); ++it)
+            out.append(command == "values" ? it.value() : QJsonValue(QJsonArray{it.key(), it.value()}));
+        return answer(reply, InvokeResult::success(out));
+    } else if (command == "reload") {
+        if (!file->reload()) return answer(reply, InvokeResult::failure("cannot read the store file"));
+    } else if (command == "save") {
+        if (!file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
+    }
+    return answer(reply, InvokeResult::success());
+}
+
+void StoreService::on_exit(App&) {
+    for (const auto& [name, file] : files_) file->save();
+}
+
+}  // namespace larkwheel::shell

@@ -1,0 +1,53 @@
+// Named JSON store files in the data directory, shared by the shell's own code and the pages.
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+#include "../service.h"
+
+namespace larkwheel::shell {
+
+class StoreFile {
+public:
+    explicit StoreFile(QString path);
+
+    bool reload();  // false when the file exists but cannot be read
+    bool save() const;
+
+    const QJsonObject& values() const { return values_; }
+    QJsonValue get(const QString& key) const { return values_.value(key); }
+    bool has(const QString& key) const { return values_.contains(key); }
+    void set(const QString& key, const QJsonValue& value) { values_.insert(key, value); }
+    bool remove(const QString& key);
+    void clear() { values_ = {}; }
+    void reset() { values_ = defaults_; }
+    void set_defaults(QJsonObject defaults) { defaults_ = std::move(defaults); }
+
+private:
+    QString path_;
+    QJsonObject values_;
+    QJsonObject defaults_;
+};
+
+class StoreService : public Service {
+public:
+    QString name() const override { return QStringLiteral("store"); }
+    bool invoke(App& app, const QString& command, const Invocation& call, const Reply& reply) override;
+    void on_exit(App& app) override;
+
+    /// The open store file of that name, opened (and read) on first use.
+    StoreFile& open(const App& app, const QString& name);
+
+private:
+    StoreFile* by_rid(const Invocation& call);
+
+    std::map<QString, std::unique_ptr<StoreFile>> files_;
+    std::map<int, QString> rids_;
+    int next_rid_ = 1;
+};
+
+}  // namespace larkwheel::shell

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <set>
+
+#include "assets/asset_table.h"
+#include "shell/asset_serving.h"
+
+using larkwheel::assets::embedded_assets;
+using larkwheel::shell::content_type_for;
+using larkwheel::shell::resolve_asset_key;
+using larkwheel::shell::serve_asset;
+
+struct KeyCase {
+    const char* url;
+    const char* key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.url; }
+
+class AssetKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(AssetKey, ResolvesToTheServedFile) {
+    EXPECT_EQ(resolve_asset_key(embedded_assets(), GetParam().url), GetParam().key) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServingRule, AssetKey,
+    ::testing::Values(KeyCase{"larkwheel://localhost", "/index.html"},
+                      KeyCase{"larkwheel://localhost/", "/index.html"},
+                      KeyCase{"larkwheel://localhost/reports/pdf?x=1", "/reports/pdf/index.html"},
+                      KeyCase{"larkwheel://localhost/reports/pdf#top", "/reports/pdf/index.html"},
+                      KeyCase{"larkwheel://localhost/settings/privacy/", "/settings/privacy/index.html"},
+                      KeyCase{"larkwheel://localhost/settings", "/settings/index.html"},
+                      KeyCase{"larkwheel://localhost/projects/abc123", "/index.html"},
+                      KeyCase{"larkwheel://localhost/widget", "/widget/index.html"},
+                      KeyCase{"larkwheel://localhost/favicon.svg", "/favicon.svg"},
+                      KeyCase{"larkwheel://localhost/%66avicon.svg", "/favicon.svg"},
+                      KeyCase{"larkwheel://localhost/no%20such%20page", "/index.html"},
+                      KeyCase{"larkwheel://localhost/%ff%fe", "/index.html"}));
+
+TEST(AssetServing, DecodesPercentEscapesBeforeTheLookup) {
+    // Decoding comes before the lookup, so even an escaped separator finds the route shell.
+    EXPECT_EQ(resolve_asset_key(embedded_assets(), "larkwheel://localhost/workspace%2Fnew"),
+              "/workspace/new/index.html");
+}
+
+struct TypeCase {
+    const char* path;
+    QByteArray body;
+    const char* type;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.path; }
+
+class ContentType : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(ContentType, FollowsSignatureThenExtension) {
+    EXPECT_EQ(content_type_for(GetParam().path, GetParam().body), QByteArray(GetParam().type)) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServingRule, ContentType,
+    ::testing::Values(TypeCase{"/favicon.svg", "<!doctype html><svg/>", "image/svg+xml"},
+                      TypeCase{"/x.css", "body{}", "text/css"},
+                      TypeCase{"/a.js", "export {}", "text/javascript"},
+                      TypeCase{"/m.json", "{}", "application/json"},
+                      TypeCase{"/favicon.ico", QByteArray("\x00\x00\x01\x00", 4), "image/x-icon"},
+                      TypeCase{"/f.ico", "plain", "image/vnd.microsoft.icon"},
+                      TypeCase{"/p.png", QByteArray("\x89PNG\r\n\x1a\n....", 12), "image/png"},
+                      TypeCase{"/_fonts/a.woff2", "wOF2rest", "font/woff2"},
+                      TypeCase{"/settings", "<!DOCTYPE html><html>", "text/html"},
+                      TypeCase{"/data.csv", "a,b", "text/csv"},
+                      TypeCase{"/file.bin", "xyz", "application/octet-stream"},
+                      TypeCase{"/noext", "xyz", "application/octet-stream"}));
+
+TEST(AssetServing, ServesFaviconSvgAsSvgAndHtmlShellsAsHtml) {
+    const auto svg = serve_asset(embedded_assets(), "larkwheel://localhost/favicon.svg");
+    EXPECT_EQ(svg.content_type, "image/svg+xml");
+    EXPECT_TRUE(svg.body.startsWith("<svg"));
+    const auto page = serve_asset(embedded_assets(), "larkwheel://localhost/login");
+    EXPECT_EQ(page.key, "/login/index.html");
+    EXPECT_EQ(page.content_type, "text/html");
+    EXPECT_TRUE(page.body.contains("<div id=\"app\">"));
+}
+
+TEST(AssetTable, EveryKeyFindsItsOwnEntryAndOthersAreAbsent) {
+    const auto& table = embedded_assets();
+    ASSERT_FALSE(table.assets.entries.empty());
+    for (const auto& entry : table.assets.entries) {
+        const auto* found = table.assets.find(entry.key);
+        ASSERT_NE(found, nullptr) << entry.key;
+        EXPECT_EQ(found, &entry);
+        EXPECT_TRUE(table.read(entry.key).has_value()) << entry.key;
+    }
+    for (const char* absent : {"/nope.js", "", "index.html", "/index.htm", "/INDEX.HTML"})
+        EXPECT_EQ(table.assets.find(absent), nullptr) << absent;
+}
+
+TEST(AssetTable, StoresEveryFileOfTheWebBuildCompressed) {
+    const QDir dist(QStringLiteral(LARKWHEEL_TEST_WEB_DIST));
+    std::set<std::string> on_disk;
+    for (QDirIterator it(dist.absolutePath(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        const std::string key = ("/" + dist.relativeFilePath(path)).toStdString();
+        on_disk.insert(key);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        EXPECT_EQ(embedded_assets().read(key), contents.toStdString()) << key;
+        if (contents.size() > 256)
+            EXPECT_NE(embedded_assets().assets.find(key)->stored, std::string_view(contents.constData(), contents.size()));
+    }
+    EXPECT_EQ(on_disk.size(), embedded_assets().assets.entries.size());
+}
+
+TEST(AssetTable, HasOneScriptHashPerScriptFile) {
+    const auto& table = embedded_assets();
+    size_t scripts = 0;
+    for (const auto& entry : table.assets.entries) scripts += entry.key.ends_with(".js");
+    ASSERT_EQ(table.global_script_hashes.size(), scripts);
+    std::set<std::string_view> distinct(table.global_script_hashes.begin(), table.global_script_hashes.end());
+    EXPECT_EQ(distinct.size(), scripts);
+    for (const auto& hash : table.global_script_hashes) {
+        EXPECT_TRUE(hash.starts_with("'sha256-")) << hash;
+        EXPECT_TRUE(hash.ends_with("'")) << hash;
+    }
+    EXPECT_TRUE(table.page_script_hashes.entries.empty());
+}

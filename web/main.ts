@@ -1,23 +1,14 @@
-import { createApp, h, ref, onMounted } from 'vue'
-import { invoke, isDesktopShell, windowLabel } from './core/shell'
+import { createApp } from 'vue'
+import './core/ui/fonts'
+import './core/ui/theme.css'
+import './core/ui/icons'
+import App from './core/App.vue'
+import { externalLinkPlugin } from './core/external-links'
+import { createAppRouter } from './core/router'
 
-// Placeholder until the application frame lands: proves the page reaches the shell.
-const Root = {
-  setup() {
-    const answer = ref('')
-    onMounted(async () => {
-      if (!isDesktopShell()) {
-        answer.value = 'browser'
-        return
-      }
-      try {
-        answer.value = `${windowLabel()} ${String(await invoke('plugin:app|version'))}`
-      } catch (error) {
-        answer.value = `error: ${String(error)}`
-      }
-    })
-    return () => h('main', { 'data-testid': 'shell-answer' }, answer.value)
-  },
-}
+externalLinkPlugin()
 
-createApp(Root).mount('#app')
+const router = createAppRouter()
+const app = createApp(App).use(router)
+// The first navigation (and with it the user fetch) settles before anything is drawn.
+void router.isReady().then(() => app.mount('#app'))

@@ -17,7 +17,7 @@ export type HttpMethod = 'GET' | 'HEAD' | 'POST' | 'PUT' | 'PATCH' | 'DELETE'
 
 export interface ApiFetchOptions {
   method?: HttpMethod
-  body?: Record<string, unknown> | unknown[] | BodyInit | null
+  body?: BodyInit | object | null
   query?: Record<string, string | number | boolean | null | undefined>
   headers?: Record<string, string>
   responseType?: ResponseType

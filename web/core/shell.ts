@@ -60,3 +60,6 @@ export function emit(event: string, payload: unknown = null): Promise<void> {
 export function emitTo(target: string, event: string, payload: unknown = null): Promise<void> {
   return shell().emitTo(target, event, payload)
 }
+
+/** Marks an element whose own background drags the window inside the shell (its buttons stay buttons). */
+export const DRAG_REGION_ATTRIBUTE = 'data-shell-drag-region'

@@ -1,0 +1,121 @@
+// The window's session: who is signed in, and the actions that change it.
+import { readonly } from 'vue'
+import { apiFetch, setToken } from './api'
+import { readBooleanCookie, writeCookie } from './cookies'
+import { navigateTo } from './navigation'
+import type { Consent, LoginRequest, ProfileUpdateRequest, RegisterRequest, User } from './session-types'
+import { isDesktopShell } from './shell'
+import { useState } from './state'
+import { clearUserCaches } from './user-caches'
+
+const consentCookies = {
+  given: 'larkwheel-isConsentGiven',
+  analytics: 'larkwheel-analytics',
+  ads: 'larkwheel-ads',
+} as const
+
+interface MeAnswer {
+  user: User
+  consent?: Consent | null
+}
+
+interface SignInAnswer {
+  user: User
+  token: string
+  consent?: Consent | null
+}
+
+function storeConsent(consent: Consent): void {
+  writeCookie(consentCookies.given, 'true')
+  writeCookie(consentCookies.analytics, String(consent.analytics === true))
+  writeCookie(consentCookies.ads, String(consent.ads === true))
+}
+
+/** Sends the choice made in this browser before signing in; the service keeps it from now on. */
+async function sendLocalConsent(): Promise<void> {
+  if (!readBooleanCookie(consentCookies.given)) return
+  try {
+    await apiFetch('/api/auth/consent', {
+      method: 'PUT',
+      body: { analytics: readBooleanCookie(consentCookies.analytics), ads: readBooleanCookie(consentCookies.ads) },
+    })
+  } catch {
+    // The local choice still holds in this browser.
+  }
+}
+
+export function useAuth() {
+  const user = useState<User | null>('auth-user', () => null)
+  const loading = useState('auth-loading', () => true)
+
+  // In the shell the token must be stored before the user appears: the pages that follow send requests at once.
+  async function signIn(answer: SignInAnswer): Promise<void> {
+    if (isDesktopShell()) await setToken(answer.token)
+    user.value = answer.user
+  }
+
+  async function fetchUser(): Promise<void> {
+    loading.value = true
+    try {
+      const answer = await apiFetch<MeAnswer>('/api/auth/me')
+      user.value = answer?.user ?? null
+      // An account that never answered the consent question is still signed in.
+      if (answer?.user && answer.consent) storeConsent(answer.consent)
+    } catch {
+      user.value = null
+    } finally {
+      loading.value = false
+    }
+  }
+
+  async function login(email: string, password: string): Promise<void> {
+    const body: LoginRequest = { email, password }
+    const answer = await apiFetch<SignInAnswer>('/api/auth/login', { method: 'POST', body: { ...body } })
+    await signIn(answer)
+    if (answer.consent && (answer.consent.analytics || answer.consent.ads)) storeConsent(answer.consent)
+    else await sendLocalConsent()
+  }
+
+  async function register(email: string, password: string, name: string): Promise<void> {
+    const body: RegisterRequest = { email, password, name }
+    const answer = await apiFetch<SignInAnswer>('/api/auth/register', { method: 'POST', body: { ...body } })
+    await signIn(answer)
+    await sendLocalConsent()
+  }
+
+  async function updateProfile(profile: ProfileUpdateRequest): Promise<void> {
+    const answer = await apiFetch<{ user: User }>('/api/auth/me', { method: 'PUT', body: { ...profile } })
+    user.value = answer.user
+  }
+
+  async function changePassword(currentPassword: string, newPassword: string): Promise<void> {
+    const answer = await apiFetch<{ token: string }>('/api/auth/password', {
+      method: 'PUT',
+      body: { currentPassword, newPassword },
+    })
+    if (isDesktopShell()) await setToken(answer.token)
+  }
+
+  async function logout(): Promise<void> {
+    try {
+      await apiFetch('/api/auth/logout', { method: 'POST' })
+    } catch {
+      // Signing out here must work even when the service is away.
+    }
+    await setToken(null)
+    user.value = null
+    clearUserCaches()
+    await navigateTo('/login')
+  }
+
+  return {
+    user: readonly(user),
+    loading: readonly(loading),
+    fetchUser,
+    login,
+    register,
+    updateProfile,
+    changePassword,
+    logout,
+  }
+}

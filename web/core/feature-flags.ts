@@ -1,0 +1,32 @@
+// The feature flags in force for the signed-in user in the active workspace.
+import { readonly } from 'vue'
+import { apiFetch } from './api'
+import { beginRequest } from './latest-request'
+import type { FeatureFlagMap } from './session-types'
+import { useState } from './state'
+
+export function useFeatureFlags() {
+  const flags = useState<FeatureFlagMap>('feature-flags', () => ({}))
+  const loading = useState('feature-flags-loading', () => false)
+
+  async function fetchFlags(): Promise<void> {
+    const isNewest = beginRequest('feature-flags')
+    loading.value = true
+    let answer: FeatureFlagMap = {}
+    try {
+      answer = (await apiFetch<FeatureFlagMap>('/api/feature-flags')) ?? {}
+    } catch {
+      answer = {}
+    }
+    if (isNewest()) {
+      flags.value = answer
+      loading.value = false
+    }
+  }
+
+  function isEnabled(key: string): boolean {
+    return flags.value[key] === true
+  }
+
+  return { flags: readonly(flags), loading: readonly(loading), fetchFlags, isEnabled }
+}

@@ -1,0 +1,180 @@
+// The kinds of outside tracker with the user's connections, and every request about connections,
+// outside look-ups, mappings and entry links.
+import { computed, readonly, ref } from 'vue'
+import { useActiveWorkspaceId } from './active-workspace'
+import { apiFetch } from './api'
+import type {
+  ActivityMappings,
+  CustomFieldMappings,
+  EnabledConnection,
+  ExternalActivity,
+  Integration,
+  IntegrationCapabilities,
+  IntegrationConnection,
+  LinkTarget,
+  LinkTargetSearchResult,
+  LinkType,
+  ListProjectsOptions,
+  ProjectMappings,
+  TagMappings,
+  TimeEntryLinkRequest,
+} from './integration-types'
+import { beginRequest } from './latest-request'
+import { useState } from './state'
+
+type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
+
+const connectionPath = (instanceId: string) => `/api/integrations/${encodeURIComponent(instanceId)}`
+const linkPath = (entryId: string, instanceId: string) =>
+  `/api/time-entries/${encodeURIComponent(entryId)}/links/${encodeURIComponent(instanceId)}`
+
+export function linkRequest(target: LinkTarget, linkType: LinkType = 'issue', activityId?: number | null): TimeEntryLinkRequest {
+  const body: TimeEntryLinkRequest = {
+    linkType,
+    externalIssueId: target.id,
+    externalIssueKey: target.key,
+    externalIssueTitle: target.title,
+    externalIssueUrl: target.url,
+  }
+  if (target.projectName) body.externalProjectName = target.projectName
+  if (activityId !== undefined && activityId !== null) body.activityId = activityId
+  return body
+}
+
+/** A mapped activity id as a positive number, or null for anything else. */
+function activityNumber(value: unknown): number | null {
+  if (value === undefined || value === null || value === '') return null
+  const number = Number(value)
+  return Number.isFinite(number) && number > 0 ? number : null
+}
+
+export function useIntegrations() {
+  const integrations = useState<Integration[]>('integrations', () => [])
+  const activeWorkspaceId = useActiveWorkspaceId()
+  const loading = ref(false)
+  // Each caller keeps its own memo, so a caller created later sees activities added meanwhile.
+  const activities = new Map<string, ExternalActivity[]>()
+
+  function enabledWith(capability: keyof IntegrationCapabilities): EnabledConnection[] {
+    const enabled: EnabledConnection[] = []
+    for (const kind of integrations.value) {
+      if (!kind.capabilities[capability]) continue
+      for (const instance of kind.instances) {
+        if (!instance.enabled) continue
+        enabled.push({
+          instanceId: instance.instanceId,
+          instanceName: instance.name,
+          adapterId: kind.id,
+          adapterName: kind.name,
+          capabilities: kind.capabilities,
+        })
+      }
+    }
+    return enabled
+  }
+
+  const enabledWithIssueSearch = computed(() => enabledWith('canLinkIssues'))
+  const enabledWithTimePush = computed(() => enabledWith('canPushTime'))
+
+  function adapterForInstance(instanceId: string): Integration | undefined {
+    return integrations.value.find((kind) => kind.instances.some((i) => i.instanceId === instanceId))
+  }
+
+  function getInstance(instanceId: string): IntegrationConnection | undefined {
+    return adapterForInstance(instanceId)?.instances.find((i) => i.instanceId === instanceId)
+  }
+
+  function defaultActivityFor(instanceId: string, projectId?: string | null, workspaceId?: string | null): number | null {
+    const mappings: ActivityMappings = getInstance(instanceId)?.activityMappings ?? {}
+    const workspace = workspaceId ?? activeWorkspaceId.value
+    let candidate: unknown = mappings.default
+    if (projectId && mappings.projects && projectId in mappings.projects) candidate = mappings.projects[projectId]
+    else if (workspace && mappings.workspaces && workspace in mappings.workspaces) candidate = mappings.workspaces[workspace]
+    return activityNumber(candidate)
+  }
+
+  async function fetch(): Promise<void> {
+    const isNewest = beginRequest('integrations')
+    loading.value = true
+    let answer: Integration[] = []
+    try {
+      answer = (await apiFetch<Integration[]>('/api/integrations')) ?? []
+    } catch {
+      answer = []
+    }
+    if (isNewest()) integrations.value = answer
+    loading.value = false
+  }
+
+  async function remove(instanceId: string): Promise<void> {
+    await apiFetch(connectionPath(instanceId), { method: 'DELETE' })
+    integrations.value = integrations.value.map((kind) => ({
+      ...kind,
+      instances: kind.instances.filter((i) => i.instanceId !== instanceId),
+    }))
+  }
+
+  async function saveMapping(instanceId: string, field: MappingField, path: string, map: object): Promise<unknown> {
+    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', body: { [field]: map } })
+    const kind = adapterForInstance(instanceId)
+    const instance = kind?.instances.find((i) => i.instanceId === instanceId)
+    if (instance) {
+      // Replaced rather than edited in place, so that readers of the list see the change.
+      integrations.value = integrations.value.map((k) =>
+        k !== kind ? k : { ...k, instances: k.instances.map((i) => (i === instance ? { ...i, [field]: map } : i)) },
+      )
+    }
+    return answer
+  }
+
+  async function fetchActivities(instanceId: string): Promise<ExternalActivity[]> {
+    const known = activities.get(instanceId)
+    if (known) return known
+    const answer = await apiFetch<ExternalActivity[]>(`${connectionPath(instanceId)}/activities`)
+    activities.set(instanceId, answer)
+    return answer
+  }
+
+  function listProjects<T = unknown>(instanceId: string, options: ListProjectsOptions = {}): Promise<T> {
+    const query: Record<string, string> = {}
+    if (options.offset !== undefined) query.offset = String(options.offset)
+    if (options.limit !== undefined) query.limit = String(options.limit)
+    if (options.search) query.search = options.search
+    return apiFetch<T>(`${connectionPath(instanceId)}/projects`, { query })
+  }
+
+  return {
+    integrations: readonly(integrations),
+    loading: readonly(loading),
+    enabledWithIssueSearch,
+    enabledWithTimePush,
+    adapterForInstance,
+    getInstance,
+    defaultActivityFor,
+    fetch,
+    create: <T = unknown>(body: object) => apiFetch<T>('/api/integrations', { method: 'POST', body: { ...body } }),
+    save: <T = unknown>(instanceId: string, body: object) => apiFetch<T>(connectionPath(instanceId), { method: 'PUT', body: { ...body } }),
+    remove,
+    testConnection: <T = unknown>(id: string, settings: Record<string, unknown>) =>
+      apiFetch<T>(`${connectionPath(id)}/test`, { method: 'POST', body: { ...settings } }),
+    searchIssues: (instanceId: string, query: string, projectId?: string | null) =>
+      apiFetch<LinkTarget[]>(`${connectionPath(instanceId)}/issues`, { query: projectId ? { q: query, projectId } : { q: query } }),
+    searchTargets: (instanceId: string, query: string) =>
+      apiFetch<LinkTargetSearchResult>(`${connectionPath(instanceId)}/search`, { query: { q: query } }),
+    listProjects,
+    fetchActivities,
+    listCustomFields: <T = unknown>(instanceId: string) => apiFetch<T>(`${connectionPath(instanceId)}/custom-fields`),
+    saveTagMappings: (instanceId: string, map: TagMappings) => saveMapping(instanceId, 'tagMappings', 'tag-mappings', map),
+    saveProjectMappings: (instanceId: string, map: ProjectMappings) =>
+      saveMapping(instanceId, 'projectMappings', 'project-mappings', map),
+    saveActivityMappings: (instanceId: string, map: ActivityMappings) =>
+      saveMapping(instanceId, 'activityMappings', 'activity-mappings', map),
+    saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings) =>
+      saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map),
+    linkIssue: (entryId: string, instanceId: string, target: LinkTarget, activityId?: number | null, linkType: LinkType = 'issue') =>
+      apiFetch(linkPath(entryId, instanceId), { method: 'PUT', body: { ...linkRequest(target, linkType, activityId) } }),
+    unlinkIssue: (entryId: string, instanceId: string) => apiFetch<void>(linkPath(entryId, instanceId), { method: 'DELETE' }),
+    retryPush: <T = unknown>(entryId: string, instanceId: string) =>
+      apiFetch<T>(`${linkPath(entryId, instanceId)}/retry`, { method: 'POST' }),
+  }
+}

@@ -1,0 +1,12 @@
+// Lets session code navigate without importing the router (which imports the session).
+import type { Router } from 'vue-router'
+
+let appRouter: Router | null = null
+
+export function registerRouter(router: Router): void {
+  appRouter = router
+}
+
+export async function navigateTo(path: string): Promise<void> {
+  if (appRouter) await appRouter.push(path)
+}

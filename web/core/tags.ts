@@ -1,0 +1,16 @@
+// The active workspace's tags.
+import { useNamedList } from './named-list-store'
+import type { Tag, TagRequest } from './workspace-types'
+
+export function useTags() {
+  const list = useNamedList<Tag, TagRequest>('tags', '/api/tags')
+  return {
+    tags: list.items,
+    loading: list.loading,
+    fetch: list.fetch,
+    fetchOne: list.fetchOne,
+    create: list.create,
+    update: list.update,
+    remove: list.remove,
+  }
+}

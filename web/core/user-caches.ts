@@ -1,0 +1,14 @@
+// Everything a signed-in user has loaded into this window, dropped at sign-out so that the next
+// user of the same page never sees it.
+import { ACTIVE_WORKSPACE_COOKIE } from './active-workspace'
+import { removeCookie } from './cookies'
+import { dropPendingAnswers } from './latest-request'
+import { resetState } from './state'
+
+const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags'] as const
+
+export function clearUserCaches(): void {
+  dropPendingAnswers()
+  removeCookie(ACTIVE_WORKSPACE_COOKIE)
+  resetState(userSlots)
+}

@@ -1,0 +1,73 @@
+// Records of workspaces and of the catalogue lists every page shares.
+export type WorkspaceRole = 'owner' | 'admin' | 'member' | 'viewer'
+
+export interface Workspace {
+  id: string
+  name: string
+  slug: string
+  description: string | null
+  personal: boolean
+  role: WorkspaceRole
+  memberCount: number
+  currency: string
+}
+
+export interface WorkspaceRequest {
+  name: string
+  slug: string
+  description?: string | null
+}
+
+export interface WorkspaceMember {
+  userId: string
+  userName: string
+  userEmail: string
+  role: WorkspaceRole
+}
+
+export interface Project {
+  id: string
+  name: string
+  color: string
+  description: string | null
+  currency: string
+  clientId: string | null
+  archived: boolean
+}
+
+export interface ProjectRequest {
+  name?: string
+  color?: string
+  description?: string | null
+  currency?: string
+  clientId?: string | null
+}
+
+export interface Tag {
+  id: string
+  name: string
+  color: string
+  createdAt: string
+}
+
+export interface TagRequest {
+  name: string
+  color: string
+}
+
+/** One step of an hourly-rate history, in minor units per hour from a local day on. */
+export interface Rate {
+  id: string
+  rate: number
+  effectiveFrom: string
+}
+
+export interface TagRate extends Rate {
+  tagId: string
+}
+
+export interface RateRequest {
+  rate: number
+  effectiveFrom: string
+  tagId?: string
+}

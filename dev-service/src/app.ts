@@ -1,0 +1,159 @@
+// The service: one node:http server that answers /api/, the test controls under /__test/ and the static web app.
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http'
+import type { AddressInfo } from 'node:net'
+import { CorsPolicy } from './cors.js'
+import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
+import { authRoutes } from './routes/auth.js'
+import { goalRoutes } from './routes/goals.js'
+import { integrationRoutes } from './routes/integrations.js'
+import { invitationRoutes } from './routes/invitations.js'
+import { projectRoutes } from './routes/projects.js'
+import { StreamHub, streamRoutes } from './routes/stream.js'
+import { tagRoutes } from './routes/tags.js'
+import { Faults, testRoutes } from './routes/testControls.js'
+import { timeEntryRoutes } from './routes/timeEntries.js'
+import { workspaceRoutes } from './routes/workspaces.js'
+import { staticSite } from './static.js'
+import { Store } from './store.js'
+import { PushSwitch } from './tracker.js'
+
+export interface ServiceOptions {
+  port: number
+  host: string
+  testMode: boolean
+  demo: boolean
+  staticDir?: string
+  allowOrigins: string[]
+  pingMs: number
+  log: boolean
+}
+
+export const DEFAULT_PING_MS = 25_000
+
+export const defaultOptions: ServiceOptions = {
+  port: 0,
+  host: '127.0.0.1',
+  testMode: false,
+  demo: false,
+  allowOrigins: [],
+  pingMs: DEFAULT_PING_MS,
+  log: false,
+}
+
+/** What the routers share. */
+export interface App {
+  store: Store
+  hub: StreamHub
+  pushes: PushSwitch
+  faults: Faults
+  options: ServiceOptions
+}
+
+export interface Service extends App {
+  server: Server
+  /** Starts listening; answers the base URL, e.g. http://127.0.0.1:41234. */
+  listen(): Promise<string>
+  close(): Promise<void>
+}
+
+/** The URL as it may be written to a log: the value of every `token` parameter removed. */
+export function redactUrl(url: string): string {
+  return url.replace(/([?&]token=)[^&#]*/gi, '$1[redacted]')
+}
+
+export function createService(partial: Partial<ServiceOptions> = {}): Service {
+  const options: ServiceOptions = { ...defaultOptions, ...partial }
+  const store = new Store()
+  const app: App = {
+    store,
+    hub: new StreamHub(store, options.pingMs),
+    pushes: new PushSwitch(),
+    faults: new Faults(),
+    options,
+  }
+
+  const api = new Router()
+  authRoutes(api, app)
+  workspaceRoutes(api, app)
+  invitationRoutes(api, app)
+  projectRoutes(api, app)
+  tagRoutes(api, app)
+  streamRoutes(api, store, app.hub)
+  timeEntryRoutes(api, app)
+  integrationRoutes(api, app)
+  goalRoutes(api, app)
+
+  const controls = new Router()
+  testRoutes(controls, app)
+
+  const cors = new CorsPolicy(options.allowOrigins)
+  const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined
+
+  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, url: URL): Promise<void> {
+    const ctx = makeCtx(req, res, url)
+    const found = router.match(ctx.method, ctx.path)
+    if (!found) throw new HttpError(404, `No route for ${ctx.method} ${ctx.path}`)
+    ctx.params = found.params
+    const result = await found.handler(ctx)
+    if (result === HANDLED) return
+    if (result instanceof Reply) sendJson(res, result.status, result.body)
+    else sendJson(res, 200, result === undefined ? null : result)
+  }
+
+  async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1')
+    const path = url.pathname
+    if (options.log) {
+      const started = Date.now()
+      res.on('finish', () => process.stderr.write(`${req.method} ${redactUrl(req.url ?? '')} ${res.statusCode} ${Date.now() - started}ms\n`))
+    }
+    const isApi = path === '/api' || path.startsWith('/api/')
+    const isControl = path === '/__test' || path.startsWith('/__test/')
+    if (isControl && !options.testMode) return sendError(res, 404, 'Not found')
+    if (isApi || isControl) {
+      const verdict = cors.judge(req)
+      if (req.method === 'OPTIONS') return cors.preflight(req, res, verdict)
+      cors.apply(req, res, verdict)
+      if (verdict === 'denied') return sendError(res, 403, 'Origin not allowed')
+      if (isControl) return dispatch(controls, req, res, url)
+      const fault = options.testMode ? app.faults.take(req.method ?? 'GET', path) : undefined
+      if (fault?.delayMs) await new Promise((resolve) => setTimeout(resolve, fault.delayMs))
+      if (fault?.status) return sendError(res, fault.status, fault.message ?? 'Injected failure')
+      return dispatch(api, req, res, url)
+    }
+    if (serveStatic) return serveStatic(req, res, path)
+    return sendError(res, 404, 'Not found')
+  }
+
+  const server = createServer((req, res) => {
+    handle(req, res).catch((err: unknown) => {
+      if (err instanceof HttpError) return sendError(res, err.status, err.message)
+      process.stderr.write(`internal error on ${req.method} ${redactUrl(req.url ?? '')}: ${err instanceof Error ? err.stack : String(err)}\n`)
+      sendError(res, 500, 'Internal error')
+    })
+  })
+  // Long-lived streams must not be cut by the default request time-outs.
+  server.requestTimeout = 0
+  server.headersTimeout = 60_000
+  server.keepAliveTimeout = 5_000
+
+  return {
+    ...app,
+    server,
+    listen: () =>
+      new Promise<string>((resolve, reject) => {
+        server.once('error', reject)
+        server.listen(options.port, options.host, () => {
+          server.off('error', reject)
+          const { port } = server.address() as AddressInfo
+          resolve(`http://${options.host.includes(':') ? `[${options.host}]` : options.host}:${port}`)
+        })
+      }),
+    close: () =>
+      new Promise<void>((resolve) => {
+        app.hub.cut(undefined, true)
+        server.close(() => resolve())
+        server.closeAllConnections()
+      }),
+  }
+}

@@ -1,0 +1,81 @@
+// Time entries as the client reads them, and the push of their time to linked trackers.
+import { tagJson } from './routes/tags.js'
+import type { EntryLink, Store, TimeEntry } from './store.js'
+import { TRACKER_ID, type PushSwitch } from './tracker.js'
+
+export function durationOf(entry: TimeEntry): number | null {
+  if (entry.endTime === null) return null
+  return Math.max(0, Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
+}
+
+export function entryJson(store: Store, entry: TimeEntry) {
+  const project = entry.projectId ? store.projects.get(entry.projectId) : undefined
+  return {
+    id: entry.id,
+    description: entry.description,
+    projectId: project ? project.id : null,
+    project: project ? { id: project.id, name: project.name, color: project.color, clientId: project.clientId } : null,
+    startTime: entry.startTime,
+    endTime: entry.endTime,
+    duration: durationOf(entry),
+    billable: entry.billable,
+    timeEntryTags: entry.tagIds.flatMap((id) => {
+      const tag = store.tags.get(id)
+      return tag ? [{ tag: tagJson(tag) }] : []
+    }),
+    links: entry.links.map((link) => ({ ...link })),
+    workspaceId: entry.workspaceId,
+    userId: entry.userId,
+    createdAt: entry.createdAt,
+    updatedAt: entry.updatedAt,
+  }
+}
+
+export interface PushResult {
+  integrationId: string
+  instanceId: string
+  ok: boolean
+  error?: string
+}
+
+/** Pushes one link's time: records `pushedAt` or `pushError` on the link and answers the result. */
+export function pushLink(store: Store, pushes: PushSwitch, entry: TimeEntry, link: EntryLink): PushResult {
+  const connection = store.connections.get(link.instanceId)
+  let error: string | null
+  if (entry.endTime === null) error = 'The entry is still running'
+  else if (!connection) error = 'The connection no longer exists'
+  else if (!connection.enabled) error = 'The connection is disabled'
+  else error = pushes.outcome(link.instanceId)
+  if (error === null) {
+    link.pushedAt = store.nowIso()
+    link.pushError = null
+    return { integrationId: link.integrationId, instanceId: link.instanceId, ok: true }
+  }
+  link.pushError = error
+  return { integrationId: link.integrationId, instanceId: link.instanceId, ok: false, error }
+}
+
+/** Pushes a finished entry's time through every link whose connection pushes time; a running entry pushes nothing. */
+export function pushEntry(store: Store, pushes: PushSwitch, entry: TimeEntry): PushResult[] {
+  if (entry.endTime === null) return []
+  return entry.links.filter((link) => link.integrationId === TRACKER_ID).map((link) => pushLink(store, pushes, entry, link))
+}
+
+/** Entries of one user in one workspace, newest first, optionally within [from, to) and by project or tag. */
+export function queryEntries(
+  store: Store,
+  filter: { workspaceId: string; userId: string; from?: number; to?: number; projectId?: string; tagId?: string; finishedOnly?: boolean },
+): TimeEntry[] {
+  const list: TimeEntry[] = []
+  for (const entry of store.entries.values()) {
+    if (entry.workspaceId !== filter.workspaceId || entry.userId !== filter.userId) continue
+    if (filter.finishedOnly && entry.endTime === null) continue
+    const start = Date.parse(entry.startTime)
+    if (filter.from !== undefined && start < filter.from) continue
+    if (filter.to !== undefined && start >= filter.to) continue
+    if (filter.projectId !== undefined && entry.projectId !== filter.projectId) continue
+    if (filter.tagId !== undefined && !entry.tagIds.includes(filter.tagId)) continue
+    list.push(entry)
+  }
+  return list.sort((a, b) => Date.parse(b.startTime) - Date.parse(a.startTime) || (a.id < b.id ? 1 : -1))
+}

@@ -1,0 +1,152 @@
+// Sign-in, registration, profile, password, consent, password reset, and the caller's feature flags.
+import { createHash } from 'node:crypto'
+import { lenientWorkspace } from '../access.js'
+import type { App } from '../app.js'
+import { badRequest, bool, conflict, nonEmpty, noContent, str, unauthorized, type Router } from '../http.js'
+import {
+  authenticate,
+  clearSessionCookie,
+  hashPassword,
+  newToken,
+  requestToken,
+  startSession,
+  userJson,
+  verifyPassword,
+} from '../session.js'
+import type { FeatureFlag, Store, User } from '../store.js'
+
+const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/
+const MIN_PASSWORD = 8
+const RESET_TTL_MS = 60 * 60 * 1000
+
+function email(body: Record<string, unknown>): string {
+  const value = nonEmpty(body, 'email', 254)
+  if (!EMAIL.test(value)) throw badRequest('Please enter a valid email')
+  return value
+}
+
+function newPassword(body: Record<string, unknown>, key: string): string {
+  const value = str(body, key, { required: true, max: 1024 })!
+  if (value.length < MIN_PASSWORD) throw badRequest(`Password must be at least ${MIN_PASSWORD} characters`)
+  return value
+}
+
+/** Whether a flag is on for a user in a workspace: an override wins, else the flag's switch and rollout. */
+export function flagEnabled(flag: FeatureFlag, userId: string, workspaceId: string): boolean {
+  const override =
+    flag.overrides.find((o) => o.userId === userId) ?? flag.overrides.find((o) => o.workspaceId === workspaceId && o.userId === null)
+  if (override) return override.enabled
+  if (!flag.enabled) return false
+  const bucket = createHash('sha256').update(`${flag.key}:${userId}`).digest().readUInt16BE(0) % 100
+  return bucket < flag.rolloutPercentage
+}
+
+export function createAccount(store: Store, input: { email: string; name: string; passwordHash: string; isAdmin?: boolean }): User {
+  if (store.userByEmail(input.email)) throw conflict('That email is already registered')
+  return store.createUser(input)
+}
+
+export function authRoutes(router: Router, { store }: App): void {
+  router.get('/api/auth/me', (ctx) => {
+    const { user } = authenticate(store, ctx)
+    return { user: userJson(user), consent: { ...user.consent } }
+  })
+
+  router.put('/api/auth/me', async (ctx) => {
+    const { user } = authenticate(store, ctx)
+    const body = await ctx.body()
+    const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
+    const address = body.email === undefined ? undefined : email(body)
+    if (address !== undefined) {
+      const other = store.userByEmail(address)
+      if (other && other.id !== user.id) throw conflict('That email is already registered')
+      user.email = address
+    }
+    if (name !== undefined) user.name = name
+    return { user: userJson(user) }
+  })
+
+  router.post('/api/auth/register', async (ctx) => {
+    const body = await ctx.body()
+    const address = email(body)
+    const name = nonEmpty(body, 'name')
+    const password = newPassword(body, 'password')
+    const user = createAccount(store, { email: address, name, passwordHash: await hashPassword(password) })
+    const token = startSession(store, ctx.res, user.id)
+    return { user: userJson(user), token, consent: { ...user.consent } }
+  })
+
+  router.post('/api/auth/login', async (ctx) => {
+    const body = await ctx.body()
+    const address = str(body, 'email', { max: 254 }) ?? ''
+    const password = str(body, 'password', { max: 1024 }) ?? ''
+    const user = store.userByEmail(address)
+    const ok = user ? await verifyPassword(password, user.passwordHash) : false
+    if (!user || !ok) throw unauthorized('Invalid email or password')
+    const token = startSession(store, ctx.res, user.id)
+    return { user: userJson(user), token, consent: { ...user.consent } }
+  })
+
+  // Ends the session of the credential the request carries; never fails.
+  router.post('/api/auth/logout', (ctx) => {
+    const token = requestToken(ctx)
+    if (token) store.revoke(token)
+    clearSessionCookie(ctx.res)
+    return { ok: true }
+  })
+
+  // A new token for the same user; every other session of the user ends.
+  router.put('/api/auth/password', async (ctx) => {
+    const { user, token } = authenticate(store, ctx)
+    const body = await ctx.body()
+    const current = str(body, 'currentPassword', { required: true, max: 1024 })!
+    const next = newPassword(body, 'newPassword')
+    if (!(await verifyPassword(current, user.passwordHash))) throw badRequest('Current password is incorrect')
+    user.passwordHash = await hashPassword(next)
+    store.revokeAllOf(user.id, token)
+    store.revoke(token)
+    return { token: startSession(store, ctx.res, user.id) }
+  })
+
+  router.put('/api/auth/consent', async (ctx) => {
+    const { user } = authenticate(store, ctx)
+    const body = await ctx.body()
+    user.consent = { analytics: bool(body, 'analytics') ?? false, ads: bool(body, 'ads') ?? false }
+    return { consent: { ...user.consent } }
+  })
+
+  // Answers the same whether or not the address is known; the link's token is kept for the test controls.
+  router.post('/api/auth/forgot-password', async (ctx) => {
+    const body = await ctx.body()
+    const user = store.userByEmail(email(body))
+    if (user) {
+      store.resetTokens = store.resetTokens.filter((t) => t.userId !== user.id)
+      store.resetTokens.push({ token: newToken(), userId: user.id, email: user.email, expiresAt: store.now().getTime() + RESET_TTL_MS })
+    }
+    return { ok: true }
+  })
+
+  router.post('/api/auth/reset-password', async (ctx) => {
+    const body = await ctx.body()
+    const token = str(body, 'token', { required: true, max: 200 })!
+    const password = newPassword(body, 'password')
+    const entry = store.resetTokens.find((t) => t.token === token)
+    const user = entry && store.users.get(entry.userId)
+    if (!entry || !user || entry.expiresAt < store.now().getTime()) {
+      throw badRequest('This reset link is invalid or has expired. Please request a new one.')
+    }
+    user.passwordHash = await hashPassword(password)
+    store.resetTokens = store.resetTokens.filter((t) => t !== entry)
+    store.revokeAllOf(user.id)
+    return noContent()
+  })
+
+  // The flags in force for the caller in the active workspace; a stale workspace id does not fail.
+  router.get('/api/feature-flags', (ctx) => {
+    const { user } = authenticate(store, ctx)
+    const { workspace } = lenientWorkspace(store, ctx, user)
+    const map: Record<string, boolean> = {}
+    for (const flag of store.flags.values()) map[flag.key] = flagEnabled(flag, user.id, workspace.id)
+    return map
+  })
+}

@@ -1,0 +1,133 @@
+// Goals of the caller in the active workspace, their progress in the current day or week, and the streak.
+import { activeWorkspace } from '../access.js'
+import type { App } from '../app.js'
+import { addDays, startOfDateKey, startOfDay, startOfWeek, toDateKey } from '../days.js'
+import { durationOf, queryEntries } from '../entries.js'
+import { badRequest, created, int, noContent, notFound, optionalId, type Ctx, type Router } from '../http.js'
+import { authenticate } from '../session.js'
+import type { Goal, Store } from '../store.js'
+
+function goalJson(store: Store, goal: Goal) {
+  const project = goal.projectId ? store.projects.get(goal.projectId) : undefined
+  const tag = goal.tagId ? store.tags.get(goal.tagId) : undefined
+  return {
+    id: goal.id,
+    type: goal.type,
+    targetSeconds: goal.targetSeconds,
+    projectId: goal.projectId,
+    tagId: goal.tagId,
+    billable: goal.billable,
+    active: goal.active,
+    projectName: project?.name ?? '',
+    projectColor: project?.color ?? '',
+    tagName: tag?.name ?? '',
+    tagColor: tag?.color ?? '',
+  }
+}
+
+/** Local days (date keys) on which the user tracked finished time in the workspace. */
+function trackedDays(store: Store, workspaceId: string, userId: string): Set<string> {
+  const days = new Set<string>()
+  for (const entry of queryEntries(store, { workspaceId, userId, finishedOnly: true })) {
+    if ((durationOf(entry) ?? 0) > 0) days.add(toDateKey(new Date(entry.startTime)))
+  }
+  return days
+}
+
+/** The current run of tracked days (ending today, or yesterday while today is still empty) and the longest run. */
+export function streakOf(days: Set<string>, today: Date) {
+  const todayKey = toDateKey(today)
+  const runs: { end: string; length: number }[] = []
+  for (const key of [...days].filter((k) => k <= todayKey).sort()) {
+    const last = runs[runs.length - 1]
+    if (last && toDateKey(addDays(startOfDateKey(last.end), 1)) === key) {
+      last.length++
+      last.end = key
+    } else runs.push({ end: key, length: 1 })
+  }
+  const last = runs[runs.length - 1]
+  const yesterdayKey = toDateKey(addDays(startOfDay(today), -1))
+  const current = last && (last.end === todayKey || last.end === yesterdayKey) ? last : undefined
+  const streak = current?.length ?? 0
+  const longestBefore = Math.max(0, ...runs.filter((r) => r !== current).map((r) => r.length))
+  return { streak, longestStreak: Math.max(streak, longestBefore), isNewPersonalBest: streak > 0 && streak > longestBefore }
+}
+
+export function goalRoutes(router: Router, { store }: App): void {
+  const scope = (ctx: Ctx) => {
+    const user = authenticate(store, ctx).user
+    return { user, workspaceId: activeWorkspace(store, ctx, user).workspace.id }
+  }
+  const goalsOf = (userId: string, workspaceId: string) =>
+    [...store.goals.values()].filter((g) => g.userId === userId && g.workspaceId === workspaceId)
+
+  router.get('/api/goals', (ctx) => {
+    const { user, workspaceId } = scope(ctx)
+    return goalsOf(user.id, workspaceId).map((g) => goalJson(store, g))
+  })
+
+  // Replaces the goal of the same type and scope, or creates it.
+  router.post('/api/goals', async (ctx) => {
+    const { user, workspaceId } = scope(ctx)
+    const body = await ctx.body()
+    const type = body.type
+    if (type !== 'daily' && type !== 'weekly') throw badRequest('type must be "daily" or "weekly"')
+    const targetSeconds = int(body, 'targetSeconds', { min: 1, max: 7 * 24 * 3600 })
+    if (targetSeconds === undefined) throw badRequest('targetSeconds is required')
+    const projectId = optionalId(body, 'projectId') ?? null
+    const tagId = optionalId(body, 'tagId') ?? null
+    if (projectId && tagId) throw badRequest('A goal is scoped to a project or a tag, not both')
+    if (projectId && store.projects.get(projectId)?.workspaceId !== workspaceId) throw badRequest('projectId does not name a project of this workspace')
+    if (tagId && store.tags.get(tagId)?.workspaceId !== workspaceId) throw badRequest('tagId does not name a tag of this workspace')
+    const billable = body.billable === true ? true : body.billable === false ? false : null
+    const existing = goalsOf(user.id, workspaceId).find(
+      (g) => g.type === type && g.projectId === projectId && g.tagId === tagId && g.billable === billable,
+    )
+    if (existing) {
+      existing.targetSeconds = targetSeconds
+      existing.active = true
+      return goalJson(store, existing)
+    }
+    const goal: Goal = { id: store.nextId('goal'), userId: user.id, workspaceId, type, targetSeconds, projectId, tagId, billable, active: true }
+    store.goals.set(goal.id, goal)
+    return created(goalJson(store, goal))
+  })
+
+  router.delete('/api/goals/:id', (ctx) => {
+    const user = authenticate(store, ctx).user
+    const goal = store.goals.get(ctx.params.id!)
+    if (!goal || goal.userId !== user.id) throw notFound('Goal not found')
+    store.goals.delete(goal.id)
+    return noContent()
+  })
+
+  // Finished time in the current day or week per active goal; the client adds the running timer.
+  router.get('/api/goals/progress', (ctx) => {
+    const { user, workspaceId } = scope(ctx)
+    const now = store.now()
+    const entries = queryEntries(store, { workspaceId, userId: user.id, from: startOfWeek(now).getTime(), finishedOnly: true })
+    return goalsOf(user.id, workspaceId)
+      .filter((g) => g.active)
+      .map((goal) => {
+        const from = (goal.type === 'daily' ? startOfDay(now) : startOfWeek(now)).getTime()
+        const to = (goal.type === 'daily' ? addDays(startOfDay(now), 1) : addDays(startOfWeek(now), 7)).getTime()
+        const currentSeconds = entries
+          .filter((e) => {
+            const start = Date.parse(e.startTime)
+            if (start < from || start >= to) return false
+            if (goal.projectId && e.projectId !== goal.projectId) return false
+            if (goal.tagId && !e.tagIds.includes(goal.tagId)) return false
+            if (goal.billable === true && !e.billable) return false
+            return true
+          })
+          .reduce((sum, e) => sum + (durationOf(e) ?? 0), 0)
+        const { id: _id, active: _active, ...view } = goalJson(store, goal)
+        return { ...view, currentSeconds }
+      })
+  })
+
+  router.get('/api/streak/current', (ctx) => {
+    const { user, workspaceId } = scope(ctx)
+    return streakOf(trackedDays(store, workspaceId, user.id), store.now())
+  })
+}

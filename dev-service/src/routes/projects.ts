@@ -1,0 +1,174 @@
+// Projects of the active workspace, their own rate history and their per-tag rate histories.
+import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
+import type { App } from '../app.js'
+import { badRequest, bool, created, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
+import { readRate, removeRate, sortRates } from '../rates.js'
+import { authenticate } from '../session.js'
+import type { Project, Store } from '../store.js'
+
+export const COLOR = /^#[0-9a-fA-F]{6}$/
+const CURRENCY = /^[A-Z]{3}$/
+const DEFAULT_COLOR = '#3b82f6'
+
+export function projectJson(project: Project) {
+  return {
+    id: project.id,
+    name: project.name,
+    color: project.color,
+    description: project.description,
+    currency: project.currency,
+    clientId: project.clientId,
+    archived: project.archived,
+    workspaceId: project.workspaceId,
+    createdAt: project.createdAt,
+  }
+}
+
+export function color(body: Record<string, unknown>): string | undefined {
+  const value = str(body, 'color')
+  if (value !== undefined && !COLOR.test(value)) throw badRequest('color must be "#" and six hexadecimal digits')
+  return value?.toLowerCase()
+}
+
+function currency(body: Record<string, unknown>): string | undefined {
+  const value = str(body, 'currency')
+  if (value !== undefined && !CURRENCY.test(value)) throw badRequest('currency must be an ISO 4217 code')
+  return value
+}
+
+/** A project of the active workspace; another workspace's project is a 404. */
+export function findProject(store: Store, access: WorkspaceAccess, id: string): Project {
+  const project = store.projects.get(id)
+  if (!project || project.workspaceId !== access.workspace.id) throw notFound('Project not found')
+  return project
+}
+
+/** Removes a project: entries lose it, its goals go. */
+export function deleteProject(store: Store, project: Project): void {
+  store.projects.delete(project.id)
+  const touched = new Set<string>()
+  for (const entry of store.entries.values()) {
+    if (entry.projectId !== project.id) continue
+    entry.projectId = null
+    touched.add(entry.userId)
+  }
+  for (const [id, goal] of store.goals) if (goal.projectId === project.id) store.goals.delete(id)
+  for (const connection of store.connections.values()) {
+    for (const [external, local] of Object.entries(connection.projectMappings)) {
+      if (local === project.id) delete connection.projectMappings[external]
+    }
+  }
+  for (const userId of touched) store.announce(userId, 'synced', null)
+}
+
+export function createProject(store: Store, workspaceId: string, input: Partial<Project> & { name: string }): Project {
+  const project: Project = {
+    id: store.nextId('prj'),
+    workspaceId,
+    name: input.name,
+    color: input.color ?? DEFAULT_COLOR,
+    description: input.description ?? null,
+    currency: input.currency ?? store.workspaces.get(workspaceId)?.currency ?? 'CZK',
+    clientId: input.clientId ?? null,
+    archived: input.archived ?? false,
+    createdAt: store.nowIso(),
+    rates: [],
+    tagRates: [],
+  }
+  store.projects.set(project.id, project)
+  return project
+}
+
+export function projectRoutes(router: Router, { store }: App): void {
+  const scope = (ctx: Ctx) => activeWorkspace(store, ctx, authenticate(store, ctx).user)
+  const managed = (ctx: Ctx) => {
+    const access = scope(ctx)
+    requireRole(access, MANAGERS, 'change projects')
+    return access
+  }
+
+  router.get('/api/projects', (ctx) => {
+    const access = scope(ctx)
+    return [...store.projects.values()]
+      .filter((p) => p.workspaceId === access.workspace.id)
+      .sort((a, b) => a.name.localeCompare(b.name))
+      .map(projectJson)
+  })
+
+  router.post('/api/projects', async (ctx) => {
+    const access = managed(ctx)
+    const body = await ctx.body()
+    const project = createProject(store, access.workspace.id, {
+      name: nonEmpty(body, 'name'),
+      color: color(body),
+      description: str(body, 'description', { max: 2000 }) ?? null,
+      currency: currency(body),
+      clientId: optionalId(body, 'clientId') ?? null,
+    })
+    return created(projectJson(project))
+  })
+
+  router.get('/api/projects/:id', (ctx) => projectJson(findProject(store, scope(ctx), ctx.params.id!)))
+
+  router.put('/api/projects/:id', async (ctx) => {
+    const access = managed(ctx)
+    const project = findProject(store, access, ctx.params.id!)
+    const body = await ctx.body()
+    const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
+    const nextColor = color(body)
+    const nextCurrency = currency(body)
+    const archived = bool(body, 'archived')
+    const clientId = optionalId(body, 'clientId')
+    if (name !== undefined) project.name = name
+    if (nextColor !== undefined) project.color = nextColor
+    if (nextCurrency !== undefined) project.currency = nextCurrency
+    if (archived !== undefined) project.archived = archived
+    if (clientId !== undefined) project.clientId = clientId
+    if (body.description !== undefined) project.description = str(body, 'description', { max: 2000 }) ?? null
+    return projectJson(project)
+  })
+
+  router.delete('/api/projects/:id', (ctx) => {
+    deleteProject(store, findProject(store, managed(ctx), ctx.params.id!))
+    return noContent()
+  })
+
+  // ---- the project's own rate history ----
+
+  router.get('/api/projects/:id/rate', (ctx) => sortRates(findProject(store, scope(ctx), ctx.params.id!).rates))
+
+  router.post('/api/projects/:id/rate', async (ctx) => {
+    const project = findProject(store, managed(ctx), ctx.params.id!)
+    const rate = readRate(store, await ctx.body())
+    project.rates.push(rate)
+    return created(rate)
+  })
+
+  router.delete('/api/projects/:id/rate/:rateId', (ctx) => {
+    const project = findProject(store, managed(ctx), ctx.params.id!)
+    project.rates = removeRate(project.rates, ctx.params.rateId!)
+    return noContent()
+  })
+
+  // ---- per-tag rate histories inside the project ----
+
+  router.get('/api/projects/:id/rates', (ctx) => sortRates(findProject(store, scope(ctx), ctx.params.id!).tagRates))
+
+  router.post('/api/projects/:id/rates', async (ctx) => {
+    const access = managed(ctx)
+    const project = findProject(store, access, ctx.params.id!)
+    const body = await ctx.body()
+    const tagId = optionalId(body, 'tagId')
+    const tag = tagId ? store.tags.get(tagId) : undefined
+    if (!tag || tag.workspaceId !== access.workspace.id) throw badRequest('tagId must name a tag of this workspace')
+    const rate = { ...readRate(store, body), tagId: tag.id }
+    project.tagRates.push(rate)
+    return created(rate)
+  })
+
+  router.delete('/api/projects/:id/rates/:rateId', (ctx) => {
+    const project = findProject(store, managed(ctx), ctx.params.id!)
+    project.tagRates = removeRate(project.tagRates, ctx.params.rateId!)
+    return noContent()
+  })
+}

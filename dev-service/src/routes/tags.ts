@@ -1,0 +1,89 @@
+// Tags of the active workspace; a deleted tag leaves every entry, goal, rate and mapping that held it.
+import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
+import type { App } from '../app.js'
+import { conflict, created, noContent, nonEmpty, notFound, type Ctx, type Router } from '../http.js'
+import { authenticate } from '../session.js'
+import type { Store, Tag } from '../store.js'
+import { color } from './projects.js'
+
+const DEFAULT_COLOR = '#8b5cf6'
+
+export function tagJson(tag: Tag) {
+  return { id: tag.id, name: tag.name, color: tag.color, createdAt: tag.createdAt }
+}
+
+export function findTag(store: Store, access: WorkspaceAccess, id: string): Tag {
+  const tag = store.tags.get(id)
+  if (!tag || tag.workspaceId !== access.workspace.id) throw notFound('Tag not found')
+  return tag
+}
+
+function nameTaken(store: Store, workspaceId: string, name: string, exceptId?: string): boolean {
+  for (const tag of store.tags.values()) {
+    if (tag.workspaceId === workspaceId && tag.id !== exceptId && tag.name.toLowerCase() === name.toLowerCase()) return true
+  }
+  return false
+}
+
+export function createTag(store: Store, workspaceId: string, name: string, tagColor = DEFAULT_COLOR): Tag {
+  if (nameTaken(store, workspaceId, name)) throw conflict('A tag with that name already exists')
+  const tag: Tag = { id: store.nextId('tag'), workspaceId, name, color: tagColor, createdAt: store.nowIso() }
+  store.tags.set(tag.id, tag)
+  return tag
+}
+
+export function deleteTag(store: Store, tag: Tag): void {
+  store.tags.delete(tag.id)
+  const touched = new Set<string>()
+  for (const entry of store.entries.values()) {
+    if (!entry.tagIds.includes(tag.id)) continue
+    entry.tagIds = entry.tagIds.filter((id) => id !== tag.id)
+    touched.add(entry.userId)
+  }
+  for (const project of store.projects.values()) project.tagRates = project.tagRates.filter((r) => r.tagId !== tag.id)
+  for (const [id, goal] of store.goals) if (goal.tagId === tag.id) store.goals.delete(id)
+  for (const connection of store.connections.values()) delete connection.tagMappings[tag.id]
+  for (const userId of touched) store.announce(userId, 'synced', null)
+}
+
+export function tagRoutes(router: Router, { store }: App): void {
+  const scope = (ctx: Ctx) => activeWorkspace(store, ctx, authenticate(store, ctx).user)
+  const managed = (ctx: Ctx) => {
+    const access = scope(ctx)
+    requireRole(access, MANAGERS, 'change tags')
+    return access
+  }
+
+  router.get('/api/tags', (ctx) => {
+    const access = scope(ctx)
+    return [...store.tags.values()]
+      .filter((t) => t.workspaceId === access.workspace.id)
+      .sort((a, b) => a.name.localeCompare(b.name))
+      .map(tagJson)
+  })
+
+  router.post('/api/tags', async (ctx) => {
+    const access = managed(ctx)
+    const body = await ctx.body()
+    return created(tagJson(createTag(store, access.workspace.id, nonEmpty(body, 'name', 100), color(body))))
+  })
+
+  router.get('/api/tags/:id', (ctx) => tagJson(findTag(store, scope(ctx), ctx.params.id!)))
+
+  router.put('/api/tags/:id', async (ctx) => {
+    const access = managed(ctx)
+    const tag = findTag(store, access, ctx.params.id!)
+    const body = await ctx.body()
+    const name = body.name === undefined ? undefined : nonEmpty(body, 'name', 100)
+    const nextColor = color(body)
+    if (name !== undefined && nameTaken(store, access.workspace.id, name, tag.id)) throw conflict('A tag with that name already exists')
+    if (name !== undefined) tag.name = name
+    if (nextColor !== undefined) tag.color = nextColor
+    return tagJson(tag)
+  })
+
+  router.delete('/api/tags/:id', (ctx) => {
+    deleteTag(store, findTag(store, managed(ctx), ctx.params.id!))
+    return noContent()
+  })
+}

@@ -1,0 +1,381 @@
+// Time entries: the list, create, partial update, delete, the running timer (current, start, stop),
+// daily totals, suggestions and the bulk import.
+import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
+import type { App } from '../app.js'
+import { rangeBound, toDateKey } from '../days.js'
+import { entryJson, pushEntry, queryEntries } from '../entries.js'
+import {
+  badRequest,
+  bool,
+  conflict,
+  created,
+  forbidden,
+  idList,
+  instant,
+  noContent,
+  notFound,
+  optionalId,
+  str,
+  type Ctx,
+  type Router,
+} from '../http.js'
+import { authenticate } from '../session.js'
+import type { EntryLink, Store, TimeEntry, User } from '../store.js'
+import { createProject } from './projects.js'
+import { createTag } from './tags.js'
+
+const MAX_LIMIT = 10_000
+const SUGGESTION_COUNT = 10
+
+function queryInt(ctx: Ctx, key: string, fallback: number, max: number): number {
+  const text = ctx.query.get(key)
+  if (text === null || text === '') return fallback
+  const value = Number(text)
+  if (!Number.isInteger(value) || value < 0) throw badRequest(`${key} must be a whole number`)
+  if (value > max) throw badRequest(`${key} must be at most ${max}`)
+  return value
+}
+
+function range(ctx: Ctx): { from?: number; to?: number } {
+  try {
+    return { from: rangeBound(ctx.query.get('from'), 'from'), to: rangeBound(ctx.query.get('to'), 'to') }
+  } catch (err) {
+    throw badRequest((err as Error).message)
+  }
+}
+
+/** Whose entries a read is about: the caller, or (for owners and admins) another member named by `memberId`. */
+function memberOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string {
+  const memberId = ctx.query.get('memberId')
+  if (!memberId || memberId === user.id) return user.id
+  requireRole(access, MANAGERS, "read other members' entries")
+  if (!store.membership(access.workspace.id, memberId)) throw notFound('Member not found')
+  return memberId
+}
+
+/** Checks that a project and tags belong to the workspace; answers them cleaned. */
+function checkRefs(store: Store, workspaceId: string, projectId: string | null | undefined, tagIds: string[] | undefined): void {
+  if (projectId) {
+    const project = store.projects.get(projectId)
+    if (!project || project.workspaceId !== workspaceId) throw badRequest('projectId does not name a project of this workspace')
+  }
+  for (const id of tagIds ?? []) {
+    const tag = store.tags.get(id)
+    if (!tag || tag.workspaceId !== workspaceId) throw badRequest('tagIds must name tags of this workspace')
+  }
+}
+
+/**
+ * An entry the caller may change: their own, in the active workspace (another workspace's entry is a 404);
+ * the caller's running entry is reachable from any workspace, as "current" is.
+ */
+function ownEntry(store: Store, ctx: Ctx, user: User, id: string): TimeEntry {
+  const entry = store.entries.get(id)
+  if (!entry) throw notFound('Time entry not found')
+  if (entry.userId === user.id && entry.endTime === null) return entry
+  const access = activeWorkspace(store, ctx, user)
+  if (entry.workspaceId !== access.workspace.id) throw notFound('Time entry not found')
+  if (entry.userId !== user.id) throw forbidden("Only the entry's owner can change it")
+  return entry
+}
+
+function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'updatedAt' | 'links'> & { links?: EntryLink[] }): TimeEntry {
+  const now = store.nowIso()
+  const entry: TimeEntry = { links: [], ...input, id: store.nextId('te'), createdAt: now, updatedAt: now }
+  store.entries.set(entry.id, entry)
+  return entry
+}
+
+export function timeEntryRoutes(router: Router, app: App): void {
+  const { store, pushes } = app
+  const caller = (ctx: Ctx) => authenticate(store, ctx).user
+
+  router.get('/api/time-entries', (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    const limit = queryInt(ctx, 'limit', MAX_LIMIT, MAX_LIMIT)
+    const offset = queryInt(ctx, 'offset', 0, Number.MAX_SAFE_INTEGER)
+    const all = queryEntries(store, {
+      workspaceId: access.workspace.id,
+      userId: memberOf(store, ctx, user, access),
+      ...range(ctx),
+      projectId: ctx.query.get('projectId') || undefined,
+      tagId: ctx.query.get('tagId') || undefined,
+    })
+    return { entries: all.slice(offset, offset + limit).map((e) => entryJson(store, e)), total: all.length }
+  })
+
+  router.post('/api/time-entries', async (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    requireRole(access, TRACKERS, 'track time')
+    const body = await ctx.body()
+    const startTime = instant(body, 'startTime')
+    const endTime = instant(body, 'endTime')
+    if (!startTime) throw badRequest('startTime is required')
+    if (!endTime) throw badRequest('endTime is required (use start to run a timer)')
+    if (Date.parse(endTime) <= Date.parse(startTime)) throw badRequest('End time must be after the start time')
+    const projectId = optionalId(body, 'projectId') ?? null
+    const tagIds = idList(body, 'tagIds') ?? []
+    checkRefs(store, access.workspace.id, projectId, tagIds)
+    const entry = newEntry(store, {
+      workspaceId: access.workspace.id,
+      userId: user.id,
+      description: str(body, 'description', { max: 3000 }) ?? '',
+      projectId,
+      tagIds,
+      billable: bool(body, 'billable') ?? true,
+      startTime,
+      endTime,
+    })
+    store.announce(user.id, 'synced', entry.id)
+    return created(entryJson(store, entry))
+  })
+
+  // The running entry, or the JSON text null; user-wide, so the workspace header is not needed.
+  router.get('/api/time-entries/current', (ctx) => {
+    const running = store.runningEntryOf(caller(ctx).id)
+    return running ? entryJson(store, running) : null
+  })
+
+  router.post('/api/time-entries/start', async (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    requireRole(access, TRACKERS, 'track time')
+    const body = await ctx.body()
+    if (store.runningEntryOf(user.id)) throw conflict('A timer is already running')
+    const projectId = optionalId(body, 'projectId') ?? null
+    const tagIds = idList(body, 'tagIds') ?? []
+    checkRefs(store, access.workspace.id, projectId, tagIds)
+    const startTime = instant(body, 'startTime') ?? store.nowIso()
+    if (Date.parse(startTime) > store.now().getTime()) throw badRequest("Start time can't be in the future")
+    const entry = newEntry(store, {
+      workspaceId: access.workspace.id,
+      userId: user.id,
+      description: str(body, 'description', { max: 3000 }) ?? '',
+      projectId,
+      tagIds,
+      billable: bool(body, 'billable') ?? true,
+      startTime,
+      endTime: null,
+    })
+    store.announce(user.id, 'started', entry.id)
+    return created(entryJson(store, entry))
+  })
+
+  router.post('/api/time-entries/stop', (ctx) => {
+    const user = caller(ctx)
+    const entry = store.runningEntryOf(user.id)
+    if (!entry) throw conflict('No timer is running')
+    const now = store.now().getTime()
+    entry.endTime = new Date(Math.max(now, Date.parse(entry.startTime))).toISOString()
+    entry.updatedAt = store.nowIso()
+    const pushResults = pushEntry(store, pushes, entry)
+    store.announce(user.id, 'stopped', entry.id)
+    return { ...entryJson(store, entry), pushResults }
+  })
+
+  router.get('/api/time-entries/daily-totals', (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    const totals = new Map<string, number>()
+    const entries = queryEntries(store, {
+      workspaceId: access.workspace.id,
+      userId: memberOf(store, ctx, user, access),
+      ...range(ctx),
+      finishedOnly: true,
+    })
+    for (const entry of entries) {
+      const key = toDateKey(new Date(entry.startTime))
+      const seconds = Math.floor((Date.parse(entry.endTime!) - Date.parse(entry.startTime)) / 1000)
+      totals.set(key, (totals.get(key) ?? 0) + Math.max(0, seconds))
+    }
+    const dailyTotals = [...totals].sort(([a], [b]) => (a < b ? -1 : 1)).map(([date, totalDuration]) => ({ date, totalDuration }))
+    return { dailyTotals }
+  })
+
+  // Distinct recent descriptions of the caller's entries, newest first, filtered by `q`.
+  router.get('/api/time-entries/suggestions', (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    const q = (ctx.query.get('q') ?? '').trim().toLowerCase()
+    const seen = new Set<string>()
+    const suggestions = []
+    for (const entry of queryEntries(store, { workspaceId: access.workspace.id, userId: user.id })) {
+      if (!entry.description || (q && !entry.description.toLowerCase().includes(q))) continue
+      const key = [entry.description, entry.projectId ?? '', [...entry.tagIds].sort().join(',')].join('::')
+      if (seen.has(key)) continue
+      seen.add(key)
+      suggestions.push({
+        description: entry.description,
+        projectId: entry.projectId,
+        tagIds: [...entry.tagIds],
+        links: entry.links.map(({ pushError: _e, pushedAt: _p, ...link }) => link),
+      })
+      if (suggestions.length === SUGGESTION_COUNT) break
+    }
+    return suggestions
+  })
+
+  router.post('/api/time-entries/import', async (ctx) => {
+    const user = caller(ctx)
+    const access = activeWorkspace(store, ctx, user)
+    requireRole(access, TRACKERS, 'import entries')
+    const body = await ctx.body()
+    return importEntries(app, user, access, body)
+  })
+
+  router.put('/api/time-entries/:id', async (ctx) => {
+    const user = caller(ctx)
+    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    const body = await ctx.body()
+    const description = str(body, 'description', { max: 3000 })
+    const projectId = optionalId(body, 'projectId')
+    const tagIds = idList(body, 'tagIds')
+    const billable = bool(body, 'billable')
+    const startTime = instant(body, 'startTime')
+    const endTime = instant(body, 'endTime')
+    checkRefs(store, entry.workspaceId, projectId, tagIds)
+    if (startTime === null) throw badRequest('startTime cannot be cleared')
+    const wasRunning = entry.endTime === null
+    if (endTime === null && !wasRunning) throw badRequest('endTime cannot be cleared')
+    const nextStart = startTime ?? entry.startTime
+    const nextEnd = endTime === undefined ? entry.endTime : endTime
+    if (nextEnd !== null && Date.parse(nextEnd) <= Date.parse(nextStart)) throw badRequest('End time must be after the start time')
+    if (nextEnd === null && Date.parse(nextStart) > store.now().getTime()) throw badRequest("Start time can't be in the future")
+
+    if (description !== undefined) entry.description = description
+    if (projectId !== undefined) entry.projectId = projectId
+    if (tagIds !== undefined) entry.tagIds = tagIds
+    if (billable !== undefined) entry.billable = billable
+    entry.startTime = nextStart
+    entry.endTime = nextEnd
+    entry.updatedAt = store.nowIso()
+    const pushResults = pushEntry(store, pushes, entry)
+    store.announce(user.id, !wasRunning ? 'synced' : entry.endTime === null ? 'updated' : 'stopped', entry.id)
+    return { ...entryJson(store, entry), pushResults }
+  })
+
+  router.delete('/api/time-entries/:id', (ctx) => {
+    const user = caller(ctx)
+    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    store.entries.delete(entry.id)
+    store.announce(user.id, entry.endTime === null ? 'discarded' : 'synced', entry.id)
+    return noContent()
+  })
+}
+
+interface ImportMapping {
+  action?: unknown
+  matchedId?: unknown
+}
+
+function importEntries(app: App, user: User, access: WorkspaceAccess, body: Record<string, unknown>) {
+  const { store, pushes } = app
+  const workspaceId = access.workspace.id
+  if (!Array.isArray(body.entries)) throw badRequest('entries must be a list')
+  const projectMappings = (body.projectMappings ?? {}) as Record<string, ImportMapping>
+  const tagMappings = (body.tagMappings ?? {}) as Record<string, ImportMapping>
+
+  // Validate every row first, so that a bad row changes nothing.
+  const rows = body.entries.map((raw: unknown, index: number) => {
+    if (typeof raw !== 'object' || raw === null) throw badRequest(`Entry ${index + 1} is not an object`)
+    const row = raw as Record<string, unknown>
+    const startTime = instant(row, 'startTime')
+    if (!startTime) throw badRequest(`Entry ${index + 1}: startTime is required`)
+    const endTime = instant(row, 'endTime') ?? null
+    if (endTime !== null && Date.parse(endTime) <= Date.parse(startTime)) throw badRequest(`Entry ${index + 1}: endTime must be after startTime`)
+    const tagNames = Array.isArray(row.tagNames) ? row.tagNames.filter((t): t is string => typeof t === 'string' && t.trim() !== '') : []
+    return {
+      description: str(row, 'description', { max: 3000 }) ?? '',
+      billable: bool(row, 'billable') ?? true,
+      startTime,
+      // An entry without an end is imported as a zero-length entry, never as a running timer.
+      endTime: endTime ?? startTime,
+      projectName: typeof row.projectName === 'string' && row.projectName.trim() ? row.projectName : null,
+      tagNames,
+      links: Array.isArray(row.links) ? (row.links as Record<string, unknown>[]) : [],
+    }
+  })
+
+  const newProjects: string[] = []
+  const newTags: string[] = []
+  const projectIds = new Map<string, string | null>()
+  const tagIds = new Map<string, string | null>()
+
+  const resolveProject = (name: string): string | null => {
+    if (projectIds.has(name)) return projectIds.get(name)!
+    const mapping = projectMappings[name] ?? {}
+    let id: string | null = null
+    if (mapping.action === 'match') {
+      const project = typeof mapping.matchedId === 'string' ? store.projects.get(mapping.matchedId) : undefined
+      if (!project || project.workspaceId !== workspaceId) throw badRequest(`Project mapping of "${name}" names no project of this workspace`)
+      id = project.id
+    } else if (mapping.action !== 'skip') {
+      const existing = [...store.projects.values()].find((p) => p.workspaceId === workspaceId && p.name.toLowerCase() === name.toLowerCase())
+      if (existing && mapping.action !== 'create') id = existing.id
+      else {
+        id = createProject(store, workspaceId, { name }).id
+        newProjects.push(name)
+      }
+    }
+    projectIds.set(name, id)
+    return id
+  }
+
+  const resolveTag = (name: string): string | null => {
+    if (tagIds.has(name)) return tagIds.get(name)!
+    const mapping = tagMappings[name] ?? {}
+    let id: string | null = null
+    if (mapping.action === 'match') {
+      const tag = typeof mapping.matchedId === 'string' ? store.tags.get(mapping.matchedId) : undefined
+      if (!tag || tag.workspaceId !== workspaceId) throw badRequest(`Tag mapping of "${name}" names no tag of this workspace`)
+      id = tag.id
+    } else if (mapping.action !== 'skip') {
+      const existing = [...store.tags.values()].find((t) => t.workspaceId === workspaceId && t.name.toLowerCase() === name.toLowerCase())
+      if (existing) id = existing.id
+      else {
+        id = createTag(store, workspaceId, name).id
+        newTags.push(name)
+      }
+    }
+    tagIds.set(name, id)
+    return id
+  }
+
+  let linksCreated = 0
+  let linksPushed = 0
+  for (const row of rows) {
+    const entry = newEntry(store, {
+      workspaceId,
+      userId: user.id,
+      description: row.description,
+      projectId: row.projectName ? resolveProject(row.projectName) : null,
+      tagIds: [...new Set(row.tagNames.map(resolveTag).filter((id): id is string => id !== null))],
+      billable: row.billable,
+      startTime: row.startTime,
+      endTime: row.endTime,
+    })
+    for (const raw of row.links) {
+      const connection = typeof raw.instanceId === 'string' ? store.connections.get(raw.instanceId) : undefined
+      if (!connection || connection.userId !== user.id || entry.links.some((l) => l.instanceId === connection.instanceId)) continue
+      entry.links.push({
+        integrationId: connection.integrationId,
+        instanceId: connection.instanceId,
+        linkType: raw.linkType === 'project' ? 'project' : 'issue',
+        externalIssueId: String(raw.externalIssueId ?? ''),
+        externalIssueKey: String(raw.externalIssueKey ?? ''),
+        externalIssueTitle: String(raw.externalIssueTitle ?? ''),
+        externalIssueUrl: String(raw.externalIssueUrl ?? ''),
+        externalProjectName: typeof raw.externalProjectName === 'string' ? raw.externalProjectName : null,
+        activityId: typeof raw.activityId === 'number' ? raw.activityId : null,
+        pushError: null,
+        pushedAt: null,
+      })
+      linksCreated++
+    }
+    linksPushed += pushEntry(store, pushes, entry).filter((r) => r.ok).length
+  }
+  store.announce(user.id, 'synced', null)
+  return { created: rows.length, newProjects, newTags, linksCreated, linksPushed }
+}

@@ -1,0 +1,104 @@
+import { spawn, type ChildProcess } from 'node:child_process'
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { request } from 'node:http'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { parseCli } from '../src/cli.js'
+import { call } from './helpers.js'
+
+const repo = fileURLToPath(new URL('../..', import.meta.url))
+const children: ChildProcess[] = []
+
+/** Starts the real command line; answers the base URL from its one "listening" line and the whole stdout so far. */
+function launch(args: string[]): Promise<{ base: string; child: ChildProcess; stdout: () => string }> {
+  const child = spawn(process.execPath, ['--import', 'tsx', 'dev-service/src/main.ts', ...args], { cwd: repo, stdio: ['ignore', 'pipe', 'pipe'] })
+  children.push(child)
+  let out = ''
+  let err = ''
+  child.stderr!.on('data', (d) => (err += d))
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no listening line; stderr: ${err}`)), 20_000)
+    child.stdout!.on('data', (d) => {
+      out += d
+      const m = /^listening (http:\/\/127\.0\.0\.1:\d+)$/m.exec(out)
+      if (m) {
+        clearTimeout(timer)
+        setTimeout(() => resolve({ base: m[1]!, child, stdout: () => out }), 100)
+      }
+    })
+    child.on('exit', (code) => reject(new Error(`exited ${code}: ${err}`)))
+  })
+}
+
+afterAll(() => {
+  for (const child of children) if (child.exitCode === null) child.kill('SIGTERM')
+})
+
+describe('command line', () => {
+  let site: string
+  beforeAll(() => {
+    site = mkdtempSync(join(tmpdir(), 'larkwheel-site-'))
+    writeFileSync(join(site, 'index.html'), '<html>root</html>')
+    mkdirSync(join(site, 'login'))
+    writeFileSync(join(site, 'login', 'index.html'), '<html>login</html>')
+    mkdirSync(join(site, '_app'))
+    writeFileSync(join(site, '_app', 'main.js'), 'console.log(1)')
+    return () => rmSync(site, { recursive: true, force: true })
+  })
+
+  it('prints one listening line, seeds the demo account, serves the app, and keeps the controls off', async () => {
+    const { base, stdout } = await launch(['--port', '0', '--demo', '--static', site])
+    expect(stdout().match(/^listening /gm)).toHaveLength(1)
+    expect(stdout()).toContain('demo@larkwheel.test')
+    const login = await call(base, '/api/auth/login', { body: { email: 'demo@larkwheel.test', password: 'demo-password-1' } })
+    expect(login.status).toBe(200)
+    const entries = await call(base, '/api/time-entries', { token: login.body.token })
+    expect(entries.body.total).toBeGreaterThan(2)
+    expect((await call(base, '/api/projects', { token: login.body.token })).body.length).toBe(2)
+    expect((await call(base, '/__test/reset', { method: 'POST' })).status).toBe(404)
+
+    const page = async (path: string) => {
+      const res = await fetch(base + path)
+      return [res.status, await res.text()]
+    }
+    expect(await page('/')).toEqual([200, '<html>root</html>'])
+    expect(await page('/login')).toEqual([200, '<html>login</html>'])
+    expect(await page('/login/extra')).toEqual([200, '<html>login</html>'])
+    expect(await page('/projects/prj_1')).toEqual([200, '<html>root</html>'])
+    expect(await page('/_app/main.js')).toEqual([200, 'console.log(1)'])
+    expect((await page('/_app/missing.js'))[0]).toBe(404)
+    expect((await page('/api/nothing'))[0]).toBe(404)
+    // Dot segments never climb out of the folder, even sent raw.
+    const raw = await new Promise<string>((resolve, reject) => {
+      const url = new URL(base)
+      request({ host: url.hostname, port: url.port, path: '/../../../../etc/passwd' }, (res) => {
+        let text = ''
+        res.on('data', (d) => (text += d))
+        res.on('end', () => resolve(text))
+      }).on('error', reject).end()
+    })
+    expect(raw).not.toContain('root:')
+  }, 30_000)
+
+  it.each([
+    [['--host', '0.0.0.0'], /loopback/],
+    [['--port', 'x'], /--port/],
+    [['--allow-origin', '*'], /--allow-origin/],
+    [['--nonsense'], /Unknown option/],
+  ])('refuses %j', (args, message) => {
+    expect(() => parseCli(args)).toThrow(message)
+  })
+
+  it('reads repeated origins and the ping interval', () => {
+    const options = parseCli(['--allow-origin', 'http://127.0.0.1:5173', '--allow-origin', 'http://localhost:4173', '--ping-ms', '500', '--test-mode'])
+    expect(options).toMatchObject({
+      host: '127.0.0.1',
+      port: 0,
+      testMode: true,
+      pingMs: 500,
+      allowOrigins: ['http://127.0.0.1:5173', 'http://localhost:4173'],
+    })
+  })
+})

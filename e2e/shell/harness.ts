@@ -1,0 +1,114 @@
+// Starts the real shell (test build) under the current X display with remote debugging on
+// loopback, and drives its pages with puppeteer-core. Each shell gets its own HOME and XDG dirs.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import puppeteer, { type Browser, type Page } from 'puppeteer-core'
+
+export const repoRoot = resolve(import.meta.dirname, '../..')
+export const shellBinary = process.env.LARKWHEEL_SHELL ?? join(repoRoot, 'build/test/larkwheel')
+
+export function freePort(): Promise<number> {
+  return new Promise((ok, fail) => {
+    const server = createServer()
+    server.once('error', fail)
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address() as { port: number }
+      server.close(() => ok(port))
+    })
+  })
+}
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 15000): Promise<T> {
+  const deadline = Date.now() + timeoutMs
+  let lastError: unknown
+  while (Date.now() < deadline) {
+    try {
+      const value = await probe()
+      if (value) return value
+    } catch (error) {
+      lastError = error
+    }
+    await new Promise((r) => setTimeout(r, 50))
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${String(lastError)}` : ''}`)
+}
+
+/** A private home: data dir, web storage, secrets and the single-instance socket live in it. */
+export function makeHome(): { dir: string; env: NodeJS.ProcessEnv; remove(): void } {
+  const dir = mkdtempSync(join(tmpdir(), 'larkwheel-home-'))
+  const env = {
+    HOME: dir,
+    XDG_DATA_HOME: join(dir, 'data'),
+    XDG_CONFIG_HOME: join(dir, 'config'),
+    XDG_CACHE_HOME: join(dir, 'cache'),
+    XDG_RUNTIME_DIR: dir,
+  }
+  return { dir, env, remove: () => rmSync(dir, { recursive: true, force: true }) }
+}
+
+export interface ShellProcess {
+  child: ChildProcess
+  output: () => string
+  exited: Promise<number | null>
+  browser?: Browser
+  page(label: 'main' | 'widget'): Promise<Page>
+  stop(): Promise<void>
+}
+
+export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: boolean } = {}): Promise<ShellProcess> {
+  const debugPort = await freePort()
+  const child = spawn(shellBinary, [], {
+    env: {
+      ...process.env,
+      QTWEBENGINE_DISABLE_SANDBOX: '1',
+      QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
+      ...options.env,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  })
+  let output = ''
+  child.stdout!.on('data', (d) => (output += d))
+  child.stderr!.on('data', (d) => (output += d))
+  const exited = new Promise<number | null>((ok) => child.on('exit', (code) => ok(code)))
+
+  const shell: ShellProcess = {
+    child,
+    output: () => output,
+    exited,
+    async page(label) {
+      const browser = await waitFor('the remote debugging endpoint', async () => {
+        shell.browser ??= await puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null })
+        return shell.browser
+      })
+      const path = label === 'main' ? '/' : '/widget'
+      const target = await waitFor(`the ${label} page`, async () =>
+        browser.targets().find((t) => t.type() === 'page' && new URL(t.url()).pathname === path && t.url().startsWith('larkwheel:')),
+      )
+      const page = (await target.page())!
+      await page.waitForFunction(() => document.readyState === 'complete')
+      return page
+    },
+    async stop() {
+      await shell.browser?.disconnect().catch(() => {})
+      if (child.exitCode === null) {
+        child.kill('SIGTERM')
+        const timer = setTimeout(() => child.kill('SIGKILL'), 5000)
+        await exited
+        clearTimeout(timer)
+      }
+    },
+  }
+  return shell
+}
+
+/** Runs the shell to its end and answers its exit code and output. */
+export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = 20000): Promise<{ code: number | null; output: string }> {
+  const shell = await launchShell({ env })
+  const timer = setTimeout(() => shell.child.kill('SIGKILL'), timeoutMs)
+  const code = await shell.exited
+  clearTimeout(timer)
+  return { code, output: shell.output() }
+}

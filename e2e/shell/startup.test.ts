@@ -1,0 +1,81 @@
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { launchShell, makeHome, runShellToExit, waitFor, type ShellProcess } from './harness.ts'
+import { startService, type RunningService } from '../support/service.ts'
+
+describe('the shell starts and serves the embedded app', () => {
+  const home = makeHome()
+  let shell: ShellProcess
+  let service: RunningService
+
+  before(async () => {
+    service = await startService()
+    shell = await launchShell({ env: { ...home.env, LARKWHEEL_API_BASE: service.origin } })
+  })
+  after(async () => {
+    await shell?.stop()
+    await service?.stop()
+    home.remove()
+  })
+
+  it('answers the page through invoke in both windows', async () => {
+    const main = await shell.page('main')
+    const widget = await shell.page('widget')
+    assert.equal(await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:app|version')), '0.2.7')
+    assert.equal(await main.evaluate(() => window.__LARKWHEEL__!.label), 'main')
+    assert.equal(await widget.evaluate(() => window.__LARKWHEEL__!.label), 'widget')
+    assert.equal(await main.evaluate(() => window.__LARKWHEEL__!.apiBase), service.origin)
+  })
+
+  it('refuses commands outside the permission table and unknown commands', async () => {
+    const main = await shell.page('main')
+    const refusal = await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:webview|webview_close').catch((e) => String(e)))
+    assert.equal(refusal, 'Command plugin:webview|webview_close not allowed by ACL')
+    const unknown = await main.evaluate(() => window.__LARKWHEEL__!.invoke('no_such_command').catch((e) => String(e)))
+    assert.equal(unknown, 'Command no_such_command not found')
+  })
+
+  it('gives a page of another origin no bridge', async () => {
+    const main = await shell.page('main')
+    await main.evaluate((url) => {
+      const frame = document.createElement('iframe')
+      frame.src = `${url}/`
+      frame.name = 'foreign'
+      document.body.append(frame)
+    }, service.origin)
+    const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(service.origin)))
+    await frame.waitForFunction(() => document.readyState === 'complete')
+    assert.equal(await frame.evaluate(() => typeof (window as { __LARKWHEEL__?: unknown }).__LARKWHEEL__), 'undefined')
+    assert.equal(await frame.evaluate(() => typeof (window as { qt?: unknown }).qt), 'undefined')
+  })
+
+  it('keeps the main frame on its own origin', async () => {
+    const main = await shell.page('main')
+    await main.evaluate((url) => { location.href = `${url}/login` }, service.origin)
+    await new Promise((r) => setTimeout(r, 500))
+    assert.match(main.url(), /^larkwheel:\/\/localhost\//)
+  })
+
+  it('hands a second launch to the running instance, which shows and focuses main', async () => {
+    const main = await shell.page('main')
+    await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:window|hide'))
+    await waitFor('main hidden', () => main.evaluate(() => document.visibilityState === 'hidden'))
+    const second = await runShellToExit(home.env)
+    assert.equal(second.code, 0)
+    await waitFor('main shown and focused', () => main.evaluate(() => document.visibilityState === 'visible' && document.hasFocus()))
+  })
+})
+
+describe('start-up failures', () => {
+  it('ends with 101 when building the context fails, before any window exists', async () => {
+    const home = makeHome()
+    try {
+      const { code, output } = await runShellToExit({ ...home.env, LARKWHEEL_TEST_CONTEXT_PANIC: '1' })
+      assert.equal(code, 101)
+      assert.match(output, /the generated application context panicked during creation/)
+      assert.doesNotMatch(output, /DevTools listening/)
+    } finally {
+      home.remove()
+    }
+  })
+})

@@ -1,0 +1,264 @@
+// What the timer bar does: its start/stop action, clearing and discarding, taking the running entry into
+// the form, suggestions and the start-time edit. The form keeps what the user typed through every failure.
+import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
+import { useIntegrations } from '../../core/integrations'
+import { useProjects } from '../../core/projects'
+import { useState } from '../../core/state'
+import { useTags } from '../../core/tags'
+import { showToast } from '../../core/ui/toast'
+import { showPushFailures } from '../push-toasts'
+import { parseTimeInput } from '../time-input'
+import { timeOfDay } from '../time-format'
+import { isTimerAlreadyRunning } from '../timer-errors'
+import { entryTagIds, type Id, type TimeEntry } from '../types'
+import { useTimer } from '../use-timer'
+import { useTimerForm } from '../use-timer-form'
+import { useTimerSuggestions, type TimerSuggestion } from '../use-timer-suggestions'
+import { useTimerToggle } from '../use-timer-toggle'
+
+export type FocusTarget = 'description' | 'project' | 'tags'
+
+export interface TimerBarView {
+  /** Whether the user is in the description field right now. */
+  descriptionFocused(): boolean
+  focusDescription(): void
+  openProjectMenu(): void
+  openTagMenu(): void
+}
+
+function sameIds(a: readonly Id[], b: readonly Id[]): boolean {
+  return a.length === b.length && a.every((id) => b.includes(id))
+}
+
+export function useTimerBar(view: TimerBarView) {
+  const timer = useTimer()
+  const form = useTimerForm()
+  const { register, unregister } = useTimerToggle()
+  const { projects, fetch: fetchProjects } = useProjects()
+  const { fetch: fetchTags } = useTags()
+  const { fetch: fetchIntegrations } = useIntegrations()
+  const suggestions = useTimerSuggestions()
+  const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
+
+  const busy = ref(false)
+  const menuGeneration = ref(0)
+  const startTimeText = ref('')
+  const discardOpen = ref(false)
+  const discardBusy = ref(false)
+  let adoptedId: Id | null = null
+
+  const hasFormContent = computed(
+    () => form.description.value !== '' || form.projectId.value !== null || form.tagIds.value.length > 0,
+  )
+  const showDiscard = computed(() => timer.isRunning.value || hasFormContent.value)
+
+  const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
+
+  function clearForm(): void {
+    form.resetFields()
+    menuGeneration.value += 1
+    void suggestions.fetch()
+  }
+
+  async function startStop(): Promise<void> {
+    busy.value = true
+    try {
+      if (timer.isRunning.value) {
+        if (hasFormContent.value) await timer.updateCurrent(form.formRequest())
+        const stopped = await timer.stop()
+        clearForm()
+        showToast({ title: 'Timer stopped' })
+        showPushFailures(stopped?.pushResults)
+      } else {
+        await timer.start(form.formRequest())
+      }
+    } catch (error) {
+      if (isTimerAlreadyRunning(error)) {
+        showToast({
+          title: 'A timer is already running',
+          description: 'It was started on another device — showing it here.',
+          color: 'warning',
+        })
+      } else {
+        showToast({ title: 'Something went wrong', color: 'error' })
+      }
+    } finally {
+      busy.value = false
+    }
+  }
+
+  /** Copies the running entry into the form; keeps the text the user is typing into that same entry. */
+  function adopt(entry: TimeEntry): void {
+    const description = entry.description ?? ''
+    const typingIntoIt = entry.id === adoptedId && view.descriptionFocused()
+    if (!typingIntoIt && form.description.value !== description) form.description.value = description
+    const projectId = knownProject(entry.projectId)
+    if (form.projectId.value !== projectId) form.projectId.value = projectId
+    const tagIds = entryTagIds(entry)
+    if (!sameIds(tagIds, form.tagIds.value)) form.tagIds.value = tagIds
+    const billable = entry.billable ?? true
+    if (form.billable.value !== billable) form.billable.value = billable
+    adoptedId = entry.id
+  }
+
+  watch(
+    () => timer.currentEntry.value as TimeEntry | null,
+    (entry, previous) => {
+      startTimeText.value = entry ? timeOfDay(entry.startTime) : ''
+      if (entry) adopt(entry)
+      else if (previous) {
+        // The timer ended (here or elsewhere): the form is ready for the next one.
+        form.resetFields()
+        adoptedId = null
+      }
+    },
+  )
+
+  watch(form.description, (text) => suggestions.debouncedFetch(text))
+
+  watch(projects, (list) => {
+    if (list.length && form.projectId.value !== null && !knownProject(form.projectId.value)) {
+      form.projectId.value = null
+      void syncQuietly()
+    }
+  })
+
+  /** Saves the form into a running entry; a failure leaves the form as typed for the next try. */
+  async function syncQuietly(): Promise<void> {
+    try {
+      await form.syncIfRunning()
+    } catch {
+      showToast({ title: 'Something went wrong', color: 'error' })
+    }
+  }
+
+  function chooseProject(id: Id | null): void {
+    form.projectId.value = id
+    void syncQuietly()
+  }
+
+  function chooseTags(ids: Id[]): void {
+    form.tagIds.value = ids
+    void syncQuietly()
+  }
+
+  function toggleBillable(): void {
+    form.billable.value = !form.billable.value
+    void syncQuietly()
+  }
+
+  function chooseSuggestion(suggestion: TimerSuggestion): void {
+    form.description.value = suggestion.description
+    form.projectId.value = knownProject(suggestion.projectId)
+    form.tagIds.value = [...suggestion.tagIds]
+    void syncQuietly()
+  }
+
+  function onDescriptionFocus(): void {
+    if (form.description.value) void suggestions.fetch(form.description.value)
+  }
+
+  async function commitStartTime(): Promise<void> {
+    const entry = timer.currentEntry.value
+    if (!entry) return
+    const typed = parseTimeInput(startTimeText.value)
+    if (typed === null) {
+      startTimeText.value = timeOfDay(entry.startTime)
+      return
+    }
+    const [hours, minutes] = typed.split(':').map(Number)
+    const start = new Date(entry.startTime)
+    start.setHours(hours, minutes, 0, 0)
+    if (start.getTime() >= Date.now()) {
+      startTimeText.value = timeOfDay(entry.startTime)
+      showToast({ title: "Start time can't be in the future", color: 'error' })
+      return
+    }
+    startTimeText.value = typed
+    try {
+      await timer.updateCurrent({ startTime: start.toISOString() })
+    } catch {
+      startTimeText.value = timeOfDay(timer.currentEntry.value?.startTime ?? entry.startTime)
+      showToast({ title: 'Failed to update', color: 'error' })
+    }
+  }
+
+  function onDiscardClick(): void {
+    if (timer.isRunning.value) {
+      discardOpen.value = true
+      return
+    }
+    clearForm()
+    showToast({ title: 'Entry cleared', color: 'neutral' })
+  }
+
+  async function confirmDiscard(): Promise<void> {
+    discardBusy.value = true
+    try {
+      await timer.discard()
+      clearForm()
+      discardOpen.value = false
+      showToast({ title: 'Timer discarded', color: 'neutral' })
+    } catch {
+      showToast({ title: 'Failed to discard', color: 'error' })
+    } finally {
+      discardBusy.value = false
+    }
+  }
+
+  register(startStop)
+
+  onMounted(async () => {
+    await fetchProjects()
+    if (form.projectId.value !== null && !knownProject(form.projectId.value)) form.projectId.value = null
+    void fetchTags()
+    void fetchIntegrations()
+    void suggestions.fetch()
+    await timer.fetchCurrent()
+    await nextTick()
+    const entry = timer.currentEntry.value as TimeEntry | null
+    if (entry) {
+      startTimeText.value = timeOfDay(entry.startTime)
+      adopt(entry)
+    }
+    const target = focusTarget.value
+    if (target) {
+      focusTarget.value = null
+      await nextTick()
+      if (target === 'description') view.focusDescription()
+      else if (target === 'project') view.openProjectMenu()
+      else if (target === 'tags') view.openTagMenu()
+    }
+  })
+
+  onBeforeUnmount(() => {
+    unregister(startStop)
+    suggestions.cancel()
+    // Edits not yet saved reach the entry before the user leaves the page.
+    if (timer.isRunning.value) timer.updateCurrent(form.formRequest()).catch(() => undefined)
+  })
+
+  return {
+    timer,
+    form,
+    suggestions,
+    busy,
+    menuGeneration,
+    startTimeText,
+    discardOpen,
+    discardBusy,
+    showDiscard,
+    startStop,
+    chooseProject,
+    chooseTags,
+    toggleBillable,
+    chooseSuggestion,
+    onDescriptionFocus,
+    onDescriptionBlur: syncQuietly,
+    commitStartTime,
+    onDiscardClick,
+    confirmDiscard,
+  }
+}
+
+export type TimerBar = ReturnType<typeof useTimerBar>

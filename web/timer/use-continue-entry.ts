@@ -1,0 +1,60 @@
+// Starting a new timer from an earlier entry: same description, project, billable flag, tags and links.
+import { apiFetch } from '../core/api'
+import { useIntegrations } from '../core/integrations'
+import { entryTagIds, type TimeEntry, type TimeEntryPage } from './types'
+import { useTimer } from './use-timer'
+import { useTimerToggle } from './use-timer-toggle'
+
+export type ContinueAction = 'stopped' | 'continued' | 'none'
+
+export function useContinueEntry() {
+  const { isRunning, start, stop, fetchCurrent } = useTimer()
+  const { toggle } = useTimerToggle()
+  const { linkIssue } = useIntegrations()
+
+  async function startFromEntry(entry: TimeEntry): Promise<TimeEntry> {
+    if (isRunning.value) await stop()
+    const started = await start({
+      description: entry.description ?? '',
+      projectId: entry.projectId ?? null,
+      billable: entry.billable ?? true,
+      tagIds: entryTagIds(entry),
+    })
+    const links = (entry.links ?? []).filter((link) => link.instanceId)
+    for (const link of links) {
+      await linkIssue(
+        started.id,
+        link.instanceId as string,
+        {
+          id: link.externalIssueId,
+          key: link.externalIssueKey,
+          title: link.externalIssueTitle,
+          url: link.externalIssueUrl,
+          projectName: link.externalProjectName ?? undefined,
+        },
+        link.activityId == null ? null : Number(link.activityId),
+        link.linkType,
+      )
+    }
+    if (entry.links?.length) await fetchCurrent()
+    return started
+  }
+
+  async function continueLast(): Promise<boolean> {
+    const page = await apiFetch<TimeEntryPage>('/api/time-entries', { query: { limit: 1 } })
+    const last = page?.entries?.[0]
+    if (!last) return false
+    await startFromEntry(last)
+    return true
+  }
+
+  async function continueOrStop(): Promise<{ action: ContinueAction; handled: boolean }> {
+    if (isRunning.value) {
+      const { handled } = await toggle()
+      return { action: 'stopped', handled }
+    }
+    return { action: (await continueLast()) ? 'continued' : 'none', handled: false }
+  }
+
+  return { startFromEntry, continueLast, continueOrStop }
+}

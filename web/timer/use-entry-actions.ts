@@ -1,0 +1,83 @@
+// The home page's answers to the list's actions: save, save a group, continue, duplicate and delete,
+// each reported with a toast. A failed write leaves the list as it was.
+import { computed, ref } from 'vue'
+import { showToast } from '../core/ui/toast'
+import { showPushFailures } from './push-toasts'
+import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from './types'
+import { useContinueEntry } from './use-continue-entry'
+import type { useTimeEntries } from './use-time-entries'
+
+export function useEntryActions(store: ReturnType<typeof useTimeEntries>) {
+  const { startFromEntry } = useContinueEntry()
+  const pendingDelete = ref<Id[]>([])
+  const deleteBusy = ref(false)
+  const deleteOpen = computed({
+    get: () => pendingDelete.value.length > 0,
+    set: (open: boolean) => {
+      if (!open) pendingDelete.value = []
+    },
+  })
+
+  async function save(id: Id, request: TimeEntryUpdateRequest): Promise<void> {
+    try {
+      const updated = await store.update(id, request)
+      if (!showPushFailures(updated?.pushResults)) showToast({ title: 'Entry updated' })
+    } catch {
+      showToast({ title: 'Failed to update', color: 'error' })
+    }
+  }
+
+  async function saveGroup(ids: Id[], request: TimeEntryUpdateRequest): Promise<void> {
+    try {
+      const answers = await Promise.all(ids.map((id) => store.update(id, request)))
+      const failures = answers.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
+      if (!failures) showToast({ title: `${ids.length} entries updated` })
+    } catch {
+      showToast({ title: 'Failed to update entries', color: 'error' })
+    }
+  }
+
+  async function start(entry: TimeEntry): Promise<void> {
+    try {
+      await startFromEntry(entry)
+      showToast({ title: 'Timer started' })
+    } catch {
+      showToast({ title: 'Failed to start timer', color: 'error' })
+    }
+  }
+
+  async function duplicate(entry: TimeEntry): Promise<void> {
+    try {
+      await store.create({
+        projectId: entry.projectId ?? null,
+        description: entry.description ?? '',
+        startTime: entry.startTime,
+        endTime: entry.endTime,
+        tagIds: entryTagIds(entry),
+      })
+      showToast({ title: 'Entry duplicated', color: 'success' })
+    } catch {
+      showToast({ title: 'Failed to duplicate', color: 'error' })
+    }
+  }
+
+  function askDelete(ids: Id[]): void {
+    pendingDelete.value = [...ids]
+  }
+
+  async function confirmDelete(): Promise<void> {
+    const ids = pendingDelete.value
+    deleteBusy.value = true
+    try {
+      await Promise.all(ids.map((id) => store.remove(id)))
+      showToast({ title: ids.length > 1 ? `${ids.length} entries deleted` : 'Entry deleted', color: 'success' })
+      pendingDelete.value = []
+    } catch {
+      showToast({ title: 'Failed to delete', color: 'error' })
+    } finally {
+      deleteBusy.value = false
+    }
+  }
+
+  return { save, saveGroup, start, duplicate, askDelete, confirmDelete, pendingDelete, deleteOpen, deleteBusy }
+}

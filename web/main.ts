@@ -5,10 +5,11 @@ import './core/ui/icons'
 import App from './core/App.vue'
 import { externalLinkPlugin } from './core/external-links'
 import { createAppRouter } from './core/router'
+import { timerLiveSync } from './timer/live/timer-live-sync'
 
 externalLinkPlugin()
 
 const router = createAppRouter()
-const app = createApp(App).use(router)
+const app = createApp(App).use(router).use(timerLiveSync)
 // The first navigation (and with it the user fetch) settles before anything is drawn.
 void router.isReady().then(() => app.mount('#app'))

@@ -1,0 +1,148 @@
+import { describe, expect, it } from 'vitest'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useActiveWorkspaceId } from './active-workspace'
+import { useAuth } from './auth'
+import { readCookie, writeCookie } from './cookies'
+import { useFeatureFlags } from './feature-flags'
+import { registerRouter } from './navigation'
+import { useProjects } from './projects'
+import { useState } from './state'
+import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
+import { deferred, fakeService } from './testing/fake-service'
+
+const ada = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
+
+describe('fetchUser', () => {
+  it.each([
+    ['with consent', { user: ada, consent: { analytics: true, ads: false } }, 'true'],
+    ['without consent', { user: ada }, null],
+  ])('keeps the user signed in %s', async (_, body, analyticsCookie) => {
+    fakeService({ 'GET /api/auth/me': { status: 200, body } })
+    const { user, loading, fetchUser } = useAuth()
+    await fetchUser()
+    expect(user.value).toEqual(ada)
+    expect(loading.value).toBe(false)
+    expect(readCookie('larkwheel-analytics')).toBe(analyticsCookie)
+  })
+
+  it.each([401, 500])('counts a %i as signed out', async (status) => {
+    fakeService({ 'GET /api/auth/me': { status } })
+    const { user, loading, fetchUser } = useAuth()
+    await fetchUser()
+    expect(user.value).toBeNull()
+    expect(loading.value).toBe(false)
+  })
+})
+
+describe('login', () => {
+  it('in the shell stores the token before the user appears', async () => {
+    const { user, login } = useAuth()
+    let userWhenTokenStored: unknown = 'never'
+    const shell = installFakeShell({
+      commands: {
+        get_auth_token: () => null,
+        set_auth_token: () => {
+          userWhenTokenStored = user.value
+          return null
+        },
+        set_sync_config: () => null,
+      },
+    })
+    fakeService({ 'POST /api/auth/login': { status: 200, body: { user: ada, token: 'tok-9', consent: { analytics: false, ads: false } } } })
+    await login('ada@example.test', 'pw')
+    expect(userWhenTokenStored).toBeNull()
+    expect(shell.invocations.find((call) => call.command === 'set_auth_token')?.args).toEqual({ token: 'tok-9' })
+    expect(user.value).toEqual(ada)
+  })
+
+  it('sends the browser choice when the service has none', async () => {
+    writeCookie('larkwheel-isConsentGiven', 'true')
+    writeCookie('larkwheel-analytics', 'true')
+    const service = fakeService({
+      'POST /api/auth/login': { status: 200, body: { user: ada, token: 't', consent: { analytics: false, ads: false } } },
+      'PUT /api/auth/consent': { status: 500 },
+    })
+    await useAuth().login('ada@example.test', 'pw')
+    const consent = service.requests.find((r) => r.path === '/api/auth/consent')
+    expect(JSON.parse(consent!.body!)).toEqual({ analytics: true, ads: false })
+  })
+
+  it('takes the service choice over the browser one when it has one', async () => {
+    writeCookie('larkwheel-isConsentGiven', 'true')
+    const service = fakeService({
+      'POST /api/auth/login': { status: 200, body: { user: ada, token: 't', consent: { analytics: true, ads: false } } },
+    })
+    await useAuth().login('ada@example.test', 'pw')
+    expect(service.calls()).toEqual(['POST /api/auth/login'])
+    expect(readCookie('larkwheel-analytics')).toBe('true')
+  })
+
+  it('fails with the request failure and leaves the session as it was', async () => {
+    fakeService({ 'POST /api/auth/login': { status: 401, body: { statusMessage: 'Invalid credentials' } } })
+    const { user, login } = useAuth()
+    await expect(login('a@b.c', 'x')).rejects.toMatchObject({ status: 401 })
+    expect(user.value).toBeNull()
+  })
+})
+
+describe('logout', () => {
+  it('signs out, forgets every list of the user and shows the sign-in page, even when the service fails', async () => {
+    const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
+    registerRouter(router)
+    await router.push('/projects')
+    const shell = installFakeShellWithToken('tok-1')
+    fakeService({
+      'GET /api/auth/me': { status: 200, body: { user: ada } },
+      'GET /api/projects': { status: 200, body: [{ id: 'p1', name: 'Secret' }] },
+      'GET /api/feature-flags': { status: 200, body: { 'bug-report': true } },
+      'POST /api/auth/logout': { status: 500 },
+    })
+    const auth = useAuth()
+    await auth.fetchUser()
+    useActiveWorkspaceId().value = 'w1'
+    useState('workspaces', () => [] as unknown[]).value = [{ id: 'w1' }]
+    await useProjects().fetch()
+    await useFeatureFlags().fetchFlags()
+
+    await auth.logout()
+
+    expect(auth.user.value).toBeNull()
+    expect(shell.token()).toBeNull()
+    expect(router.currentRoute.value.path).toBe('/login')
+    expect(useProjects().projects.value).toEqual([])
+    expect(useState('workspaces', () => []).value).toEqual([])
+    expect(useActiveWorkspaceId().value).toBeNull()
+    expect(readCookie('active-workspace-id')).toBeNull()
+    expect(useFeatureFlags().isEnabled('bug-report')).toBe(false)
+  })
+
+  it('drops a list answer of the previous user that arrives after sign-out', async () => {
+    const late = deferred<{ status: number; body: unknown }>()
+    fakeService({ 'GET /api/projects': () => late.promise, 'POST /api/auth/logout': { status: 204 } })
+    const loading = useProjects().fetch()
+    await useAuth().logout()
+    late.resolve({ status: 200, body: [{ id: 'p1', name: 'Secret' }] })
+    await loading
+    expect(useProjects().projects.value).toEqual([])
+  })
+})
+
+describe('changePassword', () => {
+  it('replaces the shell token, and changes no token in a browser', async () => {
+    fakeService({ 'PUT /api/auth/password': { status: 200, body: { token: 'new' } } })
+    await useAuth().changePassword('old-pw', 'new-pw')
+    const shell = installFakeShellWithToken('old')
+    await useAuth().changePassword('old-pw', 'new-pw')
+    expect(shell.token()).toBe('new')
+  })
+})
+
+describe('feature flags', () => {
+  it('are off before the first load and after a failed one', async () => {
+    const { isEnabled, fetchFlags } = useFeatureFlags()
+    expect(isEnabled('bug-report')).toBe(false)
+    fakeService({ 'GET /api/feature-flags': { status: 500 } })
+    await fetchFlags()
+    expect(isEnabled('bug-report')).toBe(false)
+  })
+})

@@ -1,0 +1,46 @@
+// A scripted service behind the real apiFetch: answers by "METHOD /path" and records each request.
+import { vi } from 'vitest'
+import type { RecordedRequest, ScriptedAnswer } from './fake-fetch'
+
+export type Handler = (request: RecordedRequest & { path: string; json: unknown }) => ScriptedAnswer | Promise<ScriptedAnswer>
+
+export interface FakeService {
+  requests: Array<RecordedRequest & { path: string }>
+  /** "METHOD /path" of every request, in order. */
+  calls(): string[]
+}
+
+export function fakeService(routes: Record<string, Handler | ScriptedAnswer>): FakeService {
+  const requests: FakeService['requests'] = []
+  const fetch = vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
+    const url = new URL(String(input))
+    const request = {
+      url: String(input),
+      path: url.pathname + url.search,
+      method: init.method ?? 'GET',
+      headers: new Headers(init.headers),
+      body: typeof init.body === 'string' ? init.body : null,
+      credentials: init.credentials,
+      cache: init.cache,
+    }
+    requests.push(request)
+    const route = routes[`${request.method} ${url.pathname}`] ?? routes[`${request.method} ${request.path}`]
+    const json = request.body ? JSON.parse(request.body) : undefined
+    const answer = typeof route === 'function' ? await route({ ...request, json }) : (route ?? { status: 404, body: { statusMessage: 'no route' } })
+    if (answer === 'network') throw new TypeError('Failed to fetch')
+    const noBody = answer.status === 204
+    return new Response(noBody ? null : JSON.stringify(answer.body ?? null), {
+      status: answer.status,
+      headers: noBody ? {} : { 'content-type': 'application/json' },
+    })
+  })
+  vi.stubGlobal('fetch', fetch)
+  return { requests, calls: () => requests.map((r) => `${r.method} ${r.path}`) }
+}
+
+/** A promise with its resolve function, for answers that arrive when the test says. */
+export function deferred<T>() {
+  let resolve!: (value: T) => void
+  const promise = new Promise<T>((r) => (resolve = r))
+  return { promise, resolve }
+}

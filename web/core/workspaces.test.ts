@@ -1,0 +1,118 @@
+import { describe, expect, it } from 'vitest'
+import { useActiveWorkspaceId } from './active-workspace'
+import { readCookie, writeCookie } from './cookies'
+import { useProjects } from './projects'
+import { useTags } from './tags'
+import { deferred, fakeService } from './testing/fake-service'
+import type { Workspace } from './workspace-types'
+import { useWorkspaces } from './workspaces'
+
+function workspace(id: string, personal: boolean, role: Workspace['role'] = 'owner'): Workspace {
+  return { id, name: id, slug: id, description: null, personal, role, memberCount: 1, currency: 'EUR' }
+}
+
+const team = workspace('team', false, 'member')
+const mine = workspace('mine', true)
+
+describe('fetchWorkspaces', () => {
+  it.each([
+    ['no cookie', null, [team, mine], 'mine'],
+    ['a stale cookie', 'gone', [team, mine], 'mine'],
+    ['a known cookie', 'team', [team, mine], 'team'],
+    ['a stale cookie and no personal workspace', 'gone', [team], 'gone'],
+  ])('with %s makes the right workspace active', async (_, cookie, list, expected) => {
+    if (cookie) writeCookie('active-workspace-id', cookie)
+    fakeService({ 'GET /api/workspaces': { status: 200, body: list } })
+    const { activeWorkspaceId, fetchWorkspaces } = useWorkspaces()
+    await fetchWorkspaces()
+    expect(activeWorkspaceId.value).toBe(expected)
+    expect(readCookie('active-workspace-id')).toBe(expected)
+  })
+
+  it('leaves an empty list and the stored id on failure', async () => {
+    writeCookie('active-workspace-id', 'team')
+    fakeService({ 'GET /api/workspaces': { status: 500 } })
+    const { workspaces, activeWorkspaceId, isPersonalWorkspace, currentRole, fetchWorkspaces } = useWorkspaces()
+    await fetchWorkspaces()
+    expect(workspaces.value).toEqual([])
+    expect(activeWorkspaceId.value).toBe('team')
+    expect(isPersonalWorkspace.value).toBe(true)
+    expect(currentRole.value).toBe('owner')
+  })
+})
+
+describe('roles', () => {
+  it.each([
+    ['owner', true],
+    ['admin', true],
+    ['member', false],
+    ['viewer', false],
+  ] as const)('a %s can manage: %s', async (role, expected) => {
+    fakeService({ 'GET /api/workspaces': { status: 200, body: [{ ...mine, role }] } })
+    const { canManageMembers, canEditResources, fetchWorkspaces } = useWorkspaces()
+    expect(canManageMembers.value).toBe(true)
+    await fetchWorkspaces()
+    expect([canManageMembers.value, canEditResources.value]).toEqual([expected, expected])
+  })
+})
+
+describe('switchWorkspace', () => {
+  it('reloads projects, tags, connections and flags with the new workspace header', async () => {
+    useActiveWorkspaceId().value = 'mine'
+    const service = fakeService({
+      'GET /api/projects': { status: 200, body: [{ id: 'p', name: 'P' }] },
+      'GET /api/tags': { status: 403 },
+      'GET /api/integrations': { status: 200, body: [] },
+      'GET /api/feature-flags': { status: 200, body: {} },
+    })
+    await useWorkspaces().switchWorkspace('team')
+    expect(service.calls().sort()).toEqual(['GET /api/feature-flags', 'GET /api/integrations', 'GET /api/projects', 'GET /api/tags'])
+    expect(service.requests.map((r) => r.headers.get('x-workspace-id'))).toEqual(['team', 'team', 'team', 'team'])
+    expect(readCookie('active-workspace-id')).toBe('team')
+    expect(useTags().tags.value).toEqual([])
+  })
+
+  it('sends nothing for the workspace already active', async () => {
+    useActiveWorkspaceId().value = 'mine'
+    const service = fakeService({})
+    await useWorkspaces().switchWorkspace('mine')
+    expect(service.requests).toEqual([])
+  })
+
+  it('keeps the lists of the newest switch when an older answer arrives last', async () => {
+    const first = deferred<{ status: number; body: unknown }>()
+    fakeService({
+      'GET /api/projects': (request) =>
+        request.headers.get('x-workspace-id') === 'a' ? first.promise : { status: 200, body: [{ id: 'b1', name: 'B project' }] },
+      'GET /api/tags': { status: 200, body: [] },
+      'GET /api/integrations': { status: 200, body: [] },
+      'GET /api/feature-flags': { status: 200, body: {} },
+    })
+    const { switchWorkspace } = useWorkspaces()
+    const toA = switchWorkspace('a')
+    await switchWorkspace('b')
+    first.resolve({ status: 200, body: [{ id: 'a1', name: 'A project' }] })
+    await toA
+    expect(useProjects().projects.value.map((p) => p.id)).toEqual(['b1'])
+  })
+})
+
+describe('workspace operations', () => {
+  it('reloads the list after a create but keeps the active workspace', async () => {
+    useActiveWorkspaceId().value = 'mine'
+    const service = fakeService({
+      'POST /api/workspaces': { status: 200, body: team },
+      'GET /api/workspaces': { status: 200, body: [mine, team] },
+    })
+    const { createWorkspace, activeWorkspaceId } = useWorkspaces()
+    await expect(createWorkspace({ name: 'team', slug: 'team' })).resolves.toEqual(team)
+    expect(service.calls()).toEqual(['POST /api/workspaces', 'GET /api/workspaces'])
+    expect(activeWorkspaceId.value).toBe('mine')
+  })
+
+  it('does not reload the list when a delete fails, and encodes ids as one path segment', async () => {
+    const service = fakeService({ 'DELETE /api/workspaces/a%2Fb%3Fc': { status: 403 } })
+    await expect(useWorkspaces().deleteWorkspace('a/b?c')).rejects.toMatchObject({ status: 403 })
+    expect(service.calls()).toEqual(['DELETE /api/workspaces/a%2Fb%3Fc'])
+  })
+})

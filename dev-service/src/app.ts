@@ -4,6 +4,7 @@ import type { AddressInfo } from 'node:net'
 import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
 import { authRoutes } from './routes/auth.js'
+import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
@@ -77,6 +78,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   workspaceRoutes(api, app)
   invitationRoutes(api, app)
   projectRoutes(api, app)
+  clientRoutes(api, app)
   tagRoutes(api, app)
   streamRoutes(api, store, app.hub)
   timeEntryRoutes(api, app)

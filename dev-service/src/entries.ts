@@ -1,7 +1,7 @@
 // Time entries as the client reads them, and the push of their time to linked trackers.
-import { tagJson } from './routes/tags.js'
 import type { EntryLink, Store, TimeEntry } from './store.js'
 import { TRACKER_ID, type PushSwitch } from './tracker.js'
+import { tagJson } from './views.js'
 
 export function durationOf(entry: TimeEntry): number | null {
   if (entry.endTime === null) return null

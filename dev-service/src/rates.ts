@@ -1,7 +1,11 @@
-// Hourly-rate histories: steps are only added and deleted, listed newest effective day first.
-import { isDateKey } from './days.js'
-import { badRequest, int, nonEmpty, notFound } from './http.js'
-import type { Rate, Store } from './store.js'
+// Hourly-rate histories: steps are only added and deleted, listed newest effective day first;
+// which step applies to an entry, and what the entry earned.
+import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from './access.js'
+import { isDateKey, toDateKey } from './days.js'
+import { durationOf } from './entries.js'
+import { badRequest, created, int, noContent, nonEmpty, notFound, optionalId, type Ctx, type Router } from './http.js'
+import { authenticate } from './session.js'
+import type { Rate, Store, TagRate, TimeEntry } from './store.js'
 
 export function readRate(store: Store, body: Record<string, unknown>): Rate {
   const rate = int(body, 'rate', { min: 0, max: 100_000_000 })
@@ -19,4 +23,106 @@ export function sortRates<T extends Rate>(rates: T[]): T[] {
 export function removeRate<T extends Rate>(rates: T[], id: string): T[] {
   if (!rates.some((r) => r.id === id)) throw notFound('Rate not found')
   return rates.filter((r) => r.id !== id)
+}
+
+/** The step in force on a day: the newest whose first day is on or before it. */
+export function rateOn<T extends Rate>(history: T[], day: string): T | undefined {
+  return sortRates(history.filter((r) => r.effectiveFrom <= day))[0]
+}
+
+interface RateOwner {
+  rates: Rate[]
+  tagRates: TagRate[]
+}
+
+/**
+ * The own history under "{base}/{id}/rate" and the per-tag histories under "{base}/{id}/rates" of a record
+ * that `find` looks up in the active workspace. Reading needs membership, changing an owner or admin.
+ */
+export function rateHistoryRoutes(router: Router, store: Store, base: string, find: (access: WorkspaceAccess, id: string) => RateOwner): void {
+  const owner = (ctx: Ctx, manage: boolean) => {
+    const access = activeWorkspace(store, ctx, authenticate(store, ctx).user)
+    if (manage) requireRole(access, MANAGERS, 'change rates')
+    return { access, record: find(access, ctx.params.id!) }
+  }
+
+  router.get(`${base}/:id/rate`, (ctx) => sortRates(owner(ctx, false).record.rates))
+
+  router.post(`${base}/:id/rate`, async (ctx) => {
+    const { record } = owner(ctx, true)
+    const rate = readRate(store, await ctx.body())
+    record.rates.push(rate)
+    return created(rate)
+  })
+
+  router.delete(`${base}/:id/rate/:rateId`, (ctx) => {
+    const { record } = owner(ctx, true)
+    record.rates = removeRate(record.rates, ctx.params.rateId!)
+    return noContent()
+  })
+
+  router.get(`${base}/:id/rates`, (ctx) => sortRates(owner(ctx, false).record.tagRates))
+
+  router.post(`${base}/:id/rates`, async (ctx) => {
+    const { access, record } = owner(ctx, true)
+    const body = await ctx.body()
+    const tagId = optionalId(body, 'tagId')
+    const tag = tagId ? store.tags.get(tagId) : undefined
+    if (!tag || tag.workspaceId !== access.workspace.id) throw badRequest('tagId must name a tag of this workspace')
+    const rate: TagRate = { ...readRate(store, body), tagId: tag.id }
+    record.tagRates.push(rate)
+    return created(rate)
+  })
+
+  router.delete(`${base}/:id/rates/:rateId`, (ctx) => {
+    const { record } = owner(ctx, true)
+    record.tagRates = removeRate(record.tagRates, ctx.params.rateId!)
+    return noContent()
+  })
+}
+
+/**
+ * The hourly rate of an entry on its day, most specific first: a tag rate of its project, the project's rate,
+ * a tag rate of the project's client, the client's rate, the workspace's default rate. Each in the currency
+ * of the record it belongs to. A tag rate is taken from the entry's first tag (in its order) that has one.
+ */
+export function entryRate(store: Store, entry: TimeEntry): { rate: number; currency: string } | undefined {
+  const day = toDateKey(new Date(entry.startTime))
+  const project = entry.projectId ? store.projects.get(entry.projectId) : undefined
+  const client = project?.clientId ? store.clients.get(project.clientId) : undefined
+  const workspace = store.workspaces.get(entry.workspaceId)
+  const tagRate = (owner: RateOwner) => {
+    for (const tagId of entry.tagIds) {
+      const step = rateOn(owner.tagRates.filter((r) => r.tagId === tagId), day)
+      if (step) return step
+    }
+    return undefined
+  }
+  const candidates: [RateOwner | undefined, string | undefined][] = [
+    [project, project?.currency],
+    [client, client?.currency],
+  ]
+  for (const [owner, currency] of candidates) {
+    if (!owner || !currency) continue
+    const step = tagRate(owner) ?? rateOn(owner.rates, day)
+    if (step) return { rate: step.rate, currency }
+  }
+  const fallback = workspace && rateOn(store.workspaceRates.get(workspace.id) ?? [], day)
+  return fallback && workspace ? { rate: fallback.rate, currency: workspace.currency } : undefined
+}
+
+/** What a finished billable entry earned, in minor units; nothing for unbillable or running entries. */
+export function entryEarning(store: Store, entry: TimeEntry): { total: number; currency: string } | undefined {
+  const seconds = durationOf(entry)
+  if (!entry.billable || seconds === null) return undefined
+  const rate = entryRate(store, entry)
+  return rate && { total: Math.round((seconds * rate.rate) / 3600), currency: rate.currency }
+}
+
+/** Adds an earning into a list of one element per currency. */
+export function addEarning(list: { total: number; currency: string }[], earning: { total: number; currency: string } | undefined): void {
+  if (!earning) return
+  const same = list.find((e) => e.currency === earning.currency)
+  if (same) same.total += earning.total
+  else list.push({ ...earning })
 }

@@ -83,6 +83,18 @@ export interface Project {
   tagRates: TagRate[]
 }
 
+export interface Client {
+  id: string
+  workspaceId: string
+  name: string
+  color: string
+  description: string | null
+  currency: string
+  createdAt: string
+  rates: Rate[]
+  tagRates: TagRate[]
+}
+
 export interface Tag {
   id: string
   workspaceId: string
@@ -173,6 +185,7 @@ export class Store {
   invitations = new Map<string, Invitation>()
   workspaceRates = new Map<string, Rate[]>()
   projects = new Map<string, Project>()
+  clients = new Map<string, Client>()
   tags = new Map<string, Tag>()
   entries = new Map<string, TimeEntry>()
   goals = new Map<string, Goal>()
@@ -219,6 +232,7 @@ export class Store {
     this.invitations.clear()
     this.workspaceRates.clear()
     this.projects.clear()
+    this.clients.clear()
     this.tags.clear()
     this.entries.clear()
     this.goals.clear()
@@ -327,6 +341,7 @@ export class Store {
     this.workspaceRates.delete(id)
     for (const [key, inv] of this.invitations) if (inv.workspaceId === id) this.invitations.delete(key)
     for (const [key, p] of this.projects) if (p.workspaceId === id) this.projects.delete(key)
+    for (const [key, c] of this.clients) if (c.workspaceId === id) this.clients.delete(key)
     for (const [key, t] of this.tags) if (t.workspaceId === id) this.tags.delete(key)
     for (const [key, g] of this.goals) if (g.workspaceId === id) this.goals.delete(key)
     const touched = new Set<string>()

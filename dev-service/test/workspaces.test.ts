@@ -238,7 +238,7 @@ describe('projects and tags', () => {
   it('lists projects and tags sorted by name; updates partially; tag names are unique', async () => {
     await req(owner, 'POST', '/api/projects', { name: 'b' })
     const a = await req(owner, 'POST', '/api/projects', { name: 'a', color: '#AABBCC', currency: 'EUR' })
-    expect(a.body).toMatchObject({ name: 'a', color: '#aabbcc', currency: 'EUR', description: null, clientId: null, archived: false })
+    expect(a.body).toMatchObject({ name: 'a', color: '#AABBCC', currency: 'EUR', description: null, clientId: null, archived: false })
     expect((await req(owner, 'GET', '/api/projects')).body.map((p: any) => p.name)).toEqual(['a', 'b'])
     const archived = await req(owner, 'PUT', `/api/projects/${a.body.id}`, { archived: true })
     expect(archived.body).toMatchObject({ name: 'a', archived: true, currency: 'EUR' })

@@ -1,14 +1,16 @@
-// Projects of the active workspace, their own rate history and their per-tag rate histories.
+// Projects of the active workspace, their statistics, their own rate history and their per-tag rate histories.
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { badRequest, bool, created, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
-import { readRate, removeRate, sortRates } from '../rates.js'
+import { startOfMonth } from '../days.js'
+import { durationOf } from '../entries.js'
+import { addEarning, entryEarning, rateHistoryRoutes } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Project, Store } from '../store.js'
 
 export const COLOR = /^#[0-9a-fA-F]{6}$/
 const CURRENCY = /^[A-Z]{3}$/
-const DEFAULT_COLOR = '#3b82f6'
+const DEFAULT_COLOR = '#10b981'
 
 export function projectJson(project: Project) {
   return {
@@ -27,7 +29,7 @@ export function projectJson(project: Project) {
 export function color(body: Record<string, unknown>): string | undefined {
   const value = str(body, 'color')
   if (value !== undefined && !COLOR.test(value)) throw badRequest('color must be "#" and six hexadecimal digits')
-  return value?.toLowerCase()
+  return value
 }
 
 function currency(body: Record<string, unknown>): string | undefined {
@@ -59,6 +61,13 @@ export function deleteProject(store: Store, project: Project): void {
     }
   }
   for (const userId of touched) store.announce(userId, 'synced', null)
+}
+
+/** A client id from a body, checked to name a client of the workspace. */
+function clientOf(store: Store, access: WorkspaceAccess, id: string | null | undefined): string | null | undefined {
+  if (!id) return id
+  if (store.clients.get(id)?.workspaceId !== access.workspace.id) throw badRequest('clientId does not name a client of this workspace')
+  return id
 }
 
 export function createProject(store: Store, workspaceId: string, input: Partial<Project> & { name: string }): Project {
@@ -95,6 +104,25 @@ export function projectRoutes(router: Router, { store }: App): void {
       .map(projectJson)
   })
 
+  // Per project of the workspace (all members' finished entries): all-time and this month's seconds, earnings.
+  router.get('/api/projects/stats', (ctx) => {
+    const access = scope(ctx)
+    const monthStart = startOfMonth(store.now()).getTime()
+    const stats: Record<string, { totalDuration: number; monthDuration: number; earnings: { total: number; currency: string }[] }> = {}
+    for (const project of store.projects.values()) {
+      if (project.workspaceId === access.workspace.id) stats[project.id] = { totalDuration: 0, monthDuration: 0, earnings: [] }
+    }
+    for (const entry of store.entries.values()) {
+      const row = entry.projectId ? stats[entry.projectId] : undefined
+      const seconds = durationOf(entry)
+      if (!row || seconds === null) continue
+      row.totalDuration += seconds
+      if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
+      addEarning(row.earnings, entryEarning(store, entry))
+    }
+    return stats
+  })
+
   router.post('/api/projects', async (ctx) => {
     const access = managed(ctx)
     const body = await ctx.body()
@@ -103,7 +131,7 @@ export function projectRoutes(router: Router, { store }: App): void {
       color: color(body),
       description: str(body, 'description', { max: 2000 }) ?? null,
       currency: currency(body),
-      clientId: optionalId(body, 'clientId') ?? null,
+      clientId: clientOf(store, access, optionalId(body, 'clientId')) ?? null,
     })
     return created(projectJson(project))
   })
@@ -118,7 +146,7 @@ export function projectRoutes(router: Router, { store }: App): void {
     const nextColor = color(body)
     const nextCurrency = currency(body)
     const archived = bool(body, 'archived')
-    const clientId = optionalId(body, 'clientId')
+    const clientId = clientOf(store, access, optionalId(body, 'clientId'))
     if (name !== undefined) project.name = name
     if (nextColor !== undefined) project.color = nextColor
     if (nextCurrency !== undefined) project.currency = nextCurrency
@@ -133,42 +161,5 @@ export function projectRoutes(router: Router, { store }: App): void {
     return noContent()
   })
 
-  // ---- the project's own rate history ----
-
-  router.get('/api/projects/:id/rate', (ctx) => sortRates(findProject(store, scope(ctx), ctx.params.id!).rates))
-
-  router.post('/api/projects/:id/rate', async (ctx) => {
-    const project = findProject(store, managed(ctx), ctx.params.id!)
-    const rate = readRate(store, await ctx.body())
-    project.rates.push(rate)
-    return created(rate)
-  })
-
-  router.delete('/api/projects/:id/rate/:rateId', (ctx) => {
-    const project = findProject(store, managed(ctx), ctx.params.id!)
-    project.rates = removeRate(project.rates, ctx.params.rateId!)
-    return noContent()
-  })
-
-  // ---- per-tag rate histories inside the project ----
-
-  router.get('/api/projects/:id/rates', (ctx) => sortRates(findProject(store, scope(ctx), ctx.params.id!).tagRates))
-
-  router.post('/api/projects/:id/rates', async (ctx) => {
-    const access = managed(ctx)
-    const project = findProject(store, access, ctx.params.id!)
-    const body = await ctx.body()
-    const tagId = optionalId(body, 'tagId')
-    const tag = tagId ? store.tags.get(tagId) : undefined
-    if (!tag || tag.workspaceId !== access.workspace.id) throw badRequest('tagId must name a tag of this workspace')
-    const rate = { ...readRate(store, body), tagId: tag.id }
-    project.tagRates.push(rate)
-    return created(rate)
-  })
-
-  router.delete('/api/projects/:id/rates/:rateId', (ctx) => {
-    const project = findProject(store, managed(ctx), ctx.params.id!)
-    project.tagRates = removeRate(project.tagRates, ctx.params.rateId!)
-    return noContent()
-  })
+  rateHistoryRoutes(router, store, '/api/projects', (access, id) => findProject(store, access, id))
 }

@@ -2,15 +2,14 @@
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { conflict, created, noContent, nonEmpty, notFound, type Ctx, type Router } from '../http.js'
+import { startOfMonth } from '../days.js'
+import { durationOf } from '../entries.js'
 import { authenticate } from '../session.js'
 import type { Store, Tag } from '../store.js'
+import { tagJson } from '../views.js'
 import { color } from './projects.js'
 
-const DEFAULT_COLOR = '#8b5cf6'
-
-export function tagJson(tag: Tag) {
-  return { id: tag.id, name: tag.name, color: tag.color, createdAt: tag.createdAt }
-}
+const DEFAULT_COLOR = '#6366f1'
 
 export function findTag(store: Store, access: WorkspaceAccess, id: string): Tag {
   const tag = store.tags.get(id)
@@ -40,7 +39,7 @@ export function deleteTag(store: Store, tag: Tag): void {
     entry.tagIds = entry.tagIds.filter((id) => id !== tag.id)
     touched.add(entry.userId)
   }
-  for (const project of store.projects.values()) project.tagRates = project.tagRates.filter((r) => r.tagId !== tag.id)
+  for (const owner of [...store.projects.values(), ...store.clients.values()]) owner.tagRates = owner.tagRates.filter((r) => r.tagId !== tag.id)
   for (const [id, goal] of store.goals) if (goal.tagId === tag.id) store.goals.delete(id)
   for (const connection of store.connections.values()) delete connection.tagMappings[tag.id]
   for (const userId of touched) store.announce(userId, 'synced', null)
@@ -60,6 +59,25 @@ export function tagRoutes(router: Router, { store }: App): void {
       .filter((t) => t.workspaceId === access.workspace.id)
       .sort((a, b) => a.name.localeCompare(b.name))
       .map(tagJson)
+  })
+
+  // Per tag of the workspace (all members' finished entries): all-time and this month's seconds.
+  router.get('/api/tags/stats', (ctx) => {
+    const access = scope(ctx)
+    const monthStart = startOfMonth(store.now()).getTime()
+    const stats: Record<string, { totalDuration: number; monthDuration: number }> = {}
+    for (const tag of store.tags.values()) if (tag.workspaceId === access.workspace.id) stats[tag.id] = { totalDuration: 0, monthDuration: 0 }
+    for (const entry of store.entries.values()) {
+      const seconds = durationOf(entry)
+      if (seconds === null) continue
+      for (const tagId of entry.tagIds) {
+        const row = stats[tagId]
+        if (!row) continue
+        row.totalDuration += seconds
+        if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
+      }
+    }
+    return stats
   })
 
   router.post('/api/tags', async (ctx) => {

@@ -1,0 +1,75 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { call, seed, start, type Running, type SeededUser } from './helpers.js'
+
+let svc: Running
+let base: string
+let ada: SeededUser
+
+beforeAll(async () => {
+  svc = await start()
+  base = svc.base
+})
+afterAll(() => svc.close())
+beforeEach(async () => {
+  await call(base, '/__test/reset', { method: 'POST' })
+  ada = (await seed(base, { users: [{ email: 'ada@example.test' }] })).users[0]!
+})
+
+const req = (method: string, path: string, body?: unknown) => call(base, path, { token: ada.token, method, body })
+
+describe('clients', () => {
+  it('creates, lists by name, updates and deletes; projects lose a deleted client', async () => {
+    const b = await req('POST', '/api/clients', { name: 'Beta', color: '#3b82f6', description: null, currency: 'USD' })
+    const a = await req('POST', '/api/clients', { name: 'Acme', description: '' })
+    expect(a.body).toEqual({ id: expect.any(String), name: 'Acme', color: '#f59e0b', description: null, currency: 'CZK', createdAt: expect.any(String) })
+    expect((await req('GET', '/api/clients')).body.map((c: any) => c.name)).toEqual(['Acme', 'Beta'])
+    expect((await req('PUT', `/api/clients/${b.body.id}`, { name: 'Beta Ltd', currency: 'EUR' })).body).toMatchObject({ name: 'Beta Ltd', currency: 'EUR' })
+
+    const project = await req('POST', '/api/projects', { name: 'Site', clientId: a.body.id })
+    expect(project.body.clientId).toBe(a.body.id)
+    expect((await req('POST', '/api/projects', { name: 'X', clientId: 'cli_nope' })).status).toBe(400)
+    expect((await req('DELETE', `/api/clients/${a.body.id}`)).status).toBe(204)
+    expect((await req('GET', `/api/projects/${project.body.id}`)).body.clientId).toBeNull()
+    expect((await req('GET', `/api/clients/${a.body.id}`)).status).toBe(404)
+  })
+
+  it('keeps the same rate histories as projects', async () => {
+    const client = await req('POST', '/api/clients', { name: 'Acme' })
+    const tag = await req('POST', '/api/tags', { name: 'senior', color: '#111111' })
+    const own = await req('POST', `/api/clients/${client.body.id}/rate`, { rate: 100, effectiveFrom: '2030-01-01' })
+    const tagged = await req('POST', `/api/clients/${client.body.id}/rates`, { tagId: tag.body.id, rate: 200, effectiveFrom: '2030-01-01' })
+    expect((await req('GET', `/api/clients/${client.body.id}/rate`)).body).toEqual([own.body])
+    expect((await req('GET', `/api/clients/${client.body.id}/rates`)).body).toEqual([tagged.body])
+    await req('DELETE', `/api/tags/${tag.body.id}`)
+    expect((await req('GET', `/api/clients/${client.body.id}/rates`)).body).toEqual([])
+  })
+})
+
+describe('statistics and earnings', () => {
+  it('sums seconds per project and tag, this month and all time, with earnings from the most specific rate', async () => {
+    await call(base, '/__test/clock', { body: { now: '2030-03-15T12:00:00Z' } })
+    const { projects, tags } = await seed(base, {
+      projects: [{ email: 'ada@example.test', name: 'Site' }, { email: 'ada@example.test', name: 'Idle' }],
+      tags: [{ email: 'ada@example.test', name: 'senior' }],
+      entries: [
+        // February: project rate 100.00/h applies from 2030-02-01.
+        { email: 'ada@example.test', startTime: '2030-02-10T09:00:00Z', endTime: '2030-02-10T11:00:00Z', projectName: 'Site' },
+        // March with the tag: the project's tag rate 300.00/h.
+        { email: 'ada@example.test', startTime: '2030-03-10T09:00:00Z', endTime: '2030-03-10T09:30:00Z', projectName: 'Site', tagNames: ['senior'] },
+        // Not billable: time counts, money does not.
+        { email: 'ada@example.test', startTime: '2030-03-11T09:00:00Z', endTime: '2030-03-11T10:00:00Z', projectName: 'Site', billable: false },
+        // Before any project rate: the workspace default of 50.00/h.
+        { email: 'ada@example.test', startTime: '2030-01-10T09:00:00Z', endTime: '2030-01-10T10:00:00Z', projectName: 'Site' },
+      ],
+    })
+    const [site, idle] = projects
+    await req('POST', `/api/workspaces/${ada.workspaceId}/rates`, { rate: 5000, effectiveFrom: '2029-01-01' })
+    await req('POST', `/api/projects/${site!.id}/rate`, { rate: 10000, effectiveFrom: '2030-02-01' })
+    await req('POST', `/api/projects/${site!.id}/rates`, { tagId: tags[0]!.id, rate: 30000, effectiveFrom: '2030-03-01' })
+
+    const stats = (await req('GET', '/api/projects/stats')).body
+    expect(stats[site!.id]).toEqual({ totalDuration: 7200 + 1800 + 3600 + 3600, monthDuration: 1800 + 3600, earnings: [{ total: 20000 + 15000 + 5000, currency: 'CZK' }] })
+    expect(stats[idle!.id]).toEqual({ totalDuration: 0, monthDuration: 0, earnings: [] })
+    expect((await req('GET', '/api/tags/stats')).body).toEqual({ [tags[0]!.id]: { totalDuration: 1800, monthDuration: 1800 } })
+  })
+})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 
@@ -83,7 +84,7 @@ TEST(AssetServing, ServesFaviconSvgAsSvgAndHtmlShellsAsHtml) {
     const auto page = serve_asset(embedded_assets(), "larkwheel://localhost/login");
     EXPECT_EQ(page.key, "/login/index.html");
     EXPECT_EQ(page.content_type, "text/html");
-    EXPECT_TRUE(page.body.contains("<div id=\"app\">"));
+    EXPECT_TRUE(page.body.trimmed().toLower().startsWith("<!doctype html"));
 }
 
 TEST(AssetTable, EveryKeyFindsItsOwnEntryAndOthersAreAbsent) {
@@ -118,14 +119,14 @@ TEST(AssetTable, StoresEveryFileOfTheWebBuildCompressed) {
 
 TEST(AssetTable, HasOneScriptHashPerScriptFile) {
     const auto& table = embedded_assets();
-    size_t scripts = 0;
-    for (const auto& entry : table.assets.entries) scripts += entry.key.ends_with(".js");
-    ASSERT_EQ(table.global_script_hashes.size(), scripts);
-    std::set<std::string_view> distinct(table.global_script_hashes.begin(), table.global_script_hashes.end());
-    EXPECT_EQ(distinct.size(), scripts);
-    for (const auto& hash : table.global_script_hashes) {
-        EXPECT_TRUE(hash.starts_with("'sha256-")) << hash;
-        EXPECT_TRUE(hash.ends_with("'")) << hash;
+    std::multiset<std::string> expected;
+    for (const auto& entry : table.assets.entries) {
+        if (!entry.key.ends_with(".js")) continue;
+        const QByteArray contents = QByteArray::fromStdString(*table.read(entry.key));
+        expected.insert("'sha256-" + QCryptographicHash::hash(contents, QCryptographicHash::Sha256).toBase64().toStdString() + "'");
     }
+    ASSERT_FALSE(expected.empty());
+    const std::multiset<std::string> actual(table.global_script_hashes.begin(), table.global_script_hashes.end());
+    EXPECT_EQ(actual, expected);
     EXPECT_TRUE(table.page_script_hashes.entries.empty());
 }

@@ -3,6 +3,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import type { AddressInfo } from 'node:net'
 import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
+import { adminRoutes } from './routes/admin.js'
 import { authRoutes } from './routes/auth.js'
 import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
@@ -84,6 +85,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)
   goalRoutes(api, app)
+  adminRoutes(api, app)
 
   const controls = new Router()
   testRoutes(controls, app)

@@ -145,7 +145,7 @@ export async function applySeed(store: Store, seed: Seed, { signIn = true } = {}
   return { users, workspaces, projects, tags, entries }
 }
 
-/** The demo account: a personal workspace with two projects, three tags and a few days of entries. */
+/** The demo account (an administrator, so that local runs reach the console): a personal workspace with two projects, three tags and a few days of entries. */
 export async function seedDemo(store: Store) {
   const day = startOfDay(store.now())
   const at = (daysAgo: number, hours: number, minutes = 0) => {
@@ -156,7 +156,7 @@ export async function seedDemo(store: Store) {
   const ago = (minutes: number) => new Date(store.now().getTime() - minutes * 60_000).toISOString()
   const email = DEMO_EMAIL
   return applySeed(store, {
-    users: [{ email, password: DEMO_PASSWORD, name: 'Demo User' }],
+    users: [{ email, password: DEMO_PASSWORD, name: 'Demo User', isAdmin: true }],
     projects: [
       { email, name: 'Website redesign', color: '#3b82f6' },
       { email, name: 'Internal', color: '#10b981' },

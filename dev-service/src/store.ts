@@ -174,6 +174,15 @@ export interface FeatureFlag {
   overrides: FlagOverride[]
 }
 
+export interface BugReport {
+  id: string
+  userId: string
+  description: string
+  pageUrl: string
+  claritySessionUrl: string | null
+  createdAt: string
+}
+
 export type EntryChange = 'started' | 'updated' | 'stopped' | 'discarded' | 'synced'
 
 export class Store {
@@ -191,6 +200,7 @@ export class Store {
   goals = new Map<string, Goal>()
   connections = new Map<string, Connection>()
   flags = new Map<string, FeatureFlag>()
+  bugReports: BugReport[] = []
 
   /** Fires ('change', userId, type, entryId) on every change of a user's time entries. */
   readonly changes = new EventEmitter()
@@ -238,6 +248,7 @@ export class Store {
     this.goals.clear()
     this.connections.clear()
     this.flags.clear()
+    this.bugReports = []
     this.fixedNow = null
     this.seedFlags()
   }

@@ -1,0 +1,134 @@
+import { describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { nextTick } from 'vue'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useActiveWorkspaceId } from '../active-workspace'
+import { useState } from '../state'
+import { fakeService } from '../testing/fake-service'
+import type { Workspace } from '../workspace-types'
+import DashboardStatCard from './DashboardStatCard.vue'
+import DatePicker from './DatePicker.vue'
+import PasswordInput from './PasswordInput.vue'
+import WorkspaceMemberFilter from './WorkspaceMemberFilter.vue'
+
+const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
+
+async function openPicker(value: string) {
+  const wrapper = mount(DatePicker, {
+    props: { modelValue: value, 'onUpdate:modelValue': (v: string) => wrapper.setProps({ modelValue: v }) },
+    global: { plugins: [router] },
+    attachTo: document.body,
+  })
+  await wrapper.find('button').trigger('click')
+  await flushPromises()
+  const field = (label: string) => document.querySelector<HTMLInputElement>(`input[aria-label="${label}"]`)!
+  return { wrapper, field }
+}
+
+// Typing into a field whose text is selected (as the picker leaves it) replaces that text.
+async function type(input: HTMLInputElement, text: string) {
+  input.value = ''
+  for (const char of text) {
+    input.value += char
+    input.dispatchEvent(new Event('input'))
+    await nextTick()
+  }
+}
+
+describe('DatePicker', () => {
+  it.each([
+    ['3102', '2026', ''],
+    ['2802', '2026', '2026-02-28'],
+  ])('typing day+month %s and year %s gives %j', async (dayMonth, year, expected) => {
+    const { wrapper, field } = await openPicker('')
+    await type(field('Day'), dayMonth.slice(0, 2))
+    expect(document.activeElement).toBe(field('Month'))
+    await type(field('Month'), dayMonth.slice(2))
+    expect(document.activeElement).toBe(field('Year'))
+    await type(field('Year'), year)
+    expect(wrapper.props('modelValue')).toBe(expected)
+    wrapper.unmount()
+  })
+
+  it('moves on at "." and pads a one-digit day', async () => {
+    const { wrapper, field } = await openPicker('2026-01-15')
+    await type(field('Day'), '7')
+    field('Day').dispatchEvent(new KeyboardEvent('keydown', { key: '.', cancelable: true }))
+    expect(document.activeElement).toBe(field('Month'))
+    expect(wrapper.props('modelValue')).toBe('2026-01-07')
+    wrapper.unmount()
+  })
+
+  it('keeps the value on a month of 13, and Enter with an incomplete date keeps it open', async () => {
+    const { wrapper, field } = await openPicker('')
+    await type(field('Day'), '01')
+    await type(field('Month'), '13')
+    expect(wrapper.props('modelValue')).toBe('')
+    expect(document.querySelector('input[aria-label="Day"]')).not.toBeNull()
+    field('Year').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', cancelable: true }))
+    await flushPromises()
+    expect(document.querySelector('input[aria-label="Day"]')).not.toBeNull()
+    wrapper.unmount()
+  })
+})
+
+describe('DashboardStatCard', () => {
+  it('shows several values smaller instead of the single value', () => {
+    const wrapper = mount(DashboardStatCard, { props: { label: 'Week', value: 'ignored', values: ['1h', '2h'] } })
+    const lines = wrapper.findAll('[data-testid="stat-values"] p')
+    expect(lines.map((l) => l.text())).toEqual(['1h', '2h'])
+    expect(lines[0].classes()).toContain('text-xl')
+    expect(wrapper.text()).not.toContain('ignored')
+  })
+
+  it.each([
+    [130, '100%', 'bg-green-500'],
+    [0, '0%', 'bg-primary'],
+    [45, '45%', 'bg-primary'],
+  ])('a progress of %i draws a %s bar', (progress, width, colour) => {
+    const bar = mount(DashboardStatCard, { props: { label: 'Goal', value: '1h', progress } }).find('[data-testid="stat-progress"]')
+    expect(bar.attributes('style')).toContain(`width: ${width}`)
+    expect(bar.classes()).toContain(colour)
+  })
+})
+
+describe('PasswordInput', () => {
+  it('reveals and hides the password, outside the tab order', async () => {
+    const wrapper = mount(PasswordInput, { props: { modelValue: 'secret', placeholder: 'Enter your password' }, global: { plugins: [router] } })
+    const input = () => wrapper.find('input')
+    const toggle = wrapper.find('button')
+    expect(input().attributes('type')).toBe('password')
+    expect(input().attributes('placeholder')).toBe('Enter your password')
+    expect(toggle.attributes('tabindex')).toBe('-1')
+    expect(toggle.attributes('aria-label')).toBe('Show password')
+    await toggle.trigger('click')
+    expect(input().attributes('type')).toBe('text')
+    expect(toggle.attributes('aria-label')).toBe('Hide password')
+  })
+})
+
+describe('WorkspaceMemberFilter', () => {
+  function withWorkspace(personal: boolean) {
+    useActiveWorkspaceId().value = 'w 1'
+    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'w 1', name: 'W', personal } as Workspace]
+  }
+
+  it('in a personal workspace renders nothing and sends nothing', async () => {
+    withWorkspace(true)
+    const service = fakeService({})
+    const wrapper = mount(WorkspaceMemberFilter, { props: { modelValue: null } })
+    await flushPromises()
+    expect(wrapper.html()).not.toContain('select')
+    expect(wrapper.find('button').exists()).toBe(false)
+    expect(service.requests).toEqual([])
+  })
+
+  it('in a team workspace loads the members of that workspace', async () => {
+    withWorkspace(false)
+    const service = fakeService({ 'GET /api/workspaces/w%201/members': { status: 200, body: [] } })
+    const wrapper = mount(WorkspaceMemberFilter, { props: { modelValue: null } })
+    await flushPromises()
+    expect(service.calls()).toEqual(['GET /api/workspaces/w%201/members'])
+    expect(wrapper.text()).toContain('All members')
+  })
+})

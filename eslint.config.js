@@ -1,0 +1,30 @@
+// Compatibility lint of the web app: every browser API and JS feature must exist in the
+// target browsers (browserslist in package.json: Chromium 102, Safari 16).
+import compat from 'eslint-plugin-compat'
+import tseslint from 'typescript-eslint'
+import vueParser from 'vue-eslint-parser'
+
+const compatRules = { 'compat/compat': 'error' }
+// Newer built-ins that the compat plugin does not know about.
+const newerSyntax = [
+  { selector: "MemberExpression[object.name='Object'][property.name='groupBy']", message: 'Object.groupBy is missing in Chromium 102.' },
+  { selector: "MemberExpression[object.name='Map'][property.name='groupBy']", message: 'Map.groupBy is missing in Chromium 102.' },
+  { selector: "MemberExpression[object.name='Promise'][property.name='withResolvers']", message: 'Promise.withResolvers is missing in Chromium 102.' },
+]
+
+export default [
+  { ignores: ['web/dist/**', 'web/build/**', '**/*.test.ts', 'web/**/testing/**', 'web/*.config.ts', 'web/postcss.config.js'] },
+  {
+    files: ['web/**/*.ts'],
+    languageOptions: { parser: tseslint.parser, parserOptions: { sourceType: 'module' } },
+    plugins: { compat },
+    settings: { polyfills: [] },
+    rules: { ...compatRules, 'no-restricted-syntax': ['error', ...newerSyntax] },
+  },
+  {
+    files: ['web/**/*.vue'],
+    languageOptions: { parser: vueParser, parserOptions: { parser: tseslint.parser, sourceType: 'module', extraFileExtensions: ['.vue'] } },
+    plugins: { compat },
+    rules: { ...compatRules, 'no-restricted-syntax': ['error', ...newerSyntax] },
+  },
+]

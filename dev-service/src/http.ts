@@ -252,3 +252,24 @@ export function instant(body: Record<string, unknown>, key: string): string | nu
   if (typeof value !== 'string' || Number.isNaN(Date.parse(value))) throw badRequest(`${key} must be an ISO 8601 instant`)
   return new Date(value).toISOString()
 }
+
+/** A colour field: "#" and six hexadecimal digits, kept as sent. */
+export function colorField(body: Record<string, unknown>, key = 'color'): string | undefined {
+  const value = str(body, key)
+  if (value !== undefined && !/^#[0-9a-fA-F]{6}$/.test(value)) throw badRequest(`${key} must be "#" and six hexadecimal digits`)
+  return value
+}
+
+/** A currency field: an ISO 4217 code. */
+export function currencyField(body: Record<string, unknown>, key = 'currency'): string | undefined {
+  const value = str(body, key)
+  if (value !== undefined && !/^[A-Z]{3}$/.test(value)) throw badRequest(`${key} must be an ISO 4217 code`)
+  return value
+}
+
+/** A required e-mail address, trimmed. */
+export function emailField(body: Record<string, unknown>, key = 'email'): string {
+  const value = nonEmpty(body, key, 254)
+  if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(value)) throw badRequest('Please enter a valid email')
+  return value
+}

@@ -12,8 +12,12 @@ const repo = fileURLToPath(new URL('../..', import.meta.url))
 const children: ChildProcess[] = []
 
 /** Starts the real command line; answers the base URL from its one "listening" line and the whole stdout so far. */
-function launch(args: string[]): Promise<{ base: string; child: ChildProcess; stdout: () => string }> {
-  const child = spawn(process.execPath, ['--import', 'tsx', 'dev-service/src/main.ts', ...args], { cwd: repo, stdio: ['ignore', 'pipe', 'pipe'] })
+function launch(args: string[], env: Record<string, string> = {}): Promise<{ base: string; child: ChildProcess; stdout: () => string }> {
+  const child = spawn(process.execPath, ['--import', 'tsx', 'dev-service/src/main.ts', ...args], {
+    cwd: repo,
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, ...env },
+  })
   children.push(child)
   let out = ''
   let err = ''
@@ -80,6 +84,22 @@ describe('command line', () => {
       }).on('error', reject).end()
     })
     expect(raw).not.toContain('root:')
+  }, 30_000)
+
+  it("buckets days in the process's own time zone", async () => {
+    const { base } = await launch(['--test-mode'], { TZ: 'Asia/Tokyo' })
+    const { body } = await call(base, '/__test/seed', {
+      body: {
+        users: [{ email: 'ada@example.test' }],
+        entries: [{ email: 'ada@example.test', startTime: '2030-03-02T20:00:00Z', endTime: '2030-03-02T21:00:00Z' }],
+      },
+    })
+    const token = body.users[0].token
+    // 20:00 UTC is 05:00 the next morning in Tokyo.
+    const totals = await call(base, '/api/time-entries/daily-totals?from=2030-03-03&to=2030-03-03', { token })
+    expect(totals.body).toEqual({ dailyTotals: [{ date: '2030-03-03', totalDuration: 3600 }] })
+    const list = await call(base, '/api/time-entries?from=2030-03-02&to=2030-03-02', { token })
+    expect(list.body.total).toBe(0)
   }, 30_000)
 
   it.each([

@@ -2,7 +2,7 @@
 import { createHash } from 'node:crypto'
 import { lenientWorkspace } from '../access.js'
 import type { App } from '../app.js'
-import { badRequest, bool, conflict, nonEmpty, noContent, str, unauthorized, type Router } from '../http.js'
+import { badRequest, bool, conflict, emailField, nonEmpty, noContent, str, unauthorized, type Router } from '../http.js'
 import {
   authenticate,
   clearSessionCookie,
@@ -15,15 +15,8 @@ import {
 } from '../session.js'
 import type { FeatureFlag, Store, User } from '../store.js'
 
-const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/
 const MIN_PASSWORD = 8
 const RESET_TTL_MS = 60 * 60 * 1000
-
-function email(body: Record<string, unknown>): string {
-  const value = nonEmpty(body, 'email', 254)
-  if (!EMAIL.test(value)) throw badRequest('Please enter a valid email')
-  return value
-}
 
 function newPassword(body: Record<string, unknown>, key: string): string {
   const value = str(body, key, { required: true, max: 1024 })!
@@ -56,7 +49,7 @@ export function authRoutes(router: Router, { store }: App): void {
     const { user } = authenticate(store, ctx)
     const body = await ctx.body()
     const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
-    const address = body.email === undefined ? undefined : email(body)
+    const address = body.email === undefined ? undefined : emailField(body)
     if (address !== undefined) {
       const other = store.userByEmail(address)
       if (other && other.id !== user.id) throw conflict('That email is already registered')
@@ -68,7 +61,7 @@ export function authRoutes(router: Router, { store }: App): void {
 
   router.post('/api/auth/register', async (ctx) => {
     const body = await ctx.body()
-    const address = email(body)
+    const address = emailField(body)
     const name = nonEmpty(body, 'name')
     const password = newPassword(body, 'password')
     const user = createAccount(store, { email: address, name, passwordHash: await hashPassword(password) })
@@ -118,7 +111,7 @@ export function authRoutes(router: Router, { store }: App): void {
   // Answers the same whether or not the address is known; the link's token is kept for the test controls.
   router.post('/api/auth/forgot-password', async (ctx) => {
     const body = await ctx.body()
-    const user = store.userByEmail(email(body))
+    const user = store.userByEmail(emailField(body))
     if (user) {
       store.resetTokens = store.resetTokens.filter((t) => t.userId !== user.id)
       store.resetTokens.push({ token: newToken(), userId: user.id, email: user.email, expiresAt: store.now().getTime() + RESET_TTL_MS })

@@ -1,14 +1,12 @@
 // Clients of the active workspace with their rate histories; a deleted client leaves its projects.
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { badRequest, created, noContent, nonEmpty, notFound, str, type Ctx, type Router } from '../http.js'
+import { colorField, created, currencyField, noContent, nonEmpty, notFound, str, type Ctx, type Router } from '../http.js'
 import { rateHistoryRoutes } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Client, Store } from '../store.js'
-import { color } from './projects.js'
 
 const DEFAULT_COLOR = '#f59e0b'
-const CURRENCY = /^[A-Z]{3}$/
 
 function clientJson(client: Client) {
   return { id: client.id, name: client.name, color: client.color, description: client.description, currency: client.currency, createdAt: client.createdAt }
@@ -18,12 +16,6 @@ function findClient(store: Store, access: WorkspaceAccess, id: string): Client {
   const client = store.clients.get(id)
   if (!client || client.workspaceId !== access.workspace.id) throw notFound('Client not found')
   return client
-}
-
-function currency(body: Record<string, unknown>): string | undefined {
-  const value = str(body, 'currency')
-  if (value !== undefined && !CURRENCY.test(value)) throw badRequest('currency must be an ISO 4217 code')
-  return value
 }
 
 export function clientRoutes(router: Router, { store }: App): void {
@@ -49,9 +41,9 @@ export function clientRoutes(router: Router, { store }: App): void {
       id: store.nextId('cli'),
       workspaceId: access.workspace.id,
       name: nonEmpty(body, 'name'),
-      color: color(body) ?? DEFAULT_COLOR,
+      color: colorField(body) ?? DEFAULT_COLOR,
       description: str(body, 'description', { max: 2000 }) || null,
-      currency: currency(body) ?? 'CZK',
+      currency: currencyField(body) ?? 'CZK',
       createdAt: store.nowIso(),
       rates: [],
       tagRates: [],
@@ -66,8 +58,8 @@ export function clientRoutes(router: Router, { store }: App): void {
     const client = findClient(store, managed(ctx), ctx.params.id!)
     const body = await ctx.body()
     const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
-    const nextColor = color(body)
-    const nextCurrency = currency(body)
+    const nextColor = colorField(body)
+    const nextCurrency = currencyField(body)
     if (name !== undefined) client.name = name
     if (nextColor !== undefined) client.color = nextColor
     if (nextCurrency !== undefined) client.currency = nextCurrency

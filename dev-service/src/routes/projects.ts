@@ -1,15 +1,13 @@
 // Projects of the active workspace, their statistics, their own rate history and their per-tag rate histories.
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { badRequest, bool, created, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
+import { badRequest, bool, colorField, created, currencyField, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
 import { startOfMonth } from '../days.js'
 import { durationOf } from '../entries.js'
 import { addEarning, entryEarning, rateHistoryRoutes } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Project, Store } from '../store.js'
 
-export const COLOR = /^#[0-9a-fA-F]{6}$/
-const CURRENCY = /^[A-Z]{3}$/
 const DEFAULT_COLOR = '#10b981'
 
 export function projectJson(project: Project) {
@@ -24,18 +22,6 @@ export function projectJson(project: Project) {
     workspaceId: project.workspaceId,
     createdAt: project.createdAt,
   }
-}
-
-export function color(body: Record<string, unknown>): string | undefined {
-  const value = str(body, 'color')
-  if (value !== undefined && !COLOR.test(value)) throw badRequest('color must be "#" and six hexadecimal digits')
-  return value
-}
-
-function currency(body: Record<string, unknown>): string | undefined {
-  const value = str(body, 'currency')
-  if (value !== undefined && !CURRENCY.test(value)) throw badRequest('currency must be an ISO 4217 code')
-  return value
 }
 
 /** A project of the active workspace; another workspace's project is a 404. */
@@ -128,9 +114,9 @@ export function projectRoutes(router: Router, { store }: App): void {
     const body = await ctx.body()
     const project = createProject(store, access.workspace.id, {
       name: nonEmpty(body, 'name'),
-      color: color(body),
+      color: colorField(body),
       description: str(body, 'description', { max: 2000 }) ?? null,
-      currency: currency(body),
+      currency: currencyField(body),
       clientId: clientOf(store, access, optionalId(body, 'clientId')) ?? null,
     })
     return created(projectJson(project))
@@ -143,8 +129,8 @@ export function projectRoutes(router: Router, { store }: App): void {
     const project = findProject(store, access, ctx.params.id!)
     const body = await ctx.body()
     const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
-    const nextColor = color(body)
-    const nextCurrency = currency(body)
+    const nextColor = colorField(body)
+    const nextCurrency = currencyField(body)
     const archived = bool(body, 'archived')
     const clientId = clientOf(store, access, optionalId(body, 'clientId'))
     if (name !== undefined) project.name = name

@@ -1,13 +1,12 @@
 // Tags of the active workspace; a deleted tag leaves every entry, goal, rate and mapping that held it.
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { conflict, created, noContent, nonEmpty, notFound, type Ctx, type Router } from '../http.js'
+import { colorField, conflict, created, noContent, nonEmpty, notFound, type Ctx, type Router } from '../http.js'
 import { startOfMonth } from '../days.js'
 import { durationOf } from '../entries.js'
 import { authenticate } from '../session.js'
 import type { Store, Tag } from '../store.js'
 import { tagJson } from '../views.js'
-import { color } from './projects.js'
 
 const DEFAULT_COLOR = '#6366f1'
 
@@ -83,7 +82,7 @@ export function tagRoutes(router: Router, { store }: App): void {
   router.post('/api/tags', async (ctx) => {
     const access = managed(ctx)
     const body = await ctx.body()
-    return created(tagJson(createTag(store, access.workspace.id, nonEmpty(body, 'name', 100), color(body))))
+    return created(tagJson(createTag(store, access.workspace.id, nonEmpty(body, 'name', 100), colorField(body))))
   })
 
   router.get('/api/tags/:id', (ctx) => tagJson(findTag(store, scope(ctx), ctx.params.id!)))
@@ -93,7 +92,7 @@ export function tagRoutes(router: Router, { store }: App): void {
     const tag = findTag(store, access, ctx.params.id!)
     const body = await ctx.body()
     const name = body.name === undefined ? undefined : nonEmpty(body, 'name', 100)
-    const nextColor = color(body)
+    const nextColor = colorField(body)
     if (name !== undefined && nameTaken(store, access.workspace.id, name, tag.id)) throw conflict('A tag with that name already exists')
     if (name !== undefined) tag.name = name
     if (nextColor !== undefined) tag.color = nextColor

@@ -1,13 +1,12 @@
 // Workspaces, their default rates, members and roles, and the invitations a workspace sends.
 import { MANAGERS, pathWorkspace, requireRole } from '../access.js'
 import type { App } from '../app.js'
-import { badRequest, conflict, created, forbidden, noContent, nonEmpty, notFound, str, type Router } from '../http.js'
+import { badRequest, conflict, created, currencyField, emailField, forbidden, noContent, nonEmpty, notFound, str, type Router } from '../http.js'
 import { newToken, authenticate } from '../session.js'
 import { readRate, removeRate, sortRates } from '../rates.js'
 import { ROLES, type Invitation, type Role, type Store, type Workspace } from '../store.js'
 
 const SLUG = /^[a-z0-9-]+$/
-const CURRENCY = /^[A-Z]{3}$/
 const INVITATION_TTL_MS = 7 * 24 * 3600 * 1000
 const ASSIGNABLE: readonly Role[] = ['admin', 'member', 'viewer']
 
@@ -64,8 +63,7 @@ export function workspaceRoutes(router: Router, { store }: App): void {
     const name = nonEmpty(body, 'name')
     const slug = slugOf(body)
     if (store.slugTaken(slug)) throw conflict('That slug is already taken')
-    const currency = str(body, 'currency')
-    if (currency !== undefined && !CURRENCY.test(currency)) throw badRequest('currency must be an ISO 4217 code')
+    const currency = currencyField(body)
     const personal = store.personalWorkspaceOf(user.id)
     const workspace = store.createWorkspace({ name, slug, description: description(body), personal: false, currency: currency ?? personal?.currency })
     store.memberships.push({ workspaceId: workspace.id, userId: user.id, role: 'owner' })
@@ -81,8 +79,7 @@ export function workspaceRoutes(router: Router, { store }: App): void {
     const name = body.name === undefined ? undefined : nonEmpty(body, 'name')
     const slug = body.slug === undefined ? undefined : slugOf(body)
     if (slug !== undefined && store.slugTaken(slug, workspace.id)) throw conflict('That slug is already taken')
-    const currency = str(body, 'currency')
-    if (currency !== undefined && !CURRENCY.test(currency)) throw badRequest('currency must be an ISO 4217 code')
+    const currency = currencyField(body)
     if (name !== undefined) workspace.name = name
     if (slug !== undefined) workspace.slug = slug
     if (body.description !== undefined) workspace.description = description(body)
@@ -186,8 +183,7 @@ export function workspaceRoutes(router: Router, { store }: App): void {
     requireRole(access, MANAGERS, 'invite members')
     if (access.workspace.personal) throw badRequest('A personal workspace has no other members')
     const body = await ctx.body()
-    const email = nonEmpty(body, 'email', 254)
-    if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email)) throw badRequest('Please enter a valid email')
+    const email = emailField(body)
     const role = roleOf(body)
     const invitee = store.userByEmail(email)
     if (invitee && store.membership(access.workspace.id, invitee.id)) throw conflict('That person is already a member')

@@ -1,9 +1,50 @@
 #include "commands.h"
 
+#include "auth_token.h"
+#include "command_args.h"
+#include "macos/widget_panel.h"
+#include "timer_image.h"
+#include "../timer_sync/sync_config.h"
+
 namespace larkwheel_lib {
 
-std::optional<larkwheel::shell::InvokeResult> dispatch_command(larkwheel::shell::App&,
-                                                               const larkwheel::shell::Invocation&) {
+using larkwheel::shell::App;
+using larkwheel::shell::Invocation;
+using larkwheel::shell::InvokeResult;
+
+std::optional<InvokeResult> dispatch_command(App& app, const Invocation& call) {
+    const QString& name = call.command;
+    ArgReader args(name, call);
+    if (name == QLatin1String("set_sync_config")) {
+        const auto base_url = args.text_or_absent(QStringLiteral("baseUrl"));
+        const auto token = args.text_or_absent(QStringLiteral("token"));
+        if (args.failed()) return InvokeResult::failure(args.error());
+        timer_sync::set_sync_config(app, base_url, token);
+        return InvokeResult::success();
+    }
+    if (name == QLatin1String("set_timer_active")) {
+        const bool active = args.required_bool(QStringLiteral("active"));
+        if (args.failed()) return InvokeResult::failure(args.error());
+        apply_timer_active(app, active);
+        return InvokeResult::success();
+    }
+    if (name == QLatin1String("is_cursor_over_widget")) return InvokeResult::success(is_cursor_over_widget(app));
+    if (name == QLatin1String("set_widget_interactive")) {
+        const bool interactive = args.required_bool(QStringLiteral("interactive"));
+        if (args.failed()) return InvokeResult::failure(args.error());
+        macos::set_interactive(app, interactive);
+        return InvokeResult::success();
+    }
+    if (name == QLatin1String("get_auth_token")) {
+        const auto token = get_auth_token(app);
+        return InvokeResult::success(token ? QJsonValue(*token) : QJsonValue::Null);
+    }
+    if (name == QLatin1String("set_auth_token")) {
+        const auto token = args.text_or_absent(QStringLiteral("token"));
+        if (args.failed()) return InvokeResult::failure(args.error());
+        if (auto refused = set_auth_token(app, token)) return InvokeResult::failure(*refused);
+        return InvokeResult::success();
+    }
     return std::nullopt;
 }
 

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 
+#include "../timer_sync/sync_config.h"
+#include "macos/widget_panel.h"
+
 namespace larkwheel_lib {
 
 using larkwheel::shell::App;
@@ -42,8 +45,13 @@ std::optional<QString> setup_app(App& app) {
     tray->show();
     app.manage(AppTray{tray});
 
+    timer_sync::init(app);
+
     if (AppWindow* main = app.window(QStringLiteral("main")))
         main->set_event_handler([main](WindowEvent& event) { handle_main_window_event(*main, event); });
+
+    macos::prevent_app_nap();
+    macos::setup_widget_window(app);
     return std::nullopt;
 }
 

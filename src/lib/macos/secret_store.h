@@ -1,0 +1,60 @@
+// Secrets of the application (sign-in and sync tokens), kept by the system's secret service.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace larkwheel::shell {
+class App;
+}
+
+namespace larkwheel_lib::macos {
+
+struct SecretRead {
+    enum class Status { Found, Missing, Failed };
+    Status status = Status::Missing;
+    QByteArray data;
+};
+
+/// One item per account under the application's service name. Calls are synchronous and are
+/// carried out in the order they are made.
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+    virtual SecretRead read(const QString& account) = 0;
+    virtual bool write(const QString& account, const QByteArray& data) = 0;
+    /// A missing item is no error.
+    virtual bool remove(const QString& account) = 0;
+};
+
+/// Kept only for the life of the process: used where no secret service answers, so that a
+/// token never lands in a plaintext file.
+class InMemorySecretStore : public SecretStore {
+public:
+    SecretRead read(const QString& account) override;
+    bool write(const QString& account, const QByteArray& data) override;
+    bool remove(const QString& account) override;
+
+private:
+    std::mutex mutex_;
+    std::map<QString, QByteArray> items_;
+};
+
+/// The application's secret store, in its shared state.
+struct SecretStoreSlot {
+    std::shared_ptr<SecretStore> store;
+};
+
+/// The store registered in the application's shared state; on first use the system's secret
+/// service when it answers, else an in-memory store. Main thread on first use.
+SecretStore& secret_store(larkwheel::shell::App& app);
+
+/// Accounts of the two items.
+inline const QString kAuthTokenAccount = QStringLiteral("auth-token");
+inline const QString kSyncTokenAccount = QStringLiteral("sync-token");
+
+}  // namespace larkwheel_lib::macos

@@ -1,0 +1,128 @@
+#include "sync_config.h"
+
+#include <QJsonObject>
+
+#include "../lib/macos/secret_store.h"
+#include "../shell/app.h"
+#include "../shell/services/store_service.h"
+#include "sync_task.h"
+
+namespace larkwheel_lib::timer_sync {
+
+using larkwheel::shell::App;
+using larkwheel::shell::StoreFile;
+using larkwheel::shell::StoreService;
+
+namespace {
+
+const QString kStoreFile = QStringLiteral("sync.json");
+const QString kConfigKey = QStringLiteral("config");
+
+StoreFile* sync_file(App& app) {
+    auto* store = app.service<StoreService>();
+    return store ? &store->open(app, kStoreFile) : nullptr;
+}
+
+SyncState& state(App& app) {
+    auto found = app.state<SyncState>();
+    Q_ASSERT(found);  // registered by init before any command can arrive
+    return *found;
+}
+
+void launch(App& app, const SyncConfig& config, std::uint64_t generation) {
+    auto launcher = app.state<SyncTaskLauncher>();
+    if (launcher && launcher->launch) launcher->launch(app, config, generation);
+    else run(app, config, generation);
+}
+
+/// `configure`; with `only_at` set, applies only while the generation still has that value.
+void apply(App& app, const std::optional<SyncConfig>& candidate, std::optional<std::uint64_t> only_at) {
+    const std::optional<SyncConfig> accepted = accept_candidate(candidate);
+    SyncState& s = state(app);
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(s.lock);
+        if (only_at && s.generation != *only_at) return;
+        if (s.config == accepted) return;
+        s.config = accepted;
+        generation = ++s.generation;
+        persist(app, accepted);
+    }
+    if (accepted) launch(app, *accepted, generation);
+}
+
+}  // namespace
+
+std::optional<SyncConfig> accept_candidate(const std::optional<SyncConfig>& candidate) {
+    if (!candidate || candidate->token.isEmpty()) return std::nullopt;
+    const QString& url = candidate->base_url;
+    if (!url.startsWith(QLatin1String("http://")) && !url.startsWith(QLatin1String("https://"))) return std::nullopt;
+    SyncConfig accepted = *candidate;
+    while (accepted.base_url.endsWith('/')) accepted.base_url.chop(1);
+    return accepted;
+}
+
+void set_sync_config(App& app, const std::optional<QString>& base_url, const std::optional<QString>& token) {
+    if (base_url && token) configure(app, SyncConfig{*base_url, *token});
+    else configure(app, std::nullopt);
+}
+
+void configure(App& app, const std::optional<SyncConfig>& candidate) { apply(app, candidate, std::nullopt); }
+
+void invalidate(App& app, std::uint64_t generation) {
+    SyncState& s = state(app);
+    std::lock_guard lock(s.lock);
+    if (s.generation != generation) return;
+    s.config.reset();
+    ++s.generation;
+    persist(app, std::nullopt);
+}
+
+std::uint64_t current_generation(App& app) {
+    SyncState& s = state(app);
+    std::lock_guard lock(s.lock);
+    return s.generation;
+}
+
+void persist(App& app, const std::optional<SyncConfig>& config) {
+    macos::SecretStore& secrets = macos::secret_store(app);
+    StoreFile* file = sync_file(app);
+    // The base URL is stored only beside a token that was stored with it: a failed token write
+    // must not leave a base URL that a later start would pair with an older token.
+    if (config && secrets.write(macos::kSyncTokenAccount, config->token.toUtf8())) {
+        if (file) {
+            file->set(kConfigKey, QJsonObject{{"base_url", config->base_url}});
+            file->save();
+        }
+        return;
+    }
+    if (file && file->remove(kConfigKey)) file->save();
+    secrets.remove(macos::kSyncTokenAccount);
+}
+
+void init(App& app) {
+    if (!app.state<SyncState>()) app.manage(SyncState{});
+    StoreFile* file = sync_file(app);
+    if (!file) return;
+    const QJsonValue stored = file->get(kConfigKey);
+    const QJsonValue base_url = stored.toObject().value("base_url");
+    if (!stored.isObject() || !base_url.isString()) return;
+
+    QString token;
+    const QJsonValue legacy = stored.toObject().value("token");
+    if (legacy.isString()) {
+        token = legacy.toString();
+        if (macos::secret_store(app).write(macos::kSyncTokenAccount, token.toUtf8())) {
+            file->set(kConfigKey, QJsonObject{{"base_url", base_url}});
+            file->save();
+        }
+    } else {
+        const macos::SecretRead item = macos::secret_store(app).read(macos::kSyncTokenAccount);
+        if (item.status != macos::SecretRead::Status::Found) return;
+        token = QString::fromUtf8(item.data);
+    }
+    // A configuration a page sent meanwhile is newer than the stored one.
+    apply(app, SyncConfig{base_url.toString(), token}, 0);
+}
+
+}  // namespace larkwheel_lib::timer_sync

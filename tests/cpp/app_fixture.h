@@ -1,0 +1,102 @@
+// A headless application for tests: a temporary data directory, the store service, an in-memory
+// secret store, and sync tasks recorded instead of run unless a test asks for real ones.
+#pragma once
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "lib/macos/secret_store.h"
+#include "lib/setup.h"
+#include "shell/app.h"
+#include "shell/services/store_service.h"
+#include "timer_sync/sync_config.h"
+
+namespace larkwheel_test {
+
+/// A secret store that can be told to refuse writes, and keeps every call in order.
+class FakeSecretStore : public larkwheel_lib::macos::InMemorySecretStore {
+public:
+    bool refuse_writes = false;
+    std::vector<QString> calls;
+
+    larkwheel_lib::macos::SecretRead read(const QString& account) override {
+        calls.push_back("read " + account);
+        return InMemorySecretStore::read(account);
+    }
+    bool write(const QString& account, const QByteArray& data) override {
+        calls.push_back("write " + account);
+        return !refuse_writes && InMemorySecretStore::write(account, data);
+    }
+    bool remove(const QString& account) override {
+        calls.push_back("remove " + account);
+        return InMemorySecretStore::remove(account);
+    }
+};
+
+struct StartedTask {
+    larkwheel_lib::timer_sync::SyncConfig config;
+    std::uint64_t generation;
+};
+
+class AppFixture {
+public:
+    explicit AppFixture(bool record_tasks = true) {
+        qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+        larkwheel::config::Context context;
+        context.package = {"Larkwheel", "larkwheel", "0.2.7", "", "app.larkwheel.test"};
+        QFile icon(":/icons/idle-32.png");
+        icon.open(QIODevice::ReadOnly);
+        context.default_icon_png = icon.readAll();
+        context.permissions = larkwheel::config::permission_table();
+        std::vector<std::unique_ptr<larkwheel::shell::Service>> services;
+        services.push_back(std::make_unique<larkwheel::shell::StoreService>());
+        app = std::make_unique<larkwheel::shell::App>(std::move(context), std::move(services), nullptr, nullptr);
+        secrets = std::make_shared<FakeSecretStore>();
+        app->manage(larkwheel_lib::macos::SecretStoreSlot{secrets});
+        if (record_tasks)
+            app->manage(larkwheel_lib::timer_sync::SyncTaskLauncher{
+                [this](larkwheel::shell::App&, larkwheel_lib::timer_sync::SyncConfig config, std::uint64_t generation) {
+                    tasks.push_back({std::move(config), generation});
+                }});
+    }
+
+    /// The status-bar item, so that the timer image can be read back.
+    QSystemTrayIcon& add_tray() {
+        tray = std::make_shared<QSystemTrayIcon>();
+        app->manage(larkwheel_lib::AppTray{tray});
+        return *tray;
+    }
+    /// 512 for the running image, 32 for the idle one, 0 while none was set.
+    int tray_image_size() const {
+        const auto sizes = tray->icon().availableSizes();
+        return sizes.isEmpty() ? 0 : sizes.first().width();
+    }
+
+    QString data_path(const QString& name) const { return app->data_dir() + "/" + name; }
+    QJsonObject read_file(const QString& name) const {
+        QFile file(data_path(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    void write_file(const QString& name, const QJsonObject& values) const {
+        QFile file(data_path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(values).toJson());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<larkwheel::shell::App> app;
+    std::shared_ptr<FakeSecretStore> secrets;
+    std::shared_ptr<QSystemTrayIcon> tray;
+    std::vector<StartedTask> tasks;
+};
+
+}  // namespace larkwheel_test

@@ -1,0 +1,53 @@
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import type { Browser } from 'playwright-core'
+import { launchBrowser, openApp } from '../support/browser.ts'
+import { startService, type RunningService } from '../support/service.ts'
+import { openHome, seedTimerUser, waitForStreams } from './timer-fixture.ts'
+
+// Two windows of one user follow each other through the event stream, well before the 15 s poll.
+const streamBound = { timeout: 2000 }
+
+describe('two windows of one user stay in step', () => {
+  let service: RunningService
+  let browser: Browser
+
+  before(async () => {
+    service = await startService()
+    browser = await launchBrowser()
+  })
+  after(async () => {
+    await browser?.close()
+    await service?.stop()
+  })
+
+  it('shows a start in the other window and reloads its list after a stop', async () => {
+    const email = await seedTimerUser(service)
+    const first = await openApp(browser, service.origin)
+    const second = await openApp(browser, service.origin)
+    await openHome(first.page, service.origin, email)
+    await openHome(second.page, service.origin, email)
+    // Both windows' streams are open before anything happens.
+    await waitForStreams(service, 2)
+
+    await first.page.getByTestId('timer-description').fill('Pairing session')
+    await first.page.getByRole('button', { name: 'Start timer' }).click()
+    await second.page.getByRole('button', { name: 'Stop timer' }).waitFor(streamBound)
+    await second.page.waitForFunction(
+      () => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement).value === 'Pairing session',
+      undefined,
+      streamBound,
+    )
+
+    await first.page.getByRole('button', { name: 'Stop timer' }).click()
+    await second.page.getByRole('button', { name: 'Start timer' }).waitFor(streamBound)
+    await second.page.waitForFunction(
+      () => [...document.querySelectorAll<HTMLInputElement>('[data-testid="entry-description"]')].some((i) => i.value === 'Pairing session'),
+      undefined,
+      streamBound,
+    )
+    assert.equal(await second.page.getByTestId('timer-description').inputValue(), '')
+    await first.context.close()
+    await second.context.close()
+  })
+})

@@ -1,0 +1,111 @@
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import { register, signIn, signOut, uniqueEmail } from '../support/accounts'
+import { browserSuite } from '../support/suite'
+
+const suite = browserSuite()
+const password = 'password-123'
+
+async function seededUser(options: { isAdmin?: boolean } = {}) {
+  const email = uniqueEmail()
+  await suite.seed({ users: [{ email, password, name: 'Grace Hopper', ...options }] })
+  return email
+}
+
+function pathOf(url: string): string {
+  const parsed = new URL(url)
+  return parsed.pathname + parsed.search
+}
+
+describe('sign-in pages', () => {
+  it('registering lands on the home page signed in, and signing out lands on the sign-in page', async () => {
+    const { page } = await suite.open()
+    await register(page, 'Ada Lovelace', uniqueEmail('new'), password)
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.getByTestId('user-menu').getByText('Ada Lovelace').waitFor()
+    await signOut(page)
+    assert.equal(pathOf(page.url()), '/login')
+    await page.goto('/')
+    await page.waitForURL((url) => url.pathname === '/login')
+  })
+
+  it('a wrong password shows "Invalid credentials" and keeps the fields', async () => {
+    const email = await seededUser()
+    const { page } = await suite.open()
+    await signIn(page, email, 'not-the-password')
+    await page.getByText('Invalid credentials').waitFor()
+    assert.equal(pathOf(page.url()), '/login')
+    assert.equal(await page.getByLabel('Email').inputValue(), email)
+  })
+
+  for (const [redirect, expected] of [
+    ['/invite/abc', '/invite/abc'],
+    ['//evil.example', '/'],
+    ['https://x', '/'],
+    ['/\\x', '/'],
+  ] as const) {
+    it(`signing in with redirect ${JSON.stringify(redirect)} lands on ${expected}`, async () => {
+      const email = await seededUser()
+      const { page } = await suite.open()
+      await signIn(page, email, password, `/login?redirect=${encodeURIComponent(redirect)}`)
+      await page.waitForURL((url) => url.pathname !== '/login')
+      assert.equal(new URL(page.url()).origin, suite.service().origin)
+      assert.equal(pathOf(page.url()), expected)
+    })
+  }
+
+  it('forgot-password shows "Check your inbox" even when the service fails', async () => {
+    await suite.service().control('fail', { path: '/api/auth/forgot-password', status: 500 })
+    const { page } = await suite.open()
+    await page.goto('/forgot-password')
+    await page.getByLabel('Email').fill('nobody@example.test')
+    await page.getByRole('button', { name: 'Send reset link' }).click()
+    await page.getByText('Check your inbox').waitFor()
+    await page.getByText('nobody@example.test').waitFor()
+  })
+
+  it('a reset link sets a new password that then signs in', async () => {
+    const email = await seededUser()
+    const { page } = await suite.open()
+    await page.goto('/forgot-password')
+    await page.getByLabel('Email').fill(email)
+    await page.getByRole('button', { name: 'Send reset link' }).click()
+    await page.getByText('Check your inbox').waitFor()
+    const { token } = await suite.service().control<{ token: string }>(`reset-token?email=${encodeURIComponent(email)}`)
+
+    await page.goto(`/reset-password?token=${encodeURIComponent(token)}`)
+    await page.getByLabel('New password').fill('brand-new-pass')
+    await page.getByLabel('Confirm password').fill('brand-new-pass')
+    await page.getByRole('button', { name: 'Set new password' }).click()
+    await page.getByText('Password updated').waitFor()
+    await page.getByRole('link', { name: 'Go to sign in' }).click()
+
+    await signIn(page, email, 'brand-new-pass')
+    await page.waitForURL((url) => url.pathname === '/')
+  })
+
+  it('a reset link without a token shows no form', async () => {
+    const { page } = await suite.open()
+    await page.goto('/reset-password')
+    await page.getByText('Invalid reset link').waitFor()
+    assert.equal(await page.getByRole('button', { name: 'Set new password' }).count(), 0)
+  })
+
+  it('"/admin" sends a user who is not an administrator home, and an administrator stays', async () => {
+    const memberEmail = await seededUser()
+    const adminEmail = await seededUser({ isAdmin: true })
+    const { page } = await suite.open()
+    await signIn(page, memberEmail, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.goto('/admin')
+    await page.getByTestId('user-menu').waitFor()
+    assert.equal(pathOf(page.url()), '/')
+
+    const admin = await suite.open()
+    await signIn(admin.page, adminEmail, password)
+    await admin.page.waitForURL((url) => url.pathname === '/')
+    await admin.page.goto('/admin')
+    await admin.page.getByTestId('user-menu').waitFor()
+    assert.equal(pathOf(admin.page.url()), '/admin')
+  })
+})

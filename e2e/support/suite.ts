@@ -1,0 +1,40 @@
+// One dev service and one browser per test file; a fresh browser context (no cookies) per test.
+import { after, before } from 'node:test'
+import type { Browser } from 'playwright-core'
+import { launchBrowser, openApp, type AppPage } from './browser'
+import { startService, type RunningService } from './service'
+
+export interface Suite {
+  service(): RunningService
+  open(): Promise<AppPage>
+  seed<T = SeedResult>(seed: unknown): Promise<T>
+}
+
+export interface SeedResult {
+  users: Array<{ id: string; email: string; name: string; workspaceId: string }>
+  workspaces: Array<{ id: string; name: string }>
+}
+
+export function browserSuite(): Suite {
+  let service: RunningService
+  let browser: Browser
+  const contexts: AppPage[] = []
+  before(async () => {
+    service = await startService()
+    browser = await launchBrowser()
+  })
+  after(async () => {
+    for (const { context } of contexts) await context.close().catch(() => undefined)
+    await browser?.close()
+    await service?.stop()
+  })
+  return {
+    service: () => service,
+    async open() {
+      const app = await openApp(browser, service.origin)
+      contexts.push(app)
+      return app
+    },
+    seed: (seed) => service.control('seed', seed),
+  }
+}

@@ -1,0 +1,140 @@
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+
+using namespace larkwheel_lib::timer_sync;
+using larkwheel_lib::macos::kSyncTokenAccount;
+using larkwheel_lib::macos::SecretRead;
+using larkwheel_test::AppFixture;
+
+namespace {
+
+using Sent = std::pair<std::optional<QString>, std::optional<QString>>;  // baseUrl, token
+
+struct Transition {
+    const char* name;
+    std::optional<Sent> in_force;  // sent first, while off
+    Sent sent;
+    std::uint64_t generation;
+    std::optional<QString> stored_base_url;
+    std::optional<QString> stored_token;
+    size_t tasks;
+};
+
+class SyncTransitions : public testing::TestWithParam<Transition> {};
+
+TEST_P(SyncTransitions, ChangeGenerationStoreAndTasks) {
+    const Transition& t = GetParam();
+    AppFixture f;
+    init(*f.app);
+    if (t.in_force) set_sync_config(*f.app, t.in_force->first, t.in_force->second);
+    set_sync_config(*f.app, t.sent.first, t.sent.second);
+
+    EXPECT_EQ(current_generation(*f.app), t.generation);
+    const QJsonObject file = f.read_file("sync.json");
+    if (t.stored_base_url) EXPECT_EQ(file, (QJsonObject{{"config", QJsonObject{{"base_url", *t.stored_base_url}}}}));
+    else EXPECT_FALSE(file.contains("config"));
+    if (!t.in_force && !t.stored_base_url) EXPECT_FALSE(QFile::exists(f.data_path("sync.json")));  // untouched
+    const SecretRead item = f.secrets->read(kSyncTokenAccount);
+    if (t.stored_token) EXPECT_EQ(item.data, t.stored_token->toUtf8());
+    else EXPECT_EQ(item.status, SecretRead::Status::Missing);
+    ASSERT_EQ(f.tasks.size(), t.tasks);
+    if (t.stored_base_url) {  // the last task started is the one in force
+        EXPECT_EQ(f.tasks.back().generation, t.generation);
+        EXPECT_EQ(f.tasks.back().config, (SyncConfig{*t.stored_base_url, *t.stored_token}));
+    }
+}
+
+const Sent kOn{"https://a.test", "t"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, SyncTransitions,
+    testing::Values(
+        Transition{"off_to_on_normalised", {}, {"https://a.test///", "t"}, 1, "https://a.test", "t", 1},
+        Transition{"same_again_with_slash", kOn, {"https://a.test/", "t"}, 1, "https://a.test", "t", 1},
+        Transition{"other_token", kOn, {"https://a.test", "u"}, 2, "https://a.test", "u", 2},
+        Transition{"other_url", kOn, {"http://b.test:8080", "t"}, 2, "http://b.test:8080", "t", 2},
+        Transition{"null_token_while_on", kOn, {"https://a.test", {}}, 2, {}, {}, 1},
+        Transition{"missing_url_while_on", kOn, {{}, "t"}, 2, {}, {}, 1},
+        Transition{"empty_token_while_on", kOn, {"https://a.test", ""}, 2, {}, {}, 1},
+        Transition{"upper_case_scheme_while_on", kOn, {"HTTPS://a.test", "t"}, 2, {}, {}, 1},
+        Transition{"null_token_while_off", {}, {"https://a.test", {}}, 0, {}, {}, 0},
+        Transition{"leading_blank_while_off", {}, {" https://a.test", "t"}, 0, {}, {}, 0},
+        Transition{"own_origin_while_off", {}, {"larkwheel://localhost", "t"}, 0, {}, {}, 0},
+        Transition{"bare_scheme_kept_as_http_colon", {}, {"http://", "t"}, 1, "http:", "t", 1},
+        Transition{"blank_token_accepted", {}, {"http://a.test", " "}, 1, "http://a.test", " ", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SyncInit, MovesALegacyTokenOutOfTheFileAndResumes) {
+    AppFixture f;
+    f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}, {"token", "old"}}}, {"x", 1}});
+    init(*f.app);
+    EXPECT_EQ(f.read_file("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", "https://a.test"}}}, {"x", 1}}));
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "old");
+    ASSERT_EQ(f.tasks.size(), 1u);
+    EXPECT_EQ(f.tasks[0].config, (SyncConfig{"https://a.test", "old"}));
+    EXPECT_EQ(f.tasks[0].generation, 1u);
+}
+
+TEST(SyncInit, ResumesFromTheSecretStore) {
+    AppFixture f;
+    f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}}}});
+    f.secrets->write(kSyncTokenAccount, "tok");
+    init(*f.app);
+    ASSERT_EQ(f.tasks.size(), 1u);
+    EXPECT_EQ(f.tasks[0].config, (SyncConfig{"https://a.test", "tok"}));
+}
+
+TEST(SyncInit, StaysOffWithoutAUsableStoredConfiguration) {
+    for (const QJsonObject& stored : {QJsonObject{{"config", QJsonObject{{"base_url", "ftp://a.test"}, {"token", "t"}}}},
+                                      QJsonObject{{"config", QJsonObject{{"base_url", "https://a.test"}}}},  // no token
+                                      QJsonObject{{"config", "https://a.test"}}}) {
+        AppFixture f;
+        f.write_file("sync.json", stored);
+        init(*f.app);
+        EXPECT_EQ(current_generation(*f.app), 0u);
+        EXPECT_TRUE(f.tasks.empty());
+        EXPECT_EQ(f.read_file("sync.json").value("config").toObject().value("base_url"),
+                  stored.value("config").toObject().value("base_url"));  // the file keeps the value
+    }
+}
+
+TEST(SyncInit, KeepsAConfigurationAPageSentMeanwhile) {
+    AppFixture f;
+    f.app->manage(SyncState{});
+    configure(*f.app, SyncConfig{"https://new.test", "new"});
+    f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://old.test"}, {"token", "old"}}}});
+    init(*f.app);
+    EXPECT_EQ(current_generation(*f.app), 1u);
+    ASSERT_EQ(f.tasks.size(), 1u);
+    EXPECT_EQ(f.tasks[0].config.base_url, "https://new.test");
+}
+
+TEST(SyncInvalidate, OnlyTheCurrentGenerationTurnsSyncingOff) {
+    AppFixture f;
+    init(*f.app);
+    configure(*f.app, SyncConfig{"https://a.test", "t"});
+    configure(*f.app, SyncConfig{"https://a.test", "u"});
+    invalidate(*f.app, 1);  // a task of the old token
+    EXPECT_EQ(current_generation(*f.app), 2u);
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "u");
+    invalidate(*f.app, 2);
+    EXPECT_EQ(current_generation(*f.app), 3u);
+    EXPECT_FALSE(f.read_file("sync.json").contains("config"));
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).status, SecretRead::Status::Missing);
+}
+
+TEST(SyncPersist, FailedTokenWriteLeavesNothingALaterStartWouldResume) {
+    AppFixture f;
+    init(*f.app);
+    configure(*f.app, SyncConfig{"https://a.test", "first"});
+    f.secrets->refuse_writes = true;
+    configure(*f.app, SyncConfig{"https://b.test", "second"});
+    EXPECT_EQ(current_generation(*f.app), 2u);  // in force for this run all the same
+    EXPECT_FALSE(f.read_file("sync.json").contains("config"));
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).status, SecretRead::Status::Missing);
+}
+
+}  // namespace

@@ -1,18 +1,12 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { call, seed, start, type Running, type SeededUser } from './helpers.js'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { call, seed, useService, type SeededUser } from './helpers.js'
 
-let svc: Running
 let base: string
 let root: SeededUser
 let ada: SeededUser
 
-beforeAll(async () => {
-  svc = await start()
-  base = svc.base
-})
-afterAll(() => svc.close())
+useService((b) => (base = b))
 beforeEach(async () => {
-  await call(base, '/__test/reset', { method: 'POST' })
   ;[root, ada] = (await seed(base, { users: [{ email: 'root@example.test', isAdmin: true, name: 'Root' }, { email: 'ada@example.test', name: 'Ada' }] }))
     .users as [SeededUser, SeededUser]
 })

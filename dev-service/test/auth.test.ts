@@ -1,18 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { redactUrl } from '../src/app.js'
-import { call, seedUsers, start, type Running } from './helpers.js'
+import { call, seedUsers, useService } from './helpers.js'
 
-let svc: Running
 let base: string
 
-beforeAll(async () => {
-  svc = await start()
-  base = svc.base
-})
-afterAll(() => svc.close())
-beforeEach(async () => {
-  await call(base, '/__test/reset', { method: 'POST' })
-})
+useService((b) => (base = b))
 
 const register = (email = 'ada@example.test', password = 'correct-horse', name = 'Ada') =>
   call(base, '/api/auth/register', { body: { email, password, name } })

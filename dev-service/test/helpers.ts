@@ -1,4 +1,5 @@
 // Test helpers: a real service on port 0 in-process, a small JSON client, seeding, and an event-stream reader.
+import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { createService, type Service, type ServiceOptions } from '../src/app.js'
 
 export interface Running {
@@ -11,6 +12,19 @@ export async function start(options: Partial<ServiceOptions> = {}): Promise<Runn
   const service = createService({ testMode: true, ...options })
   const base = await service.listen()
   return { service, base, close: () => service.close() }
+}
+
+/** One service for the test file, reset before every test; `ready` receives its base URL. */
+export function useService(ready: (base: string) => void, options: Partial<ServiceOptions> = {}): void {
+  let running: Running | undefined
+  beforeAll(async () => {
+    running = await start(options)
+    ready(running.base)
+  })
+  afterAll(() => running?.close())
+  beforeEach(async () => {
+    await call(running!.base, '/__test/reset', { method: 'POST' })
+  })
 }
 
 export interface CallOptions {

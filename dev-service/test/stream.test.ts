@@ -1,22 +1,16 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { call, changeOf, seedUsers, start, StreamReader, type Running, type SeededUser } from './helpers.js'
+import { afterAll, beforeEach, describe, expect, it } from 'vitest'
+import { call, changeOf, seedUsers, StreamReader, useService, type SeededUser } from './helpers.js'
 
-let svc: Running
 let base: string
 let ada: SeededUser
 const open: StreamReader[] = []
 
-beforeAll(async () => {
-  svc = await start()
-  base = svc.base
-})
-afterAll(async () => {
+useService((b) => (base = b))
+afterAll(() => {
   for (const s of open) s.close()
-  await svc.close()
 })
 beforeEach(async () => {
   for (const s of open.splice(0)) s.close()
-  await call(base, '/__test/reset', { method: 'POST' })
   ada = (await seedUsers(base, 'ada@example.test'))[0]!
 })
 

@@ -1,17 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { call, seed, seedUsers, start, type Running, type SeededUser } from './helpers.js'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { call, seed, seedUsers, useService, type SeededUser } from './helpers.js'
 
-let svc: Running
 let base: string
 let ada: SeededUser
 
-beforeAll(async () => {
-  svc = await start()
-  base = svc.base
-})
-afterAll(() => svc.close())
+useService((b) => (base = b))
 beforeEach(async () => {
-  await call(base, '/__test/reset', { method: 'POST' })
   ada = (await seedUsers(base, 'ada@example.test'))[0]!
 })
 
@@ -209,5 +203,19 @@ describe('entries', () => {
     expect(b).toMatchObject({ project: { name: 'New' }, billable: false })
     expect(c).toMatchObject({ projectId: null, duration: 0 })
     expect((await as(ada.token).get('/api/time-entries/current')).body).toBeNull()
+  })
+
+  it('an import whose mapping names nothing in the workspace changes nothing', async () => {
+    const res = await as(ada.token).post('/api/time-entries/import', {
+      entries: [
+        { description: 'a', billable: true, startTime: '2030-02-01T09:00:00Z', endTime: '2030-02-01T10:00:00Z', projectName: 'New', tagNames: [] },
+        { description: 'b', billable: true, startTime: '2030-02-02T09:00:00Z', endTime: '2030-02-02T10:00:00Z', projectName: 'Old', tagNames: [] },
+      ],
+      projectMappings: { New: { action: 'create' }, Old: { action: 'match', matchedId: 'prj_elsewhere' } },
+      tagMappings: {},
+    })
+    expect(res.status).toBe(400)
+    expect((await as(ada.token).get('/api/time-entries')).body.total).toBe(0)
+    expect((await as(ada.token).get('/api/projects')).body).toEqual([])
   })
 })

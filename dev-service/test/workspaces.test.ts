@@ -1,7 +1,6 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import { call, seed, start, type Running, type SeededUser } from './helpers.js'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { call, seed, useService, type SeededUser } from './helpers.js'
 
-let svc: Running
 let base: string
 let owner: SeededUser
 let admin: SeededUser
@@ -10,13 +9,8 @@ let viewer: SeededUser
 let outsider: SeededUser
 let team: string
 
-beforeAll(async () => {
-  svc = await start()
-  base = svc.base
-})
-afterAll(() => svc.close())
+useService((b) => (base = b))
 beforeEach(async () => {
-  await call(base, '/__test/reset', { method: 'POST' })
   const result = await seed(base, {
     users: ['owner', 'admin', 'member', 'viewer', 'outsider'].map((n) => ({ email: `${n}@example.test`, name: n })),
     workspaces: [

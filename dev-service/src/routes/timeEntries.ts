@@ -270,6 +270,53 @@ interface ImportMapping {
   matchedId?: unknown
 }
 
+/**
+ * Turns an imported project or tag name into a record id by its mapping: "match" takes the named record,
+ * "skip" none, "create" a new one (for unique names: the existing one of that name); without a mapping the
+ * record of that name (any letter case) or a new one. Each name is resolved once.
+ */
+function nameResolver(
+  records: Map<string, { id: string; workspaceId: string; name: string }>,
+  mappings: Record<string, ImportMapping>,
+  workspaceId: string,
+  what: string,
+  create: (name: string) => { id: string },
+  uniqueNames: boolean,
+) {
+  const ids = new Map<string, string | null>()
+  const created: string[] = []
+  const matched = (name: string) => {
+    const id = mappings[name]?.matchedId
+    const record = typeof id === 'string' ? records.get(id) : undefined
+    if (!record || record.workspaceId !== workspaceId) throw badRequest(`${what} mapping of "${name}" names nothing in this workspace`)
+    return record.id
+  }
+  const sameName = (name: string) =>
+    [...records.values()].find((r) => r.workspaceId === workspaceId && r.name.toLowerCase() === name.toLowerCase())
+  return {
+    created,
+    check: (name: string) => {
+      if (mappings[name]?.action === 'match') matched(name)
+    },
+    resolve: (name: string): string | null => {
+      if (ids.has(name)) return ids.get(name)!
+      const action = mappings[name]?.action
+      let id: string | null = null
+      if (action === 'match') id = matched(name)
+      else if (action !== 'skip') {
+        const existing = action === 'create' && !uniqueNames ? undefined : sameName(name)
+        if (existing) id = existing.id
+        else {
+          id = create(name).id
+          created.push(name)
+        }
+      }
+      ids.set(name, id)
+      return id
+    },
+  }
+}
+
 function importEntries(app: App, user: User, access: WorkspaceAccess, body: Record<string, unknown>) {
   const { store, pushes } = app
   const workspaceId = access.workspace.id
@@ -298,49 +345,12 @@ function importEntries(app: App, user: User, access: WorkspaceAccess, body: Reco
     }
   })
 
-  const newProjects: string[] = []
-  const newTags: string[] = []
-  const projectIds = new Map<string, string | null>()
-  const tagIds = new Map<string, string | null>()
-
-  const resolveProject = (name: string): string | null => {
-    if (projectIds.has(name)) return projectIds.get(name)!
-    const mapping = projectMappings[name] ?? {}
-    let id: string | null = null
-    if (mapping.action === 'match') {
-      const project = typeof mapping.matchedId === 'string' ? store.projects.get(mapping.matchedId) : undefined
-      if (!project || project.workspaceId !== workspaceId) throw badRequest(`Project mapping of "${name}" names no project of this workspace`)
-      id = project.id
-    } else if (mapping.action !== 'skip') {
-      const existing = [...store.projects.values()].find((p) => p.workspaceId === workspaceId && p.name.toLowerCase() === name.toLowerCase())
-      if (existing && mapping.action !== 'create') id = existing.id
-      else {
-        id = createProject(store, workspaceId, { name }).id
-        newProjects.push(name)
-      }
-    }
-    projectIds.set(name, id)
-    return id
-  }
-
-  const resolveTag = (name: string): string | null => {
-    if (tagIds.has(name)) return tagIds.get(name)!
-    const mapping = tagMappings[name] ?? {}
-    let id: string | null = null
-    if (mapping.action === 'match') {
-      const tag = typeof mapping.matchedId === 'string' ? store.tags.get(mapping.matchedId) : undefined
-      if (!tag || tag.workspaceId !== workspaceId) throw badRequest(`Tag mapping of "${name}" names no tag of this workspace`)
-      id = tag.id
-    } else if (mapping.action !== 'skip') {
-      const existing = [...store.tags.values()].find((t) => t.workspaceId === workspaceId && t.name.toLowerCase() === name.toLowerCase())
-      if (existing) id = existing.id
-      else {
-        id = createTag(store, workspaceId, name).id
-        newTags.push(name)
-      }
-    }
-    tagIds.set(name, id)
-    return id
+  const projects = nameResolver(store.projects, projectMappings, workspaceId, 'Project', (name) => createProject(store, workspaceId, { name }), false)
+  const tags = nameResolver(store.tags, tagMappings, workspaceId, 'Tag', (name) => createTag(store, workspaceId, name), true)
+  // Mappings are checked before anything is created.
+  for (const row of rows) {
+    if (row.projectName) projects.check(row.projectName)
+    row.tagNames.forEach(tags.check)
   }
 
   let linksCreated = 0
@@ -350,8 +360,8 @@ function importEntries(app: App, user: User, access: WorkspaceAccess, body: Reco
       workspaceId,
       userId: user.id,
       description: row.description,
-      projectId: row.projectName ? resolveProject(row.projectName) : null,
-      tagIds: [...new Set(row.tagNames.map(resolveTag).filter((id): id is string => id !== null))],
+      projectId: row.projectName ? projects.resolve(row.projectName) : null,
+      tagIds: [...new Set(row.tagNames.map(tags.resolve).filter((id): id is string => id !== null))],
       billable: row.billable,
       startTime: row.startTime,
       endTime: row.endTime,
@@ -377,5 +387,5 @@ function importEntries(app: App, user: User, access: WorkspaceAccess, body: Reco
     linksPushed += pushEntry(store, pushes, entry).filter((r) => r.ok).length
   }
   store.announce(user.id, 'synced', null)
-  return { created: rows.length, newProjects, newTags, linksCreated, linksPushed }
+  return { created: rows.length, newProjects: projects.created, newTags: tags.created, linksCreated, linksPushed }
 }

@@ -1,0 +1,193 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { showToast } from '../../core/ui/toast'
+import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
+import { entryAt } from '../testing/entries'
+import type { TimeEntry } from '../types'
+import { useTimer } from '../use-timer'
+import { useTimerForm } from '../use-timer-form'
+import TimerControls from './TimerControls.vue'
+
+let api: FakeApi
+vi.mock('../../core/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../core/api')>()),
+  apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+}))
+vi.mock('../../core/ui/toast', () => ({ showToast: vi.fn() }))
+
+const now = new Date(2026, 2, 7, 12, 0, 0)
+let current: TimeEntry | null = null
+
+function running(fields: Partial<TimeEntry> = {}): TimeEntry {
+  return { ...entryAt(new Date(2026, 2, 7, 10, 15), 0, fields), endTime: null, duration: null }
+}
+
+async function mountBar() {
+  const wrapper = mount(TimerControls, {
+    attachTo: document.body,
+    global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } },
+  })
+  await flushPromises()
+  return wrapper
+}
+
+const field = (wrapper: Awaited<ReturnType<typeof mountBar>>) =>
+  wrapper.get<HTMLInputElement>('[data-testid="timer-description"]')
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(now)
+  current = null
+  api = createFakeApi()
+  api.on('GET', '/api/projects', () => [])
+  api.on('GET', '/api/tags', () => [])
+  api.on('GET', '/api/integrations', () => [])
+  api.on('GET', '/api/time-entries/suggestions', () => [])
+  api.on('GET', '/api/time-entries/current', () => current)
+  vi.mocked(showToast).mockClear()
+})
+
+afterEach(() => {
+  vi.useRealTimers()
+  document.body.innerHTML = ''
+})
+
+describe('the form and the running entry', () => {
+  it('keeps what the user types into the running entry when a re-read brings the same entry', async () => {
+    current = running({ description: 'Draft' })
+    const wrapper = await mountBar()
+    expect(field(wrapper).element.value).toBe('Draft')
+
+    field(wrapper).element.focus()
+    await field(wrapper).setValue('Draft with more words')
+    await useTimer().fetchCurrent()
+    await flushPromises()
+    expect(field(wrapper).element.value).toBe('Draft with more words')
+
+    current = running({ description: 'Another device' })
+    await useTimer().fetchCurrent()
+    await flushPromises()
+    expect(field(wrapper).element.value).toBe('Another device')
+  })
+
+  it('keeps a form typed while idle when the page opens again', async () => {
+    useTimerForm().description.value = 'Typed before leaving'
+    const wrapper = await mountBar()
+    expect(field(wrapper).element.value).toBe('Typed before leaving')
+  })
+
+  it('keeps the form and the timer when the read of the running timer fails', async () => {
+    current = running({ description: 'Tracked' })
+    const wrapper = await mountBar()
+    api.on('GET', '/api/time-entries/current', () => apiError(502))
+    await useTimer().fetchCurrent()
+    await flushPromises()
+    expect(field(wrapper).element.value).toBe('Tracked')
+    expect(wrapper.find('[aria-label="Stop timer"]').exists()).toBe(true)
+  })
+})
+
+describe('start and stop', () => {
+  it.each([
+    ['an empty form', '', ['POST']],
+    ['a description', 'Notes', ['PUT', 'POST']],
+  ])('stopping with %s sends %j', async (_name, text, methods) => {
+    current = running({ description: '' })
+    const wrapper = await mountBar()
+    await field(wrapper).setValue(text)
+    api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
+    api.on('POST', '/api/time-entries/stop', () => ({ ...current, pushResults: [] }))
+    const before = api.requests.length
+    await wrapper.get('[aria-label="Stop timer"]').trigger('click')
+    await flushPromises()
+    const writes = api.requests.slice(before).filter((r) => r.method !== 'GET')
+    expect(writes.map((r) => r.method)).toEqual(methods)
+    expect(showToast).toHaveBeenCalledWith({ title: 'Timer stopped' })
+    expect(field(wrapper).element.value).toBe('')
+  })
+
+  it('warns once per failed push after a stop', async () => {
+    current = running()
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, () => current)
+    api.on('POST', '/api/time-entries/stop', () => ({
+      ...current,
+      pushResults: [
+        { integrationId: 'tracker-a', ok: false, error: 'down' },
+        { integrationId: 'tracker-b', ok: true },
+        { integrationId: 'tracker-c', ok: false, error: 'refused' },
+      ],
+    }))
+    await wrapper.get('[aria-label="Stop timer"]').trigger('click')
+    await flushPromises()
+    expect(vi.mocked(showToast).mock.calls.map(([t]) => t.title)).toEqual([
+      'Timer stopped',
+      'Saved locally — tracker-a sync failed',
+      'Saved locally — tracker-c sync failed',
+    ])
+  })
+
+  it('shows the timer of another device with a warning when the start is refused', async () => {
+    const wrapper = await mountBar()
+    await field(wrapper).setValue('Mine')
+    api.on('POST', '/api/time-entries/start', () => apiError(409))
+    current = running({ description: 'Elsewhere' })
+    await wrapper.get('[aria-label="Start timer"]').trigger('click')
+    await flushPromises()
+    expect(showToast).toHaveBeenCalledWith({
+      title: 'A timer is already running',
+      description: 'It was started on another device — showing it here.',
+      color: 'warning',
+    })
+    expect(field(wrapper).element.value).toBe('Elsewhere')
+  })
+
+  it('starts with Ctrl+Enter in the description', async () => {
+    const wrapper = await mountBar()
+    await field(wrapper).setValue('Keyboard')
+    api.on('POST', '/api/time-entries/start', (r) => running(r.body as Partial<TimeEntry>))
+    await field(wrapper).trigger('keydown', { key: 'Enter', ctrlKey: true })
+    await flushPromises()
+    expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({
+      description: 'Keyboard',
+      projectId: null,
+      tagIds: [],
+      billable: true,
+    })
+  })
+})
+
+describe('the discard button', () => {
+  it('is hidden while idle with an empty form and clears a filled one', async () => {
+    const wrapper = await mountBar()
+    expect(wrapper.find('[data-testid="timer-discard"]').exists()).toBe(false)
+    useTimerForm().tagIds.value = ['t1']
+    await flushPromises()
+    const button = wrapper.get('[data-testid="timer-discard"]')
+    expect(button.attributes('aria-label')).toBe('Clear entry')
+    await button.trigger('click')
+    expect(useTimerForm().tagIds.value).toEqual([])
+    expect(showToast).toHaveBeenCalledWith({ title: 'Entry cleared', color: 'neutral' })
+  })
+})
+
+describe('the start-time edit', () => {
+  it.each([
+    ['930', new Date(2026, 2, 7, 9, 30).toISOString(), null],
+    ['1300', null, "Start time can't be in the future"],
+    ['25:00', null, null],
+    ['9', null, null],
+  ])('%s moves the start to %s (toast %s)', async (typed, sent, toast) => {
+    current = running()
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
+    const bar = wrapper.findComponent({ name: 'StartTimeButton' })
+    bar.vm.$emit('update:modelValue', typed)
+    bar.vm.$emit('commit')
+    await flushPromises()
+    const puts = api.sent('PUT', /^\/api\/time-entries\//)
+    expect(puts.map((r) => (r.body as { startTime: string }).startTime)).toEqual(sent ? [sent] : [])
+    if (toast) expect(showToast).toHaveBeenCalledWith({ title: toast, color: 'error' })
+    else expect(showToast).not.toHaveBeenCalled()
+  })
+})

@@ -1,0 +1,22 @@
+// The user's goals with the service's progress figures. A failed load keeps what was loaded before;
+// only the newest load is applied, so a slow earlier answer never replaces a fresher one.
+import { computed, shallowRef } from 'vue'
+import { apiFetch } from '../../core/api'
+import { beginRequest } from '../../core/latest-request'
+import type { GoalProgress } from './types'
+
+export function useGoalProgress() {
+  const goals = shallowRef<GoalProgress[]>([])
+
+  async function load(): Promise<void> {
+    const isNewest = beginRequest('home-goal-progress')
+    try {
+      const answer = await apiFetch<GoalProgress[]>('/api/goals/progress')
+      if (isNewest()) goals.value = answer
+    } catch {
+      // Keep the figures already shown.
+    }
+  }
+
+  return { goals: computed(() => goals.value), load }
+}

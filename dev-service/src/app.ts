@@ -105,7 +105,8 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   }
 
   async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
-    const url = new URL(req.url ?? '/', 'http://127.0.0.1')
+    // Prefixed, not resolved against a base: a request path of "//host/…" must not name another host.
+    const url = new URL(`http://127.0.0.1${req.url ?? '/'}`)
     const path = url.pathname
     if (options.log) {
       const started = Date.now()

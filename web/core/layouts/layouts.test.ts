@@ -1,0 +1,88 @@
+import { describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useActiveWorkspaceId } from '../active-workspace'
+import WorkspaceSwitcher from '../controls/WorkspaceSwitcher.vue'
+import { useState } from '../state'
+import { fakeService } from '../testing/fake-service'
+import type { Workspace } from '../workspace-types'
+import AppSidebar from './AppSidebar.vue'
+import RunningPill from './RunningPill.vue'
+import { mainNavigation } from './navigation-items'
+import { userMenuGroups } from './user-menu-groups'
+
+const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
+
+describe('sidebar navigation', () => {
+  it.each([
+    [true, ['Timer', 'Dashboard', 'Reports', 'Calendar', 'Projects', 'Clients', 'Tags']],
+    [false, ['Timer', 'Dashboard', 'Team', 'Reports', 'Calendar', 'Projects', 'Clients', 'Tags']],
+  ])('in a personal workspace (%s) lists %j', (personal, labels) => {
+    expect(mainNavigation(personal).map((item) => item.label)).toEqual(labels)
+  })
+
+  it.each([
+    [{}, false, false],
+    [{ 'bug-report': true }, false, false],
+    [{}, true, false],
+    [{ 'bug-report': true }, true, true],
+  ])('with flags %o and analytics accepted %s shows "Report Bug": %s', async (flags, accepted, shown) => {
+    useState('feature-flags', () => ({})).value = flags
+    useState('analytics-consent-accepted', () => false).value = accepted
+    const wrapper = mount(AppSidebar, { global: { plugins: [router] } })
+    expect(wrapper.text().includes('Report Bug')).toBe(shown)
+  })
+
+  it('opens the notification settings and the shortcuts help through their state slots', async () => {
+    const wrapper = mount(AppSidebar, { global: { plugins: [router] } })
+    const button = (label: string) => wrapper.findAll('button').find((b) => b.text() === label)!
+    await button('Notifications').trigger('click')
+    await button('Shortcuts').trigger('click')
+    expect(useState('notification-settings-modal', () => false).value).toBe(true)
+    expect(useState('shortcuts-help', () => false).value).toBe(true)
+  })
+})
+
+describe('user menu', () => {
+  it.each([
+    [{ name: 'Ada', isAdmin: true }, ['Ada', 'Settings', 'Admin', 'Logout']],
+    [{ name: '', isAdmin: false }, ['Account', 'Settings', 'Logout']],
+    [null, ['Account', 'Settings', 'Logout']],
+  ])('for %o offers %j', (user, labels) => {
+    expect(userMenuGroups(user, () => undefined).flat().map((item) => item.label)).toEqual(labels)
+  })
+})
+
+describe('running pill', () => {
+  it('shows the elapsed time of the running entry, and the start button once it stops', async () => {
+    const started = Date.parse('2026-03-01T10:00:00Z')
+    const now = started + 3725 * 1000
+    const realNow = Date.now
+    Date.now = () => now
+    try {
+      const current = useState<unknown>('timer-current', () => null)
+      current.value = { id: 'e1', startTime: new Date(started).toISOString(), endTime: null, timeEntryTags: [] }
+      const wrapper = mount(RunningPill, { global: { plugins: [router] } })
+      await flushPromises()
+      expect(wrapper.get('[data-testid="running-time"]').text()).toBe('01:02:05')
+      current.value = null
+      await flushPromises()
+      expect(wrapper.find('[data-testid="running-time"]').exists()).toBe(false)
+      expect(wrapper.get('button').text()).toContain('00:00:00')
+      wrapper.unmount()
+    } finally {
+      Date.now = realNow
+    }
+  })
+})
+
+describe('workspace switcher', () => {
+  it('loads the workspace list when it appears with none', async () => {
+    const service = fakeService({ 'GET /api/workspaces': { status: 200, body: [{ id: 'w', name: 'mine', personal: true } as Workspace] } })
+    const wrapper = mount(WorkspaceSwitcher, { global: { plugins: [router] } })
+    await flushPromises()
+    expect(service.calls()).toEqual(['GET /api/workspaces'])
+    expect(useActiveWorkspaceId().value).toBe('w')
+    expect(wrapper.text()).toContain('mine')
+  })
+})

@@ -87,7 +87,8 @@ private:
         deadline->start(timings_.poll_timeout);
         connect(reply, &QNetworkReply::finished, this, [this, reply, done] {
             reply->deleteLater();
-            const PollVerdict verdict = judge_poll(answer_status(reply), reply->readAll());
+            const std::optional<int> status = answer_status(reply);
+            const PollVerdict verdict = judge_poll(status, status ? reply->readAll() : QByteArray());
             if (verdict.outcome == SyncOutcome::Ok) {
                 apply_timer_active(app_, *verdict.running);
                 app_.emit_all(QStringLiteral("timer:remote-change"), *verdict.running);
@@ -159,7 +160,7 @@ private:
         c->done = true;
         c->chunk_timer->stop();
         c->reply->disconnect(this);
-        c->reply->abort();
+        if (!c->reply->isFinished()) c->reply->abort();
         c->reply->deleteLater();
         // Acted on from the event loop, after the reply's own signal has returned.
         QTimer::singleShot(0, this, [c, outcome] { c->finish(outcome); });

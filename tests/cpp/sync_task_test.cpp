@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "fake_service.h"
+#include "timer_sync/sync_outcome.h"
+
+using namespace larkwheel_lib::timer_sync;
+using larkwheel_test::AppFixture;
+using larkwheel_test::FakeRequest;
+using larkwheel_test::FakeService;
+using larkwheel_test::wait_until;
+
+namespace {
+
+const QString kCurrent = QStringLiteral("/api/time-entries/current");
+const QString kStream = QStringLiteral("/api/time-entries/stream");
+
+class SyncTask : public testing::Test {
+protected:
+    SyncTask() {
+        f.add_tray();
+        f.app->manage(SyncTimings{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+                                  std::chrono::milliseconds(20)});
+        init(*f.app);
+    }
+    void start(const QString& token = "tok") { configure(*f.app, SyncConfig{service.base_url(), token}); }
+
+    FakeService service;  // outlives the application and its tasks
+    AppFixture f{false};
+};
+
+TEST_F(SyncTask, PollSetsTheImageAndEventsInTheStreamPollAgain) {
+    QTcpSocket* stream = nullptr;
+    QByteArray current = "{}";
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, current);
+        stream = socket;
+        FakeService::open_stream(socket);
+    };
+    start();
+    ASSERT_TRUE(wait_until([&] { return stream && service.count(kCurrent) == 2; }));
+    EXPECT_EQ(f.tray_image_size(), 512);
+    const FakeRequest& poll = service.requests.front();
+    EXPECT_EQ(poll.headers.at("authorization"), "Bearer tok");
+    EXPECT_EQ(service.requests[1].headers.at("accept"), "text/event-stream");
+
+    // Keep-alives poll nothing; three events in one chunk poll once.
+    stream->write("event: ping\ndata: {}\n\n");
+    current = "null";
+    stream->write("data: 1\n\ndata: 2\n\ndata: 3\n\n");
+    ASSERT_TRUE(wait_until([&] { return service.count(kCurrent) == 3; }));
+    EXPECT_TRUE(wait_until([&] { return f.tray_image_size() == 32; }));
+    stream->write("event: ping\n\n");
+    wait_until([] { return false; }, 100);
+    EXPECT_EQ(service.count(kCurrent), 3u);
+}
+
+TEST_F(SyncTask, UnauthorizedPollTurnsSyncingOffAndStops) {
+    service.handler = [](const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 401, "{}"); };
+    start();
+    ASSERT_TRUE(wait_until([&] { return current_generation(*f.app) == 2; }));
+    EXPECT_FALSE(f.read_file("sync.json").contains("config"));
+    EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kSyncTokenAccount).status,
+              larkwheel_lib::macos::SecretRead::Status::Missing);
+    wait_until([] { return false; }, 200);
+    EXPECT_EQ(service.requests.size(), 1u);
+}
+
+TEST_F(SyncTask, UnauthorizedStreamTurnsSyncingOff) {
+    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+        FakeService::respond(socket, r.path == kCurrent ? 200 : 401, "null");
+    };
+    start();
+    ASSERT_TRUE(wait_until([&] { return current_generation(*f.app) == 2; }));
+    EXPECT_EQ(service.count(kStream), 1u);
+}
+
+TEST_F(SyncTask, OldTaskMeetingUnauthorizedLeavesTheNewConfiguration) {
+    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+        const bool old_token = r.headers.at("authorization") == "Bearer old";
+        if (old_token) return FakeService::respond(socket, 401, "{}");
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, "null");
+        FakeService::open_stream(socket);
+    };
+    start("old");
+    start("new");
+    ASSERT_TRUE(wait_until([&] { return service.count(kStream) == 1; }));
+    EXPECT_EQ(current_generation(*f.app), 2u);
+    EXPECT_TRUE(f.read_file("sync.json").contains("config"));
+}
+
+TEST_F(SyncTask, FailuresBackOffWithGrowingWaits) {
+    service.handler = [](const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 500, "{}"); };
+    start();
+    ASSERT_TRUE(wait_until([&] { return service.count(kCurrent) == 5; }));
+    std::vector<qint64> polls;
+    for (const auto& r : service.requests)
+        if (r.path == kCurrent) polls.push_back(r.at_ms);
+    // Timers never fire early: each gap is at least its wait of 2, 4, 8, 15 units (20 ms).
+    const std::vector<qint64> waits{40, 80, 160, 300};
+    for (size_t i = 0; i < waits.size(); ++i) EXPECT_GE(polls[i + 1] - polls[i], waits[i]) << i;
+    EXPECT_EQ(f.tray_image_size(), 0);  // failed polls change nothing
+}
+
+TEST_F(SyncTask, PollThatNeverAnswersIsBoundedAndTheCycleGoesOn) {
+    std::vector<QTcpSocket*> held;
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) held.push_back(socket);  // never answered
+        else FakeService::respond(socket, 404, "{}");
+    };
+    start();
+    EXPECT_TRUE(wait_until([&] { return service.count(kStream) == 1; }));
+}
+
+TEST_F(SyncTask, SilentStreamIsDroppedAfterTheChunkWait) {
+    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, "null");
+        FakeService::open_stream(socket);
+    };
+    start();
+    EXPECT_TRUE(wait_until([&] { return service.count(kStream) == 2; }));
+}
+
+TEST_F(SyncTask, RedirectToAnotherOriginNeverGetsTheToken) {
+    FakeService other;
+    other.handler = [](const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 200, "{}"); };
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent)
+            return FakeService::respond(socket, 302, "", "Location: " + other.base_url().toUtf8() + r.path.toUtf8() + "\r\n");
+        if (r.path == "/moved") return FakeService::respond(socket, 200, "{}");
+        FakeService::respond(socket, 307, "", "Location: /moved\r\n");  // same origin: followed
+    };
+    start();
+    ASSERT_TRUE(wait_until([&] { return service.count("/moved") >= 1; }));
+    EXPECT_EQ(service.requests.back().headers.at("authorization"), "Bearer tok");
+    wait_until([] { return false; }, 100);
+    EXPECT_TRUE(other.requests.empty());
+    EXPECT_EQ(f.tray_image_size(), 0);
+}
+
+TEST_F(SyncTask, TaskEndsWhenTheGenerationMovesOn) {
+    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, "null");
+        FakeService::respond(socket, 404, "{}");
+    };
+    start();
+    ASSERT_TRUE(wait_until([&] { return service.count(kStream) >= 1; }));
+    configure(*f.app, std::nullopt);
+    const size_t seen = service.requests.size();
+    wait_until([] { return false; }, 300);
+    EXPECT_LE(service.requests.size(), seen + 1);  // at most the poll already under way
+}
+
+}  // namespace

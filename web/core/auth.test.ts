@@ -103,6 +103,8 @@ describe('logout', () => {
     useState('workspaces', () => [] as unknown[]).value = [{ id: 'w1' }]
     await useProjects().fetch()
     await useFeatureFlags().fetchFlags()
+    const runningTimer = useState<unknown>('timer-current', () => null)
+    runningTimer.value = { id: 'e1', description: 'private work' }
 
     await auth.logout()
 
@@ -114,6 +116,7 @@ describe('logout', () => {
     expect(useActiveWorkspaceId().value).toBeNull()
     expect(readCookie('active-workspace-id')).toBeNull()
     expect(useFeatureFlags().isEnabled('bug-report')).toBe(false)
+    expect(runningTimer.value).toBeNull()
   })
 
   it('drops a list answer of the previous user that arrives after sign-out', async () => {

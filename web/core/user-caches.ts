@@ -5,7 +5,8 @@ import { removeCookie } from './cookies'
 import { dropPendingAnswers } from './latest-request'
 import { resetState } from './state'
 
-const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags'] as const
+// The running timer is among them: otherwise the sign-in page's title would still show it.
+const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags', 'timer-current'] as const
 
 export function clearUserCaches(): void {
   dropPendingAnswers()

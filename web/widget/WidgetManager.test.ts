@@ -1,0 +1,227 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { nextTick } from 'vue'
+import { useState } from '../core/state'
+import type { Project } from '../core/workspace-types'
+import { entryAt } from '../timer/testing/entries'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../timer/testing/fake-api'
+import type { TimeEntry } from '../timer/types'
+import { useTimer } from '../timer/use-timer'
+import { useTimerForm } from '../timer/use-timer-form'
+import type { TimerStateMessage } from './messages'
+import { useWidget } from './use-widget'
+import WidgetManager from './WidgetManager.vue'
+import { installWidgetShell, type WidgetShell, type WidgetShellOptions } from './testing/widget-shell'
+
+let api: FakeApi
+vi.mock('../core/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../core/api')>()),
+  apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+}))
+
+function runningEntry(fields: Partial<TimeEntry> = {}): TimeEntry {
+  return { ...entryAt(new Date(Date.now() - 65_000), 0), endTime: null, duration: null, ...fields }
+}
+
+async function startRunning(entry = runningEntry()): Promise<TimeEntry> {
+  api.on('GET', '/api/time-entries/current', () => entry)
+  await useTimer().fetchCurrent()
+  return entry
+}
+
+async function mountManager(options: WidgetShellOptions = {}) {
+  const shell = installWidgetShell(options)
+  const wrapper = mount(WidgetManager)
+  await flushPromises()
+  return { shell, wrapper }
+}
+
+const lastState = (shell: WidgetShell) => shell.sentTo('widget', 'timer:state').at(-1) as TimerStateMessage | undefined
+
+beforeEach(() => {
+  api = createFakeApi()
+  api.on('GET', '/api/time-entries/current', () => null)
+})
+
+describe('showing and hiding', () => {
+  it('shows the widget at start when no choice is stored and sends it the current state at once', async () => {
+    useState<Project[]>('projects', () => []).value = [
+      { id: 'p1', name: 'Apollo', color: '#ff0000', description: null, currency: 'EUR', clientId: null, archived: false },
+    ]
+    await startRunning()
+    useTimerForm().description.value = 'Writing'
+    const { shell } = await mountManager()
+
+    expect(shell.shown.has('widget')).toBe(true)
+    expect(useWidget().isWidgetVisible.value).toBe(true)
+    expect(lastState(shell)).toMatchObject({ isRunning: true, formattedTime: '00:01:05', description: 'Writing' })
+    expect(shell.sentTo('widget', 'widget:data').at(-1)).toEqual({
+      projects: [
+        { label: 'No project', value: null, color: 'var(--ui-text-muted)' },
+        { label: 'Apollo', value: 'p1', color: '#ff0000' },
+      ],
+      tags: [],
+    })
+  })
+
+  it('keeps the widget hidden when it was switched off, and the status-bar entry shows it and stores the choice', async () => {
+    const { shell } = await mountManager({ settings: { widgetEnabled: false } })
+    expect(shell.shown.size).toBe(0)
+
+    shell.deliver('tray:toggle-widget', null)
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(true)
+    expect(shell.settings.get('widgetEnabled')).toBe(true)
+    expect(shell.commands('plugin:store|save')).toHaveLength(1)
+
+    shell.deliver('tray:toggle-widget', null)
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+    expect(shell.settings.get('widgetEnabled')).toBe(false)
+  })
+
+  it('sends nothing while hidden, not even the running seconds', async () => {
+    vi.useFakeTimers({ now: new Date('2026-03-02T10:00:00Z') })
+    try {
+      await startRunning()
+      const { shell } = await mountManager({ settings: { widgetEnabled: false } })
+      await vi.advanceTimersByTimeAsync(3000)
+      shell.deliver('widget:ready', null)
+      expect(shell.emitted).toEqual([])
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+
+  it('gives a re-shown widget the state of that moment, not what it drew before it was hidden', async () => {
+    const entry = await startRunning()
+    const { shell } = await mountManager()
+    expect(lastState(shell)?.isRunning).toBe(true)
+
+    await useWidget().toggleWidget()
+    api.on('POST', '/api/time-entries/stop', () => ({ ...entry, endTime: new Date().toISOString() }))
+    await useTimer().stop()
+    await nextTick()
+    expect(lastState(shell)?.isRunning).toBe(true)
+
+    await useWidget().toggleWidget()
+    await nextTick()
+    expect(lastState(shell)).toMatchObject({ isRunning: false, formattedTime: '00:00:00', startTime: null })
+  })
+
+  it('does nothing without the widget panel, and a missing widget window leaves it hidden', async () => {
+    const none = await mountManager({ capabilities: [] })
+    expect(none.shell.invocations).toEqual([])
+    none.wrapper.unmount()
+
+    const missing = await mountManager({ windows: ['main'] })
+    expect(missing.shell.shown.size).toBe(0)
+    expect(useWidget().isWidgetVisible.value).toBe(false)
+    await useWidget().toggleWidget()
+    expect(missing.shell.settings.get('widgetEnabled')).toBe(true)
+  })
+
+  it('hides the widget when it goes away, leaving the stored choice alone', async () => {
+    const { shell, wrapper } = await mountManager({ settings: { widgetEnabled: true } })
+    wrapper.unmount()
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+    expect(shell.settings.get('widgetEnabled')).toBe(true)
+    shell.deliver('tray:toggle-widget', null)
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+  })
+})
+
+describe('commands from the widget', () => {
+  it('starts one timer for two quick presses, with the form as it stands', async () => {
+    const answer = deferred<TimeEntry>()
+    api.on('POST', '/api/time-entries/start', () => answer.promise)
+    useTimerForm().description.value = 'Review'
+    const { shell } = await mountManager()
+
+    shell.deliver('timer:toggle', null)
+    shell.deliver('timer:toggle', null)
+    answer.resolve(runningEntry({ description: 'Review' }))
+    await flushPromises()
+
+    expect(api.sent('POST', '/api/time-entries/start')).toHaveLength(1)
+    expect(api.sent('POST', '/api/time-entries/start')[0]?.body).toEqual({ description: 'Review', projectId: null, tagIds: [], billable: true })
+    expect(useTimer().isRunning.value).toBe(true)
+  })
+
+  it('re-reads the running timer when a stop fails', async () => {
+    await startRunning()
+    api.on('POST', '/api/time-entries/stop', () => apiError(500))
+    const { shell } = await mountManager()
+    const reads = api.sent('GET', '/api/time-entries/current').length
+
+    shell.deliver('timer:toggle', null)
+    await flushPromises()
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(reads + 1)
+  })
+
+  it('keeps one save in flight and then saves the newest values, so fast typing never lands an older text', async () => {
+    const entry = await startRunning()
+    const first = deferred<TimeEntry>()
+    const puts: unknown[] = []
+    api.on('PUT', `/api/time-entries/${entry.id}`, (request) => {
+      puts.push(request.body)
+      return puts.length === 1 ? first.promise : { ...entry, ...(request.body as object) }
+    })
+    const { shell } = await mountManager()
+
+    for (const text of ['W', 'Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
+    shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })
+    await flushPromises()
+    expect(puts).toHaveLength(1)
+    expect(useTimerForm().description.value).toBe('Writ')
+
+    first.resolve({ ...entry, description: 'W' })
+    await flushPromises()
+    expect(puts).toEqual([
+      { description: 'W', projectId: null, tagIds: [], billable: true },
+      { description: 'Writ', projectId: null, tagIds: [], billable: true, startTime: '2026-03-02T08:00:00.000Z' },
+    ])
+    expect(useTimer().currentEntry.value?.description).toBe('Writ')
+  })
+
+  it('saves the last edit before stopping', async () => {
+    const entry = await startRunning()
+    const first = deferred<TimeEntry>()
+    const order: string[] = []
+    api.on('PUT', `/api/time-entries/${entry.id}`, (request) => {
+      order.push(`PUT ${(request.body as { description: string }).description}`)
+      return order.length === 1 ? first.promise : { ...entry, ...(request.body as object) }
+    })
+    api.on('POST', '/api/time-entries/stop', () => {
+      order.push('stop')
+      return { ...entry, endTime: new Date().toISOString() }
+    })
+    const { shell } = await mountManager()
+
+    shell.deliver('timer:update', { description: 'Fix' })
+    shell.deliver('timer:update', { description: 'Fix bug' })
+    shell.deliver('timer:toggle', null)
+    first.resolve(entry)
+    await flushPromises()
+    expect(order).toEqual(['PUT Fix', 'PUT Fix bug', 'stop'])
+  })
+
+  it('changes only the form while no timer runs, and a start time alone changes nothing', async () => {
+    const { shell } = await mountManager()
+    shell.deliver('timer:update', { description: 'Later', projectId: 'p2', tagIds: ['t1'], billable: false })
+    shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })
+    await flushPromises()
+    const form = useTimerForm()
+    expect([form.description.value, form.projectId.value, form.tagIds.value, form.billable.value]).toEqual(['Later', 'p2', ['t1'], false])
+    expect(api.requests.filter((r) => r.method !== 'GET')).toEqual([])
+  })
+
+  it('answers "widget:ready" with both messages', async () => {
+    const { shell } = await mountManager()
+    const before = shell.emitted.length
+    shell.deliver('widget:ready', null)
+    expect(shell.emitted.slice(before).map((e) => `${e.target} ${e.event}`)).toEqual(['widget timer:state', 'widget widget:data'])
+  })
+})

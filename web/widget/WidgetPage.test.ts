@@ -1,0 +1,172 @@
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import type { TimerStateMessage } from './messages'
+import WidgetPage from './WidgetPage.vue'
+import { installWidgetShell, type WidgetShell, type WidgetShellOptions } from './testing/widget-shell'
+
+const idle: TimerStateMessage = {
+  isRunning: false,
+  formattedTime: '00:00:00',
+  description: '',
+  projectId: null,
+  projectColor: 'var(--ui-text-muted)',
+  tagIds: [],
+  billable: true,
+  startTime: null,
+}
+const running: TimerStateMessage = {
+  ...idle,
+  isRunning: true,
+  formattedTime: '00:45:00',
+  description: 'Planning',
+  projectId: 'p1',
+  startTime: '2026-03-02T10:15:00.000Z',
+}
+
+let shell: WidgetShell
+let wrapper: VueWrapper
+
+async function mountPage(options: WidgetShellOptions = {}) {
+  shell = installWidgetShell({ label: 'widget', ...options })
+  wrapper = mount(WidgetPage, { attachTo: document.body })
+  await flushPromises()
+}
+
+async function tick(ms = 50) {
+  vi.advanceTimersByTime(ms)
+  await flushPromises()
+}
+
+const pill = () => wrapper.get('[data-testid="widget-pill"]')
+const updates = () => shell.sentTo('main', 'timer:update')
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'], now: new Date('2026-03-02T11:00:00Z') })
+})
+afterEach(() => {
+  wrapper?.unmount()
+  vi.useRealTimers()
+})
+
+describe('the pill', () => {
+  it('announces itself once it listens, and draws the running timer the main window sends', async () => {
+    await mountPage()
+    expect(shell.sentTo('main', 'widget:ready')).toEqual([null])
+
+    shell.deliver('timer:state', running)
+    await tick()
+    expect(pill().classes()).toContain('is-expanded')
+    expect(wrapper.get('[data-testid="widget-time"]').text()).toBe('00:45:00')
+    expect(wrapper.get('[data-testid="widget-toggle"]').attributes('aria-label')).toBe('Stop timer')
+
+    await wrapper.get('[data-testid="widget-toggle"]').trigger('click')
+    expect(shell.sentTo('main', 'timer:toggle')).toEqual([null])
+  })
+
+  it.each([
+    ['idle, pointer away', false, idle, false],
+    ['idle, pointer over', true, idle, true],
+    ['running, pointer away', false, running, true],
+  ])('%s: expanded %s', async (_, over, state, expanded) => {
+    await mountPage({ commands: { is_cursor_over_widget: () => over } })
+    shell.deliver('timer:state', state)
+    await tick()
+    expect(pill().classes().includes('is-expanded')).toBe(expanded)
+    expect(wrapper.find('[data-testid="widget-toggle"]').exists()).toBe(expanded)
+  })
+
+  it('asks for the pointer every 50 ms and keeps its state when the question fails', async () => {
+    let over: boolean | Error = true
+    await mountPage({ commands: { is_cursor_over_widget: () => (over instanceof Error ? Promise.reject(over) : over) } })
+    await tick(200)
+    expect(shell.commands('is_cursor_over_widget')).toHaveLength(4)
+    over = new Error('no window')
+    await tick()
+    expect(pill().classes()).toContain('is-expanded')
+  })
+})
+
+describe('the editor', () => {
+  async function openEditor(options: WidgetShellOptions = {}) {
+    await mountPage(options)
+    shell.deliver('timer:state', running)
+    await tick()
+    await wrapper.get('[data-testid="widget-chevron"]').trigger('click')
+    await flushPromises()
+  }
+
+  it('grows the window upwards, makes the panel interactive and takes the focus; Done puts it back', async () => {
+    await mountPage({ scale: 2 })
+    shell.frames.set('widget', { x: 100, y: 500, width: 140, height: 30 })
+    shell.deliver('timer:state', running)
+    await tick()
+    await wrapper.get('[data-testid="widget-chevron"]').trigger('click')
+    await flushPromises()
+
+    expect(shell.frames.get('widget')).toEqual({ x: 60, y: 240, width: 220, height: 290 })
+    expect(shell.commands('set_widget_interactive')).toEqual([{ interactive: true }])
+    expect(shell.commands('plugin:window|set_focus')).toEqual([{ label: 'widget' }])
+    expect(wrapper.find('[data-testid="widget-editor"]').exists()).toBe(true)
+
+    const polls = shell.commands('is_cursor_over_widget').length
+    await tick(200)
+    expect(shell.commands('is_cursor_over_widget')).toHaveLength(polls)
+
+    await wrapper.findAll('button').find((b) => b.text() === 'Done')!.trigger('click')
+    await flushPromises()
+    expect(wrapper.find('[data-testid="widget-editor"]').exists()).toBe(false)
+    expect(shell.commands('set_widget_interactive')).toEqual([{ interactive: true }, { interactive: false }])
+    expect(shell.frames.get('widget')).toEqual({ x: 100, y: 500, width: 140, height: 30 })
+  })
+
+  it('sends every keystroke, ignores the echo for 500 ms and never overwrites the field it is typing in', async () => {
+    await openEditor()
+    const field = wrapper.get<HTMLInputElement>('[data-testid="widget-description"]')
+    await field.trigger('focus')
+    await field.setValue('Plan')
+    await field.setValue('Plann')
+    expect(updates()).toEqual([{ description: 'Plan' }, { description: 'Plann' }])
+
+    shell.deliver('timer:state', { ...running, formattedTime: '00:45:01', description: 'Plan', projectId: 'p2' })
+    await tick(100)
+    expect(wrapper.get('[data-testid="widget-time"]').text()).toBe('00:45:01')
+    expect(field.element.value).toBe('Plann')
+    expect(wrapper.get('[aria-label="Project"]').text()).toBe('No project')
+
+    await tick(400)
+    shell.deliver('timer:state', { ...running, description: 'Plan', billable: false })
+    await flushPromises()
+    expect(field.element.value).toBe('Plann')
+    expect(wrapper.get('[data-testid="widget-billable"]').attributes('aria-pressed')).toBe('false')
+  })
+
+  it('takes the main window\'s values at once when the timer stops during the quiet time, except a focused description', async () => {
+    await openEditor()
+    const field = wrapper.get<HTMLInputElement>('[data-testid="widget-description"]')
+    await field.trigger('focus')
+    await field.setValue('Draft')
+    await wrapper.get('[data-testid="widget-billable"]').trigger('click')
+    expect(updates()).toEqual([{ description: 'Draft' }, { billable: false }])
+
+    shell.deliver('timer:state', { ...idle, billable: true, description: '' })
+    await flushPromises()
+    expect(wrapper.get('[data-testid="widget-billable"]').attributes('aria-pressed')).toBe('true')
+    expect(field.element.value).toBe('Draft')
+    expect(wrapper.find('[data-testid="widget-start"]').exists()).toBe(false)
+    expect(wrapper.find('[data-testid="widget-editor"]').exists()).toBe(true)
+  })
+
+  it.each([
+    ['930', '09:30', [{ startTime: '2026-03-02T09:30:00.000Z' }]],
+    ['2359', '10:15', []],
+  ])('commits a typed start %s as %s', async (typed, shown, sent) => {
+    await openEditor()
+    const start = wrapper.get<HTMLInputElement>('[data-testid="widget-start"]')
+    expect(start.element.value).toBe('10:15')
+    start.element.value = typed
+    await start.trigger('input')
+    await start.trigger('change')
+    expect(start.element.value).toBe(shown)
+    expect(updates()).toEqual(sent)
+  })
+})

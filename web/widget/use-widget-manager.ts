@@ -1,0 +1,109 @@
+// The main window's end of the widget: keeps the widget told about the timer and the lists while it
+// is shown, and carries out its start, stop and edit requests on this window's timer.
+import { onBeforeUnmount, onMounted, watch, type WatchStopHandle } from 'vue'
+import { useAuth } from '../core/auth'
+import { useProjects } from '../core/projects'
+import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
+import { useTags } from '../core/tags'
+import { useProjectTagOptions } from '../timer/use-project-tag-options'
+import { useTimer } from '../timer/use-timer'
+import { useTimerForm } from '../timer/use-timer-form'
+import { createLatestSave } from './latest-save'
+import { timerStateMessage, widgetDataMessage } from './message-builders'
+import type { TimerUpdateMessage } from './messages'
+import { useWidget } from './use-widget'
+
+export function useWidgetManager(): void {
+  const widget = useWidget()
+  const timer = useTimer()
+  const form = useTimerForm()
+  const { projectColor } = useProjectTagOptions()
+  const { projects } = useProjects()
+  const { tags } = useTags()
+  const { user } = useAuth()
+
+  const sendState = () =>
+    widget.broadcastTimerState(
+      timerStateMessage({
+        isRunning: timer.isRunning.value,
+        formattedTime: timer.formattedTime.value,
+        startTime: timer.currentEntry.value?.startTime ?? null,
+        description: form.description.value,
+        projectId: form.projectId.value,
+        projectColor: projectColor(form.projectId.value),
+        tagIds: form.tagIds.value,
+        billable: form.billable.value,
+      }),
+    )
+  const sendData = () => widget.broadcastWidgetData(widgetDataMessage(projects.value, tags.value))
+  const sendBoth = () => {
+    sendState()
+    sendData()
+  }
+
+  // Edits are saved one at a time with the form as it is when the save goes out: fast typing in the
+  // widget never lets an older text land last.
+  const saves = createLatestSave<{ startTime: string }>((extra) => timer.updateCurrent({ ...form.formRequest(), ...extra }))
+
+  let toggling = false
+  async function onToggle(): Promise<void> {
+    if (toggling) return
+    toggling = true
+    try {
+      if (timer.isRunning.value) {
+        // The last edit reaches the entry before it ends.
+        await saves.settled()
+        await timer.stop()
+      } else {
+        await timer.start(form.formRequest())
+      }
+    } catch {
+      await timer.fetchCurrent()
+    } finally {
+      toggling = false
+    }
+  }
+
+  function onUpdate(message: TimerUpdateMessage): void {
+    if (message.description !== undefined) form.description.value = message.description
+    if (message.projectId !== undefined) form.projectId.value = message.projectId
+    if (message.tagIds !== undefined) form.tagIds.value = [...message.tagIds]
+    if (message.billable !== undefined) form.billable.value = message.billable
+    if (!timer.isRunning.value) return
+    void saves.request(message.startTime ? { startTime: message.startTime } : {})
+  }
+
+  const watchers: WatchStopHandle[] = []
+  let unlisten: Unlisten | null = null
+  let unmounted = false
+
+  onMounted(async () => {
+    if (!isDesktopShell() || !hasCapability('widget-panel')) return
+    watchers.push(
+      watch(
+        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable],
+        sendState,
+        { deep: true },
+      ),
+      watch([projects, tags], sendData, { immediate: true }),
+      // Every showing starts from the current state, so a re-shown widget never draws a timer that
+      // ended while it was hidden; a sign-in here also reaches a widget that was signed out.
+      watch(widget.isWidgetVisible, (visible) => visible && sendBoth()),
+      watch(user, sendBoth),
+    )
+    const remove = await widget.listenForWidgetCommands({ onToggle: () => void onToggle(), onUpdate, onReady: sendBoth })
+    if (unmounted) {
+      remove()
+      return
+    }
+    unlisten = remove
+    if (await widget.loadPreference()) await widget.showWidget().catch(() => undefined)
+  })
+
+  onBeforeUnmount(() => {
+    unmounted = true
+    watchers.splice(0).forEach((stop) => stop())
+    unlisten?.()
+    void widget.hideWidget().catch(() => undefined)
+  })
+}

@@ -1,0 +1,188 @@
+// The widget window's page state: it draws what the main window sends, sends each edit back, and
+// drives its own window and panel. It keeps no timer and calls no service.
+import { nextTick, onBeforeUnmount, onMounted, readonly, ref } from 'vue'
+import { emitTo, invoke, listen, windowLabel, type Unlisten } from '../core/shell'
+import { timeOfDay } from '../timer/time-format'
+import type { Id, SelectOption } from '../timer/types'
+import { collapsedFrame, expandedFrame } from './editor-frame'
+import {
+  MAIN_WINDOW,
+  TIMER_STATE,
+  TIMER_TOGGLE,
+  TIMER_UPDATE,
+  WIDGET_DATA,
+  WIDGET_READY,
+  WIDGET_WINDOW,
+  type TimerStateMessage,
+  type TimerUpdateMessage,
+  type WidgetDataMessage,
+} from './messages'
+import { applyFrame, focusWindow, readFrame } from './shell-window'
+import { resolveStartTime } from './widget-fields'
+
+/** How long after its own edit the page ignores the main window's echo of the editor fields. */
+export const ECHO_QUIET_MS = 500
+export const CURSOR_POLL_MS = 50
+
+export function useWidgetPage() {
+  const isRunning = ref(false)
+  const formattedTime = ref('00:00:00')
+  const description = ref('')
+  const projectId = ref<Id | null>(null)
+  const tagIds = ref<Id[]>([])
+  const billable = ref(true)
+  const startTime = ref('')
+  const startInput = ref('')
+  const pillExpanded = ref(false)
+  const editorOpen = ref(false)
+  const descriptionFocused = ref(false)
+  const startFocused = ref(false)
+  const projects = ref<SelectOption[]>([])
+  const tags = ref<SelectOption[]>([])
+  let quietUntil = 0
+
+  const ownLabel = () => windowLabel() ?? WIDGET_WINDOW
+
+  function onTimerState(message: TimerStateMessage): void {
+    const wasRunning = isRunning.value
+    isRunning.value = message.isRunning
+    formattedTime.value = message.formattedTime
+    if (wasRunning !== message.isRunning) quietUntil = 0
+    if (Date.now() < quietUntil) return
+    projectId.value = message.projectId
+    tagIds.value = [...message.tagIds]
+    billable.value = message.billable
+    if (!descriptionFocused.value) description.value = message.description ?? ''
+    if (!startFocused.value) {
+      startTime.value = message.startTime ?? ''
+      if (startTime.value) startInput.value = timeOfDay(startTime.value)
+    }
+  }
+
+  function onWidgetData(message: WidgetDataMessage): void {
+    projects.value = message.projects
+    tags.value = message.tags
+  }
+
+  function sendUpdate(update: TimerUpdateMessage): void {
+    quietUntil = Date.now() + ECHO_QUIET_MS
+    emitTo(MAIN_WINDOW, TIMER_UPDATE, update).catch(() => undefined)
+  }
+
+  function chooseProject(id: Id | null): void {
+    projectId.value = id
+    sendUpdate({ projectId: id })
+  }
+
+  function editDescription(text: string): void {
+    description.value = text
+    sendUpdate({ description: text })
+  }
+
+  function chooseTags(ids: Id[]): void {
+    tagIds.value = ids
+    sendUpdate({ tagIds: [...ids] })
+  }
+
+  function toggleBillable(): void {
+    billable.value = !billable.value
+    sendUpdate({ billable: billable.value })
+  }
+
+  function editStartInput(text: string): void {
+    startInput.value = text
+  }
+
+  function applyStartTime(): void {
+    if (!startTime.value) return
+    const result = resolveStartTime(startTime.value, startInput.value, new Date())
+    startInput.value = result.text
+    if (result.startTime) sendUpdate({ startTime: result.startTime })
+  }
+
+  function focusDescription(focused: boolean): void {
+    descriptionFocused.value = focused
+  }
+
+  function focusStart(focused: boolean): void {
+    startFocused.value = focused
+  }
+
+  function toggleTimer(): void {
+    emitTo(MAIN_WINDOW, TIMER_TOGGLE).catch(() => undefined)
+  }
+
+  async function openEditor(): Promise<void> {
+    const label = ownLabel()
+    await applyFrame(label, expandedFrame(await readFrame(label)))
+    editorOpen.value = true
+    await invoke('set_widget_interactive', { interactive: true })
+    await nextTick()
+    await focusWindow(label)
+  }
+
+  async function closeEditor(): Promise<void> {
+    const label = ownLabel()
+    editorOpen.value = false
+    await invoke('set_widget_interactive', { interactive: false })
+    await applyFrame(label, collapsedFrame(await readFrame(label)))
+  }
+
+  function pollCursor(): void {
+    if (editorOpen.value) return
+    invoke<boolean>('is_cursor_over_widget')
+      .then((over) => {
+        pillExpanded.value = over === true || isRunning.value
+      })
+      .catch(() => undefined)
+  }
+
+  const unlisteners: Unlisten[] = []
+  let poll: ReturnType<typeof setInterval> | null = null
+  let unmounted = false
+
+  onMounted(async () => {
+    const removers = await Promise.all([
+      listen<TimerStateMessage>(TIMER_STATE, (event) => onTimerState(event.payload)),
+      listen<WidgetDataMessage>(WIDGET_DATA, (event) => onWidgetData(event.payload)),
+    ])
+    if (unmounted) {
+      removers.forEach((remove) => remove())
+      return
+    }
+    unlisteners.push(...removers)
+    emitTo(MAIN_WINDOW, WIDGET_READY).catch(() => undefined)
+    poll = setInterval(pollCursor, CURSOR_POLL_MS)
+  })
+
+  onBeforeUnmount(() => {
+    unmounted = true
+    unlisteners.splice(0).forEach((remove) => remove())
+    if (poll !== null) clearInterval(poll)
+  })
+
+  return {
+    isRunning: readonly(isRunning),
+    formattedTime: readonly(formattedTime),
+    description: readonly(description),
+    projectId: readonly(projectId),
+    tagIds: readonly(tagIds),
+    billable: readonly(billable),
+    startInput: readonly(startInput),
+    pillExpanded: readonly(pillExpanded),
+    editorOpen: readonly(editorOpen),
+    projects: readonly(projects),
+    tags: readonly(tags),
+    chooseProject,
+    editDescription,
+    chooseTags,
+    toggleBillable,
+    editStartInput,
+    applyStartTime,
+    focusDescription,
+    focusStart,
+    toggleTimer,
+    openEditor,
+    closeEditor,
+  }
+}

@@ -139,3 +139,13 @@ it('has no end for a running entry', () => {
   expect([editor.endTime.value, editor.endIso.value, editor.dayOffset.value]).toEqual(['', null, 0])
   expect(editor.durationStr.value).toBe('00:02:00')
 })
+
+it('keeps a time being typed when a reload brings the same entry again', async () => {
+  const original = entryAt(new Date(2026, 2, 5, 10, 0), 60)
+  const row = ref(original)
+  const editor = useEntryTimeEditor(row, vi.fn(), vi.fn())
+  editor.startTime.value = '09'
+  row.value = { ...original }
+  await nextTick()
+  expect(editor.startTime.value).toBe('09')
+})

@@ -69,8 +69,9 @@ export function useEntryTimeEditor(
     durationStr.value = formatDuration(entry.value.duration ?? 0)
   }
 
+  // Follows the entry's times, not the object: a reload with the same times keeps what is being typed.
   watch(
-    entry,
+    [() => entry.value.startTime, () => entry.value.endTime, () => entry.value.duration],
     () => {
       resetSide('start')
       resetSide('end')

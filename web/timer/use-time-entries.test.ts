@@ -88,3 +88,17 @@ describe('writes', () => {
     expect(store.entries.value).toEqual([a])
   })
 })
+
+it('does not bring a deleted entry back with a load sent before the delete', async () => {
+  api.on('GET', '/api/time-entries', () => ({ entries: [a, b], total: 2 }))
+  const store = useTimeEntries()
+  await store.fetch()
+  const slow = deferred<TimeEntryPage>()
+  api.on('GET', '/api/time-entries', () => slow.promise)
+  const reload = store.fetch()
+  api.on('DELETE', `/api/time-entries/${a.id}`, () => undefined)
+  await store.remove(a.id)
+  slow.resolve({ entries: [a, b], total: 2 })
+  await reload
+  expect(store.entries.value).toEqual([b])
+})

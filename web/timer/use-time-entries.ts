@@ -91,6 +91,9 @@ export function useTimeEntries() {
 
   async function remove(id: Id): Promise<void> {
     await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE' })
+    // A load sent before the delete would bring the entry back.
+    beginRequest(`${kind}:list`)
+    loading.value = false
     entries.value = entries.value.filter((entry) => entry.id !== id)
     total.value = Math.max(0, total.value - 1)
     await loadDailyTotals(lastOptions)

@@ -1,6 +1,6 @@
 // The route table. Names carry the "___en" suffix of the app's one locale; `meta.layout` picks the
 // frame (default when absent, `false` for none).
-import { RouterView, type RouteComponent, type RouteRecordRaw } from 'vue-router'
+import { RouterView, type RouteRecordRaw } from 'vue-router'
 
 export type LayoutName = 'default' | 'blank' | 'widget' | false
 
@@ -9,10 +9,6 @@ declare module 'vue-router' {
     layout?: LayoutName
   }
 }
-
-// The widget page belongs to the widget's own folder; until it is there a placeholder stands in.
-const widgetPages = import.meta.glob<{ default: RouteComponent }>('../widget/WidgetPage.vue')
-const widgetPage = widgetPages['../widget/WidgetPage.vue'] ?? (() => import('./pages/WidgetPlaceholderPage.vue'))
 
 const blank = { layout: 'blank' } as const
 
@@ -23,7 +19,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/forgot-password', name: 'forgot-password___en', meta: blank, component: () => import('../auth/ForgotPasswordPage.vue') },
   { path: '/reset-password', name: 'reset-password___en', meta: blank, component: () => import('../auth/ResetPasswordPage.vue') },
   { path: '/invite/:token', name: 'invite-token___en', meta: blank, component: () => import('../workspaces/InvitePage.vue') },
-  { path: '/widget', name: 'widget___en', meta: { layout: 'widget' }, component: widgetPage },
+  { path: '/widget', name: 'widget___en', meta: { layout: 'widget' }, component: () => import('../widget/WidgetPage.vue') },
   { path: '/dashboard', name: 'dashboard___en', component: () => import('../dashboard/DashboardPage.vue') },
   { path: '/calendar', name: 'calendar___en', component: () => import('../dashboard/CalendarPage.vue') },
   {

@@ -4,7 +4,7 @@ import { nextTick } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../active-workspace'
 import { useState } from '../state'
-import { fakeService } from '../testing/fake-service'
+import { deferred, fakeService } from '../testing/fake-service'
 import type { Workspace } from '../workspace-types'
 import DashboardStatCard from './DashboardStatCard.vue'
 import DatePicker from './DatePicker.vue'
@@ -130,5 +130,22 @@ describe('WorkspaceMemberFilter', () => {
     await flushPromises()
     expect(service.calls()).toEqual(['GET /api/workspaces/w%201/members'])
     expect(wrapper.text()).toContain('All members')
+  })
+
+  it('keeps the members of the newest workspace when an older answer arrives last', async () => {
+    const slow = deferred<{ status: number; body: unknown }>()
+    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'a', name: 'A', personal: false } as Workspace, { id: 'b', name: 'B', personal: false } as Workspace]
+    useActiveWorkspaceId().value = 'a'
+    fakeService({
+      'GET /api/workspaces/a/members': () => slow.promise,
+      'GET /api/workspaces/b/members': { status: 200, body: [{ userId: 'u2', userName: 'Bea', userEmail: 'b@x.test', role: 'member' }] },
+    })
+    const wrapper = mount(WorkspaceMemberFilter, { props: { modelValue: 'u2' } })
+    useActiveWorkspaceId().value = 'b'
+    await flushPromises()
+    slow.resolve({ status: 200, body: [{ userId: 'u1', userName: 'Al', userEmail: 'a@x.test', role: 'member' }] })
+    await flushPromises()
+    // The chosen member's initial shows only while the list is Bea's workspace's.
+    expect(wrapper.find('span.rounded-full').text()).toBe('B')
   })
 })

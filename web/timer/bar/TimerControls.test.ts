@@ -177,6 +177,7 @@ describe('the start-time edit', () => {
     ['1300', null, "Start time can't be in the future"],
     ['25:00', null, null],
     ['9', null, null],
+    ['10:15', null, null],
   ])('%s moves the start to %s (toast %s)', async (typed, sent, toast) => {
     current = running()
     const wrapper = await mountBar()

@@ -162,7 +162,8 @@ export function useTimerBar(view: TimerBarView) {
     const entry = timer.currentEntry.value
     if (!entry) return
     const typed = parseTimeInput(startTimeText.value)
-    if (typed === null) {
+    // Closing the panel leaves the field unchanged: that must not cut the start's seconds.
+    if (typed === null || typed === timeOfDay(entry.startTime)) {
       startTimeText.value = timeOfDay(entry.startTime)
       return
     }

@@ -23,8 +23,15 @@ try {
     await page.getByTestId('user-menu').click()
     await page.screenshot({ path: `${folder}/menu-${scheme}.png` })
     await page.keyboard.press('Escape')
+    await page.getByRole('button', { name: 'Collapse sidebar' }).click()
+    await page.getByTestId('workspace-switcher').click()
+    await page.screenshot({ path: `${folder}/collapsed-switcher-${scheme}.png` })
+    await page.keyboard.press('Escape')
     await page.goto('/nowhere')
     await page.screenshot({ path: `${folder}/not-found-${scheme}.png` })
+    await page.setViewportSize({ width: 420, height: 800 })
+    await page.getByRole('button', { name: 'Open menu' }).click()
+    await page.screenshot({ path: `${folder}/drawer-${scheme}.png` })
     await context.close()
   }
 } finally {

@@ -119,6 +119,22 @@ describe('the editor', () => {
     expect(shell.frames.get('widget')).toEqual({ x: 100, y: 500, width: 140, height: 30 })
   })
 
+  it('keeps the editor on the screen near its top, and goes back to where it was unless dragged meanwhile', async () => {
+    await openEditor()
+    expect(shell.frames.get('widget')).toEqual({ x: 0, y: 0, width: 220, height: 290 })
+    const done = () => wrapper.findAll('button').find((b) => b.text() === 'Done')!.trigger('click')
+    await done()
+    await flushPromises()
+    expect(shell.frames.get('widget')).toEqual({ x: 20, y: 20, width: 140, height: 30 })
+
+    await wrapper.get('[data-testid="widget-chevron"]').trigger('click')
+    await flushPromises()
+    shell.frames.set('widget', { x: 300, y: 100, width: 220, height: 290 })
+    await done()
+    await flushPromises()
+    expect(shell.frames.get('widget')).toEqual({ x: 340, y: 360, width: 140, height: 30 })
+  })
+
   it('sends every keystroke, ignores the echo for 500 ms and never overwrites the field it is typing in', async () => {
     await openEditor()
     const field = wrapper.get<HTMLInputElement>('[data-testid="widget-description"]')

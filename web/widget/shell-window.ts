@@ -46,6 +46,25 @@ export async function readFrame(label: string): Promise<Frame> {
   return { x: position.x / factor, y: position.y / factor, width: size.width / factor, height: size.height / factor }
 }
 
+interface Monitor {
+  position: PhysicalPoint
+  size: PhysicalSize
+  scaleFactor: number
+}
+
+/** The screen the window is on, in logical pixels; null when the shell knows none. */
+export async function readScreen(label: string): Promise<Frame | null> {
+  const monitor = await invoke<Monitor | null>('plugin:window|current_monitor', { label })
+  if (!monitor) return null
+  const factor = monitor.scaleFactor > 0 ? monitor.scaleFactor : 1
+  return {
+    x: monitor.position.x / factor,
+    y: monitor.position.y / factor,
+    width: monitor.size.width / factor,
+    height: monitor.size.height / factor,
+  }
+}
+
 /** Size first, then position, both logical. */
 export async function applyFrame(label: string, frame: Frame): Promise<void> {
   await invoke('plugin:window|set_size', { label, value: { Logical: { width: frame.width, height: frame.height } } })

@@ -4,7 +4,7 @@ import { nextTick, onBeforeUnmount, onMounted, readonly, ref } from 'vue'
 import { emitTo, invoke, listen, windowLabel, type Unlisten } from '../core/shell'
 import { timeOfDay } from '../timer/time-format'
 import type { Id, SelectOption } from '../timer/types'
-import { collapsedFrame, expandedFrame } from './editor-frame'
+import { collapsedFrame, expandedFrame, keepOnScreen, sameFrame } from './editor-frame'
 import {
   MAIN_WINDOW,
   TIMER_STATE,
@@ -17,7 +17,7 @@ import {
   type TimerUpdateMessage,
   type WidgetDataMessage,
 } from './messages'
-import { applyFrame, focusWindow, readFrame } from './shell-window'
+import { applyFrame, focusWindow, readFrame, readScreen, type Frame } from './shell-window'
 import { resolveStartTime } from './widget-fields'
 
 /** How long after its own edit the page ignores the main window's echo of the editor fields. */
@@ -112,9 +112,15 @@ export function useWidgetPage() {
     emitTo(MAIN_WINDOW, TIMER_TOGGLE).catch(() => undefined)
   }
 
+  // Where the window was before the editor opened, and where the editor put it.
+  let opened: { from: Frame; to: Frame } | null = null
+
   async function openEditor(): Promise<void> {
     const label = ownLabel()
-    await applyFrame(label, expandedFrame(await readFrame(label)))
+    const from = await readFrame(label)
+    const to = keepOnScreen(expandedFrame(from), await readScreen(label).catch(() => null))
+    await applyFrame(label, to)
+    opened = { from, to }
     editorOpen.value = true
     await invoke('set_widget_interactive', { interactive: true })
     await nextTick()
@@ -125,7 +131,11 @@ export function useWidgetPage() {
     const label = ownLabel()
     editorOpen.value = false
     await invoke('set_widget_interactive', { interactive: false })
-    await applyFrame(label, collapsedFrame(await readFrame(label)))
+    const frame = await readFrame(label)
+    // Not dragged while open: back exactly where it was, also when the editor had to be kept on screen.
+    const target = opened && sameFrame(frame, opened.to) ? opened.from : collapsedFrame(frame)
+    opened = null
+    await applyFrame(label, target)
   }
 
   function pollCursor(): void {

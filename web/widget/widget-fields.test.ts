@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { SelectOption } from '../timer/types'
-import { collapsedFrame, expandedFrame } from './editor-frame'
+import { collapsedFrame, expandedFrame, keepOnScreen } from './editor-frame'
 import { projectColor, projectLabel, resolveStartTime, tagsLabel } from './widget-fields'
 
 const start = '2026-03-02T10:15:42.000Z'
@@ -60,5 +60,14 @@ describe('editor frame', () => {
     const open = expandedFrame({ x: 100, y: 500, width: 140, height: 30 })
     expect(open).toEqual({ x: 60, y: 240, width: 220, height: 290 })
     expect(collapsedFrame(open)).toEqual({ x: 100, y: 500, width: 140, height: 30 })
+  })
+
+  const screen = { x: 0, y: 0, width: 1600, height: 1000 }
+  it.each([
+    ['on screen', { x: 60, y: 240 }, { x: 60, y: 240 }],
+    ['above the top left', { x: -20, y: -240 }, { x: 0, y: 0 }],
+    ['past the bottom right', { x: 1500, y: 900 }, { x: 1380, y: 710 }],
+  ])('keeps a grown frame %s on the screen', (_, at, kept) => {
+    expect(keepOnScreen({ ...at, width: 220, height: 290 }, screen)).toEqual({ ...kept, width: 220, height: 290 })
   })
 })

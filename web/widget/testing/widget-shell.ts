@@ -41,6 +41,11 @@ export function installWidgetShell(options: WidgetShellOptions = {}): WidgetShel
       'plugin:window|hide': (args) => void shown.delete(label(args)),
       'plugin:window|set_focus': () => null,
       'plugin:window|scale_factor': () => scale,
+      'plugin:window|current_monitor': () => ({
+        position: { x: 0, y: 0 },
+        size: { width: 1600 * scale, height: 1000 * scale },
+        scaleFactor: scale,
+      }),
       'plugin:window|outer_position': (args) => ({ x: frame(args).x * scale, y: frame(args).y * scale }),
       'plugin:window|outer_size': (args) => ({ width: frame(args).width * scale, height: frame(args).height * scale }),
       'plugin:window|set_size': (args) => void frames.set(label(args), { ...frame(args), ...logical(args) }),

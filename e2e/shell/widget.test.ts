@@ -1,0 +1,194 @@
+// The floating widget in the real shell against the dev service: shown and hidden from the
+// status-bar entry, drawing the main window's running timer, editing and stopping it, and keeping
+// the user's choice across a restart.
+import assert from 'node:assert/strict'
+import { execFileSync } from 'node:child_process'
+import { mkdirSync } from 'node:fs'
+import { after, before, describe, it } from 'node:test'
+import puppeteer, { type Browser, type Page } from 'puppeteer-core'
+import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
+import { startService, type RunningService } from '../support/service.ts'
+
+const shots = process.env.LARKWHEEL_SHOTS ?? '/tmp/shots'
+
+interface Account {
+  token: string
+  workspaceId: string
+}
+
+interface Running {
+  shell: ShellProcess
+  browser: Browser
+  page(label: 'main' | 'widget'): Promise<Page>
+  close(): Promise<void>
+}
+
+/** Starts the shell and connects to its web views through the endpoint it prints. */
+async function start(env: NodeJS.ProcessEnv): Promise<Running> {
+  const shell = await launchShell({ env })
+  const endpoint = await waitFor('the DevTools endpoint', async () => /DevTools listening on (ws:\S+)/.exec(shell.output())?.[1])
+  const browser = await puppeteer.connect({ browserWSEndpoint: endpoint, defaultViewport: null })
+  return {
+    shell,
+    browser,
+    // Found by the window label the shell gives each page, whatever path the page is on.
+    page: (label) =>
+      waitFor(`the ${label} page`, async () => {
+        for (const target of browser.targets()) {
+          if (target.type() !== 'page' || !target.url().startsWith('larkwheel:')) continue
+          const page = await target.page()
+          const own = await page?.evaluate(() => window.__LARKWHEEL__?.label).catch(() => undefined)
+          if (page && own === label) return page
+        }
+        return undefined
+      }),
+    async close() {
+      await browser.disconnect().catch(() => {})
+      await shell.stop()
+    },
+  }
+}
+
+function invoke<T>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return page.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a), command, args) as Promise<T>
+}
+
+const isVisible = (main: Page) => invoke<boolean>(main, 'plugin:window|is_visible', { label: 'widget' })
+const toggleFromTray = (main: Page) =>
+  main.evaluate(() => window.__LARKWHEEL__!.emitTo('main', 'tray:toggle-widget', null))
+
+async function api<T>(service: RunningService, account: Account | null, path: string, body?: unknown): Promise<T> {
+  const response = await fetch(`${service.origin}${path}`, {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: {
+      'content-type': 'application/json',
+      ...(account ? { authorization: `Bearer ${account.token}`, 'x-workspace-id': account.workspaceId } : {}),
+    },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  })
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`)
+  return (await response.json()) as T
+}
+
+async function register(service: RunningService): Promise<Account> {
+  const email = `widget-${process.pid}-${Date.now()}@example.test`
+  const { token } = await api<{ token: string }>(service, null, '/api/auth/register', {
+    email,
+    name: 'Widget Tester',
+    password: 'password-123',
+  })
+  const workspaces = await api<Array<{ id: string }>>(service, { token, workspaceId: '' }, '/api/workspaces')
+  return { token, workspaceId: workspaces[0]!.id }
+}
+
+type Entry = { id: string; description?: string | null; startTime: string } | null
+const currentEntry = (service: RunningService, account: Account) => api<Entry>(service, account, '/api/time-entries/current')
+
+describe('the floating widget in the shell', () => {
+  const home = makeHome()
+  let service: RunningService
+  let account: Account
+  let app: Running | undefined
+  let env: NodeJS.ProcessEnv
+
+  before(async () => {
+    mkdirSync(shots, { recursive: true })
+    service = await startService()
+    env = { ...home.env, LARKWHEEL_API_BASE: service.origin }
+    account = await register(service)
+    app = await start(env)
+    // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
+    const main = await app.page('main')
+    await invoke(main, 'set_auth_token', { token: account.token })
+    await main.reload()
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('main')))
+  })
+  after(async () => {
+    await app?.close()
+    await service?.stop()
+    home.remove()
+  })
+
+  it('shows the running timer in a 140 × 30 panel at 20, 20, toggled from the status-bar entry', async () => {
+    const main = await app!.page('main')
+    await api(service, account, '/api/time-entries/start', { description: 'Planning', projectId: null, tagIds: [], billable: true })
+    // Shown at start (no choice stored yet); the entry hides it, and shows it again.
+    await waitFor('the widget shown at start', () => isVisible(main))
+    await toggleFromTray(main)
+    await waitFor('the widget hidden', async () => !(await isVisible(main)))
+    await toggleFromTray(main)
+    await waitFor('the widget shown', () => isVisible(main))
+
+    assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
+    assert.deepEqual(await invoke(main, 'plugin:window|outer_size', { label: 'widget' }), { width: 140, height: 30 })
+
+    // The widget window started signed out on the sign-in page; it is on its own page now.
+    const widget = await app!.page('widget')
+    await waitFor('the widget page', () => widget.evaluate(() => location.pathname === '/widget'))
+    const time = await waitFor('the running pill', () =>
+      widget.evaluate(() => {
+        const pill = document.querySelector('.widget-pill.is-expanded')
+        return pill?.querySelector('[data-testid="widget-time"]')?.textContent?.trim()
+      }),
+    )
+    assert.match(time, /^00:00:\d\d$/)
+    assert.equal(await widget.$eval('[data-testid="widget-toggle"]', (b) => b.getAttribute('aria-label')), 'Stop timer')
+    await widget.screenshot({ path: `${shots}/widget-pill.png`, omitBackground: true })
+    execFileSync('import', ['-window', 'root', '-crop', '300x200+0+0', `${shots}/widget-pill-screen.png`])
+  })
+
+  it('opens the editor, which takes the keyboard; an edit reaches the entry through the main window', async () => {
+    const main = await app!.page('main')
+    const widget = await app!.page('widget')
+    await widget.click('[data-testid="widget-chevron"]')
+    await widget.waitForSelector('[data-testid="widget-editor"]')
+    await waitFor('the grown window', async () => {
+      const size = await invoke<{ width: number; height: number }>(main, 'plugin:window|outer_size', { label: 'widget' })
+      return size.width === 220 && size.height === 290
+    })
+    // Grown upwards from 20, 20 it would leave the screen: it is kept on it.
+    assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 0, y: 0 })
+    await waitFor('the widget focused', () => widget.evaluate(() => document.hasFocus()))
+
+    await widget.click('[data-testid="widget-description"]', { count: 3 })
+    await widget.keyboard.type('Planning the release')
+    await waitFor('the edit saved', async () => (await currentEntry(service, account))?.description === 'Planning the release')
+    await widget.screenshot({ path: `${shots}/widget-editor.png`, omitBackground: true })
+
+    await widget.click('button::-p-text(Done)')
+    await waitFor('the collapsed window', async () => {
+      const size = await invoke<{ width: number; height: number }>(main, 'plugin:window|outer_size', { label: 'widget' })
+      return size.width === 140 && size.height === 30
+    })
+    assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
+  })
+
+  it('stops the timer from its button', async () => {
+    const widget = await app!.page('widget')
+    await widget.click('[data-testid="widget-toggle"]')
+    await waitFor('the timer stopped', async () => (await currentEntry(service, account)) === null)
+    await waitFor('the idle pill', () =>
+      widget.evaluate(() => !document.querySelector('.widget-pill')?.classList.contains('is-running')),
+    )
+  })
+
+  it('keeps the choice across a restart of the app', async () => {
+    await toggleFromTray(await app!.page('main'))
+    await waitFor('the widget hidden', async () => !(await isVisible(await app!.page('main'))))
+    await app!.close()
+
+    app = await start(env)
+    let main = await app.page('main')
+    await main.waitForFunction(() => document.readyState === 'complete')
+    // The manager reads the choice at mount; give it the time a shown widget would need to appear.
+    await new Promise((r) => setTimeout(r, 2000))
+    assert.equal(await isVisible(main), false)
+    await toggleFromTray(main)
+    await waitFor('the widget shown', () => isVisible(main))
+    await app.close()
+
+    app = await start(env)
+    main = await app.page('main')
+    await waitFor('the widget shown at start', () => isVisible(main))
+  })
+})

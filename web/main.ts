@@ -3,11 +3,13 @@ import './core/ui/fonts'
 import './core/ui/theme.css'
 import './core/ui/icons'
 import App from './core/App.vue'
+import { dragRegionPlugin } from './core/drag-region'
 import { externalLinkPlugin } from './core/external-links'
 import { createAppRouter } from './core/router'
 import { timerLiveSync } from './timer/live/timer-live-sync'
 
 externalLinkPlugin()
+dragRegionPlugin()
 
 const router = createAppRouter()
 const app = createApp(App).use(router).use(timerLiveSync)

@@ -42,6 +42,12 @@ public:
     AppWindow* window(const QString& label) const;
     std::vector<AppWindow*> windows() const;
     Service* service(const QString& name) const;
+    QStringList page_scripts() const {
+        QStringList scripts;
+        for (const auto& s : services_)
+            if (QString script = s->page_script(); !script.isEmpty()) scripts << script;
+        return scripts;
+    }
     template <typename T>
     T* service() const {
         for (const auto& s : services_)

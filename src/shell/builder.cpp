@@ -2,12 +2,14 @@
 
 #include "services/app_service.h"
 #include "services/event_service.h"
+#include "services/window_service.h"
 
 namespace larkwheel::shell {
 
 AppBuilder::AppBuilder() {
     services_.push_back(std::make_unique<AppService>());
     services_.push_back(std::make_unique<EventService>());
+    services_.push_back(std::make_unique<WindowService>());
 }
 
 AppBuilder& AppBuilder::plugin(std::unique_ptr<Service> service) {

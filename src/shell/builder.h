@@ -10,7 +10,7 @@ namespace larkwheel::shell {
 
 class AppBuilder {
 public:
-    /// Starts with the shell's own services: application information and events.
+    /// Starts with the shell's own services: application information, events and windows.
     AppBuilder();
 
     AppBuilder& plugin(std::unique_ptr<Service> service);

@@ -27,6 +27,8 @@ public:
     /// Before any window exists; false ends the start-up (the guard uses it to hand over).
     virtual bool on_build(App&) { return true; }
     virtual void on_exit(App&) {}
+    /// Script run in every window's page after the shell's shim; empty for none.
+    virtual QString page_script() const { return {}; }
 };
 
 }  // namespace larkwheel::shell

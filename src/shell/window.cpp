@@ -81,10 +81,11 @@ void AppWindow::install_shim() {
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral("(function () {\n%1\n(%2)(%3)\n})();")
+    script.setSourceCode(QStringLiteral("(function () {\n%1\n(%2)(%3)\n})();\n%4")
                              .arg(read_text(QStringLiteral(":/qtwebchannel/qwebchannel.js")),
                                   read_text(QStringLiteral(":/shell/shim.js")).trimmed(),
-                                  QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact))));
+                                  QString::fromUtf8(QJsonDocument(config).toJson(QJsonDocument::Compact)),
+                                  app_.page_scripts().join('\n')));
     view_->page()->scripts().insert(script);
 }
 

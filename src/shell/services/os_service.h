@@ -8,7 +8,7 @@ namespace larkwheel::shell {
 class OsService : public Service {
 public:
     QString name() const override { return QStringLiteral("os"); }
-    bool invoke(App&, const QString&, const Invocation&, const Reply&) override { return false; }
+    bool invoke(App& app, const QString& command, const Invocation& call, const Reply& reply) override;
 };
 
 }  // namespace larkwheel::shell

@@ -262,4 +262,3 @@ export function useTimerBar(view: TimerBarView) {
   }
 }
 
-export type TimerBar = ReturnType<typeof useTimerBar>

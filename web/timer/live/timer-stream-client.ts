@@ -2,9 +2,9 @@
 // every sign of the stream, backs off after a cut, reopens a silent stream and polls while it is down.
 import type { StreamConnection, StreamHandlers } from './stream-connection'
 
-export const SILENCE_LIMIT_MS = 60_000
-export const WATCHDOG_MS = 15_000
-export const FALLBACK_POLL_MS = 15_000
+const SILENCE_LIMIT_MS = 60_000
+const WATCHDOG_MS = 15_000
+const FALLBACK_POLL_MS = 15_000
 const FIRST_DELAY_MS = 1_000
 const LONGEST_DELAY_MS = 30_000
 const REFRESHING_TYPES = ['stopped', 'discarded', 'synced']
@@ -165,4 +165,3 @@ export function createTimerStreamClient(deps: StreamClientDeps) {
   return { signedIn, stopEverything, windowWoke }
 }
 
-export type TimerStreamClient = ReturnType<typeof createTimerStreamClient>

@@ -23,4 +23,14 @@ describe('external links in the shell', () => {
     expect(prevented).toBe(external)
     expect(opened).toEqual(external ? [href] : [])
   })
+
+  it('leaves a click that was already handled alone', () => {
+    const shell = installFakeShell({ commands: { 'plugin:opener|open_url': () => null } })
+    document.body.innerHTML = '<a href="https://example.com">go</a>'
+    const event = new MouseEvent('click', { bubbles: true, cancelable: true })
+    Object.defineProperty(event, 'target', { value: document.querySelector('a') })
+    event.preventDefault()
+    handleExternalLinkClick(event)
+    expect(shell.invocations).toEqual([])
+  })
 })

@@ -2,6 +2,8 @@
 import { invoke, isDesktopShell } from './shell'
 
 export function handleExternalLinkClick(event: MouseEvent): void {
+  // Already handled, e.g. by the shell's own script for links that open a new window.
+  if (event.defaultPrevented) return
   const target = event.target instanceof Element ? event.target : null
   const link = target?.closest('a[href]')
   if (!link) return

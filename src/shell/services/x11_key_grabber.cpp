@@ -1,0 +1,90 @@
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <optional>
+
+#include "key_grabber.h"
+
+namespace larkwheel::shell {
+namespace {
+
+// Caps Lock and Num Lock must not stop a shortcut: each grab covers their four states.
+constexpr std::uint16_t kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr std::uint16_t kRelevant = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+
+class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
+public:
+    X11KeyGrabber(xcb_connection_t* connection, Handler handler)
+        : connection_(connection), symbols_(xcb_key_symbols_alloc(connection)), handler_(std::move(handler)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~X11KeyGrabber() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        xcb_key_symbols_free(symbols_);
+    }
+
+    bool grab(const Accelerator& accelerator) override {
+        const auto code = keycode(accelerator);
+        if (!code) return false;
+        bool granted = true;
+        for (std::uint16_t lock : kLockMasks) {
+            const auto cookie = xcb_grab_key_checked(connection_, 1, root_, accelerator.modifiers | lock, *code,
+                                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+                free(error);
+                granted = false;
+            }
+        }
+        if (!granted) ungrab(accelerator);  // another client holds it
+        return granted;
+    }
+
+    void ungrab(const Accelerator& accelerator) override {
+        const auto code = keycode(accelerator);
+        if (!code) return;
+        for (std::uint16_t lock : kLockMasks)
+            xcb_ungrab_key(connection_, *code, root_, accelerator.modifiers | lock);
+        xcb_flush(connection_);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const std::uint8_t kind = event->response_type & ~0x80;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (key->event != root_) return false;
+        const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols_, key->detail, 0);
+        handler_(Accelerator{std::uint16_t(key->state & kRelevant), sym}, kind == XCB_KEY_PRESS);
+        return true;
+    }
+
+private:
+    std::optional<xcb_keycode_t> keycode(const Accelerator& accelerator) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, accelerator.keysym);
+        if (!codes) return std::nullopt;
+        const xcb_keycode_t first = codes[0];
+        free(codes);
+        if (first == XCB_NO_SYMBOL) return std::nullopt;
+        return first;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_key_symbols_t* symbols_;
+    xcb_window_t root_;
+    Handler handler_;
+};
+
+}  // namespace
+
+std::unique_ptr<KeyGrabber> make_x11_key_grabber(KeyGrabber::Handler handler) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return nullptr;
+    return std::make_unique<X11KeyGrabber>(x11->connection(), std::move(handler));
+}
+
+}  // namespace larkwheel::shell

@@ -70,6 +70,20 @@ describe('the form and the running entry', () => {
     expect(field(wrapper).element.value).toBe('Another device')
   })
 
+  it('keeps what the user typed on while the start was being answered', async () => {
+    const wrapper = await mountBar()
+    field(wrapper).element.focus()
+    await field(wrapper).setValue('Write')
+    api.on('POST', '/api/time-entries/start', async (r) => {
+      await field(wrapper).setValue('Write the report')
+      return running(r.body as Partial<TimeEntry>)
+    })
+    await field(wrapper).trigger('keydown', { key: 'Enter', ctrlKey: true })
+    await flushPromises()
+    expect(api.sent('POST', '/api/time-entries/start')[0].body).toMatchObject({ description: 'Write' })
+    expect(field(wrapper).element.value).toBe('Write the report')
+  })
+
   it('keeps a form typed while idle when the page opens again', async () => {
     useTimerForm().description.value = 'Typed before leaving'
     const wrapper = await mountBar()

@@ -46,6 +46,8 @@ export function useTimerBar(view: TimerBarView) {
   const discardOpen = ref(false)
   const discardBusy = ref(false)
   let adoptedId: Id | null = null
+  // The description this bar last started a timer with: the user may type on while the start is answered.
+  let startedWith: string | null = null
 
   const hasFormContent = computed(
     () => form.description.value !== '' || form.projectId.value !== null || form.tagIds.value.length > 0,
@@ -70,6 +72,7 @@ export function useTimerBar(view: TimerBarView) {
         showToast({ title: 'Timer stopped' })
         showPushFailures(stopped?.pushResults)
       } else {
+        startedWith = form.description.value
         await timer.start(form.formRequest())
       }
     } catch (error) {
@@ -90,7 +93,7 @@ export function useTimerBar(view: TimerBarView) {
   /** Copies the running entry into the form; keeps the text the user is typing into that same entry. */
   function adopt(entry: TimeEntry): void {
     const description = entry.description ?? ''
-    const typingIntoIt = entry.id === adoptedId && view.descriptionFocused()
+    const typingIntoIt = view.descriptionFocused() && (entry.id === adoptedId || description === startedWith)
     if (!typingIntoIt && form.description.value !== description) form.description.value = description
     const projectId = knownProject(entry.projectId)
     if (form.projectId.value !== projectId) form.projectId.value = projectId

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
+import { resetState } from '../core/state'
 import { apiError, createFakeApi, deferred, type FakeApi } from './testing/fake-api'
 import { entryAt } from './testing/entries'
 import type { TimeEntry } from './types'
@@ -49,6 +50,17 @@ describe('reading the running timer', () => {
     vi.setSystemTime(new Date(now.getTime() + 10_400))
     vi.advanceTimersByTime(1000)
     expect(timer.elapsed.value).toBe(61 * 60 + 11)
+  })
+
+  it('stops ticking at the next beat when sign-out empties the running timer', async () => {
+    api.on('GET', '/api/time-entries/current', () => running(5))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    resetState(['timer-current'])
+    vi.advanceTimersByTime(1000)
+    expect(timer.formattedTime.value).toBe('00:00:00')
+    vi.advanceTimersByTime(5000)
+    expect(timer.elapsed.value).toBe(0)
   })
 
   it.each([

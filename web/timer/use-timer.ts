@@ -31,11 +31,18 @@ export function useTimer() {
     elapsed.value = 0
     const entry = currentEntry.value
     if (!entry) return
-    const startTime = entry.startTime
-    elapsed.value = secondsSince(startTime)
+    elapsed.value = secondsSince(entry.startTime)
     // Recomputed from the clock each beat, so a throttled background window is right at its next beat.
+    // The entry is read again each beat: sign-out empties it from outside.
     tick = setInterval(() => {
-      elapsed.value = secondsSince(startTime)
+      const running = currentEntry.value
+      if (running) {
+        elapsed.value = secondsSince(running.startTime)
+        return
+      }
+      if (tick !== null) clearInterval(tick)
+      tick = null
+      elapsed.value = 0
     }, 1000)
   }
 

@@ -20,9 +20,19 @@ function pathOf(url: string): string {
 describe('sign-in pages', () => {
   it('registering lands on the home page signed in, and signing out lands on the sign-in page', async () => {
     const { page } = await suite.open()
+    // Icons and fonts ship with the app: nothing is fetched from anywhere else.
+    const elsewhere: string[] = []
+    page.on('request', (request) => {
+      const url = new URL(request.url())
+      if (url.protocol.startsWith('http') && url.origin !== suite.service().origin) elsewhere.push(request.url())
+    })
     await register(page, 'Ada Lovelace', uniqueEmail('new'), password)
     await page.waitForURL((url) => url.pathname === '/')
     await page.getByTestId('user-menu').getByText('Ada Lovelace').waitFor()
+    await page.getByTestId('user-menu').click()
+    await page.getByRole('menuitem', { name: 'Settings' }).waitFor()
+    await page.keyboard.press('Escape')
+    assert.deepEqual(elsewhere, [])
     await signOut(page)
     assert.equal(pathOf(page.url()), '/login')
     await page.goto('/')

@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import App from './App.vue'
 import { installFakeShell } from './testing/fake-shell'
 
 vi.mock('../widget/WidgetManager.vue', () => ({ default: { name: 'WidgetManager', render: () => null } }))
 
 async function mountApp() {
-  const { default: App } = await import('./App.vue')
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', meta: { layout: false }, component: { render: () => null } }] })
   await router.push('/reports/pdf')
   const wrapper = mount(App, { global: { plugins: [router] } })

@@ -1,11 +1,13 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { useProjects } from '../../core/projects'
 import { showToast } from '../../core/ui/toast'
 import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
 import { entryAt } from '../testing/entries'
 import type { TimeEntry } from '../types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
+import DescriptionCombobox from './DescriptionCombobox.vue'
 import TimerControls from './TimerControls.vue'
 
 let api: FakeApi
@@ -204,5 +206,34 @@ describe('the start-time edit', () => {
     expect(puts.map((r) => (r.body as { startTime: string }).startTime)).toEqual(sent ? [sent] : [])
     if (toast) expect(showToast).toHaveBeenCalledWith({ title: toast, color: 'error' })
     else expect(showToast).not.toHaveBeenCalled()
+  })
+})
+
+describe('projects and suggestions', () => {
+  const project = (id: string) => ({ id, name: id, color: '#123456', description: null, currency: 'EUR', clientId: null, archived: false })
+
+  it('takes a suggestion into the running entry, without a project that is not in the list', async () => {
+    api.on('GET', '/api/projects', () => [project('p1')])
+    current = running()
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
+    wrapper.findComponent(DescriptionCombobox).vm.$emit('choose', { description: 'Deploy', projectId: 'gone', tagIds: ['t1'], links: [] })
+    await flushPromises()
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([
+      { description: 'Deploy', projectId: null, tagIds: ['t1'], billable: true },
+    ])
+  })
+
+  it('forgets a chosen project that leaves the list and saves that into the running entry', async () => {
+    api.on('GET', '/api/projects', () => [project('p1'), project('p2')])
+    current = running({ projectId: 'p2' })
+    await mountBar()
+    expect(useTimerForm().projectId.value).toBe('p2')
+    api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
+    api.on('GET', '/api/projects', () => [project('p1')])
+    await useProjects().fetch()
+    await flushPromises()
+    expect(useTimerForm().projectId.value).toBeNull()
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => (r.body as { projectId: unknown }).projectId)).toEqual([null])
   })
 })

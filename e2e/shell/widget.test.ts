@@ -54,6 +54,12 @@ function invoke<T>(page: Page, command: string, args: Record<string, unknown> = 
 }
 
 const isVisible = (main: Page) => invoke<boolean>(main, 'plugin:window|is_visible', { label: 'widget' })
+const storedChoice = (main: Page) =>
+  main.evaluate(async () => {
+    const rid = await window.__LARKWHEEL__!.invoke('plugin:store|load', { path: 'settings.json' })
+    const [value] = (await window.__LARKWHEEL__!.invoke('plugin:store|get', { rid, key: 'widgetEnabled' })) as [unknown]
+    return value
+  })
 const toggleFromTray = (main: Page) =>
   main.evaluate(() => window.__LARKWHEEL__!.emitTo('main', 'tray:toggle-widget', null))
 
@@ -94,7 +100,8 @@ describe('the floating widget in the shell', () => {
   before(async () => {
     mkdirSync(shots, { recursive: true })
     service = await startService()
-    env = { ...home.env, LARKWHEEL_API_BASE: service.origin }
+    // No Secret Service on this machine: the shell keeps the token in memory.
+    env = { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent' }
     account = await register(service)
     app = await start(env)
     // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
@@ -173,8 +180,10 @@ describe('the floating widget in the shell', () => {
   })
 
   it('keeps the choice across a restart of the app', async () => {
-    await toggleFromTray(await app!.page('main'))
-    await waitFor('the widget hidden', async () => !(await isVisible(await app!.page('main'))))
+    const before = await app!.page('main')
+    await toggleFromTray(before)
+    await waitFor('the choice stored', async () => (await storedChoice(before)) === false)
+    assert.equal(await isVisible(before), false)
     await app!.close()
 
     app = await start(env)
@@ -185,6 +194,7 @@ describe('the floating widget in the shell', () => {
     assert.equal(await isVisible(main), false)
     await toggleFromTray(main)
     await waitFor('the widget shown', () => isVisible(main))
+    await waitFor('the choice stored', async () => (await storedChoice(main)) === true)
     await app.close()
 
     app = await start(env)

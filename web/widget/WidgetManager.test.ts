@@ -1,6 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { nextTick } from 'vue'
+import { nextTick, watch } from 'vue'
 import { useState } from '../core/state'
 import type { Project } from '../core/workspace-types'
 import { entryAt } from '../timer/testing/entries'
@@ -170,6 +170,11 @@ describe('commands from the widget', () => {
       return puts.length === 1 ? first.promise : { ...entry, ...(request.body as object) }
     })
     const { shell } = await mountManager()
+    // The timer bar copies every answer for the running entry back into the form.
+    const form = useTimerForm()
+    watch(useTimer().currentEntry, (running) => {
+      if (running) form.description.value = running.description ?? ''
+    })
 
     for (const text of ['W', 'Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
     shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })

@@ -1,5 +1,5 @@
 // At most one save in flight. Requests that come meanwhile fold into one more save, made once the
-// first has settled, so the last save always carries the newest values and no older one overtakes it.
+// first has settled, with the newest value of every member they carried, so no older value lands last.
 export function createLatestSave<Extra extends object>(save: (extra: Partial<Extra>) => Promise<void>) {
   let running: Promise<void> | null = null
   let again = false
@@ -19,7 +19,7 @@ export function createLatestSave<Extra extends object>(save: (extra: Partial<Ext
     running = null
   }
 
-  /** Asks for a save; `extra` joins it (a later value of the same member wins). */
+  /** Asks for a save carrying `extra`; a later value of the same member wins. */
   function request(extra: Partial<Extra> = {}): Promise<void> {
     pending = { ...pending, ...extra }
     if (running) {

@@ -1,7 +1,7 @@
 // The manager's messages, built from the main window's timer, timer form and lists.
 import type { Project, Tag } from '../core/workspace-types'
-import type { Id } from '../timer/types'
-import type { TimerStateMessage, WidgetDataMessage } from './messages'
+import type { Id, TimeEntryUpdateRequest } from '../timer/types'
+import type { TimerStateMessage, TimerUpdateMessage, WidgetDataMessage } from './messages'
 
 export const MUTED_COLOR = 'var(--ui-text-muted)'
 
@@ -37,4 +37,15 @@ export function widgetDataMessage(projects: readonly Project[], tags: readonly T
     ],
     tags: tags.map((tag) => ({ label: tag.name, value: tag.id, color: tag.color })),
   }
+}
+
+/** The members of a widget edit that are present; an empty start time counts as none. */
+export function updateRequestOf(message: TimerUpdateMessage): TimeEntryUpdateRequest {
+  const request: TimeEntryUpdateRequest = {}
+  if (message.description !== undefined) request.description = message.description
+  if (message.projectId !== undefined) request.projectId = message.projectId
+  if (message.tagIds !== undefined) request.tagIds = [...message.tagIds]
+  if (message.billable !== undefined) request.billable = message.billable
+  if (message.startTime) request.startTime = message.startTime
+  return request
 }

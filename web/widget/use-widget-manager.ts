@@ -6,10 +6,11 @@ import { useProjects } from '../core/projects'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
 import { useTags } from '../core/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
+import type { TimeEntryUpdateRequest } from '../timer/types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
 import { createLatestSave } from './latest-save'
-import { timerStateMessage, widgetDataMessage } from './message-builders'
+import { timerStateMessage, updateRequestOf, widgetDataMessage } from './message-builders'
 import type { TimerUpdateMessage } from './messages'
 import { useWidget } from './use-widget'
 
@@ -41,9 +42,10 @@ export function useWidgetManager(): void {
     sendData()
   }
 
-  // Edits are saved one at a time with the form as it is when the save goes out: fast typing in the
-  // widget never lets an older text land last.
-  const saves = createLatestSave<{ startTime: string }>((extra) => timer.updateCurrent({ ...form.formRequest(), ...extra }))
+  // Edits are saved one at a time. The widget's newest values ride on the next save on top of the
+  // form, because the answer to an earlier save is copied back into the form (by the timer bar)
+  // before the next one goes out: fast typing in the widget never lets an older text land last.
+  const saves = createLatestSave<TimeEntryUpdateRequest>((edits) => timer.updateCurrent({ ...form.formRequest(), ...edits }))
 
   let toggling = false
   async function onToggle(): Promise<void> {
@@ -65,12 +67,13 @@ export function useWidgetManager(): void {
   }
 
   function onUpdate(message: TimerUpdateMessage): void {
-    if (message.description !== undefined) form.description.value = message.description
-    if (message.projectId !== undefined) form.projectId.value = message.projectId
-    if (message.tagIds !== undefined) form.tagIds.value = [...message.tagIds]
-    if (message.billable !== undefined) form.billable.value = message.billable
-    if (!timer.isRunning.value) return
-    void saves.request(message.startTime ? { startTime: message.startTime } : {})
+    const edits = updateRequestOf(message)
+    if (edits.description !== undefined) form.description.value = edits.description
+    if (edits.projectId !== undefined) form.projectId.value = edits.projectId
+    if (edits.tagIds !== undefined) form.tagIds.value = [...edits.tagIds]
+    if (edits.billable !== undefined) form.billable.value = edits.billable
+    // A start time alone, while nothing runs, changes nothing.
+    if (timer.isRunning.value) void saves.request(edits)
   }
 
   const watchers: WatchStopHandle[] = []

@@ -83,11 +83,16 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
         shell.browser ??= await puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null })
         return shell.browser
       })
-      const path = label === 'main' ? '/' : '/widget'
-      const target = await waitFor(`the ${label} page`, async () =>
-        browser.targets().find((t) => t.type() === 'page' && new URL(t.url()).pathname === path && t.url().startsWith('larkwheel:')),
-      )
-      const page = (await target.page())!
+      // Pages move (the guard sends a signed-out user to "/login"): find them by their window label.
+      const page = await waitFor(`the ${label} page`, async () => {
+        for (const target of browser.targets()) {
+          if (target.type() !== 'page' || !target.url().startsWith('larkwheel:')) continue
+          const candidate = await target.page()
+          const found = await candidate?.evaluate(() => window.__LARKWHEEL__?.label).catch(() => undefined)
+          if (found === label) return candidate!
+        }
+        return undefined
+      })
       await page.waitForFunction(() => document.readyState === 'complete')
       return page
     },

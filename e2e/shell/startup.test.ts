@@ -44,7 +44,7 @@ describe('the shell starts and serves the embedded app', () => {
       document.body.append(frame)
     }, service.origin)
     const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(service.origin)))
-    await frame.waitForFunction(() => document.readyState === 'complete')
+    await waitFor('the foreign frame to load', () => frame.evaluate(() => document.readyState === 'complete'))
     assert.equal(await frame.evaluate(() => typeof (window as { __LARKWHEEL__?: unknown }).__LARKWHEEL__), 'undefined')
     assert.equal(await frame.evaluate(() => typeof (window as { qt?: unknown }).qt), 'undefined')
   })

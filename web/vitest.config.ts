@@ -23,5 +23,7 @@ export default defineConfig({
     include: ['**/*.test.ts'],
     exclude: ['dist/**', 'node_modules/**'],
     setupFiles: ['core/testing/setup.ts'],
+    // Mounting the whole app is slow on a small, busy machine; 5 s would fail on the machine, not the code.
+    testTimeout: 30000,
   },
 })

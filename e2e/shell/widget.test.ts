@@ -141,7 +141,6 @@ describe('the floating widget in the shell', () => {
     assert.match(time, /^00:00:\d\d$/)
     assert.equal(await widget.$eval('[data-testid="widget-toggle"]', (b) => b.getAttribute('aria-label')), 'Stop timer')
     await widget.screenshot({ path: `${shots}/widget-pill.png`, omitBackground: true })
-    execFileSync('import', ['-window', 'root', '-crop', '300x200+0+0', `${shots}/widget-pill-screen.png`])
   })
 
   it('opens the editor, which takes the keyboard; an edit reaches the entry through the main window', async () => {
@@ -170,13 +169,20 @@ describe('the floating widget in the shell', () => {
     assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
   })
 
-  it('stops the timer from its button', async () => {
+  it('stops the timer from its button; the idle pill grows only while the pointer is over it', async () => {
     const widget = await app!.page('widget')
+    const pillExpanded = () => widget.evaluate(() => document.querySelector('.widget-pill')!.classList.contains('is-expanded'))
+    execFileSync('xdotool', ['mousemove', '800', '500'])
     await widget.click('[data-testid="widget-toggle"]')
     await waitFor('the timer stopped', async () => (await currentEntry(service, account)) === null)
-    await waitFor('the idle pill', () =>
-      widget.evaluate(() => !document.querySelector('.widget-pill')?.classList.contains('is-running')),
-    )
+    await waitFor('the thin idle bar', async () => !(await pillExpanded()))
+    await widget.screenshot({ path: `${shots}/widget-idle.png`, omitBackground: true })
+
+    execFileSync('xdotool', ['mousemove', '90', '35'])
+    await waitFor('the pill under the pointer', pillExpanded)
+    assert.equal(await widget.$eval('[data-testid="widget-toggle"]', (b) => b.getAttribute('aria-label')), 'Start timer')
+    execFileSync('xdotool', ['mousemove', '800', '500'])
+    await waitFor('the thin idle bar again', async () => !(await pillExpanded()))
   })
 
   it('keeps the choice across a restart of the app', async () => {

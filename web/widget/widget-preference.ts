@@ -5,7 +5,7 @@ const STORE = 'settings.json'
 const KEY = 'widgetEnabled'
 
 function openStore(): Promise<number> {
-  return invoke<number>('plugin:store|load', { path: STORE, options: { autoSave: true } })
+  return invoke<number>('plugin:store|load', { path: STORE })
 }
 
 export async function loadPreference(): Promise<boolean> {

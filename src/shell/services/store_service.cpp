@@ -17,6 +17,14 @@ bool valid_store_name(const QString& name) {
     return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
 }
 
+InvokeResult apply_change(StoreFile& file, const QString& command, const QString& key, const QJsonValue& value) {
+    if (command == "set") file.set(key, value);
+    if (command == "delete") return InvokeResult::success(file.remove(key));
+    if (command == "clear") file.clear();
+    if (command == "reset") file.reset();
+    return InvokeResult::success();
+}
+
 }  // namespace
 
 StoreFile::StoreFile(QString path) : path_(std::move(path)) {}
@@ -71,7 +79,13 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
         const bool known = files_.count(path) > 0;
         if (command == "get_store" && !known) return answer(reply, InvokeResult::success());
         StoreFile& file = open(app, path);
-        if (!known) file.set_defaults(args.value("options").toObject().value("defaults").toObject());
+        if (!known) {
+            const QJsonObject options = args.value("options").toObject();
+            file.set_defaults(options.value("defaults").toObject());
+            // autoSave is true or a debounce in milliseconds; any truthy value writes on change.
+            const QJsonValue auto_save = options.value("autoSave");
+            file.set_auto_save(auto_save.toBool() || auto_save.toDouble() > 0);
+        }
         for (const auto& [rid, name] : rids_)
             if (name == path) return answer(reply, InvokeResult::success(rid));
         rids_[next_rid_] = path;
@@ -83,24 +97,25 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
     StoreFile* file = by_rid(call);
     if (!file) return answer(reply, InvokeResult::failure("no store with this rid"));
     const QString key = args.value("key").toString();
-    if (command == "set") file->set(key, args.value("value"));
-    else if (command == "get") return answer(reply, InvokeResult::success(QJsonArray{file->get(key), file->has(key)}));
-    else if (command == "has") return answer(reply, InvokeResult::success(file->has(key)));
-    else if (command == "delete") return answer(reply, InvokeResult::success(file->remove(key)));
-    else if (command == "clear") file->clear();
-    else if (command == "reset") file->reset();
-    else if (command == "keys") return answer(reply, InvokeResult::success(QJsonArray::fromStringList(file->values().keys())));
-    else if (command == "length") return answer(reply, InvokeResult::success(file->values().size()));
-    else if (command == "values" || command == "entries") {
+    static const QStringList kChanges{"set", "delete", "clear", "reset"};
+    if (kChanges.contains(command)) {
+        const InvokeResult result = apply_change(*file, command, key, args.value("value"));
+        // With auto-save the answer comes after the write, so an awaited change is on disk.
+        if (file->auto_save() && !file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
+        return answer(reply, result);
+    }
+    if (command == "get") return answer(reply, InvokeResult::success(QJsonArray{file->get(key), file->has(key)}));
+    if (command == "has") return answer(reply, InvokeResult::success(file->has(key)));
+    if (command == "keys") return answer(reply, InvokeResult::success(QJsonArray::fromStringList(file->values().keys())));
+    if (command == "length") return answer(reply, InvokeResult::success(file->values().size()));
+    if (command == "values" || command == "entries") {
         QJsonArray out;
         for (auto it = file->values().begin(); it != file->values().end(); ++it)
             out.append(command == "values" ? it.value() : QJsonValue(QJsonArray{it.key(), it.value()}));
         return answer(reply, InvokeResult::success(out));
-    } else if (command == "reload") {
-        if (!file->reload()) return answer(reply, InvokeResult::failure("cannot read the store file"));
-    } else if (command == "save") {
-        if (!file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
     }
+    if (command == "reload" && !file->reload()) return answer(reply, InvokeResult::failure("cannot read the store file"));
+    if (command == "save" && !file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
     return answer(reply, InvokeResult::success());
 }
 

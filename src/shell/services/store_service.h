@@ -26,11 +26,15 @@ public:
     void clear() { values_ = {}; }
     void reset() { values_ = defaults_; }
     void set_defaults(QJsonObject defaults) { defaults_ = std::move(defaults); }
+    /// With auto-save on, every change is written at once.
+    void set_auto_save(bool on) { auto_save_ = on; }
+    bool auto_save() const { return auto_save_; }
 
 private:
     QString path_;
     QJsonObject values_;
     QJsonObject defaults_;
+    bool auto_save_ = false;
 };
 
 class StoreService : public Service {

@@ -1,0 +1,61 @@
+// The key-value store as pages call it: load by name, change values, auto-save, save at exit.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include "app_fixture.h"
+
+using larkwheel::shell::Invocation;
+using larkwheel::shell::InvokeResult;
+
+namespace {
+
+class StoreCalls : public testing::Test {
+protected:
+    InvokeResult call(const QString& command, const QJsonObject& args) {
+        InvokeResult got = InvokeResult::failure("no answer");
+        fixture.app->handle_invocation(Invocation{"widget", "plugin:store|" + command, args},
+                                       [&](InvokeResult r) { got = r; });
+        return got;
+    }
+    int load(const QString& path, const QJsonObject& options = {}) {
+        return call("load", {{"path", path}, {"options", options}}).value.toInt();
+    }
+
+    larkwheel_test::AppFixture fixture;
+};
+
+TEST_F(StoreCalls, AutoSaveWritesEveryChangeAtOnce) {
+    const int rid = load("settings.json", {{"autoSave", true}});
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "widgetEnabled"}, {"value", false}}).ok);
+    EXPECT_EQ(fixture.read_file("settings.json").value("widgetEnabled"), QJsonValue(false));
+    EXPECT_EQ(call("delete", {{"rid", rid}, {"key", "widgetEnabled"}}).value, QJsonValue(true));
+    EXPECT_FALSE(fixture.read_file("settings.json").contains("widgetEnabled"));
+}
+
+TEST_F(StoreCalls, WithoutAutoSaveChangesReachTheFileOnSaveOrAtExit) {
+    const int rid = load("prefs.json");
+    call("set", {{"rid", rid}, {"key", "a"}, {"value", 1}});
+    EXPECT_FALSE(QFile::exists(fixture.data_path("prefs.json")));
+    fixture.app->exit(0);
+    EXPECT_EQ(fixture.read_file("prefs.json").value("a"), QJsonValue(1));
+}
+
+TEST_F(StoreCalls, AnswersValuesAsTheirPresence) {
+    fixture.write_file("auth.json", {{"token", "t"}, {"n", QJsonValue::Null}});
+    const int rid = load("auth.json");
+    EXPECT_EQ(call("load", {{"path", "auth.json"}}).value.toInt(), rid);  // one rid per file
+    EXPECT_EQ(call("get", {{"rid", rid}, {"key", "token"}}).value, QJsonValue(QJsonArray{"t", true}));
+    EXPECT_EQ(call("get", {{"rid", rid}, {"key", "n"}}).value, QJsonValue(QJsonArray{QJsonValue::Null, true}));
+    EXPECT_EQ(call("get", {{"rid", rid}, {"key", "missing"}}).value, QJsonValue(QJsonArray{QJsonValue::Null, false}));
+    EXPECT_EQ(call("length", {{"rid", rid}}).value, QJsonValue(2));
+}
+
+TEST_F(StoreCalls, RefusesNamesOutsideTheDataDirectoryAndUnknownRids) {
+    for (const char* path : {"../escape.json", "a/b.json", "", ".."})
+        EXPECT_FALSE(call("load", {{"path", path}}).ok) << path;
+    EXPECT_EQ(call("get", {{"rid", 99}, {"key", "x"}}).error, "no store with this rid");
+    EXPECT_TRUE(call("get_store", {{"path", "never-loaded.json"}}).value.isNull());
+}
+
+}  // namespace

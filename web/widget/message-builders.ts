@@ -1,33 +1,10 @@
-// The manager's messages, built from the main window's timer, timer form and lists.
+// What the manager builds from the widget's messages and for them: the options of the main window's
+// lists, and the service update an edit stands for.
 import type { Project, Tag } from '../core/workspace-types'
-import type { Id, TimeEntryUpdateRequest } from '../timer/types'
-import type { TimerStateMessage, TimerUpdateMessage, WidgetDataMessage } from './messages'
+import type { TimeEntryUpdateRequest } from '../timer/types'
+import type { TimerUpdateMessage, WidgetDataMessage } from './messages'
 
 export const MUTED_COLOR = 'var(--ui-text-muted)'
-
-export interface TimerSnapshot {
-  isRunning: boolean
-  formattedTime: string
-  startTime: string | null
-  description: string
-  projectId: Id | null
-  projectColor: string
-  tagIds: readonly Id[]
-  billable: boolean
-}
-
-export function timerStateMessage(snapshot: TimerSnapshot): TimerStateMessage {
-  return {
-    isRunning: snapshot.isRunning,
-    formattedTime: snapshot.formattedTime,
-    description: snapshot.description,
-    projectId: snapshot.projectId,
-    projectColor: snapshot.projectColor,
-    tagIds: [...snapshot.tagIds],
-    billable: snapshot.billable,
-    startTime: snapshot.startTime,
-  }
-}
 
 export function widgetDataMessage(projects: readonly Project[], tags: readonly Tag[]): WidgetDataMessage {
   return {

@@ -10,7 +10,7 @@ import type { TimeEntryUpdateRequest } from '../timer/types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
 import { createLatestSave } from './latest-save'
-import { timerStateMessage, updateRequestOf, widgetDataMessage } from './message-builders'
+import { updateRequestOf, widgetDataMessage } from './message-builders'
 import type { TimerUpdateMessage } from './messages'
 import { useWidget } from './use-widget'
 
@@ -24,18 +24,16 @@ export function useWidgetManager(): void {
   const { user } = useAuth()
 
   const sendState = () =>
-    widget.broadcastTimerState(
-      timerStateMessage({
-        isRunning: timer.isRunning.value,
-        formattedTime: timer.formattedTime.value,
-        startTime: timer.currentEntry.value?.startTime ?? null,
-        description: form.description.value,
-        projectId: form.projectId.value,
-        projectColor: projectColor(form.projectId.value),
-        tagIds: form.tagIds.value,
-        billable: form.billable.value,
-      }),
-    )
+    widget.broadcastTimerState({
+      isRunning: timer.isRunning.value,
+      formattedTime: timer.formattedTime.value,
+      description: form.description.value,
+      projectId: form.projectId.value,
+      projectColor: projectColor(form.projectId.value),
+      tagIds: [...form.tagIds.value],
+      billable: form.billable.value,
+      startTime: timer.currentEntry.value?.startTime ?? null,
+    })
   const sendData = () => widget.broadcastWidgetData(widgetDataMessage(projects.value, tags.value))
   const sendBoth = () => {
     sendState()

@@ -6,6 +6,7 @@ import { useProjects } from '../../core/projects'
 import { useState } from '../../core/state'
 import { useTags } from '../../core/tags'
 import { showToast } from '../../core/ui/toast'
+import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
 import { showPushFailures } from '../push-toasts'
 import { parseTimeInput } from '../time-input'
 import { timeOfDay } from '../time-format'
@@ -24,6 +25,8 @@ export interface TimerBarView {
   focusDescription(): void
   openProjectMenu(): void
   openTagMenu(): void
+  /** The issue-link section, while it is shown. */
+  linkSection(): TimerLinkSectionOps | null
 }
 
 function sameIds(a: readonly Id[], b: readonly Id[]): boolean {
@@ -52,12 +55,15 @@ export function useTimerBar(view: TimerBarView) {
   const hasFormContent = computed(
     () => form.description.value !== '' || form.projectId.value !== null || form.tagIds.value.length > 0,
   )
-  const showDiscard = computed(() => timer.isRunning.value || hasFormContent.value)
+  const showDiscard = computed(
+    () => timer.isRunning.value || hasFormContent.value || (view.linkSection()?.pendingLinkCount ?? 0) > 0,
+  )
 
   const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
 
   function clearForm(): void {
     form.resetFields()
+    view.linkSection()?.clearPendingState()
     menuGeneration.value += 1
     void suggestions.fetch()
   }
@@ -73,7 +79,11 @@ export function useTimerBar(view: TimerBarView) {
         showPushFailures(stopped?.pushResults)
       } else {
         startedWith = form.description.value
-        await timer.start(form.formRequest())
+        const links = view.linkSection()
+        const activities = links?.snapshotActivityIds()
+        const entry = await timer.start(form.formRequest())
+        if (activities) view.linkSection()?.restoreActivityIds(activities)
+        if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry.id)
       }
     } catch (error) {
       if (isTimerAlreadyRunning(error)) {
@@ -92,6 +102,8 @@ export function useTimerBar(view: TimerBarView) {
 
   /** Copies the running entry into the form; keeps the text the user is typing into that same entry. */
   function adopt(entry: TimeEntry): void {
+    const links = view.linkSection()
+    links?.beginEntryAdoption()
     const description = entry.description ?? ''
     const typingIntoIt = view.descriptionFocused() && (entry.id === adoptedId || description === startedWith)
     if (!typingIntoIt && form.description.value !== description) form.description.value = description
@@ -102,6 +114,8 @@ export function useTimerBar(view: TimerBarView) {
     const billable = entry.billable ?? true
     if (form.billable.value !== billable) form.billable.value = billable
     adoptedId = entry.id
+    links?.syncActivityIdsFromEntry(entry)
+    links?.endEntryAdoption()
   }
 
   watch(
@@ -113,6 +127,7 @@ export function useTimerBar(view: TimerBarView) {
         // The timer ended (here or elsewhere): the form is ready for the next one.
         form.resetFields()
         adoptedId = null
+        view.linkSection()?.clearPendingState()
       }
     },
   )
@@ -154,7 +169,14 @@ export function useTimerBar(view: TimerBarView) {
     form.description.value = suggestion.description
     form.projectId.value = knownProject(suggestion.projectId)
     form.tagIds.value = [...suggestion.tagIds]
-    void syncQuietly()
+    view.linkSection()?.applyFromSuggestion(suggestion)
+    void chosenSuggestionSaved()
+  }
+
+  async function chosenSuggestionSaved(): Promise<void> {
+    await syncQuietly()
+    const entry = timer.currentEntry.value
+    if (entry) await view.linkSection()?.applyPendingLinks(entry.id)
   }
 
   function onDescriptionFocus(): void {
@@ -218,6 +240,7 @@ export function useTimerBar(view: TimerBarView) {
     void fetchTags()
     void fetchIntegrations()
     void suggestions.fetch()
+    await view.linkSection()?.preLoadActivities()
     await timer.fetchCurrent()
     await nextTick()
     const entry = timer.currentEntry.value as TimeEntry | null

@@ -1,0 +1,98 @@
+// The outside project of a picked item: a mapped one sets the host's project; an unmapped one asks
+// to map it to an existing project or to one created (or found) by its name.
+import { readonly, ref, type Ref } from 'vue'
+import { useIntegrations } from '../../core/integrations'
+import { useProjects } from '../../core/projects'
+import { showToast } from '../../core/ui/toast'
+import type { Id } from '../types'
+import { failureText } from './failure-text'
+import type { PickedItem } from './link-values'
+
+export interface UnmappedProject {
+  instanceId: string
+  externalProjectId: string
+  externalProjectName: string
+}
+
+export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping: () => void | Promise<void>) {
+  const { getInstance, saveProjectMappings, fetch: fetchConnections } = useIntegrations()
+  const { projects, create } = useProjects()
+  const unmappedProject = ref<UnmappedProject | null>(null)
+  const mapping = ref(false)
+
+  /**
+   * Follows a picked item's outside project. With `requireExisting` a mapping to a project that no
+   * longer exists counts as missing. Answers whether the host's project was set.
+   */
+  function applyPicked(instanceId: string, item: PickedItem, requireExisting = false): boolean {
+    if (!item.projectId) return false
+    const mapped = getInstance(instanceId)?.projectMappings[item.projectId]
+    if (mapped && (!requireExisting || projects.value.some((p) => p.id === mapped))) {
+      projectId.value = mapped
+      unmappedProject.value = null
+      return true
+    }
+    if (item.projectName) {
+      unmappedProject.value = { instanceId, externalProjectId: item.projectId, externalProjectName: item.projectName }
+    }
+    return false
+  }
+
+  /** The outside project mapped to the host's project, for narrowing an issue search. */
+  function externalProjectIdFor(instanceId: string): string | null {
+    const local = projectId.value
+    if (!local) return null
+    const mappings = getInstance(instanceId)?.projectMappings ?? {}
+    return Object.keys(mappings).find((outside) => mappings[outside] === local) ?? null
+  }
+
+  async function mapTo(prompt: UnmappedProject, localId: Id): Promise<void> {
+    const mappings = getInstance(prompt.instanceId)?.projectMappings ?? {}
+    await saveProjectMappings(prompt.instanceId, { ...mappings, [prompt.externalProjectId]: localId })
+    projectId.value = localId
+    unmappedProject.value = null
+    await fetchConnections()
+    await afterMapping()
+  }
+
+  async function guarded(work: (prompt: UnmappedProject) => Promise<void>): Promise<void> {
+    const prompt = unmappedProject.value
+    if (!prompt || mapping.value) return
+    mapping.value = true
+    try {
+      await work(prompt)
+    } catch (error) {
+      showToast({ title: 'Failed to map project', description: failureText(error), color: 'error' })
+    } finally {
+      mapping.value = false
+    }
+  }
+
+  function mapProjectToExisting(localId: Id): Promise<void> {
+    return guarded((prompt) => mapTo(prompt, localId))
+  }
+
+  /** Maps to the first open project of the same name in any letter case, else to a new one. */
+  function createAndMapProject(): Promise<void> {
+    return guarded(async (prompt) => {
+      const name = prompt.externalProjectName
+      const existing = projects.value.find((p) => !p.archived && p.name.toLowerCase() === name.toLowerCase())
+      const local = existing ?? (await create({ name }))
+      await mapTo(prompt, local.id)
+    })
+  }
+
+  function dismiss(): void {
+    unmappedProject.value = null
+  }
+
+  return {
+    unmappedProject: readonly(unmappedProject),
+    mapping: readonly(mapping),
+    externalProjectIdFor,
+    applyPicked,
+    mapProjectToExisting,
+    createAndMapProject,
+    dismiss,
+  }
+}

@@ -156,8 +156,9 @@ describe('the floating widget in the shell', () => {
     assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 0, y: 0 })
     await waitFor('the widget focused', () => widget.evaluate(() => document.hasFocus()))
 
+    // Typed on the real keyboard: it reaches the widget only when its window holds the focus.
     await widget.click('[data-testid="widget-description"]', { count: 3 })
-    await widget.keyboard.type('Planning the release')
+    execFileSync('xdotool', ['type', '--delay', '20', 'Planning the release'])
     await waitFor('the edit saved', async () => (await currentEntry(service, account))?.description === 'Planning the release')
     await widget.screenshot({ path: `${shots}/widget-editor.png`, omitBackground: true })
 

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { mkdirSync } from 'node:fs'
 import { after, before, describe, it } from 'node:test'
-import puppeteer, { type Browser, type Page } from 'puppeteer-core'
+import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
@@ -14,39 +14,6 @@ const shots = process.env.LARKWHEEL_SHOTS ?? '/tmp/shots'
 interface Account {
   token: string
   workspaceId: string
-}
-
-interface Running {
-  shell: ShellProcess
-  browser: Browser
-  page(label: 'main' | 'widget'): Promise<Page>
-  close(): Promise<void>
-}
-
-/** Starts the shell and connects to its web views through the endpoint it prints. */
-async function start(env: NodeJS.ProcessEnv): Promise<Running> {
-  const shell = await launchShell({ env })
-  const endpoint = await waitFor('the DevTools endpoint', async () => /DevTools listening on (ws:\S+)/.exec(shell.output())?.[1])
-  const browser = await puppeteer.connect({ browserWSEndpoint: endpoint, defaultViewport: null })
-  return {
-    shell,
-    browser,
-    // Found by the window label the shell gives each page, whatever path the page is on.
-    page: (label) =>
-      waitFor(`the ${label} page`, async () => {
-        for (const target of browser.targets()) {
-          if (target.type() !== 'page' || !target.url().startsWith('larkwheel:')) continue
-          const page = await target.page()
-          const own = await page?.evaluate(() => window.__LARKWHEEL__?.label).catch(() => undefined)
-          if (page && own === label) return page
-        }
-        return undefined
-      }),
-    async close() {
-      await browser.disconnect().catch(() => {})
-      await shell.stop()
-    },
-  }
 }
 
 function invoke<T>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
@@ -94,7 +61,7 @@ describe('the floating widget in the shell', () => {
   const home = makeHome()
   let service: RunningService
   let account: Account
-  let app: Running | undefined
+  let app: ShellProcess | undefined
   let env: NodeJS.ProcessEnv
 
   before(async () => {
@@ -103,7 +70,7 @@ describe('the floating widget in the shell', () => {
     // No Secret Service on this machine: the shell keeps the token in memory.
     env = { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent' }
     account = await register(service)
-    app = await start(env)
+    app = await launchShell({ env })
     // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
     const main = await app.page('main')
     await invoke(main, 'set_auth_token', { token: account.token })
@@ -111,7 +78,7 @@ describe('the floating widget in the shell', () => {
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('main')))
   })
   after(async () => {
-    await app?.close()
+    await app?.stop()
     await service?.stop()
     home.remove()
   })
@@ -191,9 +158,9 @@ describe('the floating widget in the shell', () => {
     await toggleFromTray(before)
     await waitFor('the choice stored', async () => (await storedChoice(before)) === false)
     assert.equal(await isVisible(before), false)
-    await app!.close()
+    await app!.stop()
 
-    app = await start(env)
+    app = await launchShell({ env })
     let main = await app.page('main')
     await main.waitForFunction(() => document.readyState === 'complete')
     // The manager reads the choice at mount; give it the time a shown widget would need to appear.
@@ -202,9 +169,9 @@ describe('the floating widget in the shell', () => {
     await toggleFromTray(main)
     await waitFor('the widget shown', () => isVisible(main))
     await waitFor('the choice stored', async () => (await storedChoice(main)) === true)
-    await app.close()
+    await app.stop()
 
-    app = await start(env)
+    app = await launchShell({ env })
     main = await app.page('main')
     await waitFor('the widget shown at start', () => isVisible(main))
   })

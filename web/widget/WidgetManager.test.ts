@@ -72,7 +72,6 @@ describe('showing and hiding', () => {
     await flushPromises()
     expect(shell.shown.has('widget')).toBe(true)
     expect(shell.settings.get('widgetEnabled')).toBe(true)
-    expect(shell.commands('plugin:store|save')).toHaveLength(1)
 
     shell.deliver('tray:toggle-widget', null)
     await flushPromises()

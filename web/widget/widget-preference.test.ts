@@ -19,9 +19,9 @@ it('reads a store it cannot open as shown, and drops a write it cannot make', as
   expect(shell.settings.size).toBe(0)
 })
 
-it('writes the choice through to the file', async () => {
+it('writes the choice to a store opened with auto-save', async () => {
   const shell = installWidgetShell()
   await storePreference(false)
   expect(shell.settings.get('widgetEnabled')).toBe(false)
-  expect(shell.invocations.map((i) => i.command).slice(-2)).toEqual(['plugin:store|set', 'plugin:store|save'])
+  expect(shell.commands('plugin:store|load')).toEqual([{ path: 'settings.json', options: { autoSave: true } }])
 })

@@ -5,7 +5,8 @@ const STORE = 'settings.json'
 const KEY = 'widgetEnabled'
 
 function openStore(): Promise<number> {
-  return invoke<number>('plugin:store|load', { path: STORE })
+  // Auto-save: each change is on disk once the shell answers it.
+  return invoke<number>('plugin:store|load', { path: STORE, options: { autoSave: true } })
 }
 
 export async function loadPreference(): Promise<boolean> {
@@ -18,12 +19,10 @@ export async function loadPreference(): Promise<boolean> {
   }
 }
 
-/** Written through at once, so the choice survives a crash as well as a restart. */
 export async function storePreference(enabled: boolean): Promise<void> {
   try {
     const rid = await openStore()
     await invoke('plugin:store|set', { rid, key: KEY, value: enabled })
-    await invoke('plugin:store|save', { rid })
   } catch {
     // The choice holds for this run; the next start falls back to showing the widget.
   }

@@ -53,7 +53,6 @@ export function installWidgetShell(options: WidgetShellOptions = {}): WidgetShel
       'plugin:store|load': () => 7,
       'plugin:store|get': (args) => [settings.get(String(args?.key)) ?? null, settings.has(String(args?.key))],
       'plugin:store|set': (args) => void settings.set(String(args?.key), args?.value),
-      'plugin:store|save': () => null,
       'set_widget_interactive': () => null,
       'is_cursor_over_widget': () => false,
       ...options.commands,

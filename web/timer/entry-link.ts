@@ -13,3 +13,10 @@ export interface TimeEntryLink {
   pushError?: string | null
   pushedAt?: string | null
 }
+
+/** The answer to a retried push. */
+export interface RetryPushResult {
+  ok: boolean
+  error?: string
+  link?: TimeEntryLink
+}

@@ -9,6 +9,7 @@
 
 #include "../timer_sync/sync_config.h"
 #include "macos/widget_panel.h"
+#include "test_controls.h"
 
 namespace larkwheel_lib {
 
@@ -52,6 +53,9 @@ std::optional<QString> setup_app(App& app) {
 
     macos::prevent_app_nap();
     macos::setup_widget_window(app);
+#ifdef LARKWHEEL_TEST_SEAMS
+    install_test_controls(app);
+#endif
     return std::nullopt;
 }
 

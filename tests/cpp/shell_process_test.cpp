@@ -1,0 +1,126 @@
+// The real shell under Xvfb: window lifecycle, status-bar menu, and its own timer sync against the
+// dev service. Needs a test build (LARKWHEEL_TEST_SEAMS), Xvfb and Node.
+#include <QDirIterator>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include "shell_process.h"
+
+using namespace larkwheel_test;
+
+namespace {
+
+#ifdef LARKWHEEL_TEST_SEAMS
+
+class ShellProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        if (xvfb.display().isEmpty()) GTEST_SKIP() << "no Xvfb";
+        shell = std::make_unique<Shell>(xvfb.display());
+        ASSERT_TRUE(shell->start());
+        ASSERT_TRUE(shell->wait_pages_ready());
+    }
+    void TearDown() override {
+        if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
+    }
+    Xvfb xvfb;
+    std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ShellProcess, MainWindowHidesOnCloseAndTheMenuActsThenQuitWritesStoresAndEndsWithZero) {
+    shell->eval("main", "window.__toggles = 0; window.__LARKWHEEL__.listen('tray:toggle-widget', () => window.__toggles++); 1");
+    shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"
+                        ".then(rid => window.__LARKWHEEL__.invoke('plugin:store|set', {rid, key: 'k', value: 42})); 1");
+
+    shell->send("close main");
+    qsizetype mark = shell->out.mark();
+    shell->send("visible main");
+    ASSERT_TRUE(shell->wait_for("test-seam: visible main false", 5000, mark));
+    spin(500);
+    EXPECT_TRUE(shell->running());
+
+    // The hidden main window's page still hears the menu's "Toggle Widget".
+    shell->send("menu toggle_widget");
+    QDeadlineTimer deadline(5000);
+    while (shell->eval("main", "window.__toggles") != "1" && !deadline.hasExpired()) spin(100);
+    EXPECT_EQ(shell->eval("main", "window.__toggles"), "1");
+
+    mark = shell->out.mark();
+    shell->send("menu no_such_item");
+    EXPECT_TRUE(shell->wait_for("menu item no_such_item not handled\n", 5000, mark));
+
+    // A left click on the item brings main back.
+    shell->send("tray-click");
+    mark = shell->out.mark();
+    shell->send("visible main");
+    EXPECT_TRUE(shell->wait_for("test-seam: visible main true", 5000, mark));
+
+    shell->send("close main");
+    shell->send("menu quit");
+    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 42}}));
+}
+
+bool wait_store(Shell& shell, bool present, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (shell.read_store("sync.json").contains("config") != present && !deadline.hasExpired()) spin(100);
+    return shell.read_store("sync.json").contains("config") == present;
+}
+
+TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
+    DevService service;
+    ASSERT_TRUE(service.start());
+    const QString token = service.seed_user("sync-a@larkwheel.test");
+    ASSERT_FALSE(token.isEmpty());
+    spin(3000);  // the pages have handed over their own (signed-out) configuration
+    shell->send("close main");
+
+    qsizetype mark = shell->out.mark();
+    shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1/', token: '%2'}); 1")
+                            .arg(service.base(), token));
+    ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", 5000, mark));
+    EXPECT_EQ(shell->read_store("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", service.base()}}}}));
+
+    mark = shell->out.mark();
+    ASSERT_EQ(service.request("POST", "/api/time-entries/start", {{"description", "elsewhere"}}, token).first, 201);
+    EXPECT_TRUE(shell->wait_for("test-seam: tray image running", 2000, mark));
+    mark = shell->out.mark();
+    ASSERT_EQ(service.request("POST", "/api/time-entries/stop", {}, token).first, 200);
+    EXPECT_TRUE(shell->wait_for("test-seam: tray image idle", 2000, mark));
+
+    // The service goes away and comes back on the same port, empty: the task finds it again
+    // within its back-off, meets the now unknown token, and turns syncing off.
+    const int port = service.port();
+    service.stop();
+    spin(3000);
+    EXPECT_TRUE(shell->read_store("sync.json").contains("config"));  // failures keep it
+    ASSERT_TRUE(service.start(port));
+    EXPECT_TRUE(wait_store(*shell, false, 20000));
+
+    // A revoked token stops syncing and removes the stored configuration.
+    const QString second = service.seed_user("sync-b@larkwheel.test");
+    shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1', token: '%2'}); 1")
+                            .arg(service.base(), second));
+    ASSERT_TRUE(wait_store(*shell, true, 5000));
+    spin(1000);
+    service.request("POST", "/__test/revoke", {{"token", second}});
+    EXPECT_TRUE(wait_store(*shell, false, 10000));
+
+    shell->send("menu quit");
+    EXPECT_EQ(shell->wait_exit(15000), 0);
+    // No token in any file of the data directory, nor in anything the shell printed.
+    QDirIterator files(shell->data_dir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        EXPECT_FALSE(content.contains(token.toUtf8()) || content.contains(second.toUtf8())) << qPrintable(file.fileName());
+    }
+    for (const Output* output : {&shell->out, &shell->err})
+        EXPECT_FALSE(output->text().contains(token) || output->text().contains(second));
+}
+
+#endif
+
+}  // namespace

@@ -76,6 +76,8 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     spin(3000);  // the pages have handed over their own (signed-out) configuration
     shell->send("close main");
 
+    shell->eval("main", "window.__remote = []; "
+                        "window.__LARKWHEEL__.listen('timer:remote-change', e => window.__remote.push(e.payload)); 1");
     qsizetype mark = shell->out.mark();
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1/', token: '%2'}); 1")
                             .arg(service.base(), token));
@@ -88,6 +90,9 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     mark = shell->out.mark();
     ASSERT_EQ(service.request("POST", "/api/time-entries/stop", {}, token).first, 200);
     EXPECT_TRUE(shell->wait_for("test-seam: tray image idle", 2000, mark));
+    // Every window heard each poll's result; the hidden main window's page included.
+    const QString heard = shell->eval("main", "JSON.stringify(window.__remote)");
+    EXPECT_TRUE(heard.contains("false,true") && heard.contains("true,false")) << qPrintable(heard);
 
     // The service goes away and comes back on the same port, empty: the task finds it again
     // within its back-off, meets the now unknown token, and turns syncing off.

@@ -71,6 +71,9 @@ describe('the floating widget in the shell', () => {
     env = { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent' }
     account = await register(service)
     app = await launchShell({ env })
+    // Nobody is signed in yet: the widget window's guard has sent it to the sign-in page.
+    const widget = await app.page('widget')
+    await waitFor('the widget window signed out', () => widget.evaluate(() => location.pathname === '/login'))
     // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
     const main = await app.page('main')
     await invoke(main, 'set_auth_token', { token: account.token })
@@ -96,7 +99,7 @@ describe('the floating widget in the shell', () => {
     assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
     assert.deepEqual(await invoke(main, 'plugin:window|outer_size', { label: 'widget' }), { width: 140, height: 30 })
 
-    // The widget window started signed out on the sign-in page; it is on its own page now.
+    // The widget window, signed out at start, is back on its own page without a restart.
     const widget = await app!.page('widget')
     await waitFor('the widget page', () => widget.evaluate(() => location.pathname === '/widget'))
     const time = await waitFor('the running pill', () =>

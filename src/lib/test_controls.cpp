@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
@@ -34,7 +35,16 @@ void run_line(App& app, const QString& line) {
     if (!window) return say("no window " + rest.section(' ', 0, 0));
     if (verb == "close") window->close();
     else if (verb == "visible") say(QStringLiteral("visible %1 %2").arg(window->label(), window->isVisible() ? "true" : "false"));
-    else if (verb == "eval")
+    else if (verb == "panel") {
+        const Qt::WindowFlags flags = window->windowHandle() ? window->windowHandle()->flags() : window->windowFlags();
+        say(QStringLiteral("panel %1 active=%2 on-top=%3 frameless=%4 takes-focus=%5 translucent=%6")
+                .arg(window->label())
+                .arg(window->isActiveWindow())
+                .arg(bool(flags & Qt::WindowStaysOnTopHint))
+                .arg(bool(flags & Qt::FramelessWindowHint))
+                .arg(!(flags & Qt::WindowDoesNotAcceptFocus))
+                .arg(window->testAttribute(Qt::WA_TranslucentBackground)));
+    } else if (verb == "eval")
         window->view()->page()->runJavaScript(rest.section(' ', 1), [](const QVariant& result) {
             say("eval " + larkwheel::shell::json_text(QJsonValue::fromVariant(result)));
         });

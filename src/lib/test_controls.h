@@ -10,7 +10,7 @@ class App;
 namespace larkwheel_lib {
 
 /// With LARKWHEEL_TEST_CONTROLS set, reads lines from stdin: "menu <id>", "tray-click",
-/// "close <label>", "visible <label>", "eval <label> <script>"; answers on stdout as "test-seam: ...".
+/// "close <label>", "visible <label>", "panel <label>", "eval <label> <script>"; answers on stdout as "test-seam: ...".
 void install_test_controls(larkwheel::shell::App& app);
 
 }  // namespace larkwheel_lib

@@ -62,6 +62,41 @@ TEST_F(ShellProcess, MainWindowHidesOnCloseAndTheMenuActsThenQuitWritesStoresAnd
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 42}}));
 }
 
+/// The result of a shell call made from a page, once it has answered.
+QString invoke_from(Shell& shell, const QString& label, const QString& command, const QString& args) {
+    shell.eval(label, QStringLiteral("window.__answer = undefined; window.__LARKWHEEL__.invoke('%1', %2)"
+                                     ".then(v => window.__answer = JSON.stringify(v), e => window.__answer = 'error ' + e); 1")
+                          .arg(command, args));
+    QDeadlineTimer deadline(5000);
+    QString answer;
+    while ((answer = shell.eval(label, "window.__answer")) == "null" && !deadline.hasExpired()) spin(50);
+    return answer;
+}
+
+QString panel(Shell& shell) {
+    const qsizetype mark = shell.out.mark();
+    shell.send("panel widget");
+    if (!shell.wait_for("test-seam: panel widget ", 5000, mark)) return {};
+    const qsizetype at = shell.out.text().indexOf("test-seam: panel widget ", mark) + 24;
+    return shell.out.text().mid(at, shell.out.text().indexOf('\n', at) - at);
+}
+
+TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
+    ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
+    EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
+    EXPECT_EQ(invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: true}"), "\"null\"");
+    QDeadlineTimer deadline(5000);
+    while (!panel(*shell).startsWith("active=1") && !deadline.hasExpired()) spin(100);
+    EXPECT_EQ(panel(*shell), "active=1 on-top=1 frameless=1 takes-focus=1 translucent=1");
+    invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: false}");
+    EXPECT_TRUE(panel(*shell).endsWith("on-top=1 frameless=1 takes-focus=0 translucent=1"));
+
+    // Xvfb starts with the pointer at the middle of its 1600 x 1000 screen.
+    EXPECT_EQ(invoke_from(*shell, "widget", "is_cursor_over_widget", "{}"), "\"false\"");
+    invoke_from(*shell, "widget", "plugin:window|set_position", "{value: {Logical: {x: 750, y: 490}}}");
+    EXPECT_EQ(invoke_from(*shell, "widget", "is_cursor_over_widget", "{}"), "\"true\"");
+}
+
 bool wait_store(Shell& shell, bool present, int ms) {
     QDeadlineTimer deadline(ms);
     while (shell.read_store("sync.json").contains("config") != present && !deadline.hasExpired()) spin(100);

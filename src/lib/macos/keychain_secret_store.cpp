@@ -53,9 +53,14 @@ JobResult run_job(QObject* worker, std::chrono::milliseconds timeout, MakeJob ma
 
 }  // namespace
 
-bool KeychainSecretStore::available() {
-    const SecretRead probe = read(QStringLiteral("availability-probe"));
-    return probe.status != SecretRead::Status::Failed;
+bool KeychainSecretStore::available(std::chrono::milliseconds wait) {
+    const QString service = service_;
+    const JobResult result = run_job(worker_, wait, [service](QObject* parent) {
+        auto* job = new QKeychain::ReadPasswordJob(service, parent);
+        job->setKey(QStringLiteral("availability-probe"));
+        return job;
+    });
+    return result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound;
 }
 
 SecretRead KeychainSecretStore::read(const QString& account) {

@@ -15,8 +15,8 @@ public:
     explicit KeychainSecretStore(QString service, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     ~KeychainSecretStore() override;
 
-    /// Whether a secret service answers (a read that finds the item or its absence).
-    bool available();
+    /// Whether a secret service answers within `wait` (a read that finds an item or its absence).
+    bool available(std::chrono::milliseconds wait = std::chrono::seconds(3));
 
     SecretRead read(const QString& account) override;
     bool write(const QString& account, const QByteArray& data) override;

@@ -2,6 +2,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { LinkTargetSearchResult } from '../../core/integration-types'
 import { createFakeApi, deferred, type FakeApi } from '../testing/fake-api'
+import IntegrationIssuePicker from './IntegrationIssuePicker.vue'
 import IntegrationLinkPicker from './IntegrationLinkPicker.vue'
 import type { CurrentLink } from './link-values'
 
@@ -134,5 +135,20 @@ describe('the linked item', () => {
     const wrapper = mountPicker({ id: '3', key: '3', title: 'Website', url: 'https://tracker.example/projects/3' }, 'project')
     await wrapper.get('button[title="Clear"]').trigger('click')
     expect(wrapper.emitted('update:modelValue')?.[0]).toEqual([null, 'project'])
+  })
+})
+
+describe('the issue picker', () => {
+  it('searches within the given outside project and says when nothing was found', async () => {
+    api.on('GET', '/api/integrations/c1/issues', () => [])
+    const wrapper = mount(IntegrationIssuePicker, {
+      props: { instanceId: 'c1', modelValue: null, externalProjectId: 'x1' },
+      attachTo: document.body,
+    })
+    expect(wrapper.get('input').attributes('placeholder')).toBe('Search by title or #number…')
+    await wrapper.get('input').setValue('#12')
+    await flushPromises()
+    expect(api.sent('GET', '/api/integrations/c1/issues')[0].query).toEqual({ q: '#12', projectId: 'x1' })
+    expect(wrapper.get('[role="listbox"]').text()).toBe('No issues found')
   })
 })

@@ -125,8 +125,9 @@ private:
         const std::optional<int> status = answer_status(c->reply);
         if (!status || (*status >= 300 && *status < 400 && !c->reply->isFinished())) return;  // not yet, or redirected
         c->answered = true;
-        if (*status == 401) return close(c, SyncOutcome::Unauthorized);
-        if (*status < 200 || *status > 299) return close(c, SyncOutcome::Failed);
+        // A refusal's short body is left to finish: aborting it races Qt's own error handling.
+        if (*status == 401) return close(c, SyncOutcome::Unauthorized, false);
+        if (*status < 200 || *status > 299) return close(c, SyncOutcome::Failed, false);
         poll_during(c);
     }
 
@@ -155,13 +156,15 @@ private:
         c->chunk_timer->start();
     }
 
-    void close(const std::shared_ptr<Connection>& c, SyncOutcome outcome) {
+    void close(const std::shared_ptr<Connection>& c, SyncOutcome outcome, bool abort = true) {
         if (c->done) return;
         c->done = true;
         c->chunk_timer->stop();
         c->reply->disconnect(this);
-        if (!c->reply->isFinished()) c->reply->abort();
-        c->reply->deleteLater();
+        QNetworkReply* reply = c->reply;
+        if (abort && !reply->isFinished()) reply->abort();
+        if (reply->isFinished()) reply->deleteLater();
+        else connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         // Acted on from the event loop, after the reply's own signal has returned.
         QTimer::singleShot(0, this, [c, outcome] { c->finish(outcome); });
     }

@@ -18,6 +18,7 @@ struct RefusedCall {
     std::variant<QJsonObject, QByteArray> args;
     QString error;
 };
+void PrintTo(const RefusedCall& c, std::ostream* os) { *os << c.name; }
 
 class RefusedArguments : public testing::TestWithParam<RefusedCall> {};
 

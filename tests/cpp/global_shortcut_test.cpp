@@ -15,6 +15,7 @@ struct AcceleratorCase {
     QString text;
     std::optional<Accelerator> parsed;
 };
+void PrintTo(const AcceleratorCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseAccelerator : public testing::TestWithParam<AcceleratorCase> {};
 

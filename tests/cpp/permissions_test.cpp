@@ -16,6 +16,7 @@ struct PermissionCase {
     std::optional<QString> url;
     std::optional<QString> refusal;
 };
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
 
 class PermissionCheck : public testing::TestWithParam<PermissionCase> {};
 

@@ -82,6 +82,7 @@ QString panel(Shell& shell) {
 }
 
 TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
+    EXPECT_EQ(shell->eval("widget", "window.__LARKWHEEL__.capabilities.includes('widget-panel')"), "true");
     ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
     EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
     EXPECT_EQ(invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: true}"), "\"null\"");

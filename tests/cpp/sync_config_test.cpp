@@ -22,6 +22,7 @@ struct Transition {
     std::optional<QString> stored_token;
     size_t tasks;
 };
+void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }
 
 class SyncTransitions : public testing::TestWithParam<Transition> {};
 

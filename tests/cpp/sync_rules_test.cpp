@@ -14,6 +14,7 @@ struct FrameCase {
     bool event;
     QString rest;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class DrainFrames : public testing::TestWithParam<FrameCase> {};
 
@@ -61,6 +62,7 @@ struct PollCase {
     QByteArray body;
     PollVerdict verdict;
 };
+void PrintTo(const PollCase& c, std::ostream* os) { *os << c.name; }
 
 class JudgePoll : public testing::TestWithParam<PollCase> {};
 

@@ -9,6 +9,7 @@ struct HitCase {
     QPointF point;
     bool over;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class WidgetHitTest : public testing::TestWithParam<HitCase> {};
 

@@ -4,7 +4,7 @@ import type { Integration, IntegrationConnection } from '../../core/integration-
 import { showToast } from '../../core/ui/toast'
 import TimerControls from '../bar/TimerControls.vue'
 import { entryAt } from '../testing/entries'
-import { createFakeApi, type FakeApi } from '../testing/fake-api'
+import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
 import type { TimeEntry } from '../types'
 import { useTimerForm } from '../use-timer-form'
 import { OPEN_ROWS_KEY } from './use-timer-link-section'
@@ -217,5 +217,28 @@ describe('the open rows', () => {
     expect(wrapper.find('[data-testid="link-row"]').exists()).toBe(openAtStart)
     if (!openAtStart) await openRow(wrapper)
     expect(localStorage.getItem(OPEN_ROWS_KEY)).toBe(after)
+  })
+})
+
+describe('links picked while a timer runs', () => {
+  it.each([
+    ['links the running entry at once', () => ({}), null],
+    ['reports a refused link', () => apiError(422, 'Issue is closed'), { title: 'Failed to link', description: 'Issue is closed', color: 'error' }],
+  ])('%s', async (_name, answer, toast) => {
+    current = { ...entryAt(new Date(), 0), id: 'e9', endTime: null }
+    const wrapper = await mountBar()
+    api.on('PUT', '/api/time-entries/e9', () => current)
+    api.on('PUT', '/api/time-entries/e9/links/c1', answer)
+    await openRow(wrapper)
+    const reads = api.sent('GET', '/api/time-entries/current').length
+    await pickIssue(wrapper)
+
+    expect(api.sent('PUT', '/api/time-entries/e9/links/c1')).toHaveLength(1)
+    if (toast) {
+      expect(showToast).toHaveBeenCalledWith(toast)
+    } else {
+      expect(showToast).not.toHaveBeenCalled()
+      expect(api.sent('GET', '/api/time-entries/current').length).toBeGreaterThan(reads)
+    }
   })
 })

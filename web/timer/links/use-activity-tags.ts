@@ -104,5 +104,5 @@ export function useActivityTags(host: ActivityTagHost) {
     prompt.value = null
   }
 
-  return { prompt: readonly(prompt), mapping: readonly(mapping), autoTags: readonly(autoTags), apply, mapToTag, createTag, dismiss, forget }
+  return { prompt: readonly(prompt), mapping: readonly(mapping), apply, mapToTag, createTag, dismiss, forget }
 }

@@ -32,11 +32,13 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
   const canPush = (instanceId: string) =>
     enabledWithIssueSearch.value.some((c) => c.instanceId === instanceId && c.capabilities.canPushTime)
 
+  const requested = new Set<string>()
   function loadActivities(instanceId: string): void {
-    if (activityLists.has(instanceId)) return
+    if (requested.has(instanceId)) return
+    requested.add(instanceId)
     fetchActivities(instanceId)
       .then((list) => activityLists.set(instanceId, list))
-      .catch(() => undefined)
+      .catch(() => requested.delete(instanceId))
   }
 
   function loadAll(): void {

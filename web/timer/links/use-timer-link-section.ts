@@ -1,6 +1,6 @@
 // The timer bar's link section: per connection a link, a link mode and an activity. Before a timer
 // runs, picked links wait as pending links; once it runs, links go straight to the running entry.
-import { computed, nextTick, onMounted, reactive, readonly, ref, watch } from 'vue'
+import { computed, nextTick, onMounted, reactive, ref, watch } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { ExternalActivity, LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
@@ -87,11 +87,13 @@ export function useTimerLinkSection() {
     runningEntry()?.links?.find((link) => link.instanceId === instanceId)
   const connection = (instanceId: string) => enabledWithIssueSearch.value.find((c) => c.instanceId === instanceId)
 
+  const requested = new Set<string>()
   function loadActivities(instanceId: string): void {
-    if (activityLists.has(instanceId)) return
+    if (requested.has(instanceId)) return
+    requested.add(instanceId)
     fetchActivities(instanceId)
       .then((list) => activityLists.set(instanceId, list))
-      .catch(() => undefined)
+      .catch(() => requested.delete(instanceId))
   }
 
   const activityName = (instanceId: string, activityId: number) =>
@@ -346,12 +348,10 @@ export function useTimerLinkSection() {
 
   return {
     rows,
-    activityPrompt: activityTags.prompt,
     activityTags,
     projectPrompt,
     pendingLinkCount: computed(() => pending.size),
     hasPendingLinks: () => pending.size > 0,
-    pendingLinks: readonly(pending),
     toggleRow,
     onLink,
     onActivity,

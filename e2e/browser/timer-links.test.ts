@@ -55,7 +55,7 @@ async function linkIssueInBar(page: Page, query: string, key: string, title: str
 }
 
 async function chooseActivity(page: Page, name: string): Promise<void> {
-  await page.getByTestId('timer-links').getByRole('button', { name: /^(Activity|Design|Development|Meeting|Support)$/ }).click()
+  await page.getByTestId('timer-links').getByRole('button', { name: 'Activity', exact: true }).click()
   await page.getByRole('menuitem', { name }).click()
 }
 

@@ -23,7 +23,8 @@ fi
 # Web views need a sandbox-capable user; as root Chromium refuses to start sandboxed.
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1600x1000x24" build/app/larkwheel "$@"
+  # Headless: no keyring prompt could be answered, so the shell keeps the token in memory.
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xvfb-run -a -s "-screen 0 1600x1000x24" build/app/larkwheel "$@"
 else
   build/app/larkwheel "$@"
 fi

@@ -45,6 +45,9 @@ export function makeHome(): { dir: string; env: NodeJS.ProcessEnv; remove(): voi
     XDG_CONFIG_HOME: join(dir, 'config'),
     XDG_CACHE_HOME: join(dir, 'cache'),
     XDG_RUNTIME_DIR: dir,
+    // No session bus: the shell keeps secrets in memory instead of waiting on a keyring prompt
+    // that nobody under Xvfb can answer.
+    DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(dir, 'no-session-bus')}`,
   }
   return { dir, env, remove: () => rmSync(dir, { recursive: true, force: true }) }
 }

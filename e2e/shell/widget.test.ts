@@ -68,7 +68,7 @@ describe('the floating widget in the shell', () => {
     mkdirSync(shots, { recursive: true })
     service = await startService()
     // No Secret Service on this machine: the shell keeps the token in memory.
-    env = { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent' }
+    env = { ...home.env, LARKWHEEL_API_BASE: service.origin }
     account = await register(service)
     app = await launchShell({ env })
     // Nobody is signed in yet: the widget window's guard has sent it to the sign-in page.

@@ -8,7 +8,6 @@ namespace larkwheel_lib {
 
 using larkwheel::shell::App;
 using larkwheel::shell::StoreFile;
-using larkwheel::shell::StoreService;
 
 namespace {
 
@@ -20,10 +19,7 @@ struct LegacyTokenMove {
     bool done = false;
 };
 
-StoreFile* auth_file(App& app) {
-    auto* store = app.service<StoreService>();
-    return store ? &store->open(app, kAuthFile) : nullptr;
-}
+StoreFile* auth_file(App& app) { return larkwheel::shell::open_store_file(app, kAuthFile); }
 
 /// Moves a token left in "auth.json" by an earlier version into the secret store. Answers the
 /// file's token when the store refused it, to stand for the item in this command.

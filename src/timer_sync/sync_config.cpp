@@ -11,17 +11,13 @@ namespace larkwheel_lib::timer_sync {
 
 using larkwheel::shell::App;
 using larkwheel::shell::StoreFile;
-using larkwheel::shell::StoreService;
 
 namespace {
 
 const QString kStoreFile = QStringLiteral("sync.json");
 const QString kConfigKey = QStringLiteral("config");
 
-StoreFile* sync_file(App& app) {
-    auto* store = app.service<StoreService>();
-    return store ? &store->open(app, kStoreFile) : nullptr;
-}
+StoreFile* sync_file(App& app) { return larkwheel::shell::open_store_file(app, kStoreFile); }
 
 SyncState& state(App& app) {
     auto found = app.state<SyncState>();

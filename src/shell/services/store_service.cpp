@@ -119,6 +119,11 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
     return answer(reply, InvokeResult::success());
 }
 
+StoreFile* open_store_file(App& app, const QString& name) {
+    auto* store = app.service<StoreService>();
+    return store ? &store->open(app, name) : nullptr;
+}
+
 void StoreService::on_exit(App&) {
     for (const auto& [name, file] : files_) file->save();
 }

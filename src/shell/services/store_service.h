@@ -54,4 +54,7 @@ private:
     int next_rid_ = 1;
 };
 
+/// The named store file of the app's store service, or null when the app runs without one.
+StoreFile* open_store_file(App& app, const QString& name);
+
 }  // namespace larkwheel::shell

@@ -120,3 +120,46 @@ export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = 20000):
   clearTimeout(timer)
   return { code, output: shell.output() }
 }
+
+export interface KeyringSession {
+  /** The environment that points a shell at this session's Secret Service. */
+  env: NodeJS.ProcessEnv
+  stop(): Promise<void>
+}
+
+/** A D-Bus session with an unlocked gnome-keyring of its own, so that secrets outlive a restart. */
+export async function startKeyring(home: string): Promise<KeyringSession> {
+  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data') }
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'inherit'] })
+  const address = await new Promise<string>((ok, fail) => {
+    bus.stdout!.once('data', (chunk: Buffer) => ok(chunk.toString().trim()))
+    bus.once('exit', (code) => fail(new Error(`dbus-daemon exited with ${code}`)))
+  })
+  const keyring = spawn('gnome-keyring-daemon', ['--unlock', '--components=secrets', '--foreground'], {
+    env: { ...env, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ['pipe', 'ignore', 'ignore'],
+  })
+  keyring.stdin!.end('test-password')
+  const registered = () =>
+    new Promise<boolean>((ok) => {
+      const probe = spawn('dbus-send', ['--session', '--print-reply', '--dest=org.freedesktop.DBus', '/org/freedesktop/DBus',
+        'org.freedesktop.DBus.NameHasOwner', 'string:org.freedesktop.secrets'], { env: { ...env, DBUS_SESSION_BUS_ADDRESS: address } })
+      let out = ''
+      probe.stdout.on('data', (d) => (out += d))
+      probe.on('exit', () => ok(out.includes('boolean true')))
+    })
+  await waitFor('the Secret Service', registered, 10000)
+  const stop = async (child: ChildProcess) => {
+    if (child.exitCode !== null) return
+    const exited = new Promise((ok) => child.once('exit', ok))
+    child.kill('SIGTERM')
+    await exited
+  }
+  return {
+    env: { DBUS_SESSION_BUS_ADDRESS: address },
+    async stop() {
+      await stop(keyring)
+      await stop(bus)
+    },
+  }
+}

@@ -1,4 +1,6 @@
 import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
+import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { launchShell, makeHome, runShellToExit, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
@@ -75,6 +77,27 @@ describe('start-up failures', () => {
       assert.match(output, /the generated application context panicked during creation/)
       assert.doesNotMatch(output, /DevTools listening/)
     } finally {
+      home.remove()
+    }
+  })
+})
+
+describe('termination', () => {
+  it('ends in order on SIGTERM: store files written, exit code 0', async () => {
+    const home = makeHome()
+    const shell = await launchShell({ env: home.env })
+    try {
+      const main = await shell.page('main')
+      await main.evaluate(async () => {
+        const rid = await window.__LARKWHEEL__!.invoke('plugin:store|load', { path: 'pending.json' })
+        await window.__LARKWHEEL__!.invoke('plugin:store|set', { rid, key: 'kept', value: 42 })
+      })
+      shell.child.kill('SIGTERM')
+      assert.equal(await shell.exited, 0)
+      const stored = JSON.parse(readFileSync(join(home.env.XDG_DATA_HOME!, 'app.larkwheel.desktop/pending.json'), 'utf8'))
+      assert.equal(stored.kept, 42)
+    } finally {
+      await shell.stop()
       home.remove()
     }
   })

@@ -8,6 +8,7 @@
 
 #include "../shell/builder.h"
 #include "../shell/scheme_handler.h"
+#include "../shell/termination_signals.h"
 #include "../shell/services/global_shortcut_service.h"
 #include "../shell/services/opener_service.h"
 #include "../shell/services/os_service.h"
@@ -90,6 +91,7 @@ void run(int& argc, char** argv) {
     if (!app) std::exit(0);  // handed over to the running instance
 
     app->set_page_capabilities(page_capabilities());
+    shell::watch_termination_signals([&app] { app->exit(0); });
     const int code = app->run(handle_run_event);
     app.reset();
     std::exit(code);

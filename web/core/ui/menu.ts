@@ -9,3 +9,7 @@ export interface MenuItem {
   heading?: boolean
   onSelect?: () => void
 }
+
+/** The look of a choosable row in a drop-down menu. */
+export const menuItemClass =
+  'flex cursor-pointer select-none items-center gap-2 rounded-lg px-2 py-1.5 text-default outline-none data-[highlighted]:bg-elevated'

@@ -2,10 +2,11 @@
 // (or on every entry of a merged row at once), each change followed by a save of the row.
 import { computed, reactive, watch, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import type { ExternalActivity, LinkType } from '../../core/integration-types'
+import type { LinkType } from '../../core/integration-types'
 import type { TimeEntryLink } from '../entry-link'
 import type { Id, TimeEntry } from '../types'
 import { activityForTags, activityNumber, currentLinkOf, targetOf, type PickedItem } from './link-values'
+import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
 import { useUnmappedProjectPrompt } from './use-unmapped-project-prompt'
 
@@ -22,7 +23,7 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
   const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue, unlinkIssue, fetchActivities } = useIntegrations()
   const linkModes = reactive(new Map<string, LinkType>())
   const activityIds = reactive(new Map<string, number>())
-  const activityLists = reactive(new Map<string, ExternalActivity[]>())
+  const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
 
   const activityTags = useActivityTags({ tagIds: host.tagIds, setTagIds: host.setTagIds, afterMapping: host.save })
   const projectId = computed<Id | null>({ get: host.projectId, set: host.setProjectId })
@@ -31,15 +32,6 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
   const linkOf = (instanceId: string): TimeEntryLink | undefined => entry.value.links?.find((l) => l.instanceId === instanceId)
   const canPush = (instanceId: string) =>
     enabledWithIssueSearch.value.some((c) => c.instanceId === instanceId && c.capabilities.canPushTime)
-
-  const requested = new Set<string>()
-  function loadActivities(instanceId: string): void {
-    if (requested.has(instanceId)) return
-    requested.add(instanceId)
-    fetchActivities(instanceId)
-      .then((list) => activityLists.set(instanceId, list))
-      .catch(() => requested.delete(instanceId))
-  }
 
   function loadAll(): void {
     for (const c of enabledWithIssueSearch.value) if (c.capabilities.canPushTime) loadActivities(c.instanceId)
@@ -116,7 +108,7 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
     if (activityId === null) activityIds.delete(instanceId)
     else activityIds.set(instanceId, activityId)
     if (!merged) {
-      const name = activityId === null ? undefined : activityLists.get(instanceId)?.find((a) => a.id === activityId)?.name
+      const name = activityId === null ? undefined : activityName(instanceId, activityId)
       activityTags.apply(instanceId, activityId, { fromUser: true, activityName: name })
     }
     const link = linkOf(instanceId)

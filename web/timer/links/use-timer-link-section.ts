@@ -2,7 +2,7 @@
 // runs, picked links wait as pending links; once it runs, links go straight to the running entry.
 import { computed, nextTick, onMounted, reactive, ref, watch } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import type { ExternalActivity, LinkType } from '../../core/integration-types'
+import type { LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
 import type { TimeEntryLink } from '../entry-link'
 import type { Id, TimeEntry } from '../types'
@@ -21,6 +21,7 @@ import {
   type PendingLink,
   type PickedItem,
 } from './link-values'
+import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
 import { useUnmappedProjectPrompt } from './use-unmapped-project-prompt'
 
@@ -68,7 +69,7 @@ export function useTimerLinkSection() {
   const linkModes = reactive(new Map<string, LinkType>())
   const pending = reactive(new Map<string, PendingLink>())
   const userChosen = reactive(new Set<string>())
-  const activityLists = reactive(new Map<string, ExternalActivity[]>())
+  const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
   // While the user chooses an activity, and while the bar takes a running entry into the form, the
   // resulting tag and project changes must not move activities.
   let choosing = false
@@ -86,18 +87,6 @@ export function useTimerLinkSection() {
   const runningLink = (instanceId: string): TimeEntryLink | undefined =>
     runningEntry()?.links?.find((link) => link.instanceId === instanceId)
   const connection = (instanceId: string) => enabledWithIssueSearch.value.find((c) => c.instanceId === instanceId)
-
-  const requested = new Set<string>()
-  function loadActivities(instanceId: string): void {
-    if (requested.has(instanceId)) return
-    requested.add(instanceId)
-    fetchActivities(instanceId)
-      .then((list) => activityLists.set(instanceId, list))
-      .catch(() => requested.delete(instanceId))
-  }
-
-  const activityName = (instanceId: string, activityId: number) =>
-    activityLists.get(instanceId)?.find((a) => a.id === activityId)?.name
 
   function setActivity(instanceId: string, activityId: number | null): void {
     if (activityId === null) activityIds.delete(instanceId)

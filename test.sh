@@ -58,7 +58,7 @@ node_test_suite() {
   if [ -z "$p" ]; then add 0 1; echo "FAIL $name (no report)"; tail -40 "$logs/$name.log"; return; fi
   add "$p" "$f"
   echo "$name: $p passed, $f failed"
-  [ "$status" -eq 0 ] || { grep -E '^\s*not ok|error:' "$logs/$name.log" | head -40; [ "$f" -gt 0 ] || add 0 1; }
+  [ "$status" -eq 0 ] || { grep -E -A15 '^\s*not ok' "$logs/$name.log" | head -80; [ "$f" -gt 0 ] || add 0 1; }
 }
 
 check typecheck npm run --silent typecheck

@@ -1,7 +1,9 @@
 // A signed-in user with a few projects, tags and entries of today, for the timer's browser tests.
 import type { Locator, Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import type { AppPage } from '../support/browser.ts'
 import type { RunningService } from '../support/service.ts'
+import type { Suite } from '../support/suite.ts'
 
 export const password = 'password-123'
 
@@ -30,6 +32,14 @@ export async function openHome(page: Page, origin: string, email: string): Promi
   await signIn(page, email, password)
   await page.waitForURL(`${origin}/`)
   await page.getByTestId('entry-list').waitFor()
+}
+
+/** A new timer user, signed in on the home page of a fresh browser context. */
+export async function openTimerHome(suite: Suite): Promise<AppPage> {
+  const email = await seedTimerUser(suite.service())
+  const app = await suite.open()
+  await openHome(app.page, suite.service().origin, email)
+  return app
 }
 
 /** The descriptions of the single rows, top to bottom. */

@@ -1,27 +1,13 @@
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import type { Browser } from 'playwright-core'
-import { launchBrowser, openApp } from '../support/browser.ts'
-import { startService, type RunningService } from '../support/service.ts'
-import { openHome, rowByDescription, rowDescriptions, seedTimerUser } from './timer-fixture.ts'
+import { describe, it } from 'node:test'
+import { browserSuite } from '../support/suite.ts'
+import { openTimerHome, rowByDescription, rowDescriptions } from './timer-fixture.ts'
 
 describe('the home page tracks time', () => {
-  let service: RunningService
-  let browser: Browser
-
-  before(async () => {
-    service = await startService()
-    browser = await launchBrowser()
-  })
-  after(async () => {
-    await browser?.close()
-    await service?.stop()
-  })
+  const suite = browserSuite()
 
   it('starts a timer from the bar, stops it and lists the new entry', async () => {
-    const email = await seedTimerUser(service)
-    const { context, page } = await openApp(browser, service.origin)
-    await openHome(page, service.origin, email)
+    const { context, page } = await openTimerHome(suite)
 
     await page.getByTestId('timer-description').fill('Write release notes')
     await page.getByRole('button', { name: 'Start timer' }).click()
@@ -39,12 +25,10 @@ describe('the home page tracks time', () => {
   })
 
   it('keeps the typed description when the start fails, and starts on the next try', async () => {
-    const email = await seedTimerUser(service)
-    const { context, page } = await openApp(browser, service.origin)
-    await openHome(page, service.origin, email)
+    const { context, page } = await openTimerHome(suite)
 
     await page.getByTestId('timer-description').fill('Survives a failure')
-    await service.control('fail', { method: 'POST', path: '/api/time-entries/start', status: 503 })
+    await suite.service().control('fail', { method: 'POST', path: '/api/time-entries/start', status: 503 })
     await page.getByRole('button', { name: 'Start timer' }).click()
     await page.getByText('Something went wrong').waitFor()
     assert.equal(await page.getByTestId('timer-description').inputValue(), 'Survives a failure')
@@ -56,9 +40,7 @@ describe('the home page tracks time', () => {
   })
 
   it('saves an edited description and start time, which a reload shows', async () => {
-    const email = await seedTimerUser(service)
-    const { context, page } = await openApp(browser, service.origin)
-    await openHome(page, service.origin, email)
+    const { context, page } = await openTimerHome(suite)
 
     const row = await rowByDescription(page, 'Wireframes')
     await row.getByTestId('entry-description').fill('Wireframes v2')
@@ -84,9 +66,7 @@ describe('the home page tracks time', () => {
   })
 
   it('refuses an end before the start and sends nothing', async () => {
-    const email = await seedTimerUser(service)
-    const { context, page } = await openApp(browser, service.origin)
-    await openHome(page, service.origin, email)
+    const { context, page } = await openTimerHome(suite)
     let writes = 0
     page.on('request', (request) => {
       if (request.method() === 'PUT') writes += 1
@@ -102,9 +82,7 @@ describe('the home page tracks time', () => {
   })
 
   it('merges equal entries, and deletes a whole group after confirmation', async () => {
-    const email = await seedTimerUser(service)
-    const { context, page } = await openApp(browser, service.origin)
-    await openHome(page, service.origin, email)
+    const { context, page } = await openTimerHome(suite)
 
     const group = page.getByTestId('entry-group-row')
     assert.equal((await group.getByTestId('entry-group-count').textContent())?.trim(), '2x')

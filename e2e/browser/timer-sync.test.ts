@@ -1,34 +1,22 @@
 import assert from 'node:assert/strict'
-import { after, before, describe, it } from 'node:test'
-import type { Browser } from 'playwright-core'
-import { launchBrowser, openApp } from '../support/browser.ts'
-import { startService, type RunningService } from '../support/service.ts'
+import { describe, it } from 'node:test'
+import { browserSuite } from '../support/suite.ts'
 import { openHome, seedTimerUser, waitForStreams } from './timer-fixture.ts'
 
 // Two windows of one user follow each other through the event stream, well before the 15 s poll.
 const streamBound = { timeout: 2000 }
 
 describe('two windows of one user stay in step', () => {
-  let service: RunningService
-  let browser: Browser
-
-  before(async () => {
-    service = await startService()
-    browser = await launchBrowser()
-  })
-  after(async () => {
-    await browser?.close()
-    await service?.stop()
-  })
+  const suite = browserSuite()
 
   it('shows a start in the other window and reloads its list after a stop', async () => {
-    const email = await seedTimerUser(service)
-    const first = await openApp(browser, service.origin)
-    const second = await openApp(browser, service.origin)
-    await openHome(first.page, service.origin, email)
-    await openHome(second.page, service.origin, email)
+    const email = await seedTimerUser(suite.service())
+    const first = await suite.open()
+    const second = await suite.open()
+    await openHome(first.page, suite.service().origin, email)
+    await openHome(second.page, suite.service().origin, email)
     // Both windows' streams are open before anything happens.
-    await waitForStreams(service, 2)
+    await waitForStreams(suite.service(), 2)
 
     await first.page.getByTestId('timer-description').fill('Pairing session')
     await first.page.getByRole('button', { name: 'Start timer' }).click()

@@ -13,17 +13,22 @@ export interface RecordedRequest {
 /** An answer: a status with an optional JSON body, or "network" for no answer at all. */
 export type ScriptedAnswer = { status: number; body?: unknown; contentType?: string } | 'network'
 
+/** What a test sees of one call to fetch. */
+export function recordRequest(input: RequestInfo | URL, init: RequestInit): RecordedRequest {
+  return {
+    url: String(input),
+    method: init.method ?? 'GET',
+    headers: new Headers(init.headers),
+    body: typeof init.body === 'string' ? init.body : null,
+    credentials: init.credentials,
+    cache: init.cache,
+  }
+}
+
 export function stubFetch(answer: (request: RecordedRequest) => ScriptedAnswer) {
   const requests: RecordedRequest[] = []
   const fetch = vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
-    const request: RecordedRequest = {
-      url: String(input),
-      method: init.method ?? 'GET',
-      headers: new Headers(init.headers),
-      body: typeof init.body === 'string' ? init.body : null,
-      credentials: init.credentials,
-      cache: init.cache,
-    }
+    const request = recordRequest(input, init)
     requests.push(request)
     const scripted = answer(request)
     if (scripted === 'network') throw new TypeError('Failed to fetch')

@@ -1,6 +1,6 @@
 // A scripted service behind the real apiFetch: answers by "METHOD /path" and records each request.
 import { vi } from 'vitest'
-import type { RecordedRequest, ScriptedAnswer } from './fake-fetch'
+import { recordRequest, type RecordedRequest, type ScriptedAnswer } from './fake-fetch'
 
 export type Handler = (request: RecordedRequest & { path: string; json: unknown }) => ScriptedAnswer | Promise<ScriptedAnswer>
 
@@ -14,15 +14,7 @@ export function fakeService(routes: Record<string, Handler | ScriptedAnswer>): F
   const requests: FakeService['requests'] = []
   const fetch = vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
     const url = new URL(String(input))
-    const request = {
-      url: String(input),
-      path: url.pathname + url.search,
-      method: init.method ?? 'GET',
-      headers: new Headers(init.headers),
-      body: typeof init.body === 'string' ? init.body : null,
-      credentials: init.credentials,
-      cache: init.cache,
-    }
+    const request = { ...recordRequest(input, init), path: url.pathname + url.search }
     requests.push(request)
     const route = routes[`${request.method} ${url.pathname}`] ?? routes[`${request.method} ${request.path}`]
     const json = request.body ? JSON.parse(request.body) : undefined

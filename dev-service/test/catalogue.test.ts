@@ -1,15 +1,8 @@
-import { beforeEach, describe, expect, it } from 'vitest'
-import { call, seed, useService, type SeededUser } from './helpers.js'
+import { describe, expect, it } from 'vitest'
+import { call, seed, useSeededUser } from './helpers.js'
 
-let base: string
-let ada: SeededUser
-
-useService((b) => (base = b))
-beforeEach(async () => {
-  ada = (await seed(base, { users: [{ email: 'ada@example.test' }] })).users[0]!
-})
-
-const req = (method: string, path: string, body?: unknown) => call(base, path, { token: ada.token, method, body })
+const ada = useSeededUser()
+const req = ada.req
 
 describe('clients', () => {
   it('creates, lists by name, updates and deletes; projects lose a deleted client', async () => {
@@ -41,8 +34,8 @@ describe('clients', () => {
 
 describe('statistics and earnings', () => {
   it('sums seconds per project and tag, this month and all time, with earnings from the most specific rate', async () => {
-    await call(base, '/__test/clock', { body: { now: '2030-03-15T12:00:00Z' } })
-    const { projects, tags } = await seed(base, {
+    await call(ada.base, '/__test/clock', { body: { now: '2030-03-15T12:00:00Z' } })
+    const { projects, tags } = await seed(ada.base, {
       projects: [{ email: 'ada@example.test', name: 'Site' }, { email: 'ada@example.test', name: 'Idle' }],
       tags: [{ email: 'ada@example.test', name: 'senior' }],
       entries: [
@@ -57,7 +50,7 @@ describe('statistics and earnings', () => {
       ],
     })
     const [site, idle] = projects
-    await req('POST', `/api/workspaces/${ada.workspaceId}/rates`, { rate: 5000, effectiveFrom: '2029-01-01' })
+    await req('POST', `/api/workspaces/${ada.user.workspaceId}/rates`, { rate: 5000, effectiveFrom: '2029-01-01' })
     await req('POST', `/api/projects/${site!.id}/rate`, { rate: 10000, effectiveFrom: '2030-02-01' })
     await req('POST', `/api/projects/${site!.id}/rates`, { tagId: tags[0]!.id, rate: 30000, effectiveFrom: '2030-03-01' })
 

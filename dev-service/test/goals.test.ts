@@ -1,16 +1,9 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { streakOf } from '../src/routes/goals.js'
-import { call, seed, useService, type SeededUser } from './helpers.js'
+import { call, seed, useSeededUser } from './helpers.js'
 
-let base: string
-let ada: SeededUser
-
-useService((b) => (base = b))
-beforeEach(async () => {
-  ada = (await seed(base, { users: [{ email: 'ada@example.test' }] })).users[0]!
-})
-
-const req = (method: string, path: string, body?: unknown) => call(base, path, { token: ada.token, method, body })
+const ada = useSeededUser()
+const req = ada.req
 
 describe('goals', () => {
   it('replaces the goal of the same type and scope, or creates it; deletes', async () => {
@@ -28,8 +21,8 @@ describe('goals', () => {
 
   it('counts finished time of the current day and week per goal (Monday weeks, local days)', async () => {
     // Wednesday 2030-03-06, 12:00 UTC.
-    await call(base, '/__test/clock', { body: { now: '2030-03-06T12:00:00Z' } })
-    const { projects, tags } = await seed(base, {
+    await call(ada.base, '/__test/clock', { body: { now: '2030-03-06T12:00:00Z' } })
+    const { projects, tags } = await seed(ada.base, {
       projects: [{ email: 'ada@example.test', name: 'Site', color: '#123456' }],
       tags: [{ email: 'ada@example.test', name: 'bug', color: '#654321' }],
       entries: [
@@ -74,8 +67,8 @@ describe('streak', () => {
   })
 
   it('answers the streak of the active workspace', async () => {
-    await call(base, '/__test/clock', { body: { now: '2030-03-10T15:00:00Z' } })
-    await seed(base, {
+    await call(ada.base, '/__test/clock', { body: { now: '2030-03-10T15:00:00Z' } })
+    await seed(ada.base, {
       entries: ['2030-03-08', '2030-03-09', '2030-03-10'].map((d) => ({ email: 'ada@example.test', startTime: `${d}T09:00:00Z`, endTime: `${d}T10:00:00Z` })),
     })
     expect((await req('GET', '/api/streak/current')).body).toEqual({ streak: 3, longestStreak: 3, isNewPersonalBest: true })

@@ -76,6 +76,25 @@ export async function seedUsers(base: string, ...emails: string[]): Promise<Seed
   return (await seed(base, { users: emails.map((email) => ({ email })) })).users
 }
 
+/** One service for the test file and, before every test, one seeded user; `req` calls as that user. */
+export function useSeededUser(email = 'ada@example.test') {
+  let base = ''
+  let user: SeededUser | undefined
+  useService((b) => (base = b))
+  beforeEach(async () => {
+    user = (await seed(base, { users: [{ email }] })).users[0]!
+  })
+  return {
+    get base() {
+      return base
+    },
+    get user() {
+      return user!
+    },
+    req: (method: string, path: string, body?: unknown) => call(base, path, { token: user!.token, method, body }),
+  }
+}
+
 export interface Frame {
   event?: string
   data: string

@@ -37,17 +37,17 @@ const iconLinks = [
 
 export function applyFavicons(running: boolean): void {
   const folder = running ? '/active/' : '/'
-  for (const spec of iconLinks) {
-    const selector = `link[rel="${spec.rel}"]${'type' in spec ? `[type="${spec.type}"]` : ''}`
+  for (const icon of iconLinks) {
+    const selector = `link[rel="${icon.rel}"]${'type' in icon ? `[type="${icon.type}"]` : ''}`
     let link = document.head.querySelector<HTMLLinkElement>(selector)
     if (!link) {
       link = document.createElement('link')
-      link.rel = spec.rel
-      if ('type' in spec) link.type = spec.type
-      if ('sizes' in spec) link.setAttribute('sizes', spec.sizes)
+      link.rel = icon.rel
+      if ('type' in icon) link.type = icon.type
+      if ('sizes' in icon) link.setAttribute('sizes', icon.sizes)
       document.head.appendChild(link)
     }
-    link.setAttribute('href', folder + spec.file)
+    link.setAttribute('href', folder + icon.file)
   }
 }
 

@@ -86,6 +86,31 @@ function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'upd
   return entry
 }
 
+/** The project and tags a create or start request names, checked against the workspace. */
+function requestedRefs(store: Store, workspaceId: string, body: Record<string, unknown>): Pick<TimeEntry, 'projectId' | 'tagIds'> {
+  const projectId = optionalId(body, 'projectId') ?? null
+  const tagIds = idList(body, 'tagIds') ?? []
+  checkRefs(store, workspaceId, projectId, tagIds)
+  return { projectId, tagIds }
+}
+
+/** A new entry from a create or start request, so both default the description and billable flag alike. */
+function entryFromRequest(
+  store: Store,
+  body: Record<string, unknown>,
+  owner: Pick<TimeEntry, 'workspaceId' | 'userId'>,
+  refs: Pick<TimeEntry, 'projectId' | 'tagIds'>,
+  times: Pick<TimeEntry, 'startTime' | 'endTime'>,
+): TimeEntry {
+  return newEntry(store, {
+    ...owner,
+    description: str(body, 'description', { max: 3000 }) ?? '',
+    ...refs,
+    billable: bool(body, 'billable') ?? true,
+    ...times,
+  })
+}
+
 export function timeEntryRoutes(router: Router, app: App): void {
   const { store, pushes } = app
   const caller = (ctx: Ctx) => authenticate(store, ctx).user
@@ -115,19 +140,8 @@ export function timeEntryRoutes(router: Router, app: App): void {
     if (!startTime) throw badRequest('startTime is required')
     if (!endTime) throw badRequest('endTime is required (use start to run a timer)')
     if (Date.parse(endTime) <= Date.parse(startTime)) throw badRequest('End time must be after the start time')
-    const projectId = optionalId(body, 'projectId') ?? null
-    const tagIds = idList(body, 'tagIds') ?? []
-    checkRefs(store, access.workspace.id, projectId, tagIds)
-    const entry = newEntry(store, {
-      workspaceId: access.workspace.id,
-      userId: user.id,
-      description: str(body, 'description', { max: 3000 }) ?? '',
-      projectId,
-      tagIds,
-      billable: bool(body, 'billable') ?? true,
-      startTime,
-      endTime,
-    })
+    const refs = requestedRefs(store, access.workspace.id, body)
+    const entry = entryFromRequest(store, body, { workspaceId: access.workspace.id, userId: user.id }, refs, { startTime, endTime })
     store.announce(user.id, 'synced', entry.id)
     return created(entryJson(store, entry))
   })
@@ -144,21 +158,10 @@ export function timeEntryRoutes(router: Router, app: App): void {
     requireRole(access, TRACKERS, 'track time')
     const body = await ctx.body()
     if (store.runningEntryOf(user.id)) throw conflict('A timer is already running')
-    const projectId = optionalId(body, 'projectId') ?? null
-    const tagIds = idList(body, 'tagIds') ?? []
-    checkRefs(store, access.workspace.id, projectId, tagIds)
+    const refs = requestedRefs(store, access.workspace.id, body)
     const startTime = instant(body, 'startTime') ?? store.nowIso()
     if (Date.parse(startTime) > store.now().getTime()) throw badRequest("Start time can't be in the future")
-    const entry = newEntry(store, {
-      workspaceId: access.workspace.id,
-      userId: user.id,
-      description: str(body, 'description', { max: 3000 }) ?? '',
-      projectId,
-      tagIds,
-      billable: bool(body, 'billable') ?? true,
-      startTime,
-      endTime: null,
-    })
+    const entry = entryFromRequest(store, body, { workspaceId: access.workspace.id, userId: user.id }, refs, { startTime, endTime: null })
     store.announce(user.id, 'started', entry.id)
     return created(entryJson(store, entry))
   })

@@ -24,16 +24,20 @@ check() {
   else add 0 1; echo "FAIL $name"; cat "$logs/$name.log"; fi
 }
 
+# The shell's process tests run alone: each drives a real shell against deadlines of its own.
 ctest_suite() {
-  (cd build/test && ctest --output-on-failure -j4 --timeout 300) >"$logs/ctest.log" 2>&1
-  local summary total failures
-  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/ctest.log" | tail -1)
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  failures=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-  if [ -z "$summary" ]; then add 0 1; cat "$logs/ctest.log"; return; fi
-  add $((total - failures)) "$failures"
-  echo "ctest: $summary"
-  [ "$failures" -eq 0 ] || grep -E 'Failed|\*\*\*' "$logs/ctest.log" | head -40
+  local part args summary total failures
+  for part in unit process; do
+    if [ $part = unit ]; then args=(-j4 -E '^ShellProcess\.'); else args=(-R '^ShellProcess\.'); fi
+    (cd build/test && ctest --output-on-failure --timeout 300 "${args[@]}") >"$logs/ctest-$part.log" 2>&1
+    summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/ctest-$part.log" | tail -1)
+    if [ -z "$summary" ]; then add 0 1; cat "$logs/ctest-$part.log"; continue; fi
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    failures=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    add $((total - failures)) "$failures"
+    echo "ctest ($part): $summary"
+    [ "$failures" -eq 0 ] || grep -E 'Failed|\*\*\*' "$logs/ctest-$part.log" | head -40
+  done
 }
 
 vitest_suite() {

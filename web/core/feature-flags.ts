@@ -1,7 +1,7 @@
 // The feature flags in force for the signed-in user in the active workspace.
 import { readonly } from 'vue'
 import { apiFetch } from './api'
-import { beginRequest } from './latest-request'
+import { applyLatest } from './latest-request'
 import type { FeatureFlagMap } from './session-types'
 import { useState } from './state'
 
@@ -10,18 +10,16 @@ export function useFeatureFlags() {
   const loading = useState('feature-flags-loading', () => false)
 
   async function fetchFlags(): Promise<void> {
-    const isNewest = beginRequest('feature-flags')
     loading.value = true
-    let answer: FeatureFlagMap = {}
-    try {
-      answer = (await apiFetch<FeatureFlagMap>('/api/feature-flags')) ?? {}
-    } catch {
-      answer = {}
-    }
-    if (isNewest()) {
-      flags.value = answer
-      loading.value = false
-    }
+    await applyLatest(
+      'feature-flags',
+      () => apiFetch<FeatureFlagMap>('/api/feature-flags'),
+      (answer) => {
+        flags.value = answer ?? {}
+        loading.value = false
+      },
+      () => ({}),
+    )
   }
 
   function isEnabled(key: string): boolean {

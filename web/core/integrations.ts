@@ -19,7 +19,7 @@ import type {
   TagMappings,
   TimeEntryLinkRequest,
 } from './integration-types'
-import { beginRequest } from './latest-request'
+import { applyLatest } from './latest-request'
 import { useState } from './state'
 
 type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
@@ -94,15 +94,13 @@ export function useIntegrations() {
   }
 
   async function fetch(): Promise<void> {
-    const isNewest = beginRequest('integrations')
     loading.value = true
-    let answer: Integration[] = []
-    try {
-      answer = (await apiFetch<Integration[]>('/api/integrations')) ?? []
-    } catch {
-      answer = []
-    }
-    if (isNewest()) integrations.value = answer
+    await applyLatest(
+      'integrations',
+      () => apiFetch<Integration[]>('/api/integrations'),
+      (answer) => (integrations.value = answer ?? []),
+      () => [],
+    )
     loading.value = false
   }
 

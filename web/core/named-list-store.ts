@@ -1,7 +1,7 @@
 // A per-window list of named records with the five operations projects and tags share.
-import { readonly, ref } from 'vue'
+import { readonly } from 'vue'
 import { apiFetch } from './api'
-import { beginRequest } from './latest-request'
+import { applyLatest } from './latest-request'
 import { useState } from './state'
 
 function byName<T extends { name: string }>(a: T, b: T): number {
@@ -10,20 +10,23 @@ function byName<T extends { name: string }>(a: T, b: T): number {
 
 export function useNamedList<T extends { id: string; name: string }, Body extends object>(slot: string, basePath: string) {
   const items = useState<T[]>(slot, () => [])
-  const loading = ref(false)
+  // Shared per window like the list, so that readers can tell a list that is loading or failed from an empty one.
+  const loading = useState(`${slot}-loading`, () => false)
+  const failed = useState(`${slot}-failed`, () => false)
   const itemPath = (id: string) => `${basePath}/${encodeURIComponent(id)}`
 
   async function fetch(): Promise<void> {
-    const isNewest = beginRequest(slot)
     loading.value = true
-    let answer: T[] = []
-    try {
-      answer = (await apiFetch<T[]>(basePath)) ?? []
-    } catch {
-      answer = []
-    }
-    if (isNewest()) items.value = answer
-    loading.value = false
+    await applyLatest(
+      slot,
+      async () => ({ items: (await apiFetch<T[]>(basePath)) ?? [], failed: false }),
+      (answer) => {
+        items.value = answer.items
+        failed.value = answer.failed
+        loading.value = false
+      },
+      () => ({ items: [], failed: true }),
+    )
   }
 
   function fetchOne(id: string): Promise<T> {
@@ -47,5 +50,5 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     items.value = items.value.filter((item) => item.id !== id)
   }
 
-  return { items: readonly(items), loading: readonly(loading), itemPath, fetch, fetchOne, create, update, remove }
+  return { items: readonly(items), loading: readonly(loading), failed: readonly(failed), itemPath, fetch, fetchOne, create, update, remove }
 }

@@ -6,7 +6,19 @@ import { dropPendingAnswers } from './latest-request'
 import { resetState } from './state'
 
 // The running timer is among them: otherwise the sign-in page's title would still show it.
-const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags', 'timer-current'] as const
+const userSlots = [
+  'workspaces',
+  'active-workspace-id',
+  'projects',
+  'projects-loading',
+  'projects-failed',
+  'tags',
+  'tags-loading',
+  'tags-failed',
+  'integrations',
+  'feature-flags',
+  'timer-current',
+] as const
 
 export function clearUserCaches(): void {
   dropPendingAnswers()

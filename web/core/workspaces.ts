@@ -4,7 +4,7 @@ import { useActiveWorkspaceId } from './active-workspace'
 import { apiFetch } from './api'
 import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
-import { beginRequest } from './latest-request'
+import { applyLatest } from './latest-request'
 import { useProjects } from './projects'
 import { useState } from './state'
 import { useTags } from './tags'
@@ -25,22 +25,19 @@ export function useWorkspaces() {
   const canManage = computed(() => currentRole.value === 'owner' || currentRole.value === 'admin')
 
   async function fetchWorkspaces(): Promise<void> {
-    const isNewest = beginRequest('workspaces')
     loading.value = true
-    try {
-      const answer = (await apiFetch<Workspace[]>('/api/workspaces')) ?? []
-      if (!isNewest()) return
-      workspaces.value = answer
-      const known = answer.some((w) => w.id === activeWorkspaceId.value)
-      if (!known) {
-        const personal = answer.find((w) => w.personal)
+    await applyLatest(
+      'workspaces',
+      async () => ({ list: (await apiFetch<Workspace[]>('/api/workspaces')) ?? [], failed: false }),
+      ({ list, failed }) => {
+        workspaces.value = list
+        if (failed || list.some((w) => w.id === activeWorkspaceId.value)) return
+        const personal = list.find((w) => w.personal)
         if (personal) activeWorkspaceId.value = personal.id
-      }
-    } catch {
-      if (isNewest()) workspaces.value = []
-    } finally {
-      loading.value = false
-    }
+      },
+      () => ({ list: [], failed: true }),
+    )
+    loading.value = false
   }
 
   async function switchWorkspace(id: string): Promise<void> {

@@ -3,7 +3,7 @@
 import { computed, ref, shallowRef } from 'vue'
 import { apiFetch } from '../core/api'
 import { useAuth } from '../core/auth'
-import { beginRequest } from '../core/latest-request'
+import { applyLatest, beginRequest, instanceKind } from '../core/latest-request'
 import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from './types'
 
 export interface EntryQuery {
@@ -27,11 +27,9 @@ function setParams(options: EntryQuery, keys: readonly (keyof EntryQuery)[], mem
 }
 
 // Each store is its own kind of request: the reports page's loads never overtake the home page's.
-let storeCount = 0
-
 export function useTimeEntries() {
   const { user } = useAuth()
-  const kind = `time-entries#${++storeCount}`
+  const kind = instanceKind('time-entries')
   const entries = shallowRef<TimeEntry[]>([])
   const total = ref(0)
   const dailyTotals = shallowRef<Record<string, number>>({})
@@ -39,33 +37,35 @@ export function useTimeEntries() {
   let lastOptions: EntryQuery = {}
 
   async function loadDailyTotals(options: EntryQuery): Promise<void> {
-    const isNewest = beginRequest(`${kind}:daily-totals`)
-    let map: Record<string, number> = {}
-    try {
-      const answer = await apiFetch<{ dailyTotals: DayTotal[] }>('/api/time-entries/daily-totals', {
-        query: setParams(options, ['from', 'to'], user.value?.id),
-      })
-      for (const row of answer.dailyTotals ?? []) map[row.date] = row.totalDuration
-    } catch {
-      map = {}
-    }
-    if (isNewest()) dailyTotals.value = map
+    await applyLatest(
+      `${kind}:daily-totals`,
+      async () => {
+        const answer = await apiFetch<{ dailyTotals: DayTotal[] }>('/api/time-entries/daily-totals', {
+          query: setParams(options, ['from', 'to'], user.value?.id),
+        })
+        const map: Record<string, number> = {}
+        for (const row of answer.dailyTotals ?? []) map[row.date] = row.totalDuration
+        return map
+      },
+      (map) => (dailyTotals.value = map),
+      () => ({}),
+    )
   }
 
   async function loadEntries(options: EntryQuery): Promise<void> {
-    const isNewest = beginRequest(`${kind}:list`)
-    let page: TimeEntryPage
-    try {
-      page = await apiFetch<TimeEntryPage>('/api/time-entries', {
-        query: setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id),
-      })
-    } catch {
-      page = { entries: [], total: 0 }
-    }
-    if (!isNewest()) return
-    entries.value = page.entries ?? []
-    total.value = page.total ?? 0
-    loading.value = false
+    await applyLatest(
+      `${kind}:list`,
+      () =>
+        apiFetch<TimeEntryPage>('/api/time-entries', {
+          query: setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id),
+        }),
+      (page) => {
+        entries.value = page.entries ?? []
+        total.value = page.total ?? 0
+        loading.value = false
+      },
+      () => ({ entries: [], total: 0 }),
+    )
   }
 
   async function fetch(options: EntryQuery = {}): Promise<void> {

@@ -2,7 +2,7 @@
 // Only the answer to the newest request is shown: a slow answer for an older text is dropped.
 import { ref } from 'vue'
 import { apiFetch } from '../core/api'
-import { beginRequest } from '../core/latest-request'
+import { applyLatest } from '../core/latest-request'
 import type { TimeEntryLink } from './entry-link'
 import type { Id } from './types'
 
@@ -21,18 +21,17 @@ export function useTimerSuggestions() {
   let pending: ReturnType<typeof setTimeout> | null = null
 
   async function fetch(query?: string): Promise<void> {
-    const isNewest = beginRequest('timer-suggestions')
     searching.value = true
     suggestions.value = []
-    let answer: TimerSuggestion[] = []
-    try {
-      answer = await apiFetch<TimerSuggestion[]>('/api/time-entries/suggestions', query ? { query: { q: query } } : {})
-    } catch {
-      answer = []
-    }
-    if (!isNewest()) return
-    suggestions.value = answer ?? []
-    searching.value = false
+    await applyLatest(
+      'timer-suggestions',
+      () => apiFetch<TimerSuggestion[]>('/api/time-entries/suggestions', query ? { query: { q: query } } : {}),
+      (answer) => {
+        suggestions.value = answer ?? []
+        searching.value = false
+      },
+      () => [],
+    )
   }
 
   function debouncedFetch(query: string): void {

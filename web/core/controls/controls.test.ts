@@ -148,4 +148,13 @@ describe('WorkspaceMemberFilter', () => {
     // The chosen member's initial shows only while the list is Bea's workspace's.
     expect(wrapper.find('span.rounded-full').text()).toBe('B')
   })
+
+  it('two filters on one screen each keep their own answer', async () => {
+    withWorkspace(false)
+    fakeService({ 'GET /api/workspaces/w%201/members': { status: 200, body: [{ userId: 'u2', userName: 'Bea', userEmail: 'b@x.test', role: 'member' }] } })
+    const first = mount(WorkspaceMemberFilter, { props: { modelValue: 'u2' } })
+    const second = mount(WorkspaceMemberFilter, { props: { modelValue: 'u2' } })
+    await flushPromises()
+    expect([first, second].map((w) => w.find('span.rounded-full').text())).toEqual(['B', 'B'])
+  })
 })

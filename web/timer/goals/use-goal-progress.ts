@@ -2,20 +2,15 @@
 // only the newest load is applied, so a slow earlier answer never replaces a fresher one.
 import { computed, shallowRef } from 'vue'
 import { apiFetch } from '../../core/api'
-import { beginRequest } from '../../core/latest-request'
+import { applyLatest } from '../../core/latest-request'
 import type { GoalProgress } from './types'
 
 export function useGoalProgress() {
   const goals = shallowRef<GoalProgress[]>([])
 
   async function load(): Promise<void> {
-    const isNewest = beginRequest('home-goal-progress')
-    try {
-      const answer = await apiFetch<GoalProgress[]>('/api/goals/progress')
-      if (isNewest()) goals.value = answer
-    } catch {
-      // Keep the figures already shown.
-    }
+    // A failed load keeps the figures already shown.
+    await applyLatest('home-goal-progress', () => apiFetch<GoalProgress[]>('/api/goals/progress'), (answer) => (goals.value = answer))
   }
 
   return { goals: computed(() => goals.value), load }

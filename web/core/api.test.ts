@@ -3,6 +3,7 @@ import { ApiError, apiFetch, errorStatus, pushSyncConfig, setToken } from './api
 import { useActiveWorkspaceId } from './active-workspace'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { stubFetch } from './testing/fake-fetch'
+import { deferred } from './testing/fake-service'
 
 const retryStatuses = [408, 409, 425, 429, 500, 502, 503, 504]
 
@@ -91,6 +92,18 @@ describe('apiFetch requests', () => {
     expect(requests[0].url).toBe('https://other.test/api/auth/me')
     expect(requests[0].headers.get('authorization')).toBe('Bearer tok-1')
     expect(requests[0].credentials).toBeUndefined()
+  })
+
+  it('inside the shell carries the workspace active when the request was made, not one chosen while the token is read', async () => {
+    const token = deferred<string>()
+    installFakeShell({ commands: { get_auth_token: () => token.promise } })
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    useActiveWorkspaceId().value = 'w-old'
+    const request = apiFetch('/api/projects')
+    useActiveWorkspaceId().value = 'w-new'
+    token.resolve('tok-1')
+    await request
+    expect(requests[0].headers.get('x-workspace-id')).toBe('w-old')
   })
 
   it('inside the shell without a token sends no Authorization', async () => {

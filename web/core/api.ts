@@ -24,15 +24,34 @@ export interface ApiFetchOptions {
   signal?: AbortSignal
 }
 
+type UnauthorizedHandler = () => void
+
+let onUnauthorized: UnauthorizedHandler | null = null
+
+/** Who is told when the service answers 401: the session, which then ends in this window. */
+export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): void {
+  onUnauthorized = handler
+}
+
 export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
   const inShell = isDesktopShell()
   const headers: Record<string, string> = { ...options.headers }
+  // Read before the token's round trip, so that a workspace chosen meanwhile cannot change where this request goes.
+  const workspaceId = useActiveWorkspaceId().value
   if (inShell) {
     const token = await getToken()
     if (token) headers.Authorization = `Bearer ${token}`
   }
-  const workspaceId = useActiveWorkspaceId().value
   if (workspaceId) headers['X-Workspace-Id'] = workspaceId
+  try {
+    return await send<T>(path, options, headers, inShell)
+  } catch (error) {
+    if (errorStatus(error) === 401) onUnauthorized?.()
+    throw error
+  }
+}
+
+function send<T>(path: string, options: ApiFetchOptions, headers: Record<string, string>, inShell: boolean): Promise<T> {
   // ofetch retries a GET once on 408/409/425/429/5xx or no answer, and never retries PATCH/POST/PUT/DELETE.
   return ofetch<T, ResponseType>(path, {
     method: options.method ?? 'GET',

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from './active-workspace'
 import { useAuth } from './auth'
@@ -7,6 +7,7 @@ import { useFeatureFlags } from './feature-flags'
 import { registerRouter } from './navigation'
 import { useProjects } from './projects'
 import { useState } from './state'
+import { useTags } from './tags'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { deferred, fakeService } from './testing/fake-service'
 
@@ -86,7 +87,10 @@ describe('login', () => {
 })
 
 describe('logout', () => {
-  it('signs out, forgets every list of the user and shows the sign-in page, even when the service fails', async () => {
+  it.each([
+    ['sign-out, even when the service fails', () => useAuth().logout()],
+    ['a 401 on any request', () => useTags().fetch()],
+  ])('%s ends the session: forgets every list and draft of the user and shows the sign-in page', async (_, end) => {
     const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
     registerRouter(router)
     await router.push('/projects')
@@ -96,6 +100,7 @@ describe('logout', () => {
       'GET /api/projects': { status: 200, body: [{ id: 'p1', name: 'Secret' }] },
       'GET /api/feature-flags': { status: 200, body: { 'bug-report': true } },
       'POST /api/auth/logout': { status: 500 },
+      'GET /api/tags': { status: 401 },
     })
     const auth = useAuth()
     await auth.fetchUser()
@@ -105,12 +110,16 @@ describe('logout', () => {
     await useFeatureFlags().fetchFlags()
     const runningTimer = useState<unknown>('timer-current', () => null)
     runningTimer.value = { id: 'e1', description: 'private work' }
+    const draft = useState('timer-description', () => '')
+    draft.value = 'private draft'
 
-    await auth.logout()
+    await end()
 
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/login'))
     expect(auth.user.value).toBeNull()
     expect(shell.token()).toBeNull()
-    expect(router.currentRoute.value.path).toBe('/login')
+    expect(shell.invocations.filter((call) => call.command === 'set_sync_config').at(-1)?.args).toMatchObject({ token: null })
+    expect(draft.value).toBe('')
     expect(useProjects().projects.value).toEqual([])
     expect(useState('workspaces', () => []).value).toEqual([])
     expect(useActiveWorkspaceId().value).toBeNull()
@@ -127,6 +136,20 @@ describe('logout', () => {
     late.resolve({ status: 200, body: [{ id: 'p1', name: 'Secret' }] })
     await loading
     expect(useProjects().projects.value).toEqual([])
+  })
+})
+
+describe('a 401', () => {
+  it.each([
+    ['while signed out (a wrong password at sign-in)', null, 401, false],
+    ['of another status while signed in', ada, 403, true],
+  ])('%s changes no session', async (_, signedIn, status, staysSignedIn) => {
+    const shell = installFakeShellWithToken('tok-1')
+    useState<unknown>('auth-user', () => null).value = signedIn
+    fakeService({ 'GET /api/tags': { status } })
+    await useTags().fetch()
+    expect(useAuth().user.value !== null).toBe(staysSignedIn)
+    expect(shell.token()).toBe('tok-1')
   })
 })
 

@@ -1,6 +1,6 @@
 // The window's session: who is signed in, and the actions that change it.
 import { readonly } from 'vue'
-import { apiFetch, setToken } from './api'
+import { apiFetch, setToken, setUnauthorizedHandler } from './api'
 import { readBooleanCookie, writeCookie } from './cookies'
 import { navigateTo } from './navigation'
 import type { Consent, LoginRequest, ProfileUpdateRequest, RegisterRequest, User } from './session-types'
@@ -43,6 +43,22 @@ async function sendLocalConsent(): Promise<void> {
     // The local choice still holds in this browser.
   }
 }
+
+/** Ends the window's session as sign-out does, without asking the service. */
+async function endSession(): Promise<void> {
+  // The user goes first and at once: the requests still under way must not start a second ending.
+  useState<User | null>('auth-user', () => null).value = null
+  clearUserCaches()
+  await setToken(null)
+  await navigateTo('/login')
+}
+
+// A revoked or expired session: whichever request learns of it first ends the session here, so that no
+// ghost timer keeps running in this window or in the shell's status bar.
+setUnauthorizedHandler(() => {
+  if (useState<User | null>('auth-user', () => null).value === null) return
+  void endSession()
+})
 
 export function useAuth() {
   const user = useState<User | null>('auth-user', () => null)
@@ -102,10 +118,7 @@ export function useAuth() {
     } catch {
       // Signing out here must work even when the service is away.
     }
-    await setToken(null)
-    user.value = null
-    clearUserCaches()
-    await navigateTo('/login')
+    await endSession()
   }
 
   return {

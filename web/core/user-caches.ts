@@ -5,7 +5,8 @@ import { removeCookie } from './cookies'
 import { dropPendingAnswers } from './latest-request'
 import { resetState } from './state'
 
-// The running timer is among them: otherwise the sign-in page's title would still show it.
+// The running timer is among them: otherwise the sign-in page's title would still show it; and the
+// timer form's draft, which the next user must not start a timer with.
 const userSlots = [
   'workspaces',
   'active-workspace-id',
@@ -18,6 +19,10 @@ const userSlots = [
   'integrations',
   'feature-flags',
   'timer-current',
+  'timer-description',
+  'timer-projectId',
+  'timer-tagIds',
+  'timer-billable',
 ] as const
 
 export function clearUserCaches(): void {

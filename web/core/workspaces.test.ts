@@ -1,4 +1,6 @@
+import { mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
+import { defineComponent, h } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
 import { readCookie, writeCookie } from './cookies'
 import { useProjects } from './projects'
@@ -38,6 +40,22 @@ describe('fetchWorkspaces', () => {
     expect(activeWorkspaceId.value).toBe('team')
     expect(isPersonalWorkspace.value).toBe(true)
     expect(currentRole.value).toBe('owner')
+  })
+})
+
+describe('the active workspace cookie', () => {
+  it('is still written after the component that first asked for the workspace is gone', async () => {
+    const first = mount(
+      defineComponent({
+        setup() {
+          const id = useActiveWorkspaceId()
+          return () => h('p', id.value)
+        },
+      }),
+    )
+    first.unmount()
+    useActiveWorkspaceId().value = 'team'
+    expect(readCookie('active-workspace-id')).toBe('team')
   })
 })
 

@@ -49,7 +49,7 @@ describe('the active workspace cookie', () => {
       defineComponent({
         setup() {
           const id = useActiveWorkspaceId()
-          return () => h('p', id.value)
+          return () => h('p', id.value ?? '')
         },
       }),
     )

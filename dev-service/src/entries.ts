@@ -1,7 +1,20 @@
 // Time entries as the client reads them, and the push of their time to linked trackers.
+import { badRequest, instant } from './http.js'
 import type { EntryLink, Store, TimeEntry } from './store.js'
 import { TRACKER_ID, type PushSwitch } from './tracker.js'
 import { tagJson } from './views.js'
+
+const EARLIEST = Date.parse('1970-01-01T00:00:00Z')
+const LATEST = Date.parse('2100-01-01T00:00:00Z')
+
+/** An entry's start or end as sent: an ISO 8601 instant from 1970 up to 2100, as a real service keeps. */
+export function entryInstant(body: Record<string, unknown>, key: string): string | null | undefined {
+  const value = instant(body, key)
+  if (typeof value !== 'string') return value
+  const time = Date.parse(value)
+  if (time < EARLIEST || time > LATEST) throw badRequest(`${key} must lie between 1970 and 2100`)
+  return value
+}
 
 export function durationOf(entry: TimeEntry): number | null {
   if (entry.endTime === null) return null

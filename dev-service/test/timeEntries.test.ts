@@ -58,6 +58,14 @@ describe('the running timer', () => {
     expect((await as(ada.token).post('/api/time-entries/stop')).status).toBe(409)
   })
 
+  it('a discard of the running timer keeps an entry that was stopped meanwhile (409)', async () => {
+    const started = await as(ada.token).post('/api/time-entries/start', { description: 'keep me' })
+    await as(ada.token).post('/api/time-entries/stop')
+    const discard = await as(ada.token).del(`/api/time-entries/${started.body.id}?running=true`)
+    expect(discard.status).toBe(409)
+    expect((await as(ada.token).get('/api/time-entries')).body.total).toBe(1)
+  })
+
   it('discarding deletes the running entry', async () => {
     const started = await as(ada.token).post('/api/time-entries/start')
     expect((await as(ada.token).del(`/api/time-entries/${started.body.id}`)).status).toBe(204)
@@ -135,6 +143,19 @@ describe('entries', () => {
         { date: '2030-03-04', totalDuration: 600 },
       ],
     })
+  })
+
+  it.each([
+    ['a start before 1970', { startTime: '1902-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime'],
+    ['a start in the year 2', { startTime: '0002-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime'],
+    ['an end after 2100', { startTime: '2025-05-01T09:00:00Z', endTime: '2200-05-01T10:00:00Z' }, 'endTime'],
+  ])('refuses %s with a 400 that names the field', async (_, times, field) => {
+    const made = await as(ada.token).post('/api/time-entries', { description: 'x', ...times })
+    expect(made.status).toBe(400)
+    expect(made.body.statusMessage).toBe(`${field} must lie between 1970 and 2100`)
+    const ok = await as(ada.token).post('/api/time-entries', { description: 'x', startTime: '2025-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' })
+    const update = await as(ada.token).put(`/api/time-entries/${ok.body.id}`, times)
+    expect(update.status).toBe(400)
   })
 
   it('creates a finished entry; refuses one whose end is not after its start', async () => {

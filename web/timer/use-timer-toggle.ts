@@ -4,8 +4,20 @@ import { useTimerForm } from './use-timer-form'
 
 export type ToggleHandler = () => Promise<void>
 
-// One handler slot per window.
+// One handler slot per window, and one start/stop under way at a time.
 let registered: ToggleHandler | null = null
+let inFlight = false
+
+/** Runs a start/stop action unless one is already under way in this window: a second press does nothing. */
+export async function oneStartStopAtATime(action: () => Promise<void>): Promise<void> {
+  if (inFlight) return
+  inFlight = true
+  try {
+    await action()
+  } finally {
+    inFlight = false
+  }
+}
 
 export function useTimerToggle() {
   const { isRunning, start, stop, updateCurrent } = useTimer()
@@ -24,13 +36,15 @@ export function useTimerToggle() {
       await registered()
       return { handled: true }
     }
-    if (isRunning.value) {
-      await updateCurrent(form.formRequest())
-      await stop()
-      form.resetFields()
-    } else {
-      await start(form.formRequest())
-    }
+    await oneStartStopAtATime(async () => {
+      if (isRunning.value) {
+        await updateCurrent(form.formRequest())
+        await stop()
+        form.resetFields()
+      } else {
+        await start(form.formRequest())
+      }
+    })
     return { handled: false }
   }
 

@@ -170,6 +170,35 @@ describe('starting, stopping and discarding', () => {
     expect(timer.currentEntry.value?.id).toBe(entry.id)
   })
 
+  it.each([
+    ['stop', (t: ReturnType<typeof useTimer>) => t.stop(), 'POST', '/api/time-entries/stop', 0],
+    ['discard', (t: ReturnType<typeof useTimer>) => t.discard(), 'DELETE', /^\/api\/time-entries\/\d+$/, 1],
+  ])('a %s answered 409 shows the timer the service has, and fails', async (_name, act, method, path, refreshes) => {
+    const entry = running(2)
+    const other = running(1, { description: 'Started elsewhere' })
+    let current: TimeEntry | null = entry
+    api.on('GET', '/api/time-entries/current', () => current)
+    api.on(method, path, () => apiError(409))
+    const timer = useTimer()
+    const { revision } = useEntriesRevision()
+    await timer.fetchCurrent()
+    current = other
+    await expect(act(timer)).rejects.toMatchObject({ statusCode: 409 })
+    expect(timer.currentEntry.value?.description).toBe('Started elsewhere')
+    vi.advanceTimersByTime(150)
+    expect(revision.value).toBe(refreshes)
+  })
+
+  it('a discard asks the service to delete the entry only while it still runs', async () => {
+    const entry = running(2)
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('DELETE', `/api/time-entries/${entry.id}`, () => undefined)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    await timer.discard()
+    expect(api.sent('DELETE', `/api/time-entries/${entry.id}`)[0].query).toEqual({ running: true })
+  })
+
   it('discards nothing while idle', async () => {
     await useTimer().discard()
     expect(api.requests).toHaveLength(0)
@@ -268,6 +297,17 @@ describe('useTimerToggle', () => {
     await expect(useTimerToggle().toggle()).rejects.toBeTruthy()
     await nextTick()
     expect(form.description.value).toBe('Typed')
+  })
+
+  it('a second press while a start is under way does nothing', async () => {
+    const answer = deferred<TimeEntry>()
+    api.on('POST', '/api/time-entries/start', () => answer.promise)
+    const { toggle } = useTimerToggle()
+    const presses = [toggle(), toggle()]
+    answer.resolve(running(0))
+    await Promise.all(presses)
+    expect(api.sent('POST', '/api/time-entries/start')).toHaveLength(1)
+    expect(api.sent('POST', '/api/time-entries/stop')).toHaveLength(0)
   })
 
   it('starts from the form while idle', async () => {

@@ -69,20 +69,29 @@ export function useTimer() {
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
     let entry: TimeEntry
     try {
-      entry = await apiFetch<TimeEntry>('/api/time-entries/start', { method: 'POST', body: { ...request } })
+      entry = await rereadOnConflict(() => apiFetch<TimeEntry>('/api/time-entries/start', { method: 'POST', body: { ...request } }))
     } catch (error) {
-      if (errorStatus(error) === 409) {
-        await fetchCurrent()
-        throw new TimerAlreadyRunningError()
-      }
-      throw error
+      throw errorStatus(error) === 409 ? new TimerAlreadyRunningError() : error
     }
     setRunning(entry)
     return entry
   }
 
+  /** A 409 means the timer shown here is not the service's: show the service's, then fail. */
+  async function rereadOnConflict<T>(send: () => Promise<T>, onConflict: () => void = () => undefined): Promise<T> {
+    try {
+      return await send()
+    } catch (error) {
+      if (errorStatus(error) === 409) {
+        await fetchCurrent()
+        onConflict()
+      }
+      throw error
+    }
+  }
+
   async function stop(): Promise<TimeEntry> {
-    const stopped = await apiFetch<TimeEntry>('/api/time-entries/stop', { method: 'POST' })
+    const stopped = await rereadOnConflict(() => apiFetch<TimeEntry>('/api/time-entries/stop', { method: 'POST' }))
     setRunning(null)
     requestRefresh()
     return stopped
@@ -91,7 +100,11 @@ export function useTimer() {
   async function discard(): Promise<void> {
     const entry = currentEntry.value
     if (!entry) return
-    await apiFetch(`/api/time-entries/${entry.id}`, { method: 'DELETE' })
+    // Only while it still runs: stopped elsewhere meanwhile, it is a finished entry the user meant to keep.
+    await rereadOnConflict(
+      () => apiFetch(`/api/time-entries/${entry.id}`, { method: 'DELETE', query: { running: true } }),
+      requestRefresh,
+    )
     setRunning(null)
     requestRefresh()
   }

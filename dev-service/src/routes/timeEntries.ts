@@ -3,7 +3,7 @@
 import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { rangeBound, toDateKey } from '../days.js'
-import { entryJson, pushEntry, queryEntries } from '../entries.js'
+import { entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
 import {
   badRequest,
   bool,
@@ -11,7 +11,6 @@ import {
   created,
   forbidden,
   idList,
-  instant,
   noContent,
   notFound,
   optionalId,
@@ -135,8 +134,8 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const access = activeWorkspace(store, ctx, user)
     requireRole(access, TRACKERS, 'track time')
     const body = await ctx.body()
-    const startTime = instant(body, 'startTime')
-    const endTime = instant(body, 'endTime')
+    const startTime = entryInstant(body, 'startTime')
+    const endTime = entryInstant(body, 'endTime')
     if (!startTime) throw badRequest('startTime is required')
     if (!endTime) throw badRequest('endTime is required (use start to run a timer)')
     if (Date.parse(endTime) <= Date.parse(startTime)) throw badRequest('End time must be after the start time')
@@ -159,7 +158,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const body = await ctx.body()
     if (store.runningEntryOf(user.id)) throw conflict('A timer is already running')
     const refs = requestedRefs(store, access.workspace.id, body)
-    const startTime = instant(body, 'startTime') ?? store.nowIso()
+    const startTime = entryInstant(body, 'startTime') ?? store.nowIso()
     if (Date.parse(startTime) > store.now().getTime()) throw badRequest("Start time can't be in the future")
     const entry = entryFromRequest(store, body, { workspaceId: access.workspace.id, userId: user.id }, refs, { startTime, endTime: null })
     store.announce(user.id, 'started', entry.id)
@@ -236,8 +235,8 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const projectId = optionalId(body, 'projectId')
     const tagIds = idList(body, 'tagIds')
     const billable = bool(body, 'billable')
-    const startTime = instant(body, 'startTime')
-    const endTime = instant(body, 'endTime')
+    const startTime = entryInstant(body, 'startTime')
+    const endTime = entryInstant(body, 'endTime')
     checkRefs(store, entry.workspaceId, projectId, tagIds)
     if (startTime === null) throw badRequest('startTime cannot be cleared')
     const wasRunning = entry.endTime === null
@@ -262,6 +261,8 @@ export function timeEntryRoutes(router: Router, app: App): void {
   router.delete('/api/time-entries/:id', (ctx) => {
     const user = caller(ctx)
     const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    // A discard of the running timer: an entry that was stopped meanwhile is kept.
+    if (ctx.query.get('running') === 'true' && entry.endTime !== null) throw conflict('The entry is no longer running')
     store.entries.delete(entry.id)
     store.announce(user.id, entry.endTime === null ? 'discarded' : 'synced', entry.id)
     return noContent()
@@ -331,9 +332,9 @@ function importEntries(app: App, user: User, access: WorkspaceAccess, body: Reco
   const rows = body.entries.map((raw: unknown, index: number) => {
     if (typeof raw !== 'object' || raw === null) throw badRequest(`Entry ${index + 1} is not an object`)
     const row = raw as Record<string, unknown>
-    const startTime = instant(row, 'startTime')
+    const startTime = entryInstant(row, 'startTime')
     if (!startTime) throw badRequest(`Entry ${index + 1}: startTime is required`)
-    const endTime = instant(row, 'endTime') ?? null
+    const endTime = entryInstant(row, 'endTime') ?? null
     if (endTime !== null && Date.parse(endTime) <= Date.parse(startTime)) throw badRequest(`Entry ${index + 1}: endTime must be after startTime`)
     const tagNames = Array.isArray(row.tagNames) ? row.tagNames.filter((t): t is string => typeof t === 'string' && t.trim() !== '') : []
     return {

@@ -15,7 +15,7 @@ import { entryTagIds, type Id, type TimeEntry } from '../types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import { useTimerSuggestions, type TimerSuggestion } from '../use-timer-suggestions'
-import { useTimerToggle } from '../use-timer-toggle'
+import { oneStartStopAtATime, useTimerToggle } from '../use-timer-toggle'
 
 export type FocusTarget = 'description' | 'project' | 'tags'
 
@@ -68,7 +68,10 @@ export function useTimerBar(view: TimerBarView) {
     void suggestions.fetch()
   }
 
-  async function startStop(): Promise<void> {
+  // Every way in (button, Ctrl+Enter, top bar, shortcuts) shares the window's one start/stop at a time.
+  const startStop = () => oneStartStopAtATime(runStartStop)
+
+  async function runStartStop(): Promise<void> {
     busy.value = true
     try {
       if (timer.isRunning.value) {

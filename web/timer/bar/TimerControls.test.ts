@@ -1,5 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useProjects } from '../../core/projects'
 import { showToast } from '../../core/ui/toast'
 import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
@@ -224,16 +225,23 @@ describe('projects and suggestions', () => {
     ])
   })
 
-  it('forgets a chosen project that leaves the list and saves that into the running entry', async () => {
+  it.each([
+    ['leaves the list of its own workspace: forgotten and saved', 'w1', () => [project('p1')], null, [null]],
+    ['is missing while another workspace is active: kept', 'w2', () => [project('p1')], 'p2', []],
+  ])('a running entry whose project %s', async (_, workspace, nextList, kept, saved) => {
+    useActiveWorkspaceId().value = 'w1'
     api.on('GET', '/api/projects', () => [project('p1'), project('p2')])
     current = running({ projectId: 'p2' })
     await mountBar()
     expect(useTimerForm().projectId.value).toBe('p2')
     api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
-    api.on('GET', '/api/projects', () => [project('p1')])
-    await useProjects().fetch()
+    useActiveWorkspaceId().value = workspace
+    api.on('GET', '/api/projects', nextList)
+    void useProjects().fetch()
     await flushPromises()
-    expect(useTimerForm().projectId.value).toBeNull()
-    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => (r.body as { projectId: unknown }).projectId)).toEqual([null])
+    await useTimer().fetchCurrent()
+    await flushPromises()
+    expect(useTimerForm().projectId.value).toBe(kept)
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => (r.body as { projectId: unknown }).projectId)).toEqual(saved)
   })
 })

@@ -1,6 +1,7 @@
 // What the timer bar does: its start/stop action, clearing and discarding, taking the running entry into
 // the form, suggestions and the start-time edit. The form keeps what the user typed through every failure.
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
+import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/projects'
 import { useState } from '../../core/state'
@@ -37,7 +38,8 @@ export function useTimerBar(view: TimerBarView) {
   const timer = useTimer()
   const form = useTimerForm()
   const { register, unregister } = useTimerToggle()
-  const { projects, fetch: fetchProjects } = useProjects()
+  const { projects, loading: projectsLoading, failed: projectsFailed, fetch: fetchProjects } = useProjects()
+  const activeWorkspaceId = useActiveWorkspaceId()
   const { fetch: fetchTags } = useTags()
   const { fetch: fetchIntegrations } = useIntegrations()
   const suggestions = useTimerSuggestions()
@@ -60,6 +62,17 @@ export function useTimerBar(view: TimerBarView) {
   )
 
   const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
+
+  // The project list can only say a project is gone when it is loaded and belongs to the workspace of the
+  // running entry: while it loads, after a failed load, or with another workspace active, a project the
+  // list lacks may well exist, and dropping it would wipe the running entry's project on its next save.
+  function projectListJudges(): boolean {
+    if (projectsLoading.value || projectsFailed.value || projects.value.length === 0) return false
+    const entry = timer.currentEntry.value
+    return !entry || entry.workspaceId === activeWorkspaceId.value
+  }
+
+  const projectToKeep = (id: Id | null) => (projectListJudges() ? knownProject(id) : id)
 
   function clearForm(): void {
     form.resetFields()
@@ -110,7 +123,7 @@ export function useTimerBar(view: TimerBarView) {
     const description = entry.description ?? ''
     const typingIntoIt = view.descriptionFocused() && (entry.id === adoptedId || description === startedWith)
     if (!typingIntoIt && form.description.value !== description) form.description.value = description
-    const projectId = knownProject(entry.projectId)
+    const projectId = projectToKeep(entry.projectId)
     if (form.projectId.value !== projectId) form.projectId.value = projectId
     const tagIds = entryTagIds(entry)
     if (!sameIds(tagIds, form.tagIds.value)) form.tagIds.value = tagIds
@@ -137,8 +150,8 @@ export function useTimerBar(view: TimerBarView) {
 
   watch(form.description, (text) => suggestions.debouncedFetch(text))
 
-  watch(projects, (list) => {
-    if (list.length && form.projectId.value !== null && !knownProject(form.projectId.value)) {
+  watch([projects, projectsLoading, projectsFailed], () => {
+    if (form.projectId.value !== null && projectToKeep(form.projectId.value) === null) {
       form.projectId.value = null
       void syncQuietly()
     }
@@ -239,7 +252,7 @@ export function useTimerBar(view: TimerBarView) {
 
   onMounted(async () => {
     await fetchProjects()
-    if (form.projectId.value !== null && !knownProject(form.projectId.value)) form.projectId.value = null
+    form.projectId.value = projectToKeep(form.projectId.value)
     void fetchTags()
     void fetchIntegrations()
     void suggestions.fetch()

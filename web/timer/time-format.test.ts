@@ -71,6 +71,10 @@ describe('local calendar helpers', () => {
     expect(iso.endsWith('Z')).toBe(true)
   })
 
+  it('combineDateTime keeps a year below 100 as it is', () => {
+    expect(new Date(combineDateTime({ year: 20, month: 5, day: 1 }, '09:00')).getFullYear()).toBe(20)
+  })
+
   it.each([
     [new Date(2026, 2, 7, 0, 0, 0), true],
     [new Date(2026, 2, 7, 23, 59, 59), true],

@@ -82,5 +82,9 @@ export function toCalendarDate(value: Instant): CalendarDate {
 /** The local moment of a calendar date at a time text "HH:MM" or "HH:MM:SS", as an ISO instant in UTC. */
 export function combineDateTime(date: CalendarDate, time: string): string {
   const [hours = 0, minutes = 0, seconds = 0] = time.split(':').map(Number)
-  return new Date(date.year, date.month - 1, date.day, hours, minutes, seconds, 0).toISOString()
+  // setFullYear: the Date constructor reads a year below 100 as 19xx.
+  const moment = new Date(2000, 0, 1)
+  moment.setFullYear(date.year, date.month - 1, date.day)
+  moment.setHours(hours, minutes, seconds, 0)
+  return moment.toISOString()
 }

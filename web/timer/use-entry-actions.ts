@@ -2,6 +2,7 @@
 // each reported with a toast. A failed write leaves the list as it was.
 import { computed, ref } from 'vue'
 import { showToast } from '../core/ui/toast'
+import { resetRows } from './list/row-resets'
 import { showPushFailures } from './push-toasts'
 import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from './types'
 import { useContinueEntry } from './use-continue-entry'
@@ -23,6 +24,7 @@ export function useEntryActions(store: ReturnType<typeof useTimeEntries>) {
       const updated = await store.update(id, request)
       if (!showPushFailures(updated?.pushResults)) showToast({ title: 'Entry updated' })
     } catch {
+      resetRows([id])
       showToast({ title: 'Failed to update', color: 'error' })
     }
   }
@@ -33,6 +35,7 @@ export function useEntryActions(store: ReturnType<typeof useTimeEntries>) {
       const failures = answers.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
       if (!failures) showToast({ title: `${ids.length} entries updated` })
     } catch {
+      resetRows(ids)
       showToast({ title: 'Failed to update entries', color: 'error' })
     }
   }

@@ -70,17 +70,15 @@ export function useEntryTimeEditor(
   }
 
   // Follows the entry's times, not the object: a reload with the same times keeps what is being typed.
-  watch(
-    [() => entry.value.startTime, () => entry.value.endTime, () => entry.value.duration],
-    () => {
-      resetSide('start')
-      resetSide('end')
-      resetDate('start')
-      resetDate('end')
-      resetDuration()
-    },
-    { immediate: true },
-  )
+  function reset(): void {
+    resetSide('start')
+    resetSide('end')
+    resetDate('start')
+    resetDate('end')
+    resetDuration()
+  }
+
+  watch([() => entry.value.startTime, () => entry.value.endTime, () => entry.value.duration], reset, { immediate: true })
 
   const startMoment = () => moment(startDate.value, startTime.value, startSeconds.value)
   const endMoment = () => (endDate.value ? moment(endDate.value, endTime.value, endSeconds.value) : null)
@@ -173,5 +171,6 @@ export function useEntryTimeEditor(
     onTimeBlur,
     onDurationBlur,
     onDateChange,
+    reset,
   }
 }

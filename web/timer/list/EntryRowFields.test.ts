@@ -1,7 +1,9 @@
 import { mount } from '@vue/test-utils'
 import { expect, it } from 'vitest'
+import { nextTick } from 'vue'
 import { entryAt } from '../testing/entries'
 import EntryRowFields from './EntryRowFields.vue'
+import { resetRows } from './row-resets'
 
 const stubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } }
 
@@ -27,4 +29,18 @@ it('emits the whole set when the description is left changed, and nothing when u
   await input.setValue('Reviewed')
   await input.trigger('blur')
   expect(wrapper.emitted('change')).toEqual([[{ description: 'Reviewed', projectId: 'p1', tagIds: ['a'], billable: false }]])
+})
+
+it('after a failed save shows the stored value again and never sends the failed one with a later edit', async () => {
+  const entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review', billable: true })
+  const wrapper = mount(EntryRowFields, { props: { entry }, global: { stubs } })
+  const input = wrapper.get<HTMLInputElement>('[data-testid="entry-description"]')
+  await input.setValue('Rejected text')
+  await input.trigger('blur')
+  resetRows([entry.id])
+  await nextTick()
+  expect(input.element.value).toBe('Review')
+
+  await wrapper.get('button[aria-label^="Billable"]').trigger('click')
+  expect(wrapper.emitted<[{ description: string }]>('change')?.at(-1)?.[0].description).toBe('Review')
 })

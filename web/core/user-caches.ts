@@ -23,6 +23,7 @@ const userSlots = [
   'timer-projectId',
   'timer-tagIds',
   'timer-billable',
+  'entry-row-drafts',
 ] as const
 
 export function clearUserCaches(): void {

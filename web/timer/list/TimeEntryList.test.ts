@@ -57,3 +57,25 @@ it('shows the empty state with the import link', () => {
   expect(wrapper.text()).toContain('No time entries yet')
   expect(wrapper.text()).toContain('Import existing entries')
 })
+
+it('keeps text typed in a row, and its focus, through a reload that merges the entry into a group', async () => {
+  const typedInto = entryAt(new Date(2026, 2, 7, 10), 30, { description: 'Review' })
+  const other = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Plan' })
+  const wrapper = mount(TimeEntryList, {
+    props: { entries: [typedInto, other] },
+    attachTo: document.body,
+    global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } },
+  })
+  const field = () => wrapper.get<HTMLInputElement>('[data-testid="entry-description"]')
+  field().element.focus()
+  await field().setValue('Review of the draft')
+
+  // Elsewhere the other entry was renamed so that both merge into one row.
+  await wrapper.setProps({ entries: [{ ...typedInto }, { ...other, description: 'Review' }] })
+  await nextTick()
+
+  expect(wrapper.findAll('[data-testid="entry-group-count"]').map((b) => b.text())).toEqual(['2x'])
+  expect(field().element.value).toBe('Review of the draft')
+  expect(document.activeElement).toBe(field().element)
+  wrapper.unmount()
+})

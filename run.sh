@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Larkwheel. Without LARKWHEEL_API_BASE it also
-# starts the local dev service with a demo account and points the app at it.
+# starts the local dev service with a demo account and points the app at it. Ending the app, or
+# ending this script (SIGTERM, Ctrl+C), ends everything it started.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh app
 
-cleanup() { [ -n "${service_pid:-}" ] && kill "$service_pid" 2>/dev/null || true; }
+# Each child runs in a process group of its own (setsid), so that the whole group goes at the end:
+# the dev service together with whatever runs it, the app together with its X server.
+groups=()
+start_group() {
+  setsid "$@" &
+  groups+=("$!")
+}
+cleanup() {
+  trap - EXIT INT TERM
+  local group
+  for group in "${groups[@]}"; do kill -TERM -- "-$group" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
 trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 if [ -z "${LARKWHEEL_API_BASE:-}" ]; then
   log=$(mktemp)
-  npx tsx dev-service/src/main.ts --port 0 --demo >"$log" 2>&1 &
-  service_pid=$!
+  start_group node --import tsx dev-service/src/main.ts --port 0 --demo >"$log" 2>&1
   for _ in $(seq 100); do grep -q '^listening ' "$log" && break; sleep 0.1; done
   LARKWHEEL_API_BASE=$(sed -n 's/^listening //p' "$log" | head -1)
   [ -n "$LARKWHEEL_API_BASE" ] || { cat "$log"; echo "the dev service did not start" >&2; exit 1; }
@@ -24,7 +38,9 @@ fi
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # Headless: no keyring prompt could be answered, so the shell keeps the token in memory.
-  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent xvfb-run -a -s "-screen 0 1600x1000x24" build/app/larkwheel "$@"
+  DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent start_group xvfb-run -a -s "-screen 0 1600x1000x24" build/app/larkwheel "$@"
 else
-  build/app/larkwheel "$@"
+  start_group build/app/larkwheel "$@"
 fi
+# In the background and waited for, so that a signal to this script is handled at once.
+wait "${groups[-1]}" || exit $?

@@ -109,4 +109,24 @@ describe('a session in the shell', () => {
     assert.equal(await token(main), null)
     await waitFor('no sync configuration', async () => !('config' in syncFile(home.dir)))
   })
+
+  it('ends the session and puts the status-bar image back to idle when the service revokes it', async () => {
+    const main = await shell.page('main')
+    await main.type('input[type=email]', email)
+    await main.type('input[autocomplete=current-password]', password)
+    await click(main, 'button[type=submit]')
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('[data-testid=timer-bar]')))
+    const mark = shell.output().length
+    await click(main, '[data-testid=timer-toggle]')
+    await waitFor('the running image', async () => shell.output().slice(mark).includes('test-seam: tray image running'), 5000)
+
+    const idleMark = shell.output().length
+    await service.control('revoke', { token: await token(main) })
+    // The user comes back to the window: its next request learns that the session is gone.
+    await main.evaluate(() => window.dispatchEvent(new Event('focus')))
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'), 5000)
+    await waitFor('the idle image', async () => shell.output().slice(idleMark).includes('test-seam: tray image idle'), 5000)
+    assert.equal(await token(main), null)
+    await waitFor('no sync configuration', async () => !('config' in syncFile(home.dir)))
+  })
 })

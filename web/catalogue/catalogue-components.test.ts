@@ -1,6 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { nextTick, ref } from 'vue'
+import { nextTick, ref, type Component, type DefineComponent } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useState } from '../core/state'
@@ -19,8 +19,9 @@ afterEach(() => {
   for (const wrapper of mounted.splice(0)) wrapper.unmount()
 })
 
-function mountInDocument<T>(component: T, props: Record<string, unknown>) {
-  const wrapper = mount(component as never, { props, global: { plugins: [router] }, attachTo: document.body })
+// The components differ in props; the tests pass each its own, so the helper takes any.
+function mountInDocument(component: Component, props: Record<string, unknown>) {
+  const wrapper = mount(component as DefineComponent<Record<string, unknown>>, { props, global: { plugins: [router] }, attachTo: document.body })
   mounted.push(wrapper)
   return wrapper
 }

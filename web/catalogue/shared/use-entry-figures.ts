@@ -38,8 +38,8 @@ export function useEntryFigures(kind: string) {
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()
     figures.value = next
+    loading.value = filters.length > 0
     if (filters.length === 0) return
-    loading.value = true
     const show = (change: Partial<EntryFigures>) => {
       Object.assign(next, change)
       if (isNewest()) figures.value = { ...next }

@@ -5,8 +5,9 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useState } from '../core/state'
 import { deferred, fakeService } from '../core/testing/fake-service'
-import type { Tag, TagRate, Workspace } from '../core/workspace-types'
+import type { Project, Tag, TagRate, Workspace } from '../core/workspace-types'
 import ProjectCreateDialog from './projects/ProjectCreateDialog.vue'
+import ProjectList from './projects/ProjectList.vue'
 import TagRatesCard from './rates/TagRatesCard.vue'
 import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
@@ -155,5 +156,30 @@ describe('client store', () => {
     await setTagRate('c 1', { tagId: 't1', rate: 100, effectiveFrom: '2026-01-01' })
     await deleteRate('c 1', 'r/1')
     expect(service.calls().slice(-2)).toEqual(['POST /api/clients/c%201/rates', 'DELETE /api/clients/c%201/rate/r%2F1'])
+  })
+})
+
+describe('project list', () => {
+  const project = (id: string, name: string): Project => ({ id, name, color: '#10b981', description: null, currency: 'EUR', clientId: null, archived: false })
+  const projects = [project('a', 'Alpha'), project('b', 'Beta')]
+
+  it.each([
+    ['no statistics', {}, [['—', '—'], ['—', '—']], false],
+    ['a zero total and no positive earning', { a: { totalDuration: 0, monthDuration: 0, earnings: [{ total: 0, currency: 'EUR' }] } }, [['0mtotal', '—'], ['—', '—']], false],
+    ['one positive earning', { b: { totalDuration: 60, monthDuration: 60, earnings: [{ total: 100, currency: 'USD' }] } }, [['—', '—'], ['1mtotal', '1mthis month']], true],
+  ])('%s', async (_, stats, cells, earnedColumn) => {
+    const wrapper = mountInDocument(ProjectList, { projects, stats })
+    const rows = wrapper.findAll('[data-testid="project-row"]')
+    expect(rows.map((row) => [row.find('[data-testid="stat-total"]').text(), row.find('[data-testid="stat-month"]').text()])).toEqual(cells)
+    expect(rows.map((row) => row.find('[data-testid="stat-earned"]').exists())).toEqual([earnedColumn, earnedColumn])
+  })
+
+  it('a row\'s trash button asks to delete that project and does not open it', async () => {
+    await router.push('/projects')
+    const wrapper = mountInDocument(ProjectList, { projects, stats: {} })
+    await wrapper.find('button[aria-label="Delete Beta"]').trigger('click')
+    await flushPromises()
+    expect(wrapper.emitted('delete')).toEqual([[projects[1]]])
+    expect(router.currentRoute.value.path).toBe('/projects')
   })
 })

@@ -81,32 +81,35 @@ export function rateHistoryRoutes(router: Router, store: Store, base: string, fi
   })
 }
 
+/** The highest step in force on the day among the entry's tags, in one record's tag histories. */
+function highestTagRate(owner: RateOwner, tagIds: readonly string[], day: string): TagRate | undefined {
+  let best: TagRate | undefined
+  for (const tagId of tagIds) {
+    const step = rateOn(owner.tagRates.filter((r) => r.tagId === tagId), day)
+    if (step && (!best || step.rate > best.rate)) best = step
+  }
+  return best
+}
+
 /**
- * The hourly rate of an entry on its day, most specific first: a tag rate of its project, the project's rate,
- * a tag rate of the project's client, the client's rate, the workspace's default rate. Each in the currency
- * of the record it belongs to. A tag rate is taken from the entry's first tag (in its order) that has one.
+ * The hourly rate of an entry, the one place where rates combine. On the entry's local day, the first
+ * of these that has a step in force wins, in the currency of the record it belongs to:
+ *   1. the project's tag rates (the highest among the entry's tags),
+ *   2. the project's own rate,
+ *   3. the client's tag rates (the highest among the entry's tags),
+ *   4. the client's own rate,
+ *   5. the workspace's default rate.
  */
 export function entryRate(store: Store, entry: TimeEntry): { rate: number; currency: string } | undefined {
   const day = toDateKey(new Date(entry.startTime))
   const project = entry.projectId ? store.projects.get(entry.projectId) : undefined
   const client = project?.clientId ? store.clients.get(project.clientId) : undefined
+  for (const owner of [project, client]) {
+    if (!owner) continue
+    const step = highestTagRate(owner, entry.tagIds, day) ?? rateOn(owner.rates, day)
+    if (step) return { rate: step.rate, currency: owner.currency }
+  }
   const workspace = store.workspaces.get(entry.workspaceId)
-  const tagRate = (owner: RateOwner) => {
-    for (const tagId of entry.tagIds) {
-      const step = rateOn(owner.tagRates.filter((r) => r.tagId === tagId), day)
-      if (step) return step
-    }
-    return undefined
-  }
-  const candidates: [RateOwner | undefined, string | undefined][] = [
-    [project, project?.currency],
-    [client, client?.currency],
-  ]
-  for (const [owner, currency] of candidates) {
-    if (!owner || !currency) continue
-    const step = tagRate(owner) ?? rateOn(owner.rates, day)
-    if (step) return { rate: step.rate, currency }
-  }
   const fallback = workspace && rateOn(store.workspaceRates.get(workspace.id) ?? [], day)
   return fallback && workspace ? { rate: fallback.rate, currency: workspace.currency } : undefined
 }

@@ -32,6 +32,64 @@ describe('clients', () => {
   })
 })
 
+describe('projects', () => {
+  it('changes only the keys a partial update sends; a null client clears it', async () => {
+    const client = await req('POST', '/api/clients', { name: 'Acme' })
+    const made = await req('POST', '/api/projects', { name: 'Site', color: '#3b82f6', description: 'Web', currency: 'EUR', clientId: client.body.id })
+    const id = made.body.id
+    const before = made.body
+    expect((await req('PUT', `/api/projects/${id}`, { color: '#ef4444' })).body).toEqual({ ...before, color: '#ef4444' })
+    expect((await req('PUT', `/api/projects/${id}`, { clientId: null })).body).toEqual({ ...before, color: '#ef4444', clientId: null })
+    expect((await req('PUT', `/api/projects/${id}`, { clientId: client.body.id })).body.clientId).toBe(client.body.id)
+    expect((await req('GET', `/api/projects/${id}`)).body).toMatchObject({ name: 'Site', description: 'Web', currency: 'EUR', clientId: client.body.id })
+    expect((await req('PUT', `/api/projects/${id}`, { name: '  ' })).status).toBe(400)
+  })
+})
+
+describe('deletes', () => {
+  it('entries lose a deleted project and a deleted tag, and keep their time', async () => {
+    const { projects, tags } = await seed(ada.base, {
+      projects: [{ email: 'ada@example.test', name: 'Site' }],
+      tags: [{ email: 'ada@example.test', name: 'senior' }, { email: 'ada@example.test', name: 'review' }],
+      entries: [{ email: 'ada@example.test', startTime: '2030-02-10T09:00:00Z', endTime: '2030-02-10T11:00:00Z', projectName: 'Site', tagNames: ['senior', 'review'] }],
+    })
+    await req('POST', `/api/projects/${projects[0]!.id}/rates`, { tagId: tags[0]!.id, rate: 100, effectiveFrom: '2030-01-01' })
+    expect((await req('DELETE', `/api/tags/${tags[0]!.id}`)).status).toBe(204)
+    expect((await req('GET', `/api/projects/${projects[0]!.id}/rates`)).body).toEqual([])
+    expect((await req('DELETE', `/api/projects/${projects[0]!.id}`)).status).toBe(204)
+    const [entry] = (await req('GET', '/api/time-entries')).body.entries
+    expect(entry).toMatchObject({ projectId: null, duration: 7200 })
+    expect(entry.timeEntryTags.map((t: any) => t.tag.name)).toEqual(['review'])
+  })
+})
+
+describe('another workspace', () => {
+  it.each([
+    ['GET', '/api/projects/ID'],
+    ['PUT', '/api/projects/ID'],
+    ['DELETE', '/api/projects/ID'],
+    ['GET', '/api/projects/ID/rate'],
+    ['POST', '/api/projects/ID/rates'],
+    ['GET', '/api/clients/CLIENT'],
+    ['PUT', '/api/clients/CLIENT'],
+    ['DELETE', '/api/clients/CLIENT'],
+    ['GET', '/api/clients/CLIENT/rate'],
+    ['DELETE', '/api/clients/CLIENT/rate/RATE'],
+    ['GET', '/api/tags/TAG'],
+    ['DELETE', '/api/tags/TAG'],
+  ])("answers 404 to a member of another workspace: %s %s", async (method, template) => {
+    const project = await req('POST', '/api/projects', { name: 'Site' })
+    const client = await req('POST', '/api/clients', { name: 'Acme' })
+    const tag = await req('POST', '/api/tags', { name: 'senior' })
+    const rate = await req('POST', `/api/clients/${client.body.id}/rate`, { rate: 100, effectiveFrom: '2030-01-01' })
+    const [bob] = (await seed(ada.base, { users: [{ email: 'bob@example.test' }] })).users
+    const path = template.replace('ID', project.body.id).replace('CLIENT', client.body.id).replace('TAG', tag.body.id).replace('RATE', rate.body.id)
+    const body = method === 'GET' || method === 'DELETE' ? undefined : { name: 'Taken', rate: 1, effectiveFrom: '2030-01-01', tagId: tag.body.id }
+    expect((await call(ada.base, path, { token: bob!.token, method, body })).status).toBe(404)
+    expect((await req('GET', `/api/projects/${project.body.id}`)).body.name).toBe('Site')
+  })
+})
+
 describe('statistics and earnings', () => {
   it('sums seconds per project and tag, this month and all time, with earnings from the most specific rate', async () => {
     await call(ada.base, '/__test/clock', { body: { now: '2030-03-15T12:00:00Z' } })

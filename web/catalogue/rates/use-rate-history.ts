@@ -1,0 +1,62 @@
+// One record's own rate history: its steps, the form that adds one, and deleting a step.
+import { reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
+import { beginRequest } from '../../core/latest-request'
+import { showToast } from '../../core/ui/toast'
+import type { Rate } from '../../core/workspace-types'
+import { newRateForm, rateRequest, resetRateForm } from './rate-form'
+import type { RateHistorySource } from './rate-source'
+
+let instances = 0
+
+/** Loads the history whenever the source is set or replaced; only the newest load's answer is shown. */
+export function useRateHistory(source: Ref<RateHistorySource | null>) {
+  const requestKind = `rate-history-${++instances}`
+  const steps = shallowRef<Rate[]>([])
+  const form = reactive(newRateForm())
+  const adding = ref(false)
+
+  async function load(): Promise<void> {
+    const current = source.value
+    const isNewest = beginRequest(requestKind)
+    let answer: Rate[] = []
+    try {
+      answer = current ? ((await current.list()) ?? []) : []
+    } catch {
+      answer = []
+    }
+    if (isNewest()) steps.value = answer
+  }
+
+  async function add(): Promise<void> {
+    const current = source.value
+    const body = rateRequest(form)
+    if (!current || !body) return
+    adding.value = true
+    try {
+      await current.add(body)
+      resetRateForm(form)
+      await load()
+      showToast({ title: 'Rate added', color: 'success' })
+    } catch {
+      showToast({ title: 'Failed to add rate', color: 'error' })
+    } finally {
+      adding.value = false
+    }
+  }
+
+  async function remove(step: Rate): Promise<void> {
+    const current = source.value
+    if (!current) return
+    try {
+      await current.remove(step.id)
+      await load()
+      showToast({ title: 'Rate deleted', color: 'success' })
+    } catch {
+      showToast({ title: 'Failed to delete rate', color: 'error' })
+    }
+  }
+
+  watch(source, () => void load(), { immediate: true })
+
+  return { steps: readonly(steps), form, adding: readonly(adding), load, add, remove }
+}

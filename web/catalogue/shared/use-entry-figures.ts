@@ -1,0 +1,64 @@
+// An overview tab's figures for one or more entry filters (a project, a tag, or a client's projects),
+// loaded one stage after another for the signed-in user; a newer load makes an older one's answers stale.
+import { ref, shallowRef } from 'vue'
+import { apiFetch } from '../../core/api'
+import { useAuth } from '../../core/auth'
+import { beginRequest } from '../../core/latest-request'
+import type { Earning } from '../../timer/money'
+import type { TimeEntry, TimeEntryPage } from '../../timer/types'
+import type { ProjectStats } from '../catalogue-types'
+import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
+
+export type EntryFilter = { projectId: string } | { tagId: string }
+
+export interface EntryFigures {
+  recent: TimeEntry[]
+  count: number
+  totalSeconds: number
+  billableSeconds: number
+  monthSeconds: number
+  monthBillableSeconds: number
+  earnings: Earning[]
+}
+
+const empty = (): EntryFigures => ({ recent: [], count: 0, totalSeconds: 0, billableSeconds: 0, monthSeconds: 0, monthBillableSeconds: 0, earnings: [] })
+
+export function useEntryFigures(kind: string) {
+  const figures = shallowRef<EntryFigures>(empty())
+  const loading = ref(false)
+  const { user } = useAuth()
+
+  function page(filter: EntryFilter, limit: string, from?: string): Promise<TimeEntryPage> {
+    const memberId = user.value?.id
+    return apiFetch<TimeEntryPage>('/api/time-entries', { query: { ...filter, ...(from ? { from } : {}), limit, ...(memberId ? { memberId } : {}) } })
+  }
+
+  /** `earningsOf` picks the earnings out of the project statistics; without it none are asked for. */
+  async function load(filters: readonly EntryFilter[], earningsOf?: (stats: ProjectStats) => Earning[]): Promise<void> {
+    const isNewest = beginRequest(`${kind}-figures`)
+    const next = empty()
+    figures.value = next
+    if (filters.length === 0) return
+    loading.value = true
+    const show = (change: Partial<EntryFigures>) => {
+      Object.assign(next, change)
+      if (isNewest()) figures.value = { ...next }
+    }
+    try {
+      const recent = mergePages(await Promise.all(filters.map((f) => page(f, '10'))), 10)
+      show({ recent: recent.entries, count: recent.total })
+      const all = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000')))).flatMap((p) => p.entries))
+      show({ totalSeconds: all.total, billableSeconds: all.billable })
+      const from = monthStartInstant()
+      const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', from)))).flatMap((p) => p.entries))
+      show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
+      if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats')) })
+    } catch {
+      show({ recent: [] })
+    } finally {
+      if (isNewest()) loading.value = false
+    }
+  }
+
+  return { figures, loading, load }
+}

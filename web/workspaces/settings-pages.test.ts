@@ -15,7 +15,9 @@ import WorkspaceDangerPage from './WorkspaceDangerPage.vue'
 import WorkspaceGeneralPage from './WorkspaceGeneralPage.vue'
 import WorkspaceInvitationsPage from './WorkspaceInvitationsPage.vue'
 import WorkspaceMembersPage from './WorkspaceMembersPage.vue'
+import WorkspaceRatesPage from './WorkspaceRatesPage.vue'
 import WorkspaceSettingsFrame from './WorkspaceSettingsFrame.vue'
+import CurrencySelect from '@/catalogue/shared/CurrencySelect.vue'
 import { useWorkspaceMembers } from './use-workspace-members'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
@@ -195,5 +197,38 @@ describe('general tab', () => {
     expect(saved).toEqual({ name: ' New Name ', slug: 'Bad Slug', description: '   ' })
     expect(showToast).toHaveBeenCalledWith({ title: 'Workspace updated' })
     expect((wrapper.findAll('input')[0]!.element as HTMLInputElement).value).toBe('crew')
+  })
+})
+
+describe('rates tab', () => {
+  it('shows placeholders while the history loads, then the steps in the currency chosen, before it is saved', async () => {
+    const history = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(WorkspaceRatesPage, team('member'), { 'GET /api/workspaces/crew/rates': () => history.promise })
+    expect(wrapper.findAll('[data-testid="rate-step"]')).toHaveLength(0)
+    expect(wrapper.text()).not.toContain('No rates configured yet.')
+    history.resolve({ status: 200, body: [{ id: 'r1', rate: 15000, effectiveFrom: '2030-01-05' }] })
+    await flushPromises()
+    expect(wrapper.find('[data-testid="rate-step"]').text()).toContain('Kč150.00/hr')
+    expect(button(wrapper, 'Save')!.attributes('disabled')).toBe('')
+    wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'USD')
+    await flushPromises()
+    expect(wrapper.find('[data-testid="rate-step"]').text()).toContain('$150.00/hr')
+    expect(button(wrapper, 'Save')!.attributes('disabled')).toBeUndefined()
+    expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual([])
+  })
+
+  it('saves the currency alone', async () => {
+    let sent: unknown
+    const { wrapper } = await mountAs(WorkspaceRatesPage, team('owner'), {
+      'GET /api/workspaces/crew/rates': { status: 200, body: [] },
+      'PUT /api/workspaces/crew': ({ json }) => ((sent = json), { status: 200, body: team('owner', { currency: 'EUR' }) }),
+    })
+    expect(wrapper.text()).toContain('No rates configured yet.')
+    wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'EUR')
+    await flushPromises()
+    await button(wrapper, 'Save')!.trigger('click')
+    await flushPromises()
+    expect(sent).toEqual({ currency: 'EUR' })
+    expect(showToast).toHaveBeenCalledWith({ title: 'Currency updated' })
   })
 })

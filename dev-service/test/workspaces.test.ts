@@ -28,7 +28,8 @@ beforeEach(async () => {
   })
   ;[owner, admin, member, viewer, outsider] = result.users as [SeededUser, SeededUser, SeededUser, SeededUser, SeededUser]
   team = result.workspaces[0]!.id
-})
+  // Five password hashes: slow on a busy machine, and a seed cut short would spill into the next test.
+}, 30_000)
 
 const req = (user: SeededUser, method: string, path: string, body?: unknown, workspace?: string) =>
   call(base, path, { token: user.token, method, body, workspace })

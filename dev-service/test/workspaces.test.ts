@@ -28,7 +28,8 @@ beforeEach(async () => {
   })
   ;[owner, admin, member, viewer, outsider] = result.users as [SeededUser, SeededUser, SeededUser, SeededUser, SeededUser]
   team = result.workspaces[0]!.id
-})
+  // Five password hashes: slow on a busy machine, and a seed cut short would spill into the next test.
+}, 30_000)
 
 const req = (user: SeededUser, method: string, path: string, body?: unknown, workspace?: string) =>
   call(base, path, { token: user.token, method, body, workspace })
@@ -66,17 +67,49 @@ describe('workspace list and header', () => {
   })
 })
 
-describe('roles', () => {
-  it.each([
-    ['owner', 200],
-    ['admin', 200],
-    ['member', 403],
-    ['viewer', 403],
-  ])('%s updating workspace settings answers %i', async (who, status) => {
-    const user = { owner, admin, member, viewer }[who as 'owner']!
-    expect((await req(user, 'PUT', `/api/workspaces/${team}`, { name: 'Renamed', slug: 'team', description: null })).status).toBe(status)
-  })
+type Who = 'owner' | 'admin' | 'member' | 'viewer' | 'outsider'
+// Weakest first: what an owner does last (deleting the workspace) must not spoil the other calls.
+const WHO: Who[] = ['outsider', 'viewer', 'member', 'admin', 'owner']
 
+describe('rights', () => {
+  // One row per request: the status for a non-member, viewer, member, admin and owner.
+  it.each<[string, string, (ids: Record<string, string>) => string, unknown, number[]]>([
+    ['rename', 'PUT', (ids) => `/api/workspaces/${ids.team}`, { name: 'Renamed' }, [404, 403, 403, 200, 200]],
+    ['set the currency', 'PUT', (ids) => `/api/workspaces/${ids.team}`, { currency: 'EUR' }, [404, 403, 403, 200, 200]],
+    ['delete the workspace', 'DELETE', (ids) => `/api/workspaces/${ids.team}`, undefined, [404, 403, 403, 403, 204]],
+    ['read default rates', 'GET', (ids) => `/api/workspaces/${ids.team}/rates`, undefined, [404, 200, 200, 200, 200]],
+    ['add a default rate', 'POST', (ids) => `/api/workspaces/${ids.team}/rates`, { rate: 100, effectiveFrom: '2030-01-01' }, [404, 403, 403, 201, 201]],
+    ['delete a default rate', 'DELETE', (ids) => `/api/workspaces/${ids.team}/rates/${ids.rate}`, undefined, [404, 403, 403, 204, 204]],
+    ['list members', 'GET', (ids) => `/api/workspaces/${ids.team}/members`, undefined, [404, 200, 200, 200, 200]],
+    ['change a role', 'PUT', (ids) => `/api/workspaces/${ids.team}/members/${ids.member}`, { role: 'viewer' }, [404, 403, 403, 403, 200]],
+    ['remove a member', 'DELETE', (ids) => `/api/workspaces/${ids.team}/members/${ids.viewer}`, undefined, [404, 403, 403, 403, 204]],
+    ['list invitations', 'GET', (ids) => `/api/workspaces/${ids.team}/invitations`, undefined, [404, 403, 403, 200, 200]],
+    ['invite', 'POST', (ids) => `/api/workspaces/${ids.team}/invitations`, { email: 'new@example.test', role: 'member' }, [404, 403, 403, 201, 201]],
+    ['cancel an invitation', 'DELETE', (ids) => `/api/workspaces/${ids.team}/invitations/${ids.invitation}`, undefined, [404, 403, 403, 204, 204]],
+    ['read the team overview', 'GET', (ids) => `/api/workspaces/${ids.team}/dashboard`, undefined, [404, 200, 200, 200, 200]],
+  ])('%s: each role gets its status, and a refusal changes nothing', async (_what, method, path, body, statuses) => {
+    // Everything an owner can see of the team workspace.
+    const snapshot = () =>
+      Promise.all(
+        ['/api/workspaces', `/api/workspaces/${team}/members`, `/api/workspaces/${team}/invitations`, `/api/workspaces/${team}/rates`].map(
+          async (p) => (await req(owner, 'GET', p)).body,
+        ),
+      )
+    const answered: Record<string, number> = {}
+    for (const who of WHO) {
+      const rate = await req(owner, 'POST', `/api/workspaces/${team}/rates`, { rate: 15000, effectiveFrom: '2030-01-01' })
+      const invitation = await req(owner, 'POST', `/api/workspaces/${team}/invitations`, { email: `later-${who}@example.test`, role: 'viewer' })
+      const ids = { team, rate: rate.body.id, invitation: invitation.body.id, member: member.id, viewer: viewer.id }
+      const before = await snapshot()
+      const status = (await req({ owner, admin, member, viewer, outsider }[who], method, path(ids), body)).status
+      answered[who] = status
+      if (status >= 400) expect(await snapshot(), `${who} changed something`).toEqual(before)
+    }
+    expect(answered).toEqual(Object.fromEntries(WHO.map((who, i) => [who, statuses[i]])))
+  })
+})
+
+describe('roles', () => {
   it.each([
     ['owner', 201],
     ['admin', 201],
@@ -119,24 +152,37 @@ describe('members', () => {
     expect(res.body).toHaveLength(4)
   })
 
-  it('changes roles within the rules; the last owner cannot be demoted or removed', async () => {
-    expect((await req(member, 'PUT', `/api/workspaces/${team}/members/${viewer.id}`, { role: 'member' })).status).toBe(403)
-    expect((await req(admin, 'PUT', `/api/workspaces/${team}/members/${viewer.id}`, { role: 'member' })).status).toBe(200)
-    expect((await req(admin, 'PUT', `/api/workspaces/${team}/members/${owner.id}`, { role: 'member' })).status).toBe(403)
-    expect((await req(admin, 'PUT', `/api/workspaces/${team}/members/${member.id}`, { role: 'owner' })).status).toBe(403)
-    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${owner.id}`, { role: 'admin' })).status).toBe(409)
-    expect((await req(owner, 'DELETE', `/api/workspaces/${team}/members/${owner.id}`)).status).toBe(409)
-    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${admin.id}`, { role: 'owner' })).status).toBe(200)
-    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${owner.id}`, { role: 'admin' })).status).toBe(200)
-    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${owner.id}`, { role: 'boss' })).status).toBe(400)
+  it.each([
+    ['owner', 400],
+    ['boss', 400],
+    ['admin', 200],
+    ['viewer', 200],
+  ])('making a member %s answers %i', async (role, status) => {
+    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${member.id}`, { role })).status).toBe(status)
+    const listed = (await req(owner, 'GET', `/api/workspaces/${team}/members`)).body.find((m: any) => m.userId === member.id)
+    expect(listed.role).toBe(status === 200 ? role : 'member')
   })
 
-  it('removes members; a member may leave; a removed member loses access', async () => {
-    expect((await req(member, 'DELETE', `/api/workspaces/${team}/members/${viewer.id}`)).status).toBe(403)
-    expect((await req(admin, 'DELETE', `/api/workspaces/${team}/members/${viewer.id}`)).status).toBe(204)
+  it('the last owner can be neither demoted nor removed', async () => {
+    expect((await req(owner, 'PUT', `/api/workspaces/${team}/members/${owner.id}`, { role: 'admin' })).status).toBe(409)
+    expect((await req(owner, 'DELETE', `/api/workspaces/${team}/members/${owner.id}`)).status).toBe(409)
+    expect((await req(owner, 'GET', `/api/workspaces/${team}/members`)).body).toContainEqual(expect.objectContaining({ userId: owner.id, role: 'owner' }))
+  })
+
+  it('one of two owners may be demoted and removed', async () => {
+    const { workspaces } = await seed(base, {
+      workspaces: [{ name: 'Two owners', owner: 'owner@example.test', members: [{ email: 'admin@example.test', role: 'owner' }] }],
+    })
+    const two = workspaces[0]!.id
+    expect((await req(owner, 'PUT', `/api/workspaces/${two}/members/${admin.id}`, { role: 'member' })).status).toBe(200)
+    expect((await req(owner, 'DELETE', `/api/workspaces/${two}/members/${admin.id}`)).status).toBe(204)
+    expect((await req(admin, 'GET', `/api/workspaces/${two}/members`)).status).toBe(404)
+  })
+
+  it('a removed member loses access to the workspace', async () => {
+    expect((await req(owner, 'DELETE', `/api/workspaces/${team}/members/${viewer.id}`)).status).toBe(204)
     expect((await req(viewer, 'GET', '/api/projects', undefined, team)).status).toBe(403)
-    expect((await req(member, 'DELETE', `/api/workspaces/${team}/members/${member.id}`)).status).toBe(204)
-    expect((await req(owner, 'GET', `/api/workspaces/${team}/members`)).body).toHaveLength(2)
+    expect((await req(owner, 'GET', `/api/workspaces/${team}/members`)).body).toHaveLength(3)
   })
 })
 
@@ -179,6 +225,64 @@ describe('invitations', () => {
     const { body: mail } = await call(base, '/__test/invitation-token')
     expect((await req(outsider, 'POST', '/api/invitations/decline', { token: mail.token })).status).toBe(200)
     expect((await req(outsider, 'POST', '/api/invitations/accept', { token: mail.token })).status).toBe(409)
+  })
+})
+
+describe('answering an invitation', () => {
+  // Sent to the outsider's address in other letter case; answered by the outsider or by someone else.
+  it.each([
+    ['accept', 'outsider', 200, 'accepted'],
+    ['decline', 'outsider', 200, 'declined'],
+    ['accept', 'member', 403, 'pending'],
+    ['decline', 'member', 403, 'pending'],
+  ] as const)('%s by the %s answers %i and leaves it %s', async (action, who, status, state) => {
+    await req(owner, 'POST', `/api/workspaces/${team}/invitations`, { email: 'Outsider@Example.TEST', role: 'member' })
+    const { body: mail } = await call(base, '/__test/invitation-token')
+    expect((await req({ outsider, member }[who], 'POST', `/api/invitations/${action}`, { token: mail.token })).status).toBe(status)
+    expect((await call(base, `/api/invitations/${mail.token}`)).body.status).toBe(state)
+    const joined = (await req(outsider, 'GET', '/api/workspaces')).body.some((w: { id: string }) => w.id === team)
+    expect(joined).toBe(state === 'accepted')
+  })
+
+  it('an invitation is used once', async () => {
+    await req(owner, 'POST', `/api/workspaces/${team}/invitations`, { email: 'outsider@example.test', role: 'member' })
+    const { body: mail } = await call(base, '/__test/invitation-token')
+    expect((await req(outsider, 'POST', '/api/invitations/accept', { token: mail.token })).status).toBe(200)
+    expect((await req(outsider, 'POST', '/api/invitations/accept', { token: mail.token })).status).toBe(409)
+    expect((await req(outsider, 'POST', '/api/invitations/decline', { token: mail.token })).status).toBe(409)
+  })
+})
+
+describe('team overview', () => {
+  it("adds up the members' time by day, week and month, lists running timers and the month's projects", async () => {
+    // Wednesday 2030-01-16, 12:00 in the pinned zone; the week began on Monday the 14th.
+    await call(base, '/__test/clock', { body: { now: '2030-01-16T12:00:00' } })
+    await seed(base, {
+      projects: [{ email: 'owner@example.test', workspace: team, name: 'Site', color: '#112233' }],
+      entries: [
+        { email: 'owner@example.test', workspace: team, startTime: '2030-01-16T09:00:00', endTime: '2030-01-16T10:30:00', projectName: 'Site' },
+        { email: 'member@example.test', workspace: team, startTime: '2030-01-16T11:00:00', description: 'Fixing', projectName: 'Site' },
+        { email: 'member@example.test', workspace: team, startTime: '2030-01-14T08:00:00', endTime: '2030-01-14T09:00:00' },
+        { email: 'owner@example.test', workspace: team, startTime: '2030-01-02T08:00:00', endTime: '2030-01-02T10:00:00' },
+        { email: 'owner@example.test', workspace: team, startTime: '2029-12-31T08:00:00', endTime: '2029-12-31T09:00:00' },
+        { email: 'owner@example.test', startTime: '2030-01-16T08:00:00', endTime: '2030-01-16T09:00:00' },
+      ],
+    })
+    const { body } = await req(viewer, 'GET', `/api/workspaces/${team}/dashboard`)
+    expect(body).toMatchObject({ hoursToday: 5400 + 3600, hoursWeek: 9000 + 3600, hoursMonth: 9000 + 3600 + 7200 })
+    expect(body.memberBreakdown).toContainEqual({ userId: member.id, name: 'member', hoursToday: 3600, hoursWeek: 7200, hoursMonth: 7200, activeTimer: true })
+    expect(body.memberBreakdown).toContainEqual({ userId: owner.id, name: 'owner', hoursToday: 5400, hoursWeek: 5400, hoursMonth: 12600, activeTimer: false })
+    expect(body.activeTimers).toEqual([
+      { userId: member.id, userName: 'member', projectName: 'Site', projectColor: '#112233', description: 'Fixing', startTime: expect.any(String) },
+    ])
+    expect(body.dailyTrends).toEqual([
+      { date: '2030-01-14', total: 3600 },
+      { date: '2030-01-16', total: 9000 },
+    ])
+    expect(body.projectBreakdown).toEqual([
+      { projectId: expect.any(String), projectName: 'Site', projectColor: '#112233', memberCount: 2, total: 9000 },
+      { projectName: '', projectColor: '', memberCount: 2, total: 10800 },
+    ].sort((a, b) => b.total - a.total))
   })
 })
 

@@ -64,4 +64,137 @@ describe('workspaces', () => {
     const cookie = (await page.context().cookies()).find((c) => c.name === 'active-workspace-id')
     assert.equal(cookie?.value, encodeURIComponent(secondPersonal))
   })
+
+  it('an invited user signs in through the link, accepts and lands in the team; as a viewer they see no controls and are refused', async () => {
+    const ownerEmail = uniqueEmail('owner')
+    const guestEmail = uniqueEmail('guest')
+    await suite.seed({ users: [{ email: ownerEmail, password, name: 'Olive Owner' }, { email: guestEmail, password, name: 'Gus Guest' }] })
+    const teamName = `Crew ${Date.now()}`
+    const owner = await suite.open()
+    await signIn(owner.page, ownerEmail, password)
+    await owner.page.waitForURL((url) => url.pathname === '/')
+
+    await owner.page.goto('/workspace/new')
+    await owner.page.getByLabel('Name').fill(teamName)
+    await owner.page.getByRole('button', { name: 'Create workspace' }).click()
+    await owner.page.waitForURL((url) => url.pathname === '/workspace/settings')
+    await owner.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await owner.page.getByRole('link', { name: 'Invitations' }).last().click()
+    await owner.page.getByRole('button', { name: 'Invite' }).click()
+    await owner.page.getByLabel('Email').fill(guestEmail)
+    await owner.page.getByRole('button', { name: 'Send invitation' }).click()
+    await owner.page.getByTestId('invitation-row').getByText(guestEmail).waitFor()
+
+    const { token } = await suite.service().control<{ token: string }>(`invitation-token?email=${encodeURIComponent(guestEmail)}`)
+    const guest = await suite.open()
+    await guest.page.goto(`/invite/${encodeURIComponent(token)}`)
+    await guest.page.getByRole('heading', { name: `Join ${teamName}` }).waitFor()
+    await guest.page.getByRole('link', { name: 'Sign in to accept' }).click()
+    await guest.page.waitForURL((url) => url.pathname === '/login')
+    await guest.page.getByLabel('Email').fill(guestEmail)
+    await guest.page.getByLabel('Password', { exact: true }).fill(password)
+    await guest.page.getByRole('button', { name: 'Sign in' }).click()
+    await guest.page.getByRole('button', { name: 'Accept invitation' }).click()
+    await guest.page.waitForURL((url) => url.pathname === '/')
+    await guest.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+
+    await owner.page.goto('/workspace/settings/members')
+    await owner.page.getByTestId('member-row').filter({ hasText: guestEmail }).waitFor()
+    await owner.page.getByRole('button', { name: 'Actions for Gus Guest' }).click()
+    await owner.page.getByRole('menuitem', { name: 'Make viewer' }).click()
+    await owner.page.getByTestId('member-row').filter({ hasText: guestEmail }).getByText('viewer').waitFor()
+
+    await guest.page.goto('/workspace/settings')
+    await guest.page.getByRole('button', { name: 'Save' }).waitFor()
+    assert.equal(await guest.page.getByRole('button', { name: 'Save' }).isDisabled(), true)
+    await guest.page.getByRole('link', { name: 'Danger zone' }).last().click()
+    assert.equal(await guest.page.getByRole('button', { name: 'Delete' }).isDisabled(), true)
+    await guest.page.getByRole('link', { name: 'Invitations' }).last().click()
+    await guest.page.getByText('No pending invitations').waitFor()
+    assert.equal(await guest.page.getByRole('button', { name: 'Invite' }).count(), 0)
+
+    const teamId = await guest.page.evaluate(() => document.cookie.match(/active-workspace-id=([^;]+)/)?.[1] ?? '')
+    const id = decodeURIComponent(teamId)
+    const attempts: Array<[string, string, unknown]> = [
+      ['PUT', `/api/workspaces/${id}`, { name: 'Taken over' }],
+      ['POST', `/api/workspaces/${id}/invitations`, { email: 'friend@example.test', role: 'admin' }],
+      ['PUT', `/api/workspaces/${id}/members/nobody`, { role: 'admin' }],
+      ['DELETE', `/api/workspaces/${id}`, null],
+    ]
+    const refused = await guest.page.evaluate((list) =>
+      Promise.all(
+        list.map(([method, path, body]) =>
+          fetch(path, { method, credentials: 'include', headers: { 'content-type': 'application/json' }, body: body ? JSON.stringify(body) : undefined }).then(
+            (r) => r.status,
+          ),
+        ),
+      ),
+    attempts)
+    assert.deepEqual(refused, [403, 403, 403, 403])
+    await owner.page.reload()
+    await owner.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+  })
+
+  it("the team overview shows a member's running timer ticking", async () => {
+    const ownerEmail = uniqueEmail('lead')
+    const memberEmail = uniqueEmail('busy')
+    const teamName = `Busy Team ${Date.now()}`
+    const seeded = await suite.seed({
+      users: [{ email: ownerEmail, password, name: 'Lena Lead' }, { email: memberEmail, password, name: 'Mo Busy' }],
+      workspaces: [{ name: teamName, owner: ownerEmail, members: [{ email: memberEmail, role: 'member' }] }],
+      entries: [{ email: memberEmail, workspace: teamName, description: 'Pairing', startTime: new Date(Date.now() - 3_600_000).toISOString() }],
+    })
+    const { context, page } = await suite.open()
+    await context.addCookies([{ name: 'active-workspace-id', value: seeded.workspaces[0].id, url: suite.service().origin }])
+    await signIn(page, ownerEmail, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.goto('/workspace/team')
+    const tracking = page.getByTestId('currently-tracking')
+    await tracking.getByText('Mo Busy').waitFor()
+    await tracking.getByText('Pairing').waitFor()
+    const first = await tracking.getByTestId('elapsed').innerText()
+    assert.match(first, /^01:00:\d\d$/)
+    await page.waitForFunction((seen) => document.querySelector('[data-testid="elapsed"]')?.textContent?.trim() !== seen, first)
+    await page.getByText('1 active').waitFor()
+  })
+
+  it('an invitation shows the wrong-account warning, and its expiry once it has run out', async () => {
+    const ownerEmail = uniqueEmail('inviter')
+    const invitedEmail = uniqueEmail('Invited')
+    const teamName = `Late Team ${Date.now()}`
+    const seeded = await suite.seed({
+      users: [{ email: ownerEmail, password, name: 'Ida Inviter' }, { email: invitedEmail.toLowerCase(), password, name: 'Lower Case' }],
+      workspaces: [{ name: teamName, owner: ownerEmail }],
+    })
+    const ownerToken = (seeded.users[0] as unknown as { token: string }).token
+    const invite = async (email: string) => {
+      const answer = await fetch(`${suite.service().origin}/api/workspaces/${seeded.workspaces[0].id}/invitations`, {
+        method: 'POST',
+        headers: { authorization: `Bearer ${ownerToken}`, 'content-type': 'application/json' },
+        body: JSON.stringify({ email, role: 'member' }),
+      })
+      assert.equal(answer.status, 201)
+      return (await suite.service().control<{ token: string }>(`invitation-token?email=${encodeURIComponent(email)}`)).token
+    }
+    const { page } = await suite.open()
+    await signIn(page, invitedEmail.toLowerCase(), password)
+    await page.waitForURL((url) => url.pathname === '/')
+
+    // Sent with an upper-case letter: the page compares exactly and warns.
+    await page.goto(`/invite/${await invite(invitedEmail)}`)
+    await page.getByText(`This invitation was sent to ${invitedEmail}`).waitFor()
+    await page.getByRole('button', { name: 'Sign in with a different account' }).waitFor()
+
+    const sameCase = await invite(invitedEmail.toLowerCase())
+    const now = Date.now()
+    await suite.service().control('clock', { now: new Date(now + 8 * 24 * 3_600_000).toISOString() })
+    try {
+      await page.goto(`/invite/${sameCase}`)
+      await page.getByRole('button', { name: 'Accept invitation' }).click()
+      await page.getByRole('heading', { name: 'Invitation expired' }).waitFor()
+      await page.getByText('This invitation has expired. Ask the workspace admin to send a new one.').waitFor()
+    } finally {
+      await suite.service().control('clock', { now: null })
+    }
+  })
 })

@@ -12,11 +12,13 @@ export interface Workspace {
   currency: string
 }
 
-export interface WorkspaceRequest {
-  name: string
-  slug: string
-  description?: string | null
-}
+export type WorkspaceRequest =
+  | {
+      name: string
+      slug: string
+      description?: string | null
+    }
+  | { currency: string }
 
 export interface WorkspaceMember {
   userId: string

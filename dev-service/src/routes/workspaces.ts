@@ -1,10 +1,11 @@
 // Workspaces, their default rates, members and roles, and the invitations a workspace sends.
 import { MANAGERS, pathWorkspace, requireRole } from '../access.js'
 import type { App } from '../app.js'
-import { badRequest, conflict, created, currencyField, emailField, forbidden, noContent, nonEmpty, notFound, str, type Router } from '../http.js'
+import { badRequest, conflict, created, currencyField, emailField, noContent, nonEmpty, notFound, str, type Router } from '../http.js'
 import { newToken, authenticate } from '../session.js'
 import { readRate, removeRate, sortRates } from '../rates.js'
-import { ROLES, type Invitation, type Role, type Store, type Workspace } from '../store.js'
+import { teamDashboard } from '../team-dashboard.js'
+import { type Invitation, type Role, type Store, type Workspace } from '../store.js'
 
 const SLUG = /^[a-z0-9-]+$/
 const INVITATION_TTL_MS = 7 * 24 * 3600 * 1000
@@ -132,38 +133,34 @@ export function workspaceRoutes(router: Router, { store }: App): void {
     })
   })
 
-  // Owners and admins change roles; only an owner touches an owner's role; the last owner stays an owner.
+  // Only an owner changes roles or removes members; "owner" is no role one is given; the last owner stays.
   router.put('/api/workspaces/:id/members/:userId', async (ctx) => {
     const { user } = authenticate(store, ctx)
     const access = pathWorkspace(store, user, ctx.params.id!)
-    requireRole(access, MANAGERS, 'manage members')
+    requireRole(access, ['owner'], 'change roles')
     const target = store.membership(access.workspace.id, ctx.params.userId!)
     if (!target) throw notFound('Member not found')
-    const body = await ctx.body()
-    const role = str(body, 'role', { required: true }) as Role
-    if (!ROLES.includes(role)) throw badRequest(`role must be one of ${ROLES.join(', ')}`)
-    if ((target.role === 'owner' || role === 'owner') && access.role !== 'owner') throw forbidden('Only an owner can change an owner')
-    if (target.role === 'owner' && role !== 'owner' && ownerCount(store, access.workspace.id) === 1) {
-      throw conflict('The last owner cannot be demoted')
-    }
+    const role = roleOf(await ctx.body())
+    if (target.role === 'owner' && ownerCount(store, access.workspace.id) === 1) throw conflict('The last owner cannot be demoted')
     target.role = role
     return { userId: target.userId, role: target.role }
   })
 
-  // Managers remove members (only an owner removes an owner); anyone may leave; the last owner stays.
   router.delete('/api/workspaces/:id/members/:userId', (ctx) => {
     const { user } = authenticate(store, ctx)
     const access = pathWorkspace(store, user, ctx.params.id!)
+    requireRole(access, ['owner'], 'remove members')
     const target = store.membership(access.workspace.id, ctx.params.userId!)
     if (!target) throw notFound('Member not found')
-    if (target.userId !== user.id) {
-      requireRole(access, MANAGERS, 'remove members')
-      if (target.role === 'owner' && access.role !== 'owner') throw forbidden('Only an owner can remove an owner')
-    }
-    if (access.workspace.personal) throw badRequest('Nobody can leave a personal workspace')
     if (target.role === 'owner' && ownerCount(store, access.workspace.id) === 1) throw conflict('The last owner cannot be removed')
     store.memberships = store.memberships.filter((m) => m !== target)
     return noContent()
+  })
+
+  router.get('/api/workspaces/:id/dashboard', (ctx) => {
+    const { user } = authenticate(store, ctx)
+    const { workspace } = pathWorkspace(store, user, ctx.params.id!)
+    return teamDashboard(store, workspace.id)
   })
 
   // ---- invitations of a workspace ----

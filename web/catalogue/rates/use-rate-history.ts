@@ -14,6 +14,8 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
   const steps = shallowRef<Rate[]>([])
   const form = reactive(newRateForm())
   const adding = ref(false)
+  /** False until the first load of a source has answered. */
+  const loaded = ref(false)
 
   async function load(): Promise<void> {
     const current = source.value
@@ -24,7 +26,9 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
     } catch {
       answer = []
     }
-    if (isNewest()) steps.value = answer
+    if (!isNewest()) return
+    steps.value = answer
+    loaded.value = current !== null
   }
 
   async function add(): Promise<void> {
@@ -58,5 +62,5 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
 
   watch(source, () => void load(), { immediate: true })
 
-  return { steps: readonly(steps), form, adding: readonly(adding), load, add, remove }
+  return { steps: readonly(steps), form, adding: readonly(adding), loaded: readonly(loaded), load, add, remove }
 }

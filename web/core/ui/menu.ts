@@ -4,6 +4,8 @@ export interface MenuItem {
   icon?: string
   to?: string
   disabled?: boolean
+  /** A destructive choice is drawn in the error colour. */
+  danger?: boolean
   active?: boolean
   /** A heading row: shown, never chosen. */
   heading?: boolean

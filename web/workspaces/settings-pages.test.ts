@@ -1,0 +1,234 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { TooltipProvider } from 'reka-ui'
+import { defineComponent, h } from 'vue'
+import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
+import type { User } from '@/core/session-types'
+import { useState } from '@/core/state'
+import { deferred, fakeService, type Handler } from '@/core/testing/fake-service'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
+import { showToast } from '@/core/ui/toast'
+import type { Workspace, WorkspaceMember, WorkspaceRole } from '@/core/workspace-types'
+import { useWorkspaces } from '@/core/workspaces'
+import WorkspaceDangerPage from './WorkspaceDangerPage.vue'
+import WorkspaceGeneralPage from './WorkspaceGeneralPage.vue'
+import WorkspaceInvitationsPage from './WorkspaceInvitationsPage.vue'
+import WorkspaceMembersPage from './WorkspaceMembersPage.vue'
+import WorkspaceRatesPage from './WorkspaceRatesPage.vue'
+import WorkspaceSettingsFrame from './WorkspaceSettingsFrame.vue'
+import CurrencySelect from '@/catalogue/shared/CurrencySelect.vue'
+import { useWorkspaceMembers } from './use-workspace-members'
+
+vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
+
+const team = (role: WorkspaceRole, extra: Partial<Workspace> = {}): Workspace => ({
+  id: 'crew',
+  name: 'crew',
+  slug: 'crew',
+  description: null,
+  personal: false,
+  role,
+  memberCount: 3,
+  currency: 'CZK',
+  ...extra,
+})
+const members: WorkspaceMember[] = [
+  { userId: 'me', userName: 'Ada', userEmail: 'ada@example.test', role: 'owner' },
+  { userId: 'o2', userName: 'Olga', userEmail: 'olga@example.test', role: 'owner' },
+  { userId: 'b', userName: '', userEmail: 'bob@example.test', role: 'viewer' },
+]
+
+function routerAt(path: string) {
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      {
+        path: '/workspace/settings',
+        component: WorkspaceSettingsFrame,
+        children: [
+          { path: '', component: WorkspaceGeneralPage },
+          { path: 'rates', component: { render: () => null } },
+          { path: 'members', component: WorkspaceMembersPage },
+          { path: 'invitations', component: WorkspaceInvitationsPage },
+          { path: 'danger', component: WorkspaceDangerPage },
+        ],
+      },
+      { path: '/:other(.*)*', component: {} },
+    ],
+  })
+  void router.push(path)
+  return router
+}
+
+async function mountAs(page: object, workspace: Workspace, routes: Record<string, Handler | ScriptedAnswer> = {}) {
+  const service = fakeService({ 'GET /api/workspaces': { status: 200, body: [workspace] }, ...routes })
+  useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false } as User
+  useActiveWorkspaceId().value = workspace.id
+  await useWorkspaces().fetchWorkspaces()
+  const router = routerAt('/workspace/settings')
+  await router.isReady()
+  const wrapper = mount(page, { global: { plugins: [router] } })
+  await flushPromises()
+  return { wrapper, service, router }
+}
+
+const withTooltips = (inner: object) => defineComponent(() => () => h(TooltipProvider, () => h(inner)))
+const button = (wrapper: VueWrapper, label: string) => wrapper.findAll('button').find((b) => b.text() === label)
+
+beforeEach(() => vi.mocked(showToast).mockClear())
+
+describe('role gates of the settings pages', () => {
+  it.each<[WorkspaceRole, boolean, boolean, boolean, number]>([
+    ['owner', true, true, true, 2],
+    ['admin', true, false, true, 0],
+    ['member', false, false, false, 0],
+    ['viewer', false, false, false, 0],
+  ])('a %s: save general %s, delete %s, invite and cancel %s, member menus %i', async (role, save, remove, invite, menus) => {
+    const routes = {
+      'GET /api/workspaces/crew/members': { status: 200, body: members },
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [{ id: 'i', email: 'x@example.test', role: 'member', expiresAt: '2999-01-01T00:00:00Z' }] },
+    }
+    const general = (await mountAs(WorkspaceGeneralPage, team(role), routes)).wrapper
+    expect(button(general, 'Save')!.attributes('disabled')).toBe(save ? undefined : '')
+    const danger = (await mountAs(WorkspaceDangerPage, team(role), routes)).wrapper
+    expect(button(danger, 'Delete')!.attributes('disabled')).toBe(remove ? undefined : '')
+    const invitations = (await mountAs(WorkspaceInvitationsPage, team(role), routes)).wrapper
+    expect(button(invitations, 'Invite') !== undefined).toBe(invite)
+    expect(invitations.find('[aria-label^="Cancel the invitation"]').exists()).toBe(invite)
+    const list = (await mountAs(WorkspaceMembersPage, team(role), routes)).wrapper
+    expect(list.findAll('[aria-label^="Actions for"]').map((b) => b.attributes('aria-label'))).toHaveLength(menus)
+  })
+})
+
+describe('members tab', () => {
+  it('shows names or addresses, marks the own row, and offers no menu on it', async () => {
+    const { wrapper } = await mountAs(WorkspaceMembersPage, team('owner'), { 'GET /api/workspaces/crew/members': { status: 200, body: members } })
+    const rows = wrapper.findAll('[data-testid="member-row"]').map((r) => r.text().replace(/\s+/g, ''))
+    expect(rows).toEqual(['AAda(you)ada@example.testowner', 'OOlgaolga@example.testowner', '?bob@example.testbob@example.testviewer'])
+    expect(wrapper.text()).toContain('3 members')
+    expect(wrapper.findAll('[aria-label^="Actions for"]').map((b) => b.attributes('aria-label'))).toEqual(['Actions for Olga', 'Actions for bob@example.test'])
+  })
+
+  it('reads one member as "1 member"', async () => {
+    const { wrapper } = await mountAs(WorkspaceMembersPage, team('owner'), { 'GET /api/workspaces/crew/members': { status: 200, body: members.slice(0, 1) } })
+    expect(wrapper.text()).toContain('1 member')
+    expect(wrapper.text()).not.toContain('1 members')
+  })
+
+  it('applies only the newest answer of the list', async () => {
+    const first = deferred<ScriptedAnswer>()
+    let call = 0
+    fakeService({
+      'GET /api/workspaces/crew/members': () => (++call === 1 ? first.promise : { status: 200, body: members.slice(0, 1) }),
+    })
+    const list = useWorkspaceMembers()
+    const older = list.fetchMembers('crew')
+    await list.fetchMembers('crew')
+    first.resolve({ status: 200, body: members })
+    await older
+    expect(list.members.value.map((m) => m.userId)).toEqual(['me'])
+    expect(list.loading.value).toBe(false)
+  })
+})
+
+describe('invitations tab', () => {
+  it('keeps the dialog and its values when sending fails, with the service message', async () => {
+    const { wrapper, service } = await mountAs(WorkspaceInvitationsPage, team('admin'), {
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+      'POST /api/workspaces/crew/invitations': { status: 409, body: { statusMessage: 'That person is already a member' } },
+    })
+    expect(wrapper.text()).toContain('0 pending invitations')
+    expect(wrapper.text()).toContain('No pending invitations')
+    await button(wrapper, 'Invite')!.trigger('click')
+    await flushPromises()
+    const email = document.body.querySelector<HTMLInputElement>('input[type="email"]')!
+    email.value = 'Bob@Example.test'
+    email.dispatchEvent(new Event('input'))
+    document.body.querySelector<HTMLButtonElement>('button[type="submit"]')!.click()
+    await flushPromises()
+    expect(JSON.parse(service.requests.at(-1)!.body!)).toEqual({ email: 'Bob@Example.test', role: 'member' })
+    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to send invitation', description: 'That person is already a member', color: 'error' })
+    expect(document.body.querySelector<HTMLInputElement>('input[type="email"]')!.value).toBe('Bob@Example.test')
+    wrapper.unmount()
+  })
+})
+
+describe('settings frame', () => {
+  it.each([
+    [true, '/workspace/settings', '/workspace/settings/rates', ['Rates']],
+    [true, '/workspace/settings/rates', '/workspace/settings/rates', ['Rates']],
+    [false, '/workspace/settings', '/workspace/settings', ['General', 'Rates', 'Members', 'Invitations', 'Danger zone']],
+  ])('personal %s, opened at %s, lands on %s with tabs %j', async (personal, path, landed, tabs) => {
+    fakeService({ 'GET /api/workspaces': { status: 200, body: [team('owner', { personal })] } })
+    useActiveWorkspaceId().value = 'crew'
+    await useWorkspaces().fetchWorkspaces()
+    const router = routerAt(path)
+    await router.isReady()
+    const wrapper = mount(withTooltips(RouterView), { global: { plugins: [router] } })
+    await flushPromises()
+    expect(router.currentRoute.value.path).toBe(landed)
+    expect(wrapper.findAll('nav[aria-label="Tabs"]')[1]!.findAll('a').map((a) => a.text())).toEqual(tabs)
+  })
+
+  it('without a workspace shows the hint and no tabs', async () => {
+    fakeService({ 'GET /api/workspaces': { status: 500 } })
+    const router = routerAt('/workspace/settings')
+    await router.isReady()
+    const wrapper = mount(withTooltips(RouterView), { global: { plugins: [router] } })
+    await flushPromises()
+    expect(wrapper.text()).toContain('Select a workspace to manage settings.')
+    expect(wrapper.find('nav').exists()).toBe(false)
+  })
+})
+
+describe('general tab', () => {
+  it('sends the form as typed and takes the reloaded record afterwards', async () => {
+    let saved: unknown
+    const { wrapper } = await mountAs(WorkspaceGeneralPage, team('admin'), {
+      'PUT /api/workspaces/crew': ({ json }) => ((saved = json), { status: 200, body: team('admin') }),
+    })
+    const [name, slug] = wrapper.findAll('input')
+    await name!.setValue(' New Name ')
+    await slug!.setValue('Bad Slug')
+    await wrapper.find('textarea').setValue('   ')
+    await wrapper.find('form').trigger('submit')
+    await flushPromises()
+    expect(saved).toEqual({ name: ' New Name ', slug: 'Bad Slug', description: '   ' })
+    expect(showToast).toHaveBeenCalledWith({ title: 'Workspace updated' })
+    expect((wrapper.findAll('input')[0]!.element as HTMLInputElement).value).toBe('crew')
+  })
+})
+
+describe('rates tab', () => {
+  it('shows placeholders while the history loads, then the steps in the currency chosen, before it is saved', async () => {
+    const history = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(WorkspaceRatesPage, team('member'), { 'GET /api/workspaces/crew/rates': () => history.promise })
+    expect(wrapper.findAll('[data-testid="rate-step"]')).toHaveLength(0)
+    expect(wrapper.text()).not.toContain('No rates configured yet.')
+    history.resolve({ status: 200, body: [{ id: 'r1', rate: 15000, effectiveFrom: '2030-01-05' }] })
+    await flushPromises()
+    expect(wrapper.find('[data-testid="rate-step"]').text()).toContain('Kč150.00/hr')
+    expect(button(wrapper, 'Save')!.attributes('disabled')).toBe('')
+    wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'USD')
+    await flushPromises()
+    expect(wrapper.find('[data-testid="rate-step"]').text()).toContain('$150.00/hr')
+    expect(button(wrapper, 'Save')!.attributes('disabled')).toBeUndefined()
+    expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual([])
+  })
+
+  it('saves the currency alone', async () => {
+    let sent: unknown
+    const { wrapper } = await mountAs(WorkspaceRatesPage, team('owner'), {
+      'GET /api/workspaces/crew/rates': { status: 200, body: [] },
+      'PUT /api/workspaces/crew': ({ json }) => ((sent = json), { status: 200, body: team('owner', { currency: 'EUR' }) }),
+    })
+    expect(wrapper.text()).toContain('No rates configured yet.')
+    wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'EUR')
+    await flushPromises()
+    await button(wrapper, 'Save')!.trigger('click')
+    await flushPromises()
+    expect(sent).toEqual({ currency: 'EUR' })
+    expect(showToast).toHaveBeenCalledWith({ title: 'Currency updated' })
+  })
+})

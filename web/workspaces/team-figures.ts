@@ -1,0 +1,67 @@
+// The team overview's texts and bar sizes, from the figures the service computed.
+import { formatDuration, toDateKey } from '@/timer/time-format'
+import type { DailyTrend, MemberHours } from './types'
+
+const WEEKDAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']
+const TREND_DAYS = 7
+
+/** A figure of seconds as a number; a numeric string counts, anything else is 0. */
+export function seconds(value: number | string | null | undefined): number {
+  const n = typeof value === 'string' ? Number(value) : value
+  return typeof n === 'number' && Number.isFinite(n) ? n : 0
+}
+
+/** Hours with one decimal: 5400 → "1.5h". */
+export function hoursText(value: number | string): string {
+  return `${(seconds(value) / 3600).toFixed(1)}h`
+}
+
+/** "—" for nothing, else "1h 30m" or "45m". */
+export function compactText(value: number | string): string {
+  const total = seconds(value)
+  if (total === 0) return '—'
+  const h = Math.floor(total / 3600)
+  const m = Math.floor((total % 3600) / 60)
+  return h > 0 ? `${h}h ${m}m` : `${m}m`
+}
+
+/** HH:MM:SS from the start to now; a start in the future reads 00:00:00. */
+export function elapsedText(startTime: string, nowMs: number): string {
+  return formatDuration(Math.max(0, Math.floor((nowMs - Date.parse(startTime)) / 1000)))
+}
+
+/** Most hours this week first; equal figures keep the service's order. */
+export function membersByWeek(members: readonly MemberHours[]): MemberHours[] {
+  return [...members].sort((a, b) => seconds(b.hoursWeek) - seconds(a.hoursWeek))
+}
+
+/** A whole percent of the largest value, never dividing by less than 1. */
+export function percentOf(value: number | string, largest: number): number {
+  return Math.round((seconds(value) / Math.max(1, largest)) * 100)
+}
+
+/** Each project's share of the month, in whole percent. */
+export function shareOf(total: number | string, all: readonly { total: number | string }[]): number {
+  const sum = all.reduce((acc, item) => acc + seconds(item.total), 0)
+  return Math.round((seconds(total) / (sum === 0 ? 1 : sum)) * 100)
+}
+
+export interface TrendBar {
+  date: string
+  label: string
+  value: number
+  heightPercent: number
+  isToday: boolean
+}
+
+/** The seven local days ending today, oldest first, each with its total and bar height. */
+export function trendBars(trends: readonly DailyTrend[], today: Date): TrendBar[] {
+  const largest = Math.max(1, ...trends.map((t) => seconds(t.total)))
+  return Array.from({ length: TREND_DAYS }, (_, i) => {
+    const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() - (TREND_DAYS - 1 - i))
+    const date = toDateKey(day)
+    const value = seconds(trends.find((t) => t.date === date)?.total)
+    const height = (value / largest) * 100
+    return { date, label: WEEKDAYS[day.getDay()]!, value, heightPercent: value > 0 ? Math.max(4, height) : 0, isToday: i === TREND_DAYS - 1 }
+  })
+}

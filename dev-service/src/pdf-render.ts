@@ -14,7 +14,7 @@ export interface PdfRenderOptions {
 
 export const defaultPdfRenderOptions: PdfRenderOptions = {
   browserPath: process.env.LARKWHEEL_PDF_BROWSER || '/usr/bin/chromium',
-  timeoutMs: 30_000,
+  timeoutMs: 60_000,
 }
 
 const BROWSER_FLAGS = [

@@ -60,7 +60,16 @@ const largestFirst = <T extends { totalDuration: number }>(rows: T[]) => rows.so
 const byDateThenLargest = <T extends { date: string; totalDuration: number }>(rows: T[]) =>
   rows.sort((a, b) => (a.date === b.date ? b.totalDuration - a.totalDuration : a.date < b.date ? -1 : 1))
 
-const dayOf = (entry: TimeEntry) => toDateKey(entry.startTime)
+// Entries are records the service sent and are never changed in place, so each one's day is read once.
+const days = new WeakMap<TimeEntry, string>()
+function dayOf(entry: TimeEntry): string {
+  let day = days.get(entry)
+  if (day === undefined) {
+    day = toDateKey(entry.startTime)
+    days.set(entry, day)
+  }
+  return day
+}
 
 function projectFields(entry: TimeEntry) {
   const project = entry.project ?? null

@@ -1,5 +1,5 @@
 // Geometry of the daily bar chart: a 600 × 180 unit SVG scaled to its container.
-import { formatBillable } from '@/timer/time-format'
+import { formatBillable } from '../../timer/time-format'
 import { buildBarSegments } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'
 import { formatHoursShort } from './hours-short'
@@ -82,19 +82,30 @@ export function dailyChartBars(input: DailyChartInput): { scale: ChartScale; bar
   const totals = input.days.map((day) => Number(day.totalDuration))
   const scale = chartScale(totals)
   const billable = new Map((input.billableByDay ?? []).map((day) => [day.date, Number(day.totalDuration)]))
+  // Each day's rows once, rather than a pass over every row per day.
+  const rowsByDate = new Map<string, BreakdownRow[]>()
+  for (const row of input.breakdown) {
+    const rows = rowsByDate.get(row.date)
+    if (rows) rows.push(row)
+    else rowsByDate.set(row.date, [row])
+  }
+  const shortLabel = new Intl.DateTimeFormat(input.locale, { month: 'short', day: 'numeric' })
+  const longLabel = new Intl.DateTimeFormat(input.locale, { weekday: 'short', month: 'short', day: 'numeric' })
   const bars = input.days.map((day, i): ChartBar => {
     const total = totals[i]!
     const x = barLeft(scale, i)
     const height = (total / scale.max) * CHART.plotHeight
     const top = CHART.baseline - height
-    const segments = buildBarSegments({
+    const dayRows = rowsByDate.get(day.date)
+    // A day without rows in a non-empty breakdown has no segments.
+    const segments = input.breakdown.length > 0 && !dayRows ? [] : buildBarSegments({
       val: total,
       maxValue: scale.max,
       chartHeight: CHART.plotHeight,
       barTop: top,
       totalBarH: height,
       date: day.date,
-      breakdown: input.breakdown,
+      breakdown: dayRows ?? [],
       itemOrder: input.itemOrder,
     })
     const y = segments.length > 0 ? Math.min(...segments.map((s) => s.y)) : top
@@ -106,8 +117,8 @@ export function dailyChartBars(input: DailyChartInput): { scale: ChartScale; bar
       totalHeight: CHART.baseline - y,
       segments,
       showLabel: showsLabel(scale, i, input.days.length),
-      label: midnight.toLocaleDateString(input.locale, { month: 'short', day: 'numeric' }),
-      dateLabel: midnight.toLocaleDateString(input.locale, { weekday: 'short', month: 'short', day: 'numeric' }),
+      label: shortLabel.format(midnight),
+      dateLabel: longLabel.format(midnight),
       totalLabel: formatHoursShort(total),
       billableLabel: billableSeconds === undefined ? undefined : formatBillable(billableSeconds),
     }

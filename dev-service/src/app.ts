@@ -3,6 +3,8 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import type { AddressInfo } from 'node:net'
 import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
+import { defaultPdfRenderOptions, type PdfRenderOptions } from './pdf-render.js'
+import { PdfTokens } from './pdf-tokens.js'
 import { adminRoutes } from './routes/admin.js'
 import { authRoutes } from './routes/auth.js'
 import { clientRoutes } from './routes/clients.js'
@@ -10,6 +12,7 @@ import { goalRoutes } from './routes/goals.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
 import { projectRoutes } from './routes/projects.js'
+import { reportRoutes, reportTestRoutes } from './routes/reports.js'
 import { StreamHub, streamRoutes } from './routes/stream.js'
 import { tagRoutes } from './routes/tags.js'
 import { Faults, testRoutes } from './routes/testControls.js'
@@ -49,6 +52,8 @@ export interface App {
   pushes: PushSwitch
   faults: Faults
   options: ServiceOptions
+  pdfTokens: PdfTokens
+  pdfRender: PdfRenderOptions
 }
 
 export interface Service extends App {
@@ -72,6 +77,8 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
     pushes: new PushSwitch(),
     faults: new Faults(),
     options,
+    pdfTokens: new PdfTokens(() => store.now().getTime()),
+    pdfRender: { ...defaultPdfRenderOptions },
   }
 
   const api = new Router()
@@ -86,9 +93,11 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   integrationRoutes(api, app)
   goalRoutes(api, app)
   adminRoutes(api, app)
+  reportRoutes(api, app)
 
   const controls = new Router()
   testRoutes(controls, app)
+  reportTestRoutes(controls, app)
 
   const cors = new CorsPolicy(options.allowOrigins)
   const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined

@@ -21,8 +21,8 @@ export interface AppPage {
   page: Page
 }
 
-export async function openApp(browser: Browser, origin: string, colorScheme: 'light' | 'dark' = 'light'): Promise<AppPage> {
-  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId: 'UTC', viewport: { width: 1280, height: 800 } })
+export async function openApp(browser: Browser, origin: string, colorScheme: 'light' | 'dark' = 'light', timezoneId = 'UTC'): Promise<AppPage> {
+  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, viewport: { width: 1280, height: 800 } })
   const page = await context.newPage()
   return { context, page }
 }

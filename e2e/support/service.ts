@@ -12,7 +12,8 @@ export interface RunningService {
   stop(): Promise<void>
 }
 
-export async function startService(): Promise<RunningService> {
+/** `timeZone` is the service's process zone, in which it buckets days (UTC unless a test needs another). */
+export async function startService(timeZone = 'UTC'): Promise<RunningService> {
   if (!existsSync(`${repoRoot}web/dist/index.html`)) throw new Error('web/dist is missing: run "npm run build:web" first')
   const child = spawn(
     process.execPath,
@@ -27,7 +28,7 @@ export async function startService(): Promise<RunningService> {
       'web/dist',
       // The app is served by the service itself: its requests are same-origin and need no allowed origin.
     ],
-    { cwd: repoRoot, env: { ...process.env, TZ: 'UTC' }, stdio: ['ignore', 'pipe', 'pipe'] },
+    { cwd: repoRoot, env: { ...process.env, TZ: timeZone }, stdio: ['ignore', 'pipe', 'pipe'] },
   )
   const origin = await listeningOrigin(child)
   return {

@@ -15,12 +15,13 @@ export interface SeedResult {
   workspaces: Array<{ id: string; name: string }>
 }
 
-export function browserSuite(): Suite {
+/** `timeZone` pins the service and the browser to one zone (UTC unless a test needs another). */
+export function browserSuite(timeZone = 'UTC'): Suite {
   let service: RunningService
   let browser: Browser
   const contexts: AppPage[] = []
   before(async () => {
-    service = await startService()
+    service = await startService(timeZone)
     browser = await launchBrowser()
   })
   after(async () => {
@@ -31,7 +32,7 @@ export function browserSuite(): Suite {
   return {
     service: () => service,
     async open() {
-      const app = await openApp(browser, service.origin)
+      const app = await openApp(browser, service.origin, 'light', timeZone)
       contexts.push(app)
       return app
     },

@@ -8,7 +8,8 @@ import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } fro
 import { useContinueEntry } from './use-continue-entry'
 import type { useTimeEntries } from './use-time-entries'
 
-export function useEntryActions(store: ReturnType<typeof useTimeEntries>) {
+/** `store` is the entry store whose writes reload the caller's list. */
+export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, 'create' | 'update' | 'remove'>) {
   const { startFromEntry } = useContinueEntry()
   const pendingDelete = ref<Id[]>([])
   const deleteBusy = ref(false)

@@ -1,0 +1,65 @@
+// The CSV and JSON texts of exported entries. The JSON file is what the import reads back with links;
+// the CSV file is read back by the import's generic reader.
+import type { TimeEntry } from '../../timer/types'
+
+export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'startTime', 'endTime', 'duration', 'issues'] as const
+
+/** Whole seconds from start to end; null while the entry runs. */
+export function exportSeconds(entry: TimeEntry): number | null {
+  if (!entry.endTime) return null
+  return Math.round((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000)
+}
+
+/**
+ * A field as it is, or quoted with inner quotes doubled when it holds a comma, a quote, a line feed or a
+ * carriage return (a bare carriage return also ends a row in spreadsheets). Leading "=", "+", "-" or "@"
+ * stay as they are, so that the import reads back exactly what was exported.
+ */
+export function csvField(value: string): string {
+  return /[",\n\r]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value
+}
+
+const tagNames = (entry: TimeEntry) => (entry.timeEntryTags ?? []).map(({ tag }) => tag?.name ?? '')
+
+export function entriesCsv(entries: readonly TimeEntry[]): string {
+  const rows = entries.map((entry) => {
+    const seconds = exportSeconds(entry)
+    return [
+      entry.description ?? '',
+      entry.project?.name ?? '',
+      tagNames(entry).join('; '),
+      entry.billable === true ? 'true' : 'false',
+      entry.startTime,
+      entry.endTime ?? '',
+      seconds === null ? '' : String(seconds),
+      (entry.links ?? []).map((link) => link.externalIssueKey).join('; '),
+    ]
+      .map(csvField)
+      .join(',')
+  })
+  return [CSV_COLUMNS.join(','), ...rows].join('\n')
+}
+
+export function entriesJson(entries: readonly TimeEntry[]): string {
+  const records = entries.map((entry) => ({
+    description: entry.description ?? '',
+    project: entry.project?.name ?? null,
+    tags: tagNames(entry),
+    // A flag the service left out stays out.
+    ...(entry.billable === undefined ? {} : { billable: entry.billable }),
+    startTime: entry.startTime,
+    endTime: entry.endTime ?? null,
+    duration: exportSeconds(entry),
+    links: (entry.links ?? []).map((link) => ({
+      integrationId: link.integrationId,
+      instanceId: link.instanceId,
+      externalIssueId: link.externalIssueId,
+      externalIssueKey: link.externalIssueKey,
+      externalIssueTitle: link.externalIssueTitle,
+      externalIssueUrl: link.externalIssueUrl,
+      externalProjectName: link.externalProjectName ?? null,
+      activityId: link.activityId ?? null,
+    })),
+  }))
+  return JSON.stringify(records, null, 2)
+}

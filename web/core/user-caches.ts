@@ -6,7 +6,7 @@ import { dropPendingAnswers } from './latest-request'
 import { resetState } from './state'
 
 // The running timer is among them: otherwise the sign-in page's title would still show it.
-const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags', 'timer-current'] as const
+const userSlots = ['workspaces', 'active-workspace-id', 'projects', 'tags', 'integrations', 'feature-flags', 'timer-current', 'goals'] as const
 
 export function clearUserCaches(): void {
   dropPendingAnswers()

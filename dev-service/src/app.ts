@@ -5,12 +5,15 @@ import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
 import { adminRoutes } from './routes/admin.js'
 import { authRoutes } from './routes/auth.js'
+import { calendarReportRoutes } from './routes/calendarReport.js'
 import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
 import { projectRoutes } from './routes/projects.js'
+import { scheduledRoutes } from './routes/scheduled.js'
 import { StreamHub, streamRoutes } from './routes/stream.js'
+import { summaryRoutes } from './routes/summary.js'
 import { tagRoutes } from './routes/tags.js'
 import { Faults, testRoutes } from './routes/testControls.js'
 import { timeEntryRoutes } from './routes/timeEntries.js'
@@ -85,6 +88,9 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)
   goalRoutes(api, app)
+  scheduledRoutes(api, app)
+  calendarReportRoutes(api, app)
+  summaryRoutes(api, app)
   adminRoutes(api, app)
 
   const controls = new Router()

@@ -36,7 +36,7 @@ function queryInt(ctx: Ctx, key: string, fallback: number, max: number): number 
   return value
 }
 
-function range(ctx: Ctx): { from?: number; to?: number } {
+export function range(ctx: Ctx): { from?: number; to?: number } {
   try {
     return { from: rangeBound(ctx.query.get('from'), 'from'), to: rangeBound(ctx.query.get('to'), 'to') }
   } catch (err) {
@@ -45,7 +45,7 @@ function range(ctx: Ctx): { from?: number; to?: number } {
 }
 
 /** Whose entries a read is about: the caller, or (for owners and admins) another member named by `memberId`. */
-function memberOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string {
+export function memberOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string {
   const memberId = ctx.query.get('memberId')
   if (!memberId || memberId === user.id) return user.id
   requireRole(access, MANAGERS, "read other members' entries")

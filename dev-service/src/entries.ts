@@ -3,7 +3,7 @@ import type { EntryLink, Store, TimeEntry } from './store.js'
 import { TRACKER_ID, type PushSwitch } from './tracker.js'
 import { tagJson } from './views.js'
 
-export function durationOf(entry: TimeEntry): number | null {
+export function durationOf(entry: Pick<TimeEntry, 'startTime' | 'endTime'>): number | null {
   if (entry.endTime === null) return null
   return Math.max(0, Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
 }

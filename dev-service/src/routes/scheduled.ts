@@ -1,13 +1,14 @@
 // Planned blocks of time (scheduled entries): listed by range and member, created, changed, deleted by their owner.
 import { activeWorkspace, requireRole, TRACKERS } from '../access.js'
 import type { App } from '../app.js'
+import { durationOf } from '../entries.js'
 import { badRequest, created, instant, noContent, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { ScheduledEntry, Store } from '../store.js'
 import { memberOf, range } from './timeEntries.js'
 
 export function scheduledDuration(entry: ScheduledEntry): number {
-  return Math.max(0, Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
+  return durationOf(entry) ?? 0
 }
 
 export function scheduledJson(store: Store, entry: ScheduledEntry) {

@@ -7,13 +7,16 @@ import { defaultPdfRenderOptions, type PdfRenderOptions } from './pdf-render.js'
 import { PdfTokens } from './pdf-tokens.js'
 import { adminRoutes } from './routes/admin.js'
 import { authRoutes } from './routes/auth.js'
+import { calendarReportRoutes } from './routes/calendarReport.js'
 import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
 import { projectRoutes } from './routes/projects.js'
 import { reportRoutes, reportTestRoutes } from './routes/reports.js'
+import { scheduledRoutes } from './routes/scheduled.js'
 import { StreamHub, streamRoutes } from './routes/stream.js'
+import { summaryRoutes } from './routes/summary.js'
 import { tagRoutes } from './routes/tags.js'
 import { Faults, testRoutes } from './routes/testControls.js'
 import { timeEntryRoutes } from './routes/timeEntries.js'
@@ -92,6 +95,9 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)
   goalRoutes(api, app)
+  scheduledRoutes(api, app)
+  calendarReportRoutes(api, app)
+  summaryRoutes(api, app)
   adminRoutes(api, app)
   reportRoutes(api, app)
 

@@ -16,7 +16,7 @@ export function entryInstant(body: Record<string, unknown>, key: string): string
   return value
 }
 
-export function durationOf(entry: TimeEntry): number | null {
+export function durationOf(entry: Pick<TimeEntry, 'startTime' | 'endTime'>): number | null {
   if (entry.endTime === null) return null
   return Math.max(0, Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
 }

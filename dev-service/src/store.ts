@@ -144,6 +144,17 @@ export interface Goal {
   active: boolean
 }
 
+/** A planned block of time (a scheduled entry): never counted as tracked time. */
+export interface ScheduledEntry {
+  id: string
+  workspaceId: string
+  userId: string
+  description: string
+  projectId: string | null
+  startTime: string
+  endTime: string
+}
+
 export interface Connection {
   instanceId: string
   userId: string
@@ -198,6 +209,7 @@ export class Store {
   tags = new Map<string, Tag>()
   entries = new Map<string, TimeEntry>()
   goals = new Map<string, Goal>()
+  scheduled = new Map<string, ScheduledEntry>()
   connections = new Map<string, Connection>()
   flags = new Map<string, FeatureFlag>()
   bugReports: BugReport[] = []
@@ -246,6 +258,7 @@ export class Store {
     this.tags.clear()
     this.entries.clear()
     this.goals.clear()
+    this.scheduled.clear()
     this.connections.clear()
     this.flags.clear()
     this.bugReports = []

@@ -24,6 +24,7 @@ const userSlots = [
   'timer-tagIds',
   'timer-billable',
   'entry-row-drafts',
+  'goals',
 ] as const
 
 export function clearUserCaches(): void {

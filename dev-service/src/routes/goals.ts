@@ -26,7 +26,7 @@ function goalJson(store: Store, goal: Goal) {
 }
 
 /** Local days (date keys) on which the user tracked finished time in the workspace. */
-function trackedDays(store: Store, workspaceId: string, userId: string): Set<string> {
+export function trackedDays(store: Store, workspaceId: string, userId: string): Set<string> {
   const days = new Set<string>()
   for (const entry of queryEntries(store, { workspaceId, userId, finishedOnly: true })) {
     if ((durationOf(entry) ?? 0) > 0) days.add(toDateKey(new Date(entry.startTime)))
@@ -51,6 +51,30 @@ export function streakOf(days: Set<string>, today: Date) {
   const streak = current?.length ?? 0
   const longestBefore = Math.max(0, ...runs.filter((r) => r !== current).map((r) => r.length))
   return { streak, longestStreak: Math.max(streak, longestBefore), isNewPersonalBest: streak > 0 && streak > longestBefore }
+}
+
+/** Finished time in the current day or week per active goal of a user; the client adds the running timer. */
+export function goalProgress(store: Store, userId: string, workspaceId: string) {
+  const now = store.now()
+  const entries = queryEntries(store, { workspaceId, userId, from: startOfWeek(now).getTime(), finishedOnly: true })
+  return [...store.goals.values()]
+    .filter((g) => g.userId === userId && g.workspaceId === workspaceId && g.active)
+    .map((goal) => {
+      const from = (goal.type === 'daily' ? startOfDay(now) : startOfWeek(now)).getTime()
+      const to = (goal.type === 'daily' ? addDays(startOfDay(now), 1) : addDays(startOfWeek(now), 7)).getTime()
+      const currentSeconds = entries
+        .filter((e) => {
+          const start = Date.parse(e.startTime)
+          if (start < from || start >= to) return false
+          if (goal.projectId && e.projectId !== goal.projectId) return false
+          if (goal.tagId && !e.tagIds.includes(goal.tagId)) return false
+          if (goal.billable === true && !e.billable) return false
+          return true
+        })
+        .reduce((sum, e) => sum + (durationOf(e) ?? 0), 0)
+      const { id: _id, active: _active, ...view } = goalJson(store, goal)
+      return { ...view, currentSeconds }
+    })
 }
 
 export function goalRoutes(router: Router, { store }: App): void {
@@ -101,29 +125,9 @@ export function goalRoutes(router: Router, { store }: App): void {
     return noContent()
   })
 
-  // Finished time in the current day or week per active goal; the client adds the running timer.
   router.get('/api/goals/progress', (ctx) => {
     const { user, workspaceId } = scope(ctx)
-    const now = store.now()
-    const entries = queryEntries(store, { workspaceId, userId: user.id, from: startOfWeek(now).getTime(), finishedOnly: true })
-    return goalsOf(user.id, workspaceId)
-      .filter((g) => g.active)
-      .map((goal) => {
-        const from = (goal.type === 'daily' ? startOfDay(now) : startOfWeek(now)).getTime()
-        const to = (goal.type === 'daily' ? addDays(startOfDay(now), 1) : addDays(startOfWeek(now), 7)).getTime()
-        const currentSeconds = entries
-          .filter((e) => {
-            const start = Date.parse(e.startTime)
-            if (start < from || start >= to) return false
-            if (goal.projectId && e.projectId !== goal.projectId) return false
-            if (goal.tagId && !e.tagIds.includes(goal.tagId)) return false
-            if (goal.billable === true && !e.billable) return false
-            return true
-          })
-          .reduce((sum, e) => sum + (durationOf(e) ?? 0), 0)
-        const { id: _id, active: _active, ...view } = goalJson(store, goal)
-        return { ...view, currentSeconds }
-      })
+    return goalProgress(store, user.id, workspaceId)
   })
 
   router.get('/api/streak/current', (ctx) => {

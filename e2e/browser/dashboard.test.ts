@@ -1,0 +1,118 @@
+import assert from 'node:assert/strict'
+import { before, describe, it } from 'node:test'
+import type { Page } from 'playwright-core'
+import { signIn, signOut, uniqueEmail } from '../support/accounts.ts'
+import { browserSuite } from '../support/suite.ts'
+
+// A Wednesday afternoon; service and page share this clock. Its week began on Monday 9 March.
+const now = new Date('2026-03-11T15:00:00.000Z')
+const password = 'password-123'
+
+describe('the dashboard, goal settings and profile', () => {
+  const suite = browserSuite()
+  before(() => suite.service().control('clock', { now: now.toISOString() }))
+
+  /** Finished time with odd seconds on three days of this week and one of last week, and a timer running one hour. */
+  async function seedTracker() {
+    const email = uniqueEmail('dashboard')
+    await suite.seed({
+      users: [{ email, name: 'Dash Board', password }],
+      projects: [{ email, name: 'Acme Website', color: '#3b82f6' }],
+      entries: [
+        { email, startTime: '2026-03-01T10:00:00Z', endTime: '2026-03-01T12:00:00Z' }, // Sunday of last week, this month
+        { email, startTime: '2026-03-09T10:00:00Z', endTime: '2026-03-09T10:00:07Z', projectName: 'Acme Website' },
+        { email, startTime: '2026-03-10T08:00:00Z', endTime: '2026-03-10T09:00:00Z', billable: false },
+        { email, startTime: '2026-03-11T09:00:00Z', endTime: '2026-03-11T09:25:13Z', projectName: 'Acme Website' },
+        { email, startTime: '2026-03-11T14:00:00Z', endTime: null, description: 'Running' },
+      ],
+    })
+    return email
+  }
+
+  async function signedIn(email: string, pass = password): Promise<Page> {
+    const { context, page } = await suite.open()
+    await context.clock.setFixedTime(now)
+    await signIn(page, email, pass)
+    await page.waitForURL(`${suite.service().origin}/`)
+    return page
+  }
+
+  const card = (page: Page, label: string) => page.locator(`[data-card="${label}"]`)
+
+  it("shows today, this week and this month to the second, the running timer included", async () => {
+    const page = await signedIn(await seedTracker())
+    await page.goto('/dashboard')
+    await card(page, 'Today').getByTestId('stat-value').waitFor()
+
+    // Today 25m 13s + 1h running; the week adds 7 s and 1 h; the month adds 2 h of last week's Sunday.
+    const expected = { Today: '1h 25m 13s', 'This week': '2h 25m 20s', 'This month': '4h 25m 20s' }
+    for (const [label, value] of Object.entries(expected)) {
+      assert.equal(await card(page, label).getByTestId('stat-value').innerText(), value, label)
+    }
+    assert.equal(await card(page, 'This week').locator('p.text-xs').innerText(), '1h 25m 20s billable')
+  })
+
+  it('a daily goal set on the goal settings page shows its percentage on the dashboard and the home page', async () => {
+    const page = await signedIn(await seedTracker())
+    await page.goto('/settings/goals')
+    const daily = page.getByLabel('Daily goal', { exact: true })
+    await daily.fill('2')
+    await daily.press('Enter')
+    await page.getByText('Daily goal saved').waitFor()
+
+    await page.goto('/dashboard')
+    // (25m 13s + 1h running) of 2h is 71 %.
+    await card(page, 'Today').getByText('71% of 2h 0m goal').waitFor()
+    assert.equal(await card(page, 'Today').getByTestId('stat-progress').evaluate((el) => (el as HTMLElement).style.width), '71%')
+
+    await page.goto('/')
+    await page.getByTestId('goal-card-daily').getByTestId('goal-bar').waitFor()
+    assert.equal(await page.getByTestId('goal-card-daily').getByTestId('goal-card-time').innerText(), '1h 25m 13s / 2h 0m')
+    assert.equal(await page.getByTestId('goal-card-daily').getByTestId('goal-bar').evaluate((el) => (el as HTMLElement).style.width), '71%')
+  })
+
+  it('a profile change shows wherever the name appears; an address in use shows the service text', async () => {
+    const email = uniqueEmail('profile')
+    const taken = uniqueEmail('taken')
+    await suite.seed({ users: [{ email, name: 'Ada Lovelace', password }, { email: taken, password }] })
+    const page = await signedIn(email)
+    await page.goto('/settings')
+
+    await page.getByLabel('Name').fill('Ada Byron')
+    await page.getByRole('button', { name: 'Save' }).click()
+    await page.getByText('Profile updated').waitFor()
+    await page.getByTestId('user-menu').getByText('Ada Byron').waitFor()
+
+    await page.getByLabel('Email').fill(taken)
+    await page.getByRole('button', { name: 'Save' }).click()
+    await page.getByText('That email is already registered').waitFor()
+    assert.equal(await page.getByLabel('Email').inputValue(), taken)
+  })
+
+  it("a password change refuses a wrong current password with the service's text and then signs in with the new one only", async () => {
+    const email = uniqueEmail('password')
+    await suite.seed({ users: [{ email, password }] })
+    const page = await signedIn(email)
+    await page.goto('/settings')
+
+    const fillPasswords = async (current: string) => {
+      await page.getByLabel('Current password').fill(current)
+      await page.getByLabel('New password', { exact: true }).fill('brand-new-pass')
+      await page.getByLabel('Confirm new password').fill('brand-new-pass')
+      await page.getByRole('button', { name: 'Change password' }).click()
+    }
+    await fillPasswords('not-my-password')
+    await page.getByText('Current password is incorrect').waitFor()
+    assert.equal(await page.getByLabel('Current password').inputValue(), 'not-my-password')
+
+    await fillPasswords(password)
+    await page.getByText('Password changed').waitFor()
+    assert.equal(await page.getByLabel('Current password').inputValue(), '')
+
+    await signOut(page)
+    await signIn(page, email, password)
+    await page.getByText('Invalid credentials').waitFor()
+    await signIn(page, email, 'brand-new-pass')
+    await page.waitForURL(`${suite.service().origin}/`)
+  })
+})

@@ -1,0 +1,79 @@
+import { describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { fakeService } from '@/core/testing/fake-service'
+import CalendarDayView from './CalendarDayView.vue'
+
+const tracked = [
+  { id: 't1', description: 'Review', projectId: null, project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z', duration: 3600, timeEntryTags: [], workspaceId: 'w1' },
+  { id: 't2', description: 'Running', projectId: null, project: null, startTime: '2030-03-06T12:00:00.000Z', endTime: null, duration: null, timeEntryTags: [], workspaceId: 'w1' },
+]
+const planned = [{ id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T14:00:07.000Z', endTime: '2030-03-06T15:00:00.000Z', duration: 3593 }]
+
+function service(options: { failEntries?: boolean } = {}) {
+  return fakeService({
+    'GET /api/time-entries': () => (options.failEntries ? { status: 500, body: {} } : { status: 200, body: { entries: tracked, total: 2 } }),
+    'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
+    'GET /api/projects': { status: 200, body: [] },
+    'PUT /api/scheduled-entries/s1': { status: 200, body: {} },
+  })
+}
+
+async function mountDay(memberId: string | null = null) {
+  const wrapper = mount(CalendarDayView, { props: { date: '2030-03-06', memberId }, attachTo: document.body })
+  await flushPromises()
+  return wrapper
+}
+
+describe('CalendarDayView', () => {
+  it("loads the day's tracked and planned entries for the member, with the footer", async () => {
+    const fake = service()
+    const wrapper = await mountDay('u2')
+    expect(fake.calls()).toEqual([
+      'GET /api/time-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.000Z&memberId=u2&limit=100',
+      'GET /api/scheduled-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.000Z&memberId=u2',
+    ])
+    expect(wrapper.find('[data-testid="day-footer"]').text()).toBe('2 entries · 1 planned 1h 0m')
+    expect(wrapper.find('[data-block="actual:t2"] [data-edge="bottom"]').exists()).toBe(false)
+    expect(wrapper.find('[data-block="actual:t1"] [data-edge="bottom"]').exists()).toBe(true)
+    wrapper.unmount()
+  })
+
+  it('a failed load empties both lists', async () => {
+    service({ failEntries: true })
+    const wrapper = await mountDay()
+    expect(wrapper.findAll('[data-block]')).toHaveLength(0)
+    expect(wrapper.find('[data-testid="day-footer"]').exists()).toBe(false)
+    wrapper.unmount()
+  })
+
+  it('dragging the bottom edge of a planned block saves only its end, snapped, then reloads', async () => {
+    const fake = service()
+    const wrapper = await mountDay()
+    const strip = wrapper.find('[data-block="scheduled:s1"] [data-edge="bottom"]')
+    strip.element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 500, bubbles: true, cancelable: true }))
+    document.dispatchEvent(new PointerEvent('pointermove', { clientY: 530 }))
+    await flushPromises()
+    expect(wrapper.find('[data-block="scheduled:s1"]').attributes('style')).toContain('height: 96px')
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 530 }))
+    await flushPromises()
+    const put = fake.requests.find((r) => r.method === 'PUT')!
+    expect(JSON.parse(put.body!)).toEqual({ startTime: '2030-03-06T14:00:07.000Z', endTime: '2030-03-06T15:30:00.000Z' })
+    expect(fake.calls().filter((c) => c.startsWith('GET /api/scheduled-entries'))).toHaveLength(2)
+    wrapper.unmount()
+  })
+
+  it('a click on free time opens the editor for that hour and shows its preview; closing removes it', async () => {
+    service()
+    const wrapper = await mountDay()
+    const column = wrapper.find('[data-testid="grid-column"]')
+    column.element.dispatchEvent(new MouseEvent('click', { clientY: 3 * 64 + 40, bubbles: true }))
+    await flushPromises()
+    expect([...document.querySelectorAll<HTMLInputElement>('input[type="time"]')].map((i) => i.value)).toEqual(['10:00', '11:00'])
+    expect(wrapper.find('[data-testid="plan-preview"]').attributes('style')).toContain('top: 192px')
+    document.querySelector<HTMLElement>('[data-testid="popover-layer"]')!.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }))
+    await flushPromises()
+    expect(wrapper.find('[data-testid="plan-preview"]').exists()).toBe(false)
+    expect(document.querySelector('[role="dialog"]')).toBeNull()
+    wrapper.unmount()
+  })
+})

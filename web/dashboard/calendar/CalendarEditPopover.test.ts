@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { fakeService } from '@/core/testing/fake-service'
+import CalendarEditPopover from './CalendarEditPopover.vue'
+
+const anchorRect = { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }
+
+function mountPopover(props: Record<string, unknown>) {
+  return mount(CalendarEditPopover, { props: { anchorRect, ...props }, attachTo: document.body })
+}
+
+const timeInputs = () => [...document.querySelectorAll<HTMLInputElement>('input[type="time"]')]
+
+describe('CalendarEditPopover', () => {
+  it.each([
+    [9, '09:00', '10:00'],
+    [22, '22:00', '23:00'],
+  ])('a new block at hour %s proposes %s to %s and reports it as a preview', async (startHour, start, end) => {
+    fakeService({ 'GET /api/projects': { status: 200, body: [] } })
+    const wrapper = mountPopover({ date: '2030-03-06', startHour })
+    await flushPromises()
+    expect(timeInputs().map((i) => i.value)).toEqual([start, end])
+    expect(wrapper.emitted('update:preview')![0]).toEqual([{ description: '', projectColor: 'var(--ui-text-muted)', startTime: start, endTime: end }])
+    wrapper.unmount()
+  })
+
+  it('creates the block at the instants of its day, then reports saved and closes; a failure keeps it open', async () => {
+    let fail = true
+    const service = fakeService({
+      'GET /api/projects': { status: 200, body: [] },
+      'POST /api/scheduled-entries': () => (fail ? { status: 400, body: { statusMessage: 'no' } } : { status: 201, body: {} }),
+    })
+    const wrapper = mountPopover({ date: '2030-03-06', startHour: 14 })
+    await flushPromises()
+    const description = document.querySelector<HTMLInputElement>('input[placeholder="Description"]')!
+    expect(document.activeElement).toBe(description)
+    description.value = 'Deep work'
+    description.dispatchEvent(new Event('input'))
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    expect(wrapper.emitted('close')).toBeUndefined()
+    expect(description.value).toBe('Deep work')
+
+    fail = false
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    const posted = service.requests.filter((r) => r.method === 'POST').map((r) => JSON.parse(r.body!))
+    expect(posted.at(-1)).toEqual({ description: 'Deep work', projectId: null, startTime: '2030-03-06T14:00:00.000Z', endTime: '2030-03-06T15:00:00.000Z' })
+    expect(Object.keys(wrapper.emitted())).toEqual(expect.arrayContaining(['saved', 'close']))
+    wrapper.unmount()
+  })
+
+  it('edits a planned entry on the day of its start, and closes on Escape', async () => {
+    const service = fakeService({ 'GET /api/projects': { status: 200, body: [] }, 'DELETE /api/scheduled-entries/s1': { status: 204 } })
+    const entry = { id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T09:15:00.000Z', endTime: '2030-03-06T10:45:00.000Z', duration: 5400 }
+    const wrapper = mountPopover({ entry })
+    await flushPromises()
+    expect(timeInputs().map((i) => i.value)).toEqual(['09:15', '10:45'])
+    expect(wrapper.emitted('update:preview')).toBeUndefined()
+    ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent?.includes('Delete'))!.click()
+    await flushPromises()
+    expect(service.calls()).toContain('DELETE /api/scheduled-entries/s1')
+    expect(wrapper.emitted('deleted')).toHaveLength(1)
+    wrapper.unmount()
+
+    const again = mountPopover({ entry })
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))
+    expect(again.emitted('close')).toHaveLength(1)
+    again.unmount()
+  })
+})

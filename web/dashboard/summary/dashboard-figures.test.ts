@@ -1,0 +1,65 @@
+import { describe, expect, it } from 'vitest'
+import { formatMoney } from '@/timer/money'
+import { earningsLines, goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
+
+describe('streak card', () => {
+  it.each([
+    [0, 5, false, '0 days', 'Best: 5 days'],
+    [0, 0, false, '0 days', ''],
+    [1, 1, false, '1 day', '2 days to 3-day milestone'],
+    [2, 4, false, '2 days', '1 day to 3-day milestone'],
+    [7, 7, true, '7 days', 'New personal best!'],
+    [13, 20, false, '13 days', '1 day to 14-day milestone'],
+    [364, 364, false, '364 days', '1 day to 365-day milestone'],
+    [365, 400, false, '365 days', 'Best: 400 days'],
+    [400, 400, false, '400 days', ''],
+    [0, 0, true, '0 days', ''],
+  ])('streak %s, longest %s, best %s: %j with %j', (streak, longest, best, value, subtitle) => {
+    expect(streakValue(streak)).toBe(value)
+    expect(streakSubtitle(streak, longest, best)).toBe(subtitle)
+  })
+})
+
+describe('card lines', () => {
+  it.each([
+    [113, 28800, '100% of 8h 0m goal'],
+    [50, 7200, '50% of 2h 0m goal'],
+  ])('goal at %s%% of %s s reads %j', (percent, target, text) => {
+    expect(goalLine(percent, target)).toBe(text)
+  })
+
+  it.each([
+    [[], [formatMoney(0, 'CZK')]],
+    [[{ total: 0, currency: 'EUR' }, { total: 0, currency: 'USD' }], [formatMoney(0, 'CZK')]],
+    [[{ total: 12345, currency: 'EUR' }, { total: 0, currency: 'USD' }, { total: 5, currency: 'CZK' }], [formatMoney(12345, 'EUR'), formatMoney(5, 'CZK')]],
+  ])('earnings %j read %j', (earnings, lines) => {
+    expect(earningsLines(earnings)).toEqual(lines)
+  })
+})
+
+describe('weekDays', () => {
+  it('runs Monday to Sunday around a Sunday, with the running seconds on today only', () => {
+    const sunday = new Date('2030-03-10T15:00:00')
+    const days = weekDays(sunday, [{ date: '2030-03-04', total: '3600' }, { date: '2030-03-10', total: 60 }], 30)
+    expect(days.map((d) => [d.label, d.date, d.value, d.isToday])).toEqual([
+      ['Mon', '2030-03-04', 3600, false],
+      ['Tue', '2030-03-05', 0, false],
+      ['Wed', '2030-03-06', 0, false],
+      ['Thu', '2030-03-07', 0, false],
+      ['Fri', '2030-03-08', 0, false],
+      ['Sat', '2030-03-09', 0, false],
+      ['Sun', '2030-03-10', 90, true],
+    ])
+  })
+})
+
+it('top projects: shares of the sum, rounded, colour and name fallbacks, 0 for an empty sum', () => {
+  expect(projectShares([
+    { projectName: 'Site', projectColor: '#123456', total: 2000 },
+    { projectName: null, projectColor: null, total: '1000' },
+  ])).toEqual([
+    { position: 1, name: 'Site', color: '#123456', total: 2000, percent: 67 },
+    { position: 2, name: 'No project', color: '#94a3b8', total: 1000, percent: 33 },
+  ])
+  expect(projectShares([{ projectName: 'Idle', projectColor: '#000000', total: 0 }])[0]!.percent).toBe(0)
+})

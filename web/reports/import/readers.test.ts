@@ -1,7 +1,11 @@
 import { describe, expect, it } from 'vitest'
 import { readImportFile } from './readers'
 
-const read = (name: string, text: string, order: 'dmy' | 'mdy' | null = null) => readImportFile(name, text, order)
+function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {
+  let format: string | null = null
+  const entries = readImportFile(name, text, order, (kind) => (format = kind))
+  return { format, entries }
+}
 const errorsOf = (name: string, text: string) => read(name, text).entries.map((e) => e.errors)
 
 const GENERIC_HEADER = 'description,project,tags,billable,startTime,endTime,duration,issues'
@@ -19,6 +23,12 @@ describe('readImportFile', () => {
     ['entries.json', '{"entries": []}', 'JSON file must contain an array of entries.'],
   ])('%s holding %j fails with %j', (name, text, message) => {
     expect(() => read(name, text)).toThrow(message)
+  })
+
+  it('tells the kind before its reader fails', () => {
+    let format: string | null = null
+    expect(() => readImportFile('a.csv', 'description\nx', null, (kind) => (format = kind))).toThrow()
+    expect(format).toBe('csv-generic')
   })
 
   it.each([

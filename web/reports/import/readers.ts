@@ -3,29 +3,31 @@ import { detectCsvFormat, parseCsv } from './csv'
 import { detectDateOrder, parseClockifyDateTime, parseIsoDateTime, parseLocalDateTime } from './date-time'
 import type { DateOrder, ImportEntry, ImportFormat, ImportLink } from './types'
 
-export interface ReadFile {
-  format: ImportFormat
-  entries: ImportEntry[]
-}
-
 /** The text after the last "." of a file name, lower-cased. */
 export function fileExtension(name: string): string {
   const dot = name.lastIndexOf('.')
   return dot < 0 ? '' : name.slice(dot + 1).toLowerCase()
 }
 
-/** Reads a file's text by its name's extension; throws an Error with the message to show. */
-export function readImportFile(name: string, text: string, dateOrder: DateOrder | null): ReadFile {
+/**
+ * Reads a file's text by its name's extension; throws an Error with the message to show. The kind is
+ * told to `onFormat` as soon as it is known, before its reader may fail.
+ */
+export function readImportFile(name: string, text: string, dateOrder: DateOrder | null, onFormat: (format: ImportFormat) => void = () => {}): ImportEntry[] {
   const extension = fileExtension(name)
-  if (extension === 'json') return { format: 'json', entries: readJson(text) }
+  if (extension === 'json') {
+    onFormat('json')
+    return readJson(text)
+  }
   if (extension !== 'csv') throw new Error('Unsupported file format. Please use .csv or .json files.')
   const rows = parseCsv(text.startsWith('\uFEFF') ? text.slice(1) : text)
   if (rows.length < 2) throw new Error('CSV file is empty or has no data rows.')
   const header = rows[0]!.map((name) => name.trim().toLowerCase())
   const table = new Table(header, rows.slice(1))
   const kind = detectCsvFormat(header)
-  const entries = kind === 'generic' ? readGeneric(table) : readTracker(table, kind === 'toggl' ? toggl : clockify(table, dateOrder))
-  return { format: `csv-${kind}`, entries }
+  onFormat(`csv-${kind}`)
+  if (kind === 'generic') return readGeneric(table)
+  return readTracker(table, kind === 'toggl' ? toggl : clockify(table, dateOrder))
 }
 
 /** Data rows read by header name: trimmed cells, empty for a missing column or a short row. */

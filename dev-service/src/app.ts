@@ -7,6 +7,7 @@ import { adminRoutes } from './routes/admin.js'
 import { authRoutes } from './routes/auth.js'
 import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
+import { importRoutes } from './routes/import.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
 import { projectRoutes } from './routes/projects.js'
@@ -82,6 +83,8 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   clientRoutes(api, app)
   tagRoutes(api, app)
   streamRoutes(api, store, app.hub)
+  // Before the time-entry routes, whose older import handler it replaces.
+  importRoutes(api, app)
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)
   goalRoutes(api, app)

@@ -143,11 +143,13 @@ describe('import of time entries', () => {
     await page.getByRole('button', { name: 'Back', exact: true }).click()
     await page.getByTestId('format-card-csv-toggl').and(page.locator('[data-detected]')).waitFor()
     await next(page)
+    // "website" matches the workspace's "Website"; the new "Mobile App" is left out instead.
+    assert.match(await page.getByRole('combobox', { name: 'Project mappings: website' }).innerText(), /^Website/)
+    await page.getByRole('combobox', { name: 'Project mappings: Mobile App' }).click()
+    await page.getByRole('option', { name: 'Skip (no project)' }).click()
+    await page.getByTestId('preview-project').filter({ hasText: 'No project' }).waitFor()
     const first = await importFromMapping(page, 2)
-    assert.deepEqual(
-      [first['Entries created'], first['New projects'], first['New tags']],
-      ['2', 'Mobile App', 'research'],
-    )
+    assert.deepEqual([first['Entries created'], first['New projects'], first['New tags']], ['2', undefined, 'research'])
 
     await page.goto('/reports/import')
     await drop(page, 'clockify.csv', trackerTwoCsv)
@@ -160,13 +162,13 @@ describe('import of time entries', () => {
 
     const projects = await api<Array<{ name: string }>>(token, workspaceId, '/api/projects')
     const tags = await api<Array<{ name: string }>>(token, workspaceId, '/api/tags')
-    assert.deepEqual(projects.map((p) => p.name).sort(), ['Mobile App', 'Support', 'Website'])
+    assert.deepEqual(projects.map((p) => p.name).sort(), ['Support', 'Website'])
     assert.deepEqual(tags.map((t) => t.name).sort(), ['design', 'meeting', 'research'])
     const entries = summary(await entriesOf(token, workspaceId))
     assert.deepEqual(entries, [
       { description: 'Call', project: 'Support', tags: ['meeting'], billable: false, duration: 1200 },
       { description: 'Design - Landing page', project: 'Website', tags: ['design', 'research'], billable: true, duration: 5400 },
-      { description: 'Push notifications', project: 'Mobile App', tags: [], billable: false, duration: 2700 },
+      { description: 'Push notifications', project: null, tags: [], billable: false, duration: 2700 },
       { description: 'Ticket triage', project: 'Support', tags: ['meeting', 'research'], billable: true, duration: 2700 },
     ])
   })

@@ -82,3 +82,12 @@ describe('parseClockifyDateTime', () => {
     expect(parseClockifyDateTime(date, time, 'dmy')).toBeNull()
   })
 })
+
+describe('years below 100', () => {
+  it.each([
+    ['0099-12-31T23:00:00Z', '0099-12-31T23:00:00.000Z'],
+    ['0050-06-01T08:00:00', '0050-06-01T08:00:00.000Z'],
+  ])('%s keeps its year', (text, iso) => {
+    expect(parseIsoDateTime(text)?.toISOString()).toBe(iso)
+  })
+})

@@ -19,19 +19,23 @@ interface Parts {
 
 /** The local moment of the parts; values beyond their range roll over as calendar arithmetic does. */
 function localDate(p: Parts): Date {
+  if (p.year >= 100) return new Date(p.year, p.month - 1, p.day, p.hour, p.minute, p.second, p.ms)
+  // The Date constructor reads the years 0 to 99 as 1900 to 1999; setFullYear keeps them.
   const date = new Date(0)
-  // setFullYear, unlike the Date constructor, keeps the years 0 to 99 as they are.
   date.setFullYear(p.year, p.month - 1, p.day)
   date.setHours(p.hour, p.minute, p.second, p.ms)
   return date
 }
 
-function utcDate(p: Parts): Date {
+function utcTime(p: Parts): number {
+  if (p.year >= 100) return Date.UTC(p.year, p.month - 1, p.day, p.hour, p.minute, p.second, p.ms)
   const date = new Date(0)
   date.setUTCFullYear(p.year, p.month - 1, p.day)
   date.setUTCHours(p.hour, p.minute, p.second, p.ms)
-  return date
+  return date.getTime()
 }
+
+const DAYS_IN_MONTH = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
 
 /** Minutes east of UTC of a zone designator ("Z", "+02:00", "-0530", "+01"). */
 function zoneOffset(zone: string): number | null {
@@ -57,12 +61,12 @@ export function parseIsoDateTime(text: string): Date | null {
     ms: Number(fraction.slice(0, 3).padEnd(3, '0')),
   }
   if (parts.month < 1 || parts.month > 12 || parts.hour > 23 || parts.minute > 59 || parts.second > 59) return null
-  if (parts.day < 1 || parts.day > new Date(Date.UTC(2000, parts.month, 0)).getUTCDate()) return null
+  if (parts.day < 1 || parts.day > DAYS_IN_MONTH[parts.month - 1]!) return null
   if (parts.month === 2 && parts.day === 29 && !isLeapYear(parts.year)) return null
   if (zone === undefined) return localDate(parts)
   const offset = zoneOffset(zone)
   if (offset === null) return null
-  return new Date(utcDate(parts).getTime() - offset * 60_000)
+  return new Date(utcTime(parts) - offset * 60_000)
 }
 
 function isLeapYear(year: number): boolean {

@@ -32,16 +32,21 @@ export function readImportFile(name: string, text: string, dateOrder: DateOrder 
 
 /** Data rows read by header name: trimmed cells, empty for a missing column or a short row. */
 class Table {
+  private columns = new Map<string, number>()
+
   constructor(
-    readonly header: readonly string[],
+    header: readonly string[],
     readonly rows: readonly string[][],
-  ) {}
+  ) {
+    // The first column of a name counts.
+    header.forEach((name, index) => this.columns.has(name) || this.columns.set(name, index))
+  }
   has(name: string): boolean {
-    return this.header.includes(name)
+    return this.columns.has(name)
   }
   cell(row: readonly string[], name: string): string {
-    const index = this.header.indexOf(name)
-    return index < 0 ? '' : (row[index] ?? '').trim()
+    const index = this.columns.get(name)
+    return index === undefined ? '' : (row[index] ?? '').trim()
   }
 }
 

@@ -10,6 +10,7 @@ import { authRoutes } from './routes/auth.js'
 import { calendarReportRoutes } from './routes/calendarReport.js'
 import { clientRoutes } from './routes/clients.js'
 import { goalRoutes } from './routes/goals.js'
+import { importRoutes } from './routes/import.js'
 import { integrationRoutes } from './routes/integrations.js'
 import { invitationRoutes } from './routes/invitations.js'
 import { projectRoutes } from './routes/projects.js'
@@ -92,6 +93,8 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   clientRoutes(api, app)
   tagRoutes(api, app)
   streamRoutes(api, store, app.hub)
+  // Before the time-entry routes, whose older import handler it replaces.
+  importRoutes(api, app)
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)
   goalRoutes(api, app)

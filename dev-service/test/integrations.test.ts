@@ -231,6 +231,7 @@ describe('entry links and pushes', () => {
       projectMappings: {},
       tagMappings: {},
     })
-    expect(imported.body).toMatchObject({ created: 1, linksCreated: 1, linksPushed: 1 })
+    // A link through a connection the caller does not have is kept as given, but nothing is pushed through it.
+    expect(imported.body).toMatchObject({ created: 1, linksCreated: 2, linksPushed: 1 })
   })
 })

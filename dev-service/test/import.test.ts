@@ -1,0 +1,137 @@
+import { describe, expect, it } from 'vitest'
+import { readInstant } from '../src/routes/import.js'
+import { call, seed, useSeededUser } from './helpers.js'
+
+const ctx = useSeededUser()
+const importBody = (entries: unknown[], projectMappings: unknown = {}, tagMappings: unknown = {}) => ({ entries, projectMappings, tagMappings })
+const row = (fields: Record<string, unknown> = {}) => ({
+  description: 'Work',
+  billable: true,
+  startTime: '2030-02-01T09:00:00.000Z',
+  endTime: '2030-02-01T10:00:00.000Z',
+  projectName: null,
+  tagNames: [],
+  ...fields,
+})
+const link = (instanceId: string, key = '#101') => ({
+  integrationId: 'redmine',
+  instanceId,
+  externalIssueId: key.slice(1),
+  externalIssueKey: key,
+  externalIssueTitle: 'Fix login redirect loop',
+  externalIssueUrl: `https://redmine.example.com/issues/${key.slice(1)}`,
+  externalProjectName: 'Website',
+  activityId: 9,
+})
+
+async function stored() {
+  const [entries, projects, tags] = await Promise.all([
+    ctx.req('GET', '/api/time-entries?to=2031-01-01'),
+    ctx.req('GET', '/api/projects'),
+    ctx.req('GET', '/api/tags'),
+  ])
+  return { entries: entries.body.entries as any[], projects: projects.body as any[], tags: tags.body as any[] }
+}
+
+describe('POST /api/time-entries/import', () => {
+  it('matches, creates once per name and skips as the mappings say; unmapped names take a record of the same name', async () => {
+    const { projects, tags } = await seed(ctx.base, {
+      projects: [{ email: ctx.user.email, name: 'Website' }, { email: ctx.user.email, name: 'Design' }],
+      tags: [{ email: ctx.user.email, name: 'urgent' }],
+    })
+    const res = await ctx.req(
+      'POST',
+      '/api/time-entries/import',
+      importBody(
+        [
+          row({ description: 'a', projectName: 'site', tagNames: ['review', 'Urgent'] }),
+          row({ description: 'b', projectName: 'New app', tagNames: ['review'], billable: false, startTime: '2030-02-02T09:00:00Z', endTime: '2030-02-02T09:30:00Z' }),
+          row({ description: 'c', projectName: 'New app', tagNames: ['later'], startTime: '2030-02-03T09:00:00Z', endTime: '2030-02-03T09:10:00Z' }),
+          row({ description: 'd', projectName: 'design', startTime: '2030-02-04T09:00:00Z', endTime: null }),
+        ],
+        { site: { action: 'match', matchedId: projects[0]!.id }, 'New app': { action: 'create' } },
+        { review: { action: 'create' }, later: { action: 'skip' }, Urgent: { action: 'match', matchedId: tags[0]!.id } },
+      ),
+    )
+    expect(res.status).toBe(200)
+    expect(res.body).toEqual({ created: 4, newProjects: ['New app'], newTags: ['review'], linksCreated: 0, linksPushed: 0 })
+    const after = await stored()
+    expect(after.projects.map((p) => p.name).sort()).toEqual(['Design', 'New app', 'Website'])
+    const byDescription = Object.fromEntries(after.entries.map((e) => [e.description, e]))
+    expect(byDescription.a).toMatchObject({ project: { name: 'Website' }, billable: true, duration: 3600 })
+    expect(byDescription.a.timeEntryTags.map((t: any) => t.tag.name)).toEqual(['review', 'urgent'])
+    expect(byDescription.b).toMatchObject({ project: { name: 'New app' }, billable: false, duration: 1800 })
+    expect(byDescription.c).toMatchObject({ project: { name: 'New app' }, timeEntryTags: [] })
+    expect(byDescription.d).toMatchObject({ project: { name: 'Design' }, duration: 0, endTime: '2030-02-04T09:00:00.000Z' })
+    expect((await ctx.req('GET', '/api/time-entries/current')).body).toBeNull()
+  })
+
+  it('stores links as given and pushes hours only through the caller’s own connections', async () => {
+    const connection = await ctx.req('POST', '/api/integrations', {
+      integrationId: 'redmine',
+      name: 'Redmine',
+      settings: { url: 'https://redmine.example.com', apiKey: 'secret' },
+    })
+    const own = connection.body.instanceId as string
+    const res = await ctx.req(
+      'POST',
+      '/api/time-entries/import',
+      importBody([row({ links: [link(own, '#101'), link('elsewhere', '#102'), link(own, '#103')] }), row({ description: 'plain', startTime: '2030-02-02T09:00:00Z', endTime: '2030-02-02T10:00:00Z' })]),
+    )
+    expect(res.body).toMatchObject({ created: 2, linksCreated: 2, linksPushed: 1 })
+    const entry = (await stored()).entries.find((e) => e.description === 'Work')
+    expect(entry.links).toEqual([
+      expect.objectContaining({ ...link(own, '#101'), linkType: 'issue', pushError: null, pushedAt: expect.any(String) }),
+      expect.objectContaining({ ...link('elsewhere', '#102'), pushError: null, pushedAt: null }),
+    ])
+  })
+
+  it.each([
+    ['entries that are not a list', { entries: {} }, 'entries must be a list'],
+    ['a row without a start', importBody([row(), row({ startTime: '' })]), 'Entry 2: startTime is required'],
+    ['a start that is free text', importBody([row({ startTime: 'March 1, 2030' })]), 'Entry 1: startTime must be an ISO 8601 date-time'],
+    ['a day the month does not have', importBody([row({ startTime: '2030-04-31T09:00:00Z' })]), 'Entry 1: startTime must be an ISO 8601 date-time'],
+    ['an end equal to the start', importBody([row({ endTime: '2030-02-01T09:00:00.000Z' })]), 'Entry 1: endTime must be after startTime'],
+    ['billable as text', importBody([row({ billable: 'yes' })]), 'Entry 1: billable must be a boolean'],
+    ['tag names that are not texts', importBody([row({ tagNames: [1] })]), 'Entry 1: tagNames must be a list of names'],
+    ['a link without its issue key', importBody([row({ links: [{ ...link('x'), externalIssueKey: '' }] })]), 'Entry 1, link 1: externalIssueKey is required'],
+    ['an unknown action', importBody([row({ projectName: 'P' })], { P: { action: 'merge' } }), 'Project mapping of "P" must have the action match, create or skip'],
+    ['a match without an id', importBody([row()], {}, { t: { action: 'match' } }), 'Tag mapping of "t" needs matchedId'],
+    ['a match naming nothing here', importBody([row({ projectName: 'Old' })], { Old: { action: 'match', matchedId: 'prj_elsewhere' } }), 'Project mapping of "Old" names nothing in this workspace'],
+  ])('refuses %s with a 400 and stores nothing', async (_case, body, message) => {
+    // The first row of every body would create a project and a tag: nothing of it may remain.
+    const first = row({ description: 'first', projectName: 'Fresh', tagNames: ['fresh'] })
+    const entries = Array.isArray((body as { entries: unknown }).entries) ? [first, ...(body as { entries: unknown[] }).entries] : (body as { entries: unknown }).entries
+    const shifted = message.replace(/Entry (\d+)/, (_m, n) => `Entry ${Number(n) + 1}`)
+    const res = await ctx.req('POST', '/api/time-entries/import', { ...body, entries })
+    expect(res.status).toBe(400)
+    expect(res.body.statusMessage).toBe(shifted)
+    expect(await stored()).toEqual({ entries: [], projects: [], tags: [] })
+  })
+
+  it('lets no viewer import', async () => {
+    const { workspaces } = await seed(ctx.base, {
+      users: [{ email: 'owner@example.test' }],
+      workspaces: [{ name: 'Team', owner: 'owner@example.test', members: [{ email: ctx.user.email, role: 'viewer' }] }],
+    })
+    const res = await call(ctx.base, '/api/time-entries/import', { token: ctx.user.token, workspace: workspaces[0]!.id, body: importBody([row()]) })
+    expect(res.status).toBe(403)
+  })
+})
+
+describe('readInstant', () => {
+  it.each([
+    ['2030-02-01T09:00:00Z', Date.UTC(2030, 1, 1, 9)],
+    ['2030-02-01T09:00:00.250Z', Date.UTC(2030, 1, 1, 9, 0, 0, 250)],
+    ['2030-02-01T09:00+01:00', Date.UTC(2030, 1, 1, 8)],
+    ['2030-02-01T09:00:00-0530', Date.UTC(2030, 1, 1, 14, 30)],
+    // The suite runs in UTC: a time without a zone is local time.
+    ['2030-02-01T09:00:00', Date.UTC(2030, 1, 1, 9)],
+    ['2030-02-29T09:00:00Z', null],
+    ['2030-02-01T24:00:00Z', null],
+    ['2030-02-01 09:00:00Z', null],
+    ['Feb 1 2030', null],
+  ])('%s', (text, instant) => {
+    expect(readInstant(text)).toBe(instant)
+  })
+})

@@ -1,0 +1,49 @@
+// Small import files for the browser tests: the own CSV export shape written from entries, and the two
+// trackers' export shapes with the columns their readers use.
+
+interface ExportedEntry {
+  description: string
+  project: { name: string } | null
+  timeEntryTags: Array<{ tag: { name: string } }>
+  billable: boolean
+  startTime: string
+  endTime: string | null
+}
+
+function csvField(value: string): string {
+  return /[",\n]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value
+}
+
+/** Entries as the reports' CSV export writes them: eight columns, LF between lines, none at the end. */
+export function ownExportCsv(entries: readonly ExportedEntry[]): string {
+  const header = 'description,project,tags,billable,startTime,endTime,duration,issues'
+  const lines = entries.map((entry) => {
+    const duration = entry.endTime === null ? '' : String(Math.round((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
+    return [
+      entry.description,
+      entry.project?.name ?? '',
+      entry.timeEntryTags.map((t) => t.tag.name).join('; '),
+      entry.billable ? 'true' : 'false',
+      entry.startTime,
+      entry.endTime ?? '',
+      duration,
+      '',
+    ].map(csvField).join(',')
+  })
+  return [header, ...lines].join('\n')
+}
+
+/** A "Detailed" export of the first tracker: ISO dates, 24-hour times, tags split at commas. */
+export const trackerOneCsv = [
+  'User,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags',
+  'Ada,ada@example.test,Acme,website,Design,Landing page,Yes,2026-11-02,09:00:00,2026-11-02,10:30:00,01:30:00,"design, research"',
+  'Ada,ada@example.test,,Mobile App,,Push notifications,No,2026-11-03,14:00:00,2026-11-03,14:45:00,00:45:00,',
+].join('\r\n')
+
+/** The second tracker's export: day-first dates, 12-hour times, tags split at semicolons; one row without a start. */
+export const trackerTwoCsv = [
+  'Project,Client,Description,Task,User,Email,Tags,Billable,Start Date,Start Time,End Date,End Time,Duration (h),Duration (decimal)',
+  'Support,,Ticket triage,,Ada,ada@example.test,research; meeting,Yes,25/11/2026,12:30:00 PM,25/11/2026,01:15:00 PM,00:45:00,0.75',
+  'Support,,Call,,Ada,ada@example.test,meeting,No,26/11/2026,09:00:00 AM,26/11/2026,09:20:00 AM,00:20:00,0.33',
+  'Support,,Lost row,,Ada,ada@example.test,,No,,,,,,',
+].join('\n')

@@ -1,0 +1,191 @@
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import type { Page } from 'playwright-core'
+import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { browserSuite } from '../support/suite.ts'
+import { ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
+import { password, rowDescriptions } from './timer-fixture.ts'
+
+const suite = browserSuite()
+
+interface Seeded {
+  users: Array<{ email: string; token: string; workspaceId: string }>
+  workspaces: Array<{ id: string }>
+}
+
+async function api<T>(token: string, workspaceId: string, path: string): Promise<T> {
+  const response = await fetch(`${suite.service().origin}${path}`, { headers: { authorization: `Bearer ${token}`, 'x-workspace-id': workspaceId } })
+  assert.ok(response.ok, `${path}: ${response.status}`)
+  return (await response.json()) as T
+}
+
+interface ListedEntry {
+  description: string
+  project: { name: string } | null
+  timeEntryTags: Array<{ tag: { name: string } }>
+  billable: boolean
+  startTime: string
+  endTime: string | null
+  duration: number | null
+}
+
+const entriesOf = async (token: string, workspaceId: string) =>
+  (await api<{ entries: ListedEntry[] }>(token, workspaceId, '/api/time-entries?to=2027-01-01')).entries
+
+async function openImport(page: Page, email: string): Promise<void> {
+  await signIn(page, email, password)
+  await page.waitForURL((url) => url.pathname === '/')
+  await page.goto('/reports/import')
+  await page.getByRole('heading', { name: 'Import time entries' }).waitFor()
+}
+
+async function upload(page: Page, name: string, text: string): Promise<void> {
+  await page.getByTestId('import-file-input').setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text) })
+  await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
+}
+
+/** Drops a file onto the drop zone as a desktop file manager would. */
+async function drop(page: Page, name: string, text: string): Promise<void> {
+  const transfer = await page.evaluateHandle(
+    ([fileName, content]) => {
+      const data = new DataTransfer()
+      data.items.add(new File([content!], fileName!, { type: 'text/csv' }))
+      return data
+    },
+    [name, text],
+  )
+  await page.getByTestId('import-drop-zone').dispatchEvent('drop', { dataTransfer: transfer })
+  await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
+}
+
+async function next(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Next' }).click()
+  await page.getByRole('heading', { name: 'Entry preview' }).waitFor()
+}
+
+/** From the mapping step: Review import, Import; answers the result rows as "label: value". */
+async function importFromMapping(page: Page, validCount: number): Promise<Record<string, string>> {
+  await page.getByRole('button', { name: 'Review import' }).click()
+  await page.getByRole('button', { name: `Import ${validCount} entries` }).click()
+  await page.getByText('Import complete').waitFor()
+  const rows = await page.getByTestId('import-result').locator('div').allInnerTexts()
+  return Object.fromEntries(rows.map((row) => row.split('\n').map((part) => part.trim())) as Array<[string, string]>)
+}
+
+const summary = (entries: ListedEntry[]) =>
+  entries
+    .map((e) => ({
+      description: e.description,
+      project: e.project?.name ?? null,
+      tags: e.timeEntryTags.map((t) => t.tag.name).sort(),
+      billable: e.billable,
+      duration: e.duration,
+    }))
+    .sort((a, b) => a.description.localeCompare(b.description))
+
+describe('import of time entries', () => {
+  it('reads the own CSV export back into a second workspace with the same entries', async () => {
+    const email = uniqueEmail('import')
+    const seeded = await suite.seed<Seeded>({
+      users: [{ email, password, name: 'Import Tester' }],
+      workspaces: [{ name: 'Second', owner: email }],
+      projects: [{ email, name: 'Acme, Inc. "Web"' }],
+      tags: [{ email, name: 'design' }, { email, name: 'client' }],
+      entries: [
+        { email, description: 'Review, "final"\nround', projectName: 'Acme, Inc. "Web"', tagNames: ['design', 'client'], startTime: '2026-12-01T09:00:00.000Z', endTime: '2026-12-01T10:30:15.000Z' },
+        { email, description: 'Standup', billable: false, startTime: '2026-12-02T08:00:00.000Z', endTime: '2026-12-02T08:15:00.000Z' },
+        { email, description: 'Café visit', projectName: 'Acme, Inc. "Web"', tagNames: ['client'], startTime: '2026-12-03T12:00:00.000Z', endTime: '2026-12-03T12:40:00.000Z' },
+      ],
+    })
+    const { token, workspaceId: personal } = seeded.users[0]!
+    const second = seeded.workspaces[0]!.id
+    const original = await entriesOf(token, personal)
+
+    const { page } = await suite.open()
+    await signIn(page, email, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.getByTestId('workspace-switcher').click()
+    await page.getByRole('menuitem', { name: /Second/ }).click()
+    await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
+    await page.goto('/reports/import')
+    await upload(page, 'time-entries.csv', ownExportCsv(original))
+    await next(page)
+    assert.deepEqual(await page.getByTestId('mapping-name').allInnerTexts(), ['Acme, Inc. "Web"', 'client', 'design'])
+    assert.equal(await page.getByTestId('preview-row').count(), 3)
+
+    const result = await importFromMapping(page, 3)
+    assert.equal(result['Entries created'], '3')
+    assert.equal(result['New projects'], 'Acme, Inc. "Web"')
+    assert.equal(result['New tags'], 'client, design')
+
+    assert.deepEqual(summary(await entriesOf(token, second)), summary(original))
+    await page.getByTestId('import-done').getByRole('link', { name: 'Back to reports' }).waitFor()
+    await page.goto('/')
+    await page.getByTestId('entry-list').waitFor()
+    // The list's description fields are single-line inputs, which drop the line feed.
+    assert.deepEqual((await rowDescriptions(page)).sort(), ['Café visit', 'Review, "final"round', 'Standup'])
+  })
+
+  it('creates the mapped projects and tags of both trackers’ exports, one picked and one dropped', async () => {
+    const email = uniqueEmail('trackers')
+    const seeded = await suite.seed<Seeded>({
+      users: [{ email, password, name: 'Tracker Switcher' }],
+      projects: [{ email, name: 'Website' }],
+      tags: [{ email, name: 'design' }],
+    })
+    const { token, workspaceId } = seeded.users[0]!
+    const { page } = await suite.open()
+    await openImport(page, email)
+
+    await upload(page, 'toggl-detailed.csv', trackerOneCsv)
+    await next(page)
+    // Back on the upload step, the recognised kind is marked; "Next" reads the kept file again.
+    await page.getByRole('button', { name: 'Back', exact: true }).click()
+    await page.getByTestId('format-card-csv-toggl').and(page.locator('[data-detected]')).waitFor()
+    await next(page)
+    // "website" matches the workspace's "Website"; the new "Mobile App" is left out instead.
+    assert.match(await page.getByRole('combobox', { name: 'Project mappings: website' }).innerText(), /^Website/)
+    await page.getByRole('combobox', { name: 'Project mappings: Mobile App' }).click()
+    await page.getByRole('option', { name: 'Skip (no project)' }).click()
+    await page.getByTestId('preview-project').filter({ hasText: 'No project' }).waitFor()
+    const first = await importFromMapping(page, 2)
+    assert.deepEqual([first['Entries created'], first['New projects'], first['New tags']], ['2', undefined, 'research'])
+
+    await page.goto('/reports/import')
+    await drop(page, 'clockify.csv', trackerTwoCsv)
+    await next(page)
+    await page.getByText('Row 4: Missing or invalid start date/time').waitFor()
+    await page.getByRole('button', { name: /^Errors/ }).click()
+    assert.deepEqual(await page.getByTestId('preview-description').allInnerTexts(), ['Lost row'])
+    const second = await importFromMapping(page, 2)
+    assert.deepEqual([second['Entries created'], second['New projects'], second['New tags']], ['2', 'Support', 'meeting'])
+
+    const projects = await api<Array<{ name: string }>>(token, workspaceId, '/api/projects')
+    const tags = await api<Array<{ name: string }>>(token, workspaceId, '/api/tags')
+    assert.deepEqual(projects.map((p) => p.name).sort(), ['Support', 'Website'])
+    assert.deepEqual(tags.map((t) => t.name).sort(), ['design', 'meeting', 'research'])
+    const entries = summary(await entriesOf(token, workspaceId))
+    assert.deepEqual(entries, [
+      { description: 'Call', project: 'Support', tags: ['meeting'], billable: false, duration: 1200 },
+      { description: 'Design - Landing page', project: 'Website', tags: ['design', 'research'], billable: true, duration: 5400 },
+      { description: 'Push notifications', project: null, tags: [], billable: false, duration: 2700 },
+      { description: 'Ticket triage', project: 'Support', tags: ['meeting', 'research'], billable: true, duration: 2700 },
+    ])
+  })
+
+  it('shows a refused import with the service’s reason and stores nothing', async () => {
+    const email = uniqueEmail('refused')
+    const seeded = await suite.seed<Seeded>({ users: [{ email, password, name: 'Refused Import' }] })
+    const { token, workspaceId } = seeded.users[0]!
+    await suite.service().control('fail', { status: 400, path: '/api/time-entries/import', message: 'Entry 1: description is too long' })
+    const { page } = await suite.open()
+    await openImport(page, email)
+    await upload(page, 'entries.csv', 'description,startTime,endTime\nx,2026-12-01T09:00:00Z,2026-12-01T10:00:00Z')
+    await next(page)
+    await page.getByRole('button', { name: 'Review import' }).click()
+    await page.getByRole('button', { name: 'Import 1 entries' }).click()
+    await page.getByRole('heading', { name: 'Import failed' }).waitFor()
+    await page.getByText('Entry 1: description is too long').waitFor()
+    assert.deepEqual(await entriesOf(token, workspaceId), [])
+  })
+})

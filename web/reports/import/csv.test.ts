@@ -1,0 +1,34 @@
+import { describe, expect, it } from 'vitest'
+import { detectCsvFormat, parseCsv } from './csv'
+
+describe('parseCsv', () => {
+  it.each([
+    ['plain fields', 'a,b\nc,d', [['a', 'b'], ['c', 'd']]],
+    ['a final line feed adds no row', 'a,b\nc,d\n', [['a', 'b'], ['c', 'd']]],
+    ['CR LF reads as LF', 'a,b\r\nc,d\r\n', [['a', 'b'], ['c', 'd']]],
+    ['a lone CR ends a row', 'a\rb', [['a'], ['b']]],
+    ['a quoted comma, doubled quote and line feed make one cell', 'x,"one, ""two""\nthree"\n', [['x', 'one, "two"\nthree']]],
+    ['a CR LF inside quotes is kept', '"a\r\nb"', [['a\r\nb']]],
+    ['a quote may open mid-field and is not kept', 'ab"c,d"e', [['abc,de']]],
+    ['an empty line inside gives one empty field', 'a\n\nb', [['a'], [''], ['b']]],
+    ['empty fields are kept', ',a,', [['', 'a', '']]],
+    ['cells are not trimmed', ' a , b ', [[' a ', ' b ']]],
+    ['empty text gives no row', '', []],
+    ['a lone line feed gives one empty row', '\n', [['']]],
+  ])('%s', (_case, text, rows) => {
+    expect(parseCsv(text)).toEqual(rows)
+  })
+})
+
+describe('detectCsvFormat', () => {
+  it.each([
+    [['project', 'start date', 'start time', 'duration (h)'], 'clockify'],
+    [['project', 'start date', 'start time', 'duration (h)', 'duration'], 'clockify'],
+    [['project', 'start date', 'start time', 'duration'], 'toggl'],
+    [['start date', 'start time'], 'generic'],
+    [['description', 'project', 'tags', 'billable', 'starttime', 'endtime', 'duration', 'issues'], 'generic'],
+    [['duration', 'start date'], 'generic'],
+  ])('%j is %s', (header, kind) => {
+    expect(detectCsvFormat(header)).toBe(kind)
+  })
+})

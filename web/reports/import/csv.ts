@@ -1,0 +1,72 @@
+// CSV text into rows of untrimmed cells, and which tracker wrote a header.
+import type { CsvKind } from './types'
+
+const QUOTE = 34
+const COMMA = 44
+const CR = 13
+const LF = 10
+
+/**
+ * One pass over the text. Quotes may open anywhere in a field and are not kept; a doubled quote
+ * inside quotes is one quote; CR, LF and CR LF end a row; a final line break adds no row.
+ * Runs of ordinary characters are taken as slices, which keeps a 10 MB file well under a second.
+ */
+export function parseCsv(text: string): string[][] {
+  const rows: string[][] = []
+  let row: string[] = []
+  let field = ''
+  let quoted = false
+  const length = text.length
+  let i = 0
+  while (i < length) {
+    if (quoted) {
+      const quote = text.indexOf('"', i)
+      if (quote < 0) {
+        field += text.slice(i)
+        break
+      }
+      field += text.slice(i, quote)
+      if (text.charCodeAt(quote + 1) === QUOTE) {
+        field += '"'
+        i = quote + 2
+      } else {
+        quoted = false
+        i = quote + 1
+      }
+      continue
+    }
+    let j = i
+    let code = 0
+    while (j < length) {
+      code = text.charCodeAt(j)
+      if (code === QUOTE || code === COMMA || code === CR || code === LF) break
+      j++
+    }
+    if (j > i) field += text.slice(i, j)
+    if (j === length) break
+    if (code === QUOTE) quoted = true
+    else if (code === COMMA) {
+      row.push(field)
+      field = ''
+    } else {
+      row.push(field)
+      rows.push(row)
+      row = []
+      field = ''
+      if (code === CR && text.charCodeAt(j + 1) === LF) j++
+    }
+    i = j + 1
+  }
+  if (field !== '' || row.length > 0) row.push(field), rows.push(row)
+  return rows
+}
+
+/** The kind of a CSV file from its header names (trimmed and lower-cased). */
+export function detectCsvFormat(header: readonly string[]): CsvKind {
+  const has = (name: string) => header.includes(name)
+  if (has('start date') && has('start time')) {
+    if (has('duration (h)')) return 'clockify'
+    if (has('duration')) return 'toggl'
+  }
+  return 'generic'
+}

@@ -1,0 +1,38 @@
+import { describe, expect, it } from 'vitest'
+import { entrySeconds, importFigures } from './figures'
+import { importEntry } from './testing'
+
+describe('entrySeconds', () => {
+  it.each([
+    ['2024-03-01T09:00:00Z', '2024-03-01T09:00:01.500Z', 1.5],
+    ['2024-03-01T09:00:00+01:00', '2024-03-01T09:00:00Z', 3600],
+    ['2024-03-01T09:00:00Z', '2024-03-01T08:00:00Z', 0],
+    ['2024-03-01T09:00:00Z', null, 0],
+  ])('%s to %s is %d seconds', (startTime, endTime, seconds) => {
+    expect(entrySeconds(importEntry({ startTime, endTime }))).toBe(seconds)
+  })
+})
+
+describe('importFigures', () => {
+  it('counts valid entries only, rounds the sums, and spans starts and ends as texts', () => {
+    const figures = importFigures([
+      importEntry({ startTime: '2024-03-02T09:00:00.000Z', endTime: '2024-03-02T09:00:00.600Z', billable: true }),
+      importEntry({ startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T09:00:00.600Z', billable: false }),
+      importEntry({ startTime: '2024-03-05T09:00:00.000Z', endTime: null }),
+      importEntry({ startTime: '2024-02-01T09:00:00.000Z', errors: ['Row 5: Invalid endTime'], links: [] }),
+      importEntry({ startTime: '2024-03-03T09:00:00.000Z', endTime: '2024-03-04T00:00:00.000Z', billable: true }),
+    ])
+    expect(figures).toEqual({
+      validCount: 4,
+      skippedCount: 1,
+      totalSeconds: 54001,
+      billableSeconds: 54001,
+      dateRange: { from: '2024-03-01T09:00:00.000Z', to: '2024-03-05T09:00:00.000Z' },
+      linkCount: 0,
+    })
+  })
+
+  it('has no date range without valid entries', () => {
+    expect(importFigures([importEntry({ errors: ['Row 2: Missing startTime'] })]).dateRange).toBeNull()
+  })
+})

@@ -1,0 +1,86 @@
+import { describe, expect, it } from 'vitest'
+import { autoMap, distinctNames, importRequestBody, projectNamesOf, sameName, tagNamesOf, unconfiguredInstanceIds } from './mapping'
+import { importEntry } from './testing'
+import type { ImportLink } from './types'
+
+const link = (instanceId: string): ImportLink => ({
+  integrationId: 'redmine',
+  instanceId,
+  externalIssueId: '1',
+  externalIssueKey: '#1',
+  externalIssueTitle: '',
+  externalIssueUrl: '',
+  externalProjectName: null,
+  activityId: null,
+})
+
+describe('name matching', () => {
+  it.each([
+    ['Design', 'design', true],
+    ['DESIGN', 'Design', true],
+    ['Café', 'Cafe', false],
+    ['café', 'CAFÉ', true],
+    ['Design', 'Design ', false],
+  ])('%j and %j are the same: %s', (a, b, same) => {
+    expect(sameName(a, b)).toBe(same)
+  })
+
+  it('matches the first record of the same name and creates the rest', () => {
+    const records = [
+      { id: 'p1', name: 'design' },
+      { id: 'p2', name: 'Design' },
+      { id: 'p3', name: 'Cafe' },
+    ]
+    expect(autoMap(['Design', 'Café'], records)).toEqual([
+      { importName: 'Design', action: 'match', matchedId: 'p1', matchedName: 'design' },
+      { importName: 'Café', action: 'create' },
+    ])
+  })
+
+  it('collects names of valid and invalid entries once, in the order first met', () => {
+    const entries = [
+      importEntry({ projectName: 'B', tagNames: ['y', 'x'] }),
+      importEntry({ projectName: 'Only invalid', tagNames: ['x', 'z'], errors: ['Row 3: Missing startTime'] }),
+      importEntry({ projectName: 'B', tagNames: [] }),
+      importEntry({ projectName: null }),
+    ]
+    expect(distinctNames(entries, projectNamesOf)).toEqual(['B', 'Only invalid'])
+    expect(distinctNames(entries, tagNamesOf)).toEqual(['y', 'x', 'z'])
+  })
+})
+
+describe('unconfiguredInstanceIds', () => {
+  it('lists link instances without an enabled connection, once each, in the order first met', () => {
+    const entries = [
+      importEntry({ links: [link('c'), link('a')] }),
+      importEntry({ links: [link('b'), link('c')], errors: ['Row 2: Invalid endTime'] }),
+    ]
+    expect(unconfiguredInstanceIds(entries, new Set(['a']))).toEqual(['c', 'b'])
+  })
+})
+
+describe('importRequestBody', () => {
+  it('sends only valid entries in file order, links only when there are some, and each mapping by name', () => {
+    const entries = [
+      importEntry({ description: 'one', projectName: 'Site', tagNames: ['t'], links: [link('a')] }),
+      importEntry({ description: 'bad', errors: ['Row 3: Missing startTime'], startTime: '' }),
+      importEntry({ description: 'two', billable: false, endTime: null }),
+    ]
+    const body = importRequestBody(
+      entries,
+      [
+        { importName: 'Site', action: 'match', matchedId: 'p1', matchedName: 'site' },
+        { importName: 'New', action: 'create' },
+      ],
+      [{ importName: 't', action: 'skip' }],
+    )
+    expect(body).toEqual({
+      entries: [
+        { description: 'one', billable: true, startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T10:00:00.000Z', projectName: 'Site', tagNames: ['t'], links: [link('a')] },
+        { description: 'two', billable: false, startTime: '2024-03-01T09:00:00.000Z', endTime: null, projectName: null, tagNames: [] },
+      ],
+      projectMappings: { Site: { action: 'match', matchedId: 'p1' }, New: { action: 'create' } },
+      tagMappings: { t: { action: 'skip' } },
+    })
+  })
+})

@@ -1,0 +1,33 @@
+// The entry preview: search and filter, the project each row will get, and the pager's buttons.
+import { pageItems, type PageItem } from '@/timer/paging'
+import type { ImportEntry, ImportMapping } from './types'
+
+export const PREVIEW_PAGE_SIZE = 50
+
+export type PreviewFilter = 'all' | 'valid' | 'errors'
+
+export function filterPreview(entries: readonly ImportEntry[], search: string, filter: PreviewFilter): ImportEntry[] {
+  const needle = search.trim().toLowerCase()
+  return entries.filter((entry) => {
+    if (filter === 'valid' && !entry.valid) return false
+    if (filter === 'errors' && entry.valid) return false
+    if (!needle) return true
+    return entry.description.toLowerCase().includes(needle) || (entry.projectName ?? '').toLowerCase().includes(needle)
+  })
+}
+
+/** The project as it will be imported, or null when the entry has none. */
+export function previewProjectLabel(projectName: string | null, mappings: readonly ImportMapping[]): string | null {
+  if (!projectName) return null
+  const mapping = mappings.find((m) => m.importName === projectName)
+  if (!mapping) return projectName
+  if (mapping.action === 'match') return mapping.matchedName ?? projectName
+  if (mapping.action === 'create') return `${projectName} (new)`
+  return 'No project'
+}
+
+/** Every page up to 7 pages; beyond that the first, the last and one either side of the current one. */
+export function pageButtons(current: number, count: number): PageItem[] {
+  if (count <= 7) return Array.from({ length: count }, (_, i) => i + 1)
+  return pageItems(current, count)
+}

@@ -1,0 +1,262 @@
+import { describe, expect, it } from 'vitest'
+import { readImportFile } from './readers'
+
+function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {
+  let format: string | null = null
+  const entries = readImportFile(name, text, order, (kind) => (format = kind))
+  return { format, entries }
+}
+const errorsOf = (name: string, text: string) => read(name, text).entries.map((e) => e.errors)
+
+const GENERIC_HEADER = 'description,project,tags,billable,startTime,endTime,duration,issues'
+const TOGGL_HEADER = 'User,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
+const CLOCKIFY_HEADER = 'Project,Client,Description,Task,User,Tags,Billable,Start Date,Start Time,End Date,End Time,Duration (h),Duration (decimal)'
+
+describe('readImportFile', () => {
+  it.each([
+    ['entries.txt', 'a,b', 'Unsupported file format. Please use .csv or .json files.'],
+    ['entries', 'a,b', 'Unsupported file format. Please use .csv or .json files.'],
+    ['entries.csv', '', 'CSV file is empty or has no data rows.'],
+    ['entries.csv', `${GENERIC_HEADER}\n`, 'CSV file is empty or has no data rows.'],
+    ['entries.csv', 'description,project\nWork,Site', 'CSV must have a "startTime" column.'],
+    ['entries.json', '{"entries": [', 'Invalid JSON file.'],
+    ['entries.json', '{"entries": []}', 'JSON file must contain an array of entries.'],
+  ])('%s holding %j fails with %j', (name, text, message) => {
+    expect(() => read(name, text)).toThrow(message)
+  })
+
+  it('tells the kind before its reader fails', () => {
+    let format: string | null = null
+    expect(() => readImportFile('a.csv', 'description\nx', null, (kind) => (format = kind))).toThrow()
+    expect(format).toBe('csv-generic')
+  })
+
+  it.each([
+    ['entries.CSV', `${GENERIC_HEADER}\nx,,,,2024-03-01T09:00:00Z,,,`, 'csv-generic'],
+    ['a.b.csv', `\uFEFF${TOGGL_HEADER}\n,,,,,x,No,2024-03-01,09:00:00,,,,`, 'csv-toggl'],
+    ['export.csv', `${CLOCKIFY_HEADER}\n,,x,,,,No,01/03/2024,09:00:00,,,,`, 'csv-clockify'],
+    ['export.Json', '[]', 'json'],
+  ])('%s is read as %s', (name, text, format) => {
+    expect(read(name, text).format).toBe(format)
+  })
+})
+
+describe('generic reader', () => {
+  it('reads the own export, ignoring its duration and issues columns', () => {
+    const file = [
+      GENERIC_HEADER,
+      '"Review, ""final""",Acme Site,design; client ;,false,2024-03-01T09:00:00.000Z,2024-03-01T10:30:00.000Z,5400,#12; #13',
+      'Standup,,,true,2024-03-02T08:00:00.000Z,,,',
+    ].join('\r\n')
+    expect(read('time-entries.csv', file).entries).toEqual([
+      {
+        description: 'Review, "final"',
+        projectName: 'Acme Site',
+        tagNames: ['design', 'client'],
+        billable: false,
+        startTime: '2024-03-01T09:00:00.000Z',
+        endTime: '2024-03-01T10:30:00.000Z',
+        links: [],
+        errors: [],
+        valid: true,
+      },
+      {
+        description: 'Standup',
+        projectName: null,
+        tagNames: [],
+        billable: true,
+        startTime: '2024-03-02T08:00:00.000Z',
+        endTime: null,
+        links: [],
+        errors: [],
+        valid: true,
+      },
+    ])
+  })
+
+  it.each([
+    ['', true],
+    ['true', true],
+    ['FALSE', false],
+    ['no', true],
+  ])('billable %j reads as %s', (cell, billable) => {
+    expect(read('a.csv', `startTime,billable\n2024-03-01T09:00:00Z,${cell}`).entries[0]!.billable).toBe(billable)
+  })
+
+  it('takes start_time and end_time when the camel-case columns are missing, as written', () => {
+    const [entry] = read('a.csv', 'start_time,end_time\n 2024-03-01T09:00 , 2024-03-01T10:00+01:00 ').entries
+    expect(entry).toMatchObject({ startTime: '2024-03-01T09:00', endTime: '2024-03-01T10:00+01:00', valid: false })
+    expect(entry!.errors).toEqual(['Row 2: endTime must be after startTime'])
+  })
+
+  it.each([
+    ['a blank line in the middle', 'startTime,endTime\n2024-03-01T09:00:00Z,\n\n2024-03-01T09:00:00Z,', [[], ['Row 3: Missing startTime'], []]],
+    ['an unreadable start', 'startTime,endTime\nyesterday,', [['Row 2: Invalid startTime']]],
+    ['an unreadable end', 'startTime,endTime\n2024-03-01T09:00:00Z,soon', [['Row 2: Invalid endTime']]],
+    ['both unreadable', 'startTime,endTime\n1 March,2 March', [['Row 2: Invalid startTime', 'Row 2: Invalid endTime']]],
+    ['an end equal to the start', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T09:00:00Z', [['Row 2: endTime must be after startTime']]],
+    ['an end before the start', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T08:00:00Z', [['Row 2: endTime must be after startTime']]],
+    ['a missing start with an end', 'startTime,endTime\n,2024-03-01T08:00:00Z', [['Row 2: Missing startTime']]],
+  ])('%s', (_case, text, errors) => {
+    expect(errorsOf('a.csv', text)).toEqual(errors)
+  })
+
+  it('keeps no start it cannot read', () => {
+    expect(read('a.csv', 'startTime\nnext week').entries[0]!.startTime).toBe('')
+  })
+})
+
+describe('Toggl reader', () => {
+  const row = (cells: Partial<Record<'task' | 'description' | 'project' | 'billable' | 'sd' | 'st' | 'ed' | 'et' | 'tags', string>>) =>
+    ['Ada', 'ada@example.test', '', cells.project ?? '', cells.task ?? '', cells.description ?? '', cells.billable ?? 'No',
+      cells.sd ?? '2024-03-01', cells.st ?? '09:00:00', cells.ed ?? '2024-03-01', cells.et ?? '10:00:00', '01:00:00', cells.tags ?? ''].join(',')
+
+  it('reads a row as a local date-time written in UTC, with its project, tags and billable flag', () => {
+    const file = `${TOGGL_HEADER}\n${row({ task: 'Design', description: 'Review', project: 'Site', billable: 'YES', tags: '"a, b,"' })}\n`
+    expect(read('toggl.csv', file).entries).toEqual([
+      {
+        description: 'Design - Review',
+        projectName: 'Site',
+        tagNames: ['a', 'b'],
+        billable: true,
+        startTime: '2024-03-01T09:00:00.000Z',
+        endTime: '2024-03-01T10:00:00.000Z',
+        links: [],
+        errors: [],
+        valid: true,
+      },
+    ])
+  })
+
+  it.each([
+    [{ task: 'Design' }, 'Design'],
+    [{ description: 'Review' }, 'Review'],
+    [{}, ''],
+  ])('task and description %j give %j', (cells, description) => {
+    expect(read('t.csv', `${TOGGL_HEADER}\n${row(cells)}`).entries[0]!.description).toBe(description)
+  })
+
+  it('skips empty rows and counts only the others', () => {
+    const file = `${TOGGL_HEADER}\n,,,,,,,,,,,,\n${row({ sd: '' })}\n  ,\n${row({ st: 'noon' })}`
+    expect(errorsOf('t.csv', file)).toEqual([['Row 2: Missing start date/time'], ['Row 3: Invalid start date/time']])
+  })
+
+  it('a file of only empty rows yields no entries', () => {
+    expect(read('t.csv', `${TOGGL_HEADER}\n,,,,,,,,,,,,\n`).entries).toEqual([])
+  })
+
+  it.each([
+    ['an unreadable end', { et: '25:00:00' }, ['Row 2: Invalid end date/time'], null],
+    ['an end equal to the start', { et: '09:00:00' }, ['Row 2: End time must be after start time'], '2024-03-01T09:00:00.000Z'],
+    ['an end without its time', { et: '' }, [], null],
+    ['a missing start time', { st: '' }, ['Row 2: Missing start date/time'], '2024-03-01T10:00:00.000Z'],
+  ])('%s', (_case, cells, errors, endTime) => {
+    const [entry] = read('t.csv', `${TOGGL_HEADER}\n${row(cells)}`).entries
+    expect(entry!.errors).toEqual(errors)
+    expect(entry!.endTime).toBe(endTime)
+  })
+})
+
+describe('Clockify reader', () => {
+  const file = (...rows: string[][]) => [CLOCKIFY_HEADER, ...rows.map((r) => ['Site', '', ...r].join(','))].join('\n')
+  // description, task, user, tags, billable, start date, start time, end date, end time
+  const row = (sd: string, st: string, ed = '', et = '', tags = '') => ['Work', '', 'Ada', tags, 'Yes', sd, st, ed, et, '', '']
+  const starts = (text: string, order: 'dmy' | 'mdy' | null = null) => read('c.csv', text, order).entries.map((e) => e.startTime)
+
+  it.each([
+    [[row('03/04/2024', '09:00:00'), row('25/04/2024', '09:00:00')], ['2024-04-03T09:00:00.000Z', '2024-04-25T09:00:00.000Z']],
+    [[row('03/04/2024', '09:00:00'), row('04/25/2024', '09:00:00')], ['2024-03-04T09:00:00.000Z', '2024-04-25T09:00:00.000Z']],
+    [[row('03/04/2024', '09:00:00')], ['2024-04-03T09:00:00.000Z']],
+    [[row('03/04/2024', '09:00:00', '04/25/2024', '10:00:00')], ['2024-03-04T09:00:00.000Z']],
+  ])('detects the date order of %j', (rows, expected) => {
+    expect(starts(file(...rows))).toEqual(expected)
+  })
+
+  it('takes a chosen date order over the detected one', () => {
+    expect(starts(file(row('03/04/2024', '09:00:00')), 'mdy')).toEqual(['2024-03-04T09:00:00.000Z'])
+  })
+
+  it('reads 12-hour times, tags split at commas and semicolons', () => {
+    const [entry] = read('c.csv', file(row('2024-04-03', '12:30:00 AM', '2024-04-03', '12:05:00 PM', '"a; b,c"'))).entries
+    expect(entry).toMatchObject({ startTime: '2024-04-03T00:30:00.000Z', endTime: '2024-04-03T12:05:00.000Z', tagNames: ['a', 'b', 'c'], billable: true, valid: true })
+  })
+
+  it.each([
+    ['a missing start', row('', '09:00:00'), ['Row 2: Missing or invalid start date/time']],
+    ['an unreadable start', row('03/04/2024', '9:30 AM'), ['Row 2: Missing or invalid start date/time']],
+    ['an unreadable end', row('03/04/2024', '09:00:00', '03/04/2024', '9:30 AM'), ['Row 2: Invalid end date/time']],
+    ['an end before the start', row('03/04/2024', '09:00:00', '03/04/2024', '08:00:00'), ['Row 2: End time must be after start time']],
+  ])('%s', (_case, cells, errors) => {
+    expect(errorsOf('c.csv', file(cells))).toEqual([errors])
+  })
+})
+
+describe('JSON reader', () => {
+  const link = { integrationId: 'redmine', instanceId: 'in_1', externalIssueId: '12', externalIssueKey: '#12' }
+  const one = (record: unknown) => read('e.json', JSON.stringify([record])).entries[0]!
+
+  it.each([
+    [null, true],
+    [false, false],
+    [true, true],
+    ['false', true],
+    [undefined, true],
+  ])('billable %j reads as %s', (billable, expected) => {
+    expect(one({ startTime: '2024-03-01T09:00:00Z', billable }).billable).toBe(expected)
+  })
+
+  it('reads the own export shape with its links', () => {
+    expect(
+      one({
+        description: 'Fix',
+        project: 'Site',
+        tags: ['a', ' ', 7],
+        billable: true,
+        startTime: '2024-03-01T09:00:00.000Z',
+        endTime: '2024-03-01T10:00:00.000Z',
+        duration: 3600,
+        links: [
+          { ...link, externalIssueTitle: 'Bug', externalIssueUrl: 'https://t/12', externalProjectName: 'Web', activityId: 9 },
+          { ...link, activityId: '9' },
+          { ...link, externalIssueKey: undefined },
+          { ...link, instanceId: '' },
+          'not a link',
+        ],
+      }),
+    ).toEqual({
+      description: 'Fix',
+      projectName: 'Site',
+      tagNames: ['a', '7'],
+      billable: true,
+      startTime: '2024-03-01T09:00:00.000Z',
+      endTime: '2024-03-01T10:00:00.000Z',
+      links: [
+        { ...link, externalIssueTitle: 'Bug', externalIssueUrl: 'https://t/12', externalProjectName: 'Web', activityId: 9 },
+        { ...link, externalIssueTitle: '', externalIssueUrl: '', externalProjectName: null, activityId: null },
+      ],
+      errors: [],
+      valid: true,
+    })
+  })
+
+  it('defaults what is missing', () => {
+    expect(one({ startTime: '2024-03-01T09:00:00Z', project: '', tags: 'a' })).toMatchObject({
+      description: '',
+      projectName: null,
+      tagNames: [],
+      endTime: null,
+      links: [],
+    })
+  })
+
+  it.each([
+    [{}, ['Row 1: Missing startTime']],
+    [{ startTime: '' }, ['Row 1: Missing startTime']],
+    [{ startTime: 'Friday' }, ['Row 1: Invalid startTime']],
+    [{ startTime: '2024-03-01T09:00:00Z', endTime: 'later' }, ['Row 1: Invalid endTime']],
+    [{ startTime: '2024-03-01T09:00:00Z', endTime: '2024-03-01T09:00:00Z' }, ['Row 1: endTime must be after startTime']],
+    [42, ['Row 1: Missing startTime']],
+  ])('%j has errors %j', (record, errors) => {
+    expect(one(record).errors).toEqual(errors)
+  })
+})

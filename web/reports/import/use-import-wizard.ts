@@ -1,0 +1,132 @@
+// The import page's steps: choose a file, read it and propose mappings, review, and import once.
+import { computed, ref, shallowRef } from 'vue'
+import { errorMessage } from '@/core/api'
+import { useIntegrations } from '@/core/integrations'
+import { useProjects } from '@/core/projects'
+import { useTags } from '@/core/tags'
+import { useToast } from '@/core/ui/toast'
+import { importFigures } from './figures'
+import { unconfiguredInstanceIds } from './mapping'
+import type { DateOrder, ImportEntry, ImportMapping, ImportResult } from './types'
+import { useTimeEntryImport } from './use-time-entry-import'
+
+export type ImportStep = 'upload' | 'mapping' | 'summary'
+export type ImportState = 'confirm' | 'importing' | 'done'
+export type DateOrderChoice = 'auto' | DateOrder
+
+function replaceMapping(list: readonly ImportMapping[], importName: string, mapping: ImportMapping): ImportMapping[] {
+  return list.map((m) => (m.importName === importName ? mapping : m))
+}
+
+export function useImportWizard() {
+  const { projects, fetch: fetchProjects } = useProjects()
+  const { tags, fetch: fetchTags } = useTags()
+  const { integrations, fetch: fetchIntegrations } = useIntegrations()
+  const importer = useTimeEntryImport()
+  const toast = useToast()
+
+  const step = ref<ImportStep>('upload')
+  const file = shallowRef<File | null>(null)
+  const parsing = ref(false)
+  const error = ref('')
+  const entries = shallowRef<ImportEntry[]>([])
+  const projectMappings = ref<ImportMapping[]>([])
+  const tagMappings = ref<ImportMapping[]>([])
+  const dateOrder = ref<DateOrderChoice>('auto')
+  const importState = ref<ImportState>('confirm')
+  const result = ref<ImportResult | null>(null)
+  const importError = ref('')
+
+  const figures = computed(() => importFigures(entries.value))
+  const unconfiguredIntegrations = computed(() => {
+    const enabled = new Set(integrations.value.flatMap((kind) => kind.instances.filter((i) => i.enabled).map((i) => i.instanceId)))
+    return unconfiguredInstanceIds(entries.value, enabled)
+  })
+  const newProjectCount = computed(() => projectMappings.value.filter((m) => m.action === 'create').length)
+  const newTagCount = computed(() => tagMappings.value.filter((m) => m.action === 'create').length)
+
+  function chooseFile(chosen: File): void {
+    file.value = chosen
+    error.value = ''
+  }
+
+  function clearFile(): void {
+    file.value = null
+    error.value = ''
+    importer.clearDetectedFormat()
+  }
+
+  async function readFile(): Promise<void> {
+    const chosen = file.value
+    if (!chosen || parsing.value) return
+    error.value = ''
+    parsing.value = true
+    try {
+      await Promise.all([fetchProjects(), fetchTags(), fetchIntegrations()])
+      const parsed = await importer.parseFile(chosen, dateOrder.value === 'auto' ? null : dateOrder.value)
+      if (parsed.length === 0) {
+        error.value = 'No entries found in file.'
+        return
+      }
+      entries.value = parsed
+      projectMappings.value = importer.autoMapProjects(parsed, projects.value)
+      tagMappings.value = importer.autoMapTags(parsed, tags.value)
+      step.value = 'mapping'
+    } catch (failure) {
+      error.value = (failure instanceof Error && failure.message) || 'Failed to parse file.'
+    } finally {
+      parsing.value = false
+    }
+  }
+
+  function setProjectMapping(importName: string, mapping: ImportMapping): void {
+    projectMappings.value = replaceMapping(projectMappings.value, importName, mapping)
+  }
+
+  function setTagMapping(importName: string, mapping: ImportMapping): void {
+    tagMappings.value = replaceMapping(tagMappings.value, importName, mapping)
+  }
+
+  /** Sends the import once: a second press, or one after the answer, does nothing. */
+  async function runImport(): Promise<void> {
+    if (importState.value !== 'confirm') return
+    importState.value = 'importing'
+    importError.value = ''
+    try {
+      result.value = await importer.executeImport(entries.value, projectMappings.value, tagMappings.value)
+      toast.add({ title: `Imported ${result.value.created} time entries`, color: 'success' })
+    } catch (failure) {
+      importError.value = errorMessage(failure) ?? 'Import failed.'
+      toast.add({ title: 'Import failed', color: 'error' })
+    } finally {
+      importState.value = 'done'
+    }
+  }
+
+  return {
+    step,
+    file,
+    parsing,
+    error,
+    entries,
+    projectMappings,
+    tagMappings,
+    dateOrder,
+    importState,
+    result,
+    importError,
+    figures,
+    unconfiguredIntegrations,
+    newProjectCount,
+    newTagCount,
+    detectedFormat: importer.detectedFormat,
+    projects,
+    tags,
+    chooseFile,
+    clearFile,
+    readFile,
+    setProjectMapping,
+    setTagMapping,
+    runImport,
+  }
+}

@@ -1,0 +1,45 @@
+// Reading an import file in the page, proposing name mappings and sending the import.
+import { readonly } from 'vue'
+import { apiFetch } from '@/core/api'
+import { useState } from '@/core/state'
+import type { Project, Tag } from '@/core/workspace-types'
+import { autoMap, distinctNames, importRequestBody, projectNamesOf, tagNamesOf } from './mapping'
+import { readImportFile } from './readers'
+import type { DateOrder, ImportEntry, ImportFormat, ImportMapping, ImportResult } from './types'
+
+export function useTimeEntryImport() {
+  const detectedFormat = useState<ImportFormat | null>('import-detected-format', () => null)
+
+  /** The file's entries; fails with an Error whose message is the one to show. */
+  async function parseFile(file: File, dateOrder: DateOrder | null): Promise<ImportEntry[]> {
+    const text = await file.text()
+    return readImportFile(file.name, text, dateOrder, (format) => (detectedFormat.value = format))
+  }
+
+  function clearDetectedFormat(): void {
+    detectedFormat.value = null
+  }
+
+  const autoMapProjects = (entries: readonly ImportEntry[], projects: readonly Project[]): ImportMapping[] =>
+    autoMap(distinctNames(entries, projectNamesOf), projects)
+
+  const autoMapTags = (entries: readonly ImportEntry[], tags: readonly Tag[]): ImportMapping[] =>
+    autoMap(distinctNames(entries, tagNamesOf), tags)
+
+  /** Sends the valid entries with the mappings in one request. */
+  function executeImport(entries: readonly ImportEntry[], projectMappings: readonly ImportMapping[], tagMappings: readonly ImportMapping[]) {
+    return apiFetch<ImportResult>('/api/time-entries/import', {
+      method: 'POST',
+      body: importRequestBody(entries, projectMappings, tagMappings),
+    })
+  }
+
+  return {
+    detectedFormat: readonly(detectedFormat),
+    parseFile,
+    clearDetectedFormat,
+    autoMapProjects,
+    autoMapTags,
+    executeImport,
+  }
+}

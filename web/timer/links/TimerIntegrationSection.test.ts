@@ -201,7 +201,7 @@ describe('the activity and its automatic tag', () => {
     await flushPromises()
 
     expect(api.sent('POST', '/api/tags')[0].body).toMatchObject({ name: 'Development' })
-    expect(api.sent('PATCH', '/api/integrations/c1/tag-mappings')[0].body).toEqual({ tagMappings: { design: '10', dev: '9' } })
+    expect(api.sent('PATCH', '/api/integrations/c1/tag-mappings')[0].body).toEqual({ design: '10', dev: '9' })
     expect(useTimerForm().tagIds.value).toEqual(['dev'])
     expect(wrapper.text()).not.toContain('has no tag mapping.')
   })

@@ -1,5 +1,5 @@
 // The working copy of one mapping of the frame's connection, saved by autosave as a whole.
-import { shallowRef, watch } from 'vue'
+import { shallowRef, toRaw, watch } from 'vue'
 import type { IntegrationConnection } from '@/core/integration-types'
 import { useAutosave } from '../autosave/use-autosave'
 import { injectConnectionFrame } from '../frame-context'
@@ -26,7 +26,7 @@ export function useMappingCopy<Working, Body>({ field, read, body, save, delay }
   watch(
     () => instance.value?.[field],
     (mapping) => {
-      if (mapping !== lastSent) working.value = read(instance.value)
+      if (toRaw(mapping) !== lastSent) working.value = read(instance.value)
     },
   )
 

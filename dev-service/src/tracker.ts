@@ -16,6 +16,7 @@ export const trackerSettingsFields = [
   { key: 'url', label: 'Redmine URL', type: 'url', placeholder: 'https://redmine.example.com', required: true, hint: 'The address of your Redmine server' },
   { key: 'apiKey', label: 'API key', type: 'password', placeholder: 'Your API access key', required: true, hint: 'My account → API access key' },
   { key: 'userId', label: 'User ID', type: 'number', placeholder: 'Optional', required: false, hint: 'Book time as this user (admin keys only)' },
+  { key: 'comment', label: 'Time entry comment', type: 'text', placeholder: 'e.g. Booked from Larkwheel', required: false },
 ] as const
 
 /** Keys whose values are never sent back. */

@@ -31,7 +31,7 @@ describe('kinds and connections', () => {
       name: 'Redmine',
       capabilities: { canLinkIssues: true, canLinkProjects: true, canPushTime: true, canImportProjects: true, canMultipleInstances: true },
     })
-    expect(kind.settingsFields.map((f: any) => [f.key, f.type])).toEqual([['url', 'url'], ['apiKey', 'password'], ['userId', 'number']])
+    expect(kind.settingsFields.map((f: any) => [f.key, f.type])).toEqual([['url', 'url'], ['apiKey', 'password'], ['userId', 'number'], ['comment', 'text']])
     expect(kind.instances).toHaveLength(1)
     expect(kind.instances[0]).toMatchObject({
       name: 'Client A',
@@ -46,7 +46,7 @@ describe('kinds and connections', () => {
   it('never returns a secret; an empty secret on update keeps the stored one', async () => {
     const id = await connect()
     const listed = async () => (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
-    expect(await listed()).toMatchObject({ settings: { url: SETTINGS.url, userId: '' } })
+    expect(await listed()).toMatchObject({ settings: { url: SETTINGS.url, userId: '' }, storedSecrets: ['apiKey'] })
     expect(JSON.stringify((await req(ada, 'GET', '/api/integrations')).body)).not.toContain('secret-key-123')
 
     const saved = await req(ada, 'PUT', `/api/integrations/${id}`, { enabled: false, name: 'Renamed', settings: { url: 'https://other.example.test', apiKey: '' } })
@@ -125,21 +125,40 @@ describe('look-ups', () => {
     expect(fields.body.fields).toContainEqual({ id: 3, name: 'Overtime', format: 'bool' })
   })
 
-  it('saves each mapping whole and answers it in the list', async () => {
+  it('saves each mapping whole from a bare map and answers it in the list', async () => {
     const id = await connect()
-    await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, { tagMappings: { tag_1: '9', tag_2: 10, tag_3: null } })
-    await req(ada, 'PATCH', `/api/integrations/${id}/project-mappings`, { projectMappings: { '4': 'prj_1' } })
-    await req(ada, 'PATCH', `/api/integrations/${id}/activity-mappings`, { activityMappings: { default: '9', workspaces: { ws_1: '10' } } })
-    await req(ada, 'PATCH', `/api/integrations/${id}/custom-field-mappings`, { customFieldMappings: { tags: [{ tagId: 'tag_1', fieldId: 3, value: '1', format: 'bool' }] } })
+    await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, { tag_1: '9', tag_2: 10, tag_3: null })
+    await req(ada, 'PATCH', `/api/integrations/${id}/project-mappings`, { '4': 'prj_1' })
+    await req(ada, 'PATCH', `/api/integrations/${id}/activity-mappings`, { default: 9, workspaces: { ws_1: '10' }, projects: {} })
+    const fields = { tags: [{ tagId: 'tag_1', fieldId: 3, value: '1', format: 'bool' }], billable: { fieldId: 4, trueValue: 'Regular' } }
+    await req(ada, 'PATCH', `/api/integrations/${id}/custom-field-mappings`, fields)
     const instance = (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
     expect(instance).toMatchObject({
       tagMappings: { tag_1: '9', tag_2: '10' },
       projectMappings: { '4': 'prj_1' },
-      activityMappings: { default: '9', workspaces: { ws_1: '10' } },
-      customFieldMappings: { tags: [{ tagId: 'tag_1', fieldId: 3, value: '1', format: 'bool' }] },
+      activityMappings: { default: '9', workspaces: { ws_1: '10' }, projects: {} },
+      customFieldMappings: fields,
     })
-    await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, { tagMappings: {} })
-    expect((await req(ada, 'GET', '/api/integrations')).body[0].instances[0].tagMappings).toEqual({})
+    await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, {})
+    await req(ada, 'PATCH', `/api/integrations/${id}/custom-field-mappings`, { tags: [] })
+    const replaced = (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
+    expect(replaced.tagMappings).toEqual({})
+    expect(replaced.customFieldMappings).toEqual({ tags: [] })
+  })
+
+  it.each([
+    ['tag-mappings', { tag_1: { id: 9 } }],
+    ['activity-mappings', { default: true }],
+    ['activity-mappings', { workspaces: [] }],
+    ['custom-field-mappings', { tags: [{ tagId: 'tag_1', fieldId: 3 }] }],
+    ['custom-field-mappings', { tags: [{ tagId: 'tag_1', fieldId: '3', value: '1' }] }],
+    ['custom-field-mappings', { tags: {} }],
+    ['custom-field-mappings', { billable: { fieldId: 4 } }],
+  ])('refuses a malformed %s body %j and keeps the stored map', async (path, body) => {
+    const id = await connect()
+    await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, { tag_1: '9' })
+    expect((await req(ada, 'PATCH', `/api/integrations/${id}/${path}`, body)).status).toBe(400)
+    expect((await req(ada, 'GET', '/api/integrations')).body[0].instances[0].tagMappings).toEqual({ tag_1: '9' })
   })
 })
 

@@ -34,7 +34,7 @@ async function seedLinkUser(): Promise<string> {
     name: 'Redmine',
     settings: { url: 'https://redmine.example.com', apiKey: 'secret' },
   })
-  await api('PATCH', `/api/integrations/${instanceId}/tag-mappings`, { tagMappings: { [seeded.tags[0]!.id]: '10' } })
+  await api('PATCH', `/api/integrations/${instanceId}/tag-mappings`, { [seeded.tags[0]!.id]: '10' })
   return email
 }
 

@@ -13,7 +13,9 @@ export interface IntegrationSettingsField {
   key: string
   label: string
   type: string
+  placeholder?: string
   required?: boolean
+  hint?: string
   [extra: string]: unknown
 }
 
@@ -26,13 +28,32 @@ export interface ActivityMappings {
   projects?: Record<string, number | string | null>
 }
 
-export type CustomFieldMappings = Record<string, unknown>
+export interface TagFieldMapping {
+  tagId: string
+  fieldId: number
+  value: string
+  format?: string
+}
+
+export interface BillableFieldMapping {
+  fieldId: number
+  trueValue?: string
+  falseValue?: string
+  format?: string
+}
+
+export interface CustomFieldMappings {
+  tags?: TagFieldMapping[]
+  billable?: BillableFieldMapping
+}
 
 export interface IntegrationConnection {
   instanceId: string
   name: string
   enabled: boolean
   settings: Record<string, unknown>
+  /** Keys of write-only settings (passwords) that hold a stored value the service never sends. */
+  storedSecrets?: string[]
   tagMappings: TagMappings
   projectMappings: ProjectMappings
   activityMappings: ActivityMappings
@@ -91,4 +112,50 @@ export interface ListProjectsOptions {
   offset?: number
   limit?: number
   search?: string
+}
+
+export interface ConnectionCreateRequest {
+  integrationId: string
+  name: string
+  enabled: boolean
+  settings: Record<string, string>
+}
+
+export interface ConnectionUpdateRequest {
+  enabled: boolean
+  name: string
+  settings: Record<string, string>
+}
+
+export interface ConnectionSaveResult {
+  ok: boolean
+  instanceId?: string
+  error?: string
+}
+
+export interface ConnectionTestResult {
+  ok: boolean
+  error?: string
+}
+
+export interface ExternalProject {
+  id: string
+  name: string
+}
+
+export interface ExternalProjectPage {
+  projects: ExternalProject[]
+  total: number
+}
+
+export interface ExternalCustomField {
+  id: number
+  name: string
+  format?: string
+  possibleValues?: string[]
+}
+
+export interface CustomFieldList {
+  fields: ExternalCustomField[]
+  available: boolean
 }

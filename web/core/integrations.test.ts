@@ -76,7 +76,7 @@ describe('connection lists', () => {
     expect(store.getInstance('c1')).toBeUndefined()
     await store.saveProjectMappings('h1', { ext9: 'p1' })
     expect(store.getInstance('h1')?.projectMappings).toEqual({ ext9: 'p1' })
-    expect(JSON.parse(service.requests.at(-1)!.body!)).toEqual({ projectMappings: { ext9: 'p1' } })
+    expect(JSON.parse(service.requests.at(-1)!.body!)).toEqual({ ext9: 'p1' })
   })
 
   it('memoise activities per caller', async () => {

@@ -113,7 +113,8 @@ export function useIntegrations() {
   }
 
   async function saveMapping(instanceId: string, field: MappingField, path: string, map: object): Promise<unknown> {
-    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', body: { [field]: map } })
+    // The body is the whole map itself, which replaces the stored one.
+    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', body: { ...map } })
     const kind = adapterForInstance(instanceId)
     const instance = kind?.instances.find((i) => i.instanceId === instanceId)
     if (instance) {

@@ -30,6 +30,8 @@ export function connectionJson(connection: Connection) {
     name: connection.name,
     enabled: connection.enabled,
     settings,
+    // Which write-only settings hold a value, so that the page can show them as set without seeing them.
+    storedSecrets: [...SECRET_KEYS].filter((key) => !!connection.settings[key]),
     tagMappings: { ...connection.tagMappings },
     projectMappings: { ...connection.projectMappings },
     activityMappings: structuredClone(connection.activityMappings),
@@ -71,6 +73,52 @@ function stringMap(value: unknown, key: string): Record<string, string> {
     map[k] = String(v)
   }
   return map
+}
+
+function activityMappings(value: unknown): Record<string, unknown> {
+  const body = plainObject(value, 'activityMappings')
+  const mappings: Record<string, unknown> = {}
+  const fallback = body.default
+  if (fallback !== undefined && fallback !== null && fallback !== '') {
+    if (typeof fallback !== 'string' && typeof fallback !== 'number') throw badRequest('default must be an activity id')
+    mappings.default = String(fallback)
+  }
+  if (body.workspaces !== undefined) mappings.workspaces = stringMap(body.workspaces, 'workspaces')
+  if (body.projects !== undefined) mappings.projects = stringMap(body.projects, 'projects')
+  return mappings
+}
+
+const fieldId = (value: unknown, key: string): number => {
+  if (typeof value !== 'number' || !Number.isInteger(value) || value <= 0) throw badRequest(`${key} must be a positive whole number`)
+  return value
+}
+const optionalText = (value: unknown, key: string): string | undefined => {
+  if (value === undefined || value === null || value === '') return undefined
+  if (typeof value !== 'string') throw badRequest(`${key} must be a string`)
+  return value
+}
+const withoutUndefined = (record: Record<string, unknown>) => Object.fromEntries(Object.entries(record).filter(([, v]) => v !== undefined))
+
+/** Tag rows need a tag, a field and a value; the billable row a field and at least one of its two values. */
+function customFieldMappings(value: unknown): Record<string, unknown> {
+  const body = plainObject(value, 'customFieldMappings')
+  const rows = body.tags ?? []
+  if (!Array.isArray(rows)) throw badRequest('tags must be a list')
+  const tags = rows.map((raw) => {
+    const row = plainObject(raw, 'tags')
+    const value = optionalText(row.value, 'value')
+    if (typeof row.tagId !== 'string' || !row.tagId || value === undefined) throw badRequest('Each tag mapping needs a tagId, a fieldId and a value')
+    return withoutUndefined({ tagId: row.tagId, fieldId: fieldId(row.fieldId, 'fieldId'), value, format: optionalText(row.format, 'format') })
+  })
+  const mappings: Record<string, unknown> = { tags }
+  if (body.billable !== undefined && body.billable !== null) {
+    const billable = plainObject(body.billable, 'billable')
+    const trueValue = optionalText(billable.trueValue, 'trueValue')
+    const falseValue = optionalText(billable.falseValue, 'falseValue')
+    if (trueValue === undefined && falseValue === undefined) throw badRequest('The billable mapping needs a value for at least one state')
+    mappings.billable = withoutUndefined({ fieldId: fieldId(billable.fieldId, 'fieldId'), trueValue, falseValue, format: optionalText(billable.format, 'format') })
+  }
+  return mappings
 }
 
 function issueTarget(connection: Connection, issue: (typeof trackerIssues)[number], withType: boolean) {
@@ -203,29 +251,29 @@ export function integrationRoutes(router: Router, app: App): void {
     return { fields: structuredClone(trackerCustomFields), available: true }
   })
 
-  // ---- mapping saves: each replaces one map whole ----
+  // ---- mapping saves: the body is the whole map, which replaces the stored one ----
 
   router.patch('/api/integrations/:instanceId/tag-mappings', async (ctx) => {
     const connection = ownConnection(store, caller(ctx), ctx.params.instanceId!)
-    connection.tagMappings = stringMap((await ctx.body()).tagMappings ?? {}, 'tagMappings')
+    connection.tagMappings = stringMap(await ctx.body(), 'tagMappings')
     return connectionJson(connection)
   })
 
   router.patch('/api/integrations/:instanceId/project-mappings', async (ctx) => {
     const connection = ownConnection(store, caller(ctx), ctx.params.instanceId!)
-    connection.projectMappings = stringMap((await ctx.body()).projectMappings ?? {}, 'projectMappings')
+    connection.projectMappings = stringMap(await ctx.body(), 'projectMappings')
     return connectionJson(connection)
   })
 
   router.patch('/api/integrations/:instanceId/activity-mappings', async (ctx) => {
     const connection = ownConnection(store, caller(ctx), ctx.params.instanceId!)
-    connection.activityMappings = structuredClone(plainObject((await ctx.body()).activityMappings ?? {}, 'activityMappings'))
+    connection.activityMappings = activityMappings(await ctx.body())
     return connectionJson(connection)
   })
 
   router.patch('/api/integrations/:instanceId/custom-field-mappings', async (ctx) => {
     const connection = ownConnection(store, caller(ctx), ctx.params.instanceId!)
-    connection.customFieldMappings = structuredClone(plainObject((await ctx.body()).customFieldMappings ?? {}, 'customFieldMappings'))
+    connection.customFieldMappings = customFieldMappings(await ctx.body())
     return connectionJson(connection)
   })
 

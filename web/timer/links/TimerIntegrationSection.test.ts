@@ -160,7 +160,7 @@ describe('links picked before a timer runs', () => {
     const create = wrapper.findAll('button').find((b) => b.text() === 'Create "Website"')!
     await create.trigger('click')
     await flushPromises()
-    expect(api.sent('PATCH', '/api/integrations/c1/project-mappings')[0].body).toEqual({ projectMappings: { x1: 'p2' } })
+    expect(api.sent('PATCH', '/api/integrations/c1/project-mappings')[0].body).toEqual({ x1: 'p2' })
     expect(api.sent('POST', '/api/projects')).toHaveLength(0)
     expect(useTimerForm().projectId.value).toBe('p2')
     expect(wrapper.text()).not.toContain('is not mapped.')
@@ -201,7 +201,7 @@ describe('the activity and its automatic tag', () => {
     await flushPromises()
 
     expect(api.sent('POST', '/api/tags')[0].body).toMatchObject({ name: 'Development' })
-    expect(api.sent('PATCH', '/api/integrations/c1/tag-mappings')[0].body).toEqual({ tagMappings: { design: '10', dev: '9' } })
+    expect(api.sent('PATCH', '/api/integrations/c1/tag-mappings')[0].body).toEqual({ design: '10', dev: '9' })
     expect(useTimerForm().tagIds.value).toEqual(['dev'])
     expect(wrapper.text()).not.toContain('has no tag mapping.')
   })

@@ -1,0 +1,128 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { defineComponent, h } from 'vue'
+import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
+import { createAutosave, useAutosave, type AutosaveState } from './use-autosave'
+
+// A scenario is a script of steps; the save records the working copy's version at the moment it runs
+// and stays pending until a step settles it.
+type Step =
+  | ['change']
+  | ['wait', number]
+  | ['resolve']
+  | ['reject']
+  | ['flush']
+  | ['retry']
+  | ['dispose']
+  | ['saves', number[]]
+  | ['status', AutosaveState]
+
+const scenarios: Array<[string, Step[]]> = [
+  [
+    'three quick changes make one save of the last state, "saved" turns idle 2 s later',
+    [['change'], ['wait', 200], ['change'], ['wait', 200], ['change'], ['wait', 599], ['saves', []], ['status', 'idle'],
+     ['wait', 1], ['saves', [3]], ['status', 'saving'], ['resolve'], ['status', 'saved'], ['wait', 1999], ['status', 'saved'], ['wait', 1], ['status', 'idle']],
+  ],
+  [
+    'a change during a save is saved right after it, and "saved" shows only then',
+    [['change'], ['wait', 600], ['saves', [1]], ['change'], ['change'], ['wait', 600], ['saves', [1]], ['resolve'],
+     ['saves', [1, 3]], ['status', 'saving'], ['resolve'], ['status', 'saved'], ['wait', 5000], ['saves', [1, 3]]],
+  ],
+  [
+    'a failure shows "error"; the next change clears it and saves after the delay',
+    [['change'], ['wait', 600], ['reject'], ['status', 'error'], ['wait', 5000], ['saves', [1]], ['change'], ['status', 'idle'],
+     ['wait', 599], ['saves', [1]], ['wait', 1], ['saves', [1, 2]], ['resolve'], ['status', 'saved']],
+  ],
+  [
+    'retry after a failure saves the whole copy at once',
+    [['change'], ['wait', 600], ['reject'], ['retry'], ['saves', [1, 1]], ['status', 'saving'], ['resolve'], ['status', 'saved']],
+  ],
+  [
+    'flush 200 ms after a change saves at once and not again after the delay',
+    [['change'], ['wait', 200], ['flush'], ['saves', [1]], ['resolve'], ['wait', 5000], ['saves', [1]]],
+  ],
+  ['flush with nothing pending saves nothing', [['flush'], ['wait', 5000], ['saves', []], ['status', 'idle']]],
+  [
+    'flush during a save waits for it instead of starting another',
+    [['change'], ['wait', 600], ['flush'], ['saves', [1]], ['resolve'], ['saves', [1]], ['status', 'saved']],
+  ],
+  ['the end of the screen saves a pending change once', [['change'], ['wait', 100], ['dispose'], ['saves', [1]], ['resolve'], ['wait', 5000], ['saves', [1]]]],
+  ['the end of the screen with nothing pending saves nothing', [['change'], ['wait', 600], ['resolve'], ['dispose'], ['wait', 5000], ['saves', [1]]]],
+]
+
+beforeEach(() => vi.useFakeTimers())
+afterEach(() => vi.useRealTimers())
+
+describe('createAutosave', () => {
+  it.each(scenarios)('%s', async (_name, steps) => {
+    let version = 0
+    const saves: number[] = []
+    const pending: Array<{ resolve: () => void; reject: (e: Error) => void }> = []
+    const autosave = createAutosave(() => {
+      saves.push(version)
+      return new Promise<void>((resolve, reject) => pending.push({ resolve, reject }))
+    })
+    for (const step of steps) {
+      const where = JSON.stringify(step)
+      if (step[0] === 'change') {
+        version += 1
+        autosave.trigger()
+      } else if (step[0] === 'wait') await vi.advanceTimersByTimeAsync(step[1])
+      else if (step[0] === 'resolve') pending.shift()!.resolve()
+      else if (step[0] === 'reject') pending.shift()!.reject(new Error('refused'))
+      else if (step[0] === 'flush') void autosave.flush()
+      else if (step[0] === 'retry') void autosave.retry()
+      else if (step[0] === 'dispose') autosave.dispose()
+      else if (step[0] === 'saves') expect(saves, where).toEqual(step[1])
+      else expect(autosave.status.value, where).toBe(step[1])
+      await flushPromises()
+    }
+  })
+})
+
+describe('useAutosave on a routed screen', () => {
+  async function mountScreen() {
+    const save = vi.fn(() => Promise.resolve())
+    let trigger = () => {}
+    const Screen = defineComponent({
+      setup() {
+        trigger = useAutosave(save).trigger
+        return () => h('p', 'screen')
+      },
+    })
+    const router = createRouter({
+      history: createMemoryHistory(),
+      routes: [
+        { path: '/', component: Screen },
+        { path: '/elsewhere', component: { render: () => h('p', 'elsewhere') } },
+      ],
+    })
+    await router.push('/')
+    const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
+    await flushPromises()
+    trigger()
+    await vi.advanceTimersByTimeAsync(200)
+    return { save, router, wrapper }
+  }
+
+  it('saves a pending change as soon as the route is left, before the next screen opens', async () => {
+    const { save, router } = await mountScreen()
+    let savesWhenLeaving = -1
+    router.beforeResolve(() => {
+      savesWhenLeaving = save.mock.calls.length
+    })
+    await router.push('/elsewhere')
+    expect(savesWhenLeaving).toBe(1)
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(save).toHaveBeenCalledTimes(1)
+  })
+
+  it('saves a pending change once when the screen ends', async () => {
+    const { save, wrapper } = await mountScreen()
+    wrapper.unmount()
+    await flushPromises()
+    expect(save).toHaveBeenCalledTimes(1)
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(save).toHaveBeenCalledTimes(1)
+  })
+})

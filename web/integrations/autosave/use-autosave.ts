@@ -1,0 +1,90 @@
+// Saves a screen's working copy on its own: a burst of changes leads to one save after a pause, at
+// most one save runs at a time, and a change made during a save is followed at once by a save of
+// the newest state. Leaving the screen saves what is pending without waiting for the pause.
+import { onBeforeUnmount, readonly, ref, type Ref } from 'vue'
+import { onBeforeRouteLeave } from 'vue-router'
+
+export type AutosaveState = 'idle' | 'saving' | 'saved' | 'error'
+
+export interface AutosaveOptions {
+  /** Pause after the last change before saving, in ms. */
+  delay?: number
+  /** How long "saved" shows before turning back to idle, in ms. */
+  savedFor?: number
+}
+
+export interface Autosave {
+  status: Readonly<Ref<AutosaveState>>
+  trigger(): void
+  flush(): Promise<void>
+  retry(): Promise<void>
+  /** Ends the timers and starts a last save when a change is still pending. */
+  dispose(): void
+}
+
+export function createAutosave(save: () => Promise<unknown>, { delay = 600, savedFor = 2000 }: AutosaveOptions = {}): Autosave {
+  const status = ref<AutosaveState>('idle')
+  let dirty = false
+  let debounceTimer: ReturnType<typeof setTimeout> | undefined
+  let savedTimer: ReturnType<typeof setTimeout> | undefined
+  let inFlight: Promise<void> | null = null
+
+  async function saveWhileDirty(): Promise<void> {
+    while (dirty) {
+      dirty = false
+      status.value = 'saving'
+      try {
+        await save()
+      } catch {
+        // The change stays unsaved until the next change or a retry.
+        status.value = 'error'
+        return
+      }
+    }
+    status.value = 'saved'
+    clearTimeout(savedTimer)
+    savedTimer = setTimeout(() => {
+      if (status.value === 'saved') status.value = 'idle'
+    }, savedFor)
+  }
+
+  function run(): Promise<void> {
+    inFlight ??= saveWhileDirty().finally(() => (inFlight = null))
+    return inFlight
+  }
+
+  function trigger(): void {
+    dirty = true
+    if (status.value === 'error') status.value = 'idle'
+    clearTimeout(debounceTimer)
+    debounceTimer = setTimeout(() => void run(), delay)
+  }
+
+  function flush(): Promise<void> {
+    clearTimeout(debounceTimer)
+    return dirty || inFlight ? run() : Promise.resolve()
+  }
+
+  function retry(): Promise<void> {
+    dirty = true
+    return flush()
+  }
+
+  function dispose(): void {
+    clearTimeout(debounceTimer)
+    clearTimeout(savedTimer)
+    if (dirty) void run()
+  }
+
+  return { status: readonly(status), trigger, flush, retry, dispose }
+}
+
+/** The autosave of a routed screen: leaving its route flushes, its end makes the last save. */
+export function useAutosave(save: () => Promise<unknown>, options?: AutosaveOptions) {
+  const { dispose, ...autosave } = createAutosave(save, options)
+  onBeforeRouteLeave(() => {
+    void autosave.flush()
+  })
+  onBeforeUnmount(dispose)
+  return autosave
+}

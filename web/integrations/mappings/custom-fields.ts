@@ -1,0 +1,100 @@
+// Custom-field mappings as the screen edits them, the rules that decide what a row offers, and the
+// body that is sent: only complete rows of tags that still exist.
+import type { CustomFieldMappings, ExternalCustomField } from '@/core/integration-types'
+
+export const YES_NO = 'bool'
+
+export interface TagFieldChoice {
+  fieldId: number | null
+  value: string
+  format: string | null
+}
+
+export interface BillableFieldChoice {
+  fieldId: number | null
+  trueValue: string
+  falseValue: string
+  format: string | null
+}
+
+export interface CustomFieldCopy {
+  tags: Record<string, TagFieldChoice>
+  billable: BillableFieldChoice
+}
+
+export interface FieldListState {
+  fields: readonly ExternalCustomField[]
+  available: boolean
+}
+
+export interface FieldRules {
+  known: ExternalCustomField | undefined
+  stale: boolean
+  yesNo: boolean
+  showTypeChoice: boolean
+  valueOptions: Array<{ label: string; value: string }>
+}
+
+export const TYPE_OPTIONS = [
+  { label: 'Text', value: null },
+  { label: 'Yes / No', value: YES_NO },
+]
+
+export function fieldRules(list: FieldListState, fieldId: number | null, format: string | null): FieldRules {
+  const known = fieldId === null ? undefined : list.fields.find((field) => field.id === fieldId)
+  const stale = list.available && fieldId !== null && !known
+  const yesNo = (known?.format || format) === YES_NO
+  const showTypeChoice = fieldId !== null && !stale && !known?.format
+  const valueOptions = yesNo
+    ? [
+        { label: 'Yes (1)', value: '1' },
+        { label: 'No (0)', value: '0' },
+      ]
+    : (known?.possibleValues ?? []).map((value) => ({ label: value, value }))
+  return { known, stale, yesNo, showTypeChoice, valueOptions }
+}
+
+/** A typed field id: a positive whole number, anything else (empty included) meaning none. */
+export function readFieldId(text: string): number | null {
+  if (text.trim() === '') return null
+  const number = Number(text)
+  return Number.isInteger(number) && number > 0 ? number : null
+}
+
+export function readCustomFieldCopy(mappings: CustomFieldMappings | undefined): CustomFieldCopy {
+  const tags: Record<string, TagFieldChoice> = {}
+  for (const row of mappings?.tags ?? []) tags[row.tagId] = { fieldId: row.fieldId, value: row.value ?? '', format: row.format ?? null }
+  const billable = mappings?.billable
+  return {
+    tags,
+    billable: {
+      fieldId: billable?.fieldId ?? null,
+      trueValue: billable?.trueValue ?? '',
+      falseValue: billable?.falseValue ?? '',
+      format: billable?.format ?? null,
+    },
+  }
+}
+
+/** Rows that do not qualify are left out, so that saving removes them on the service. */
+export function customFieldBody(copy: CustomFieldCopy, tagIds: ReadonlySet<string>): CustomFieldMappings {
+  const tags = Object.entries(copy.tags)
+    .filter(([tagId, row]) => tagIds.has(tagId) && row.fieldId !== null && row.value !== '')
+    .map(([tagId, row]) => ({ tagId, fieldId: row.fieldId!, value: row.value, ...(row.format ? { format: row.format } : {}) }))
+  const { fieldId, trueValue, falseValue, format } = copy.billable
+  if (fieldId === null || (trueValue === '' && falseValue === '')) return { tags }
+  return {
+    tags,
+    billable: {
+      fieldId,
+      ...(trueValue !== '' ? { trueValue } : {}),
+      ...(falseValue !== '' ? { falseValue } : {}),
+      ...(format ? { format } : {}),
+    },
+  }
+}
+
+/** A tag's row after choosing a field (or a type for it): a yes/no field is set to Yes at once. */
+export function tagChoice(list: FieldListState, fieldId: number | null, format: string | null): TagFieldChoice {
+  return { fieldId, format, value: fieldRules(list, fieldId, format).yesNo ? '1' : '' }
+}

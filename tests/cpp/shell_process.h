@@ -187,7 +187,7 @@ public:
     }
     /// Waits for the process to end; answers its exit code, or -1.
     int wait_exit(int ms) {
-        if (!process_.waitForFinished(ms)) return -1;
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(ms)) return -1;
         QCoreApplication::processEvents();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }

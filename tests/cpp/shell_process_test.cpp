@@ -167,6 +167,27 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
         EXPECT_FALSE(output->text().contains(token) || output->text().contains(second));
 }
 
+TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir home;
+        const std::map<QString, QString> shared{
+            {"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"LARKWHEEL_TEST_GUARD_PAUSE_MS", "300"}};
+        Shell a(xvfb.display(), shared);
+        Shell b(xvfb.display(), shared);
+        ASSERT_TRUE(a.start() && b.start());
+        // One of them finds the other, hands its arguments over and ends; the other runs on.
+        QDeadlineTimer deadline(20000);
+        while (a.running() && b.running() && !deadline.hasExpired()) spin(20);
+        ASSERT_NE(a.running(), b.running()) << "round " << round << ": two instances";
+        Shell& survivor = a.running() ? a : b;
+        Shell& handed_over = a.running() ? b : a;
+        EXPECT_EQ(handed_over.wait_exit(1000), 0) << round;
+        ASSERT_TRUE(survivor.wait_pages_ready()) << round;
+        survivor.send("menu quit");
+        EXPECT_EQ(survivor.wait_exit(15000), 0) << round;
+    }
+}
+
 TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTheStores) {
     ASSERT_TRUE(launch({{"LARKWHEEL_TEST_TRAY", "absent"}}));
     shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"

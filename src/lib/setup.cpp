@@ -26,6 +26,15 @@ QAction* menu_entry(QMenu& menu, const QString& id, const QString& label, App& a
     return action;
 }
 
+/// Whether the desktop shows the status-bar item: without it, a hidden main window could not
+/// be brought back.
+bool status_bar_shown() {
+#ifdef LARKWHEEL_TEST_SEAMS
+    if (const QByteArray seam = qgetenv("LARKWHEEL_TEST_TRAY"); !seam.isEmpty()) return seam == "present";
+#endif
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 }  // namespace
 
 std::optional<QString> setup_app(App& app) {
@@ -48,8 +57,12 @@ std::optional<QString> setup_app(App& app) {
 
     timer_sync::init(app);
 
-    if (AppWindow* main = app.window(QStringLiteral("main")))
-        main->set_event_handler([main](WindowEvent& event) { handle_main_window_event(*main, event); });
+    if (AppWindow* main = app.window(QStringLiteral("main"))) {
+        if (status_bar_shown())
+            main->set_event_handler([main](WindowEvent& event) { handle_main_window_event(*main, event); });
+        else
+            main->set_event_handler([&app](WindowEvent& event) { quit_on_main_window_close(app, event); });
+    }
 
     macos::prevent_app_nap();
     macos::setup_widget_window(app);
@@ -82,6 +95,13 @@ void handle_main_window_event(AppWindow& main, WindowEvent& event) {
     if (event.type != WindowEvent::Type::CloseRequested) return;
     event.prevent_close();
     main.hide_window();
+}
+
+void quit_on_main_window_close(App& app, WindowEvent& event) {
+    if (event.type != WindowEvent::Type::CloseRequested) return;
+    // The exit writes the stores and ends the loop; the window goes with the application.
+    event.prevent_close();
+    app.exit(0);
 }
 
 }  // namespace larkwheel_lib

@@ -24,5 +24,7 @@ std::optional<QString> setup_app(larkwheel::shell::App& app);
 void handle_tray_event(larkwheel::shell::App& app, TrayClick click);
 void handle_tray_menu_event(larkwheel::shell::App& app, const QString& id);
 void handle_main_window_event(larkwheel::shell::AppWindow& main, larkwheel::shell::WindowEvent& event);
+/// In place of the hide where the desktop shows no status-bar item: closing main quits.
+void quit_on_main_window_close(larkwheel::shell::App& app, larkwheel::shell::WindowEvent& event);
 
 }  // namespace larkwheel_lib

@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "app.h"
+#include "call_payload.h"
 #include "origin.h"
 #include "window.h"
 
@@ -20,19 +21,15 @@ void ShellBridge::invoke(int id, const QString& command, const QString& kind, co
         emit reply(id, false, QJsonDocument(QJsonObject{{"error", "not allowed from this origin"}}).toJson(QJsonDocument::Compact));
         return;
     }
-    Invocation call{window_.label(), command, QJsonObject{}};
-    if (kind == QLatin1String("bytes")) {
-        call.args = QByteArray::fromBase64(payload.toUtf8());
-    } else {
-        const QJsonDocument doc = QJsonDocument::fromJson(payload.toUtf8());
-        call.args = doc.isObject() ? doc.object() : QJsonObject{};
-    }
     QPointer<ShellBridge> self(this);
-    app_.handle_invocation(call, [self, id](InvokeResult result) {
+    const Reply answer = [self, id](InvokeResult result) {
         if (!self) return;
         const QJsonObject body = result.ok ? QJsonObject{{"value", result.value}} : QJsonObject{{"error", result.error}};
         emit self->reply(id, result.ok, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    });
+    };
+    CallPayload read = read_call_payload(command, kind, payload);
+    if (read.error) return answer(InvokeResult::failure(*read.error));
+    app_.handle_invocation(Invocation{window_.label(), command, std::move(read.args)}, answer);
 }
 
 }  // namespace larkwheel::shell

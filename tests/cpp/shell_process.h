@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <map>
+
 #include <sys/stat.h>
 
 namespace larkwheel_test {
@@ -122,7 +124,7 @@ private:
 
 class Shell {
 public:
-    explicit Shell(const QString& display) {
+    explicit Shell(const QString& display, const std::map<QString, QString>& overrides = {}) {
         ::chmod(runtime_.path().toLocal8Bit().constData(), 0700);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LARKWHEEL_API_BASE", "WAYLAND_DISPLAY"})
@@ -135,6 +137,8 @@ public:
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         env.insert("LARKWHEEL_TEST_CONTROLS", "1");
         env.insert("LARKWHEEL_TEST_TRAY_LOG", "1");
+        env.insert("LARKWHEEL_TEST_TRAY", "present");  // Xvfb has no tray host
+        for (const auto& [name, value] : overrides) env.insert(name, value);
         process_.setProcessEnvironment(env);
         QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { out.add(process_.readAllStandardOutput()); });
         QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { err.add(process_.readAllStandardError()); });
@@ -183,7 +187,7 @@ public:
     }
     /// Waits for the process to end; answers its exit code, or -1.
     int wait_exit(int ms) {
-        if (!process_.waitForFinished(ms)) return -1;
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(ms)) return -1;
         QCoreApplication::processEvents();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
     }

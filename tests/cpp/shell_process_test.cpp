@@ -17,9 +17,11 @@ class ShellProcess : public testing::Test {
 protected:
     void SetUp() override {
         if (xvfb.display().isEmpty()) GTEST_SKIP() << "no Xvfb";
-        shell = std::make_unique<Shell>(xvfb.display());
-        ASSERT_TRUE(shell->start());
-        ASSERT_TRUE(shell->wait_pages_ready());
+    }
+    /// The shell of the test, started with its pages loaded.
+    bool launch(const std::map<QString, QString>& overrides = {}) {
+        shell = std::make_unique<Shell>(xvfb.display(), overrides);
+        return shell->start() && shell->wait_pages_ready();
     }
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
@@ -29,6 +31,7 @@ protected:
 };
 
 TEST_F(ShellProcess, MainWindowHidesOnCloseAndTheMenuActsThenQuitWritesStoresAndEndsWithZero) {
+    ASSERT_TRUE(launch());
     shell->eval("main", "window.__toggles = 0; window.__LARKWHEEL__.listen('tray:toggle-widget', () => window.__toggles++); 1");
     shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"
                         ".then(rid => window.__LARKWHEEL__.invoke('plugin:store|set', {rid, key: 'k', value: 42})); 1");
@@ -82,6 +85,7 @@ QString panel(Shell& shell) {
 }
 
 TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
+    ASSERT_TRUE(launch());
     EXPECT_EQ(shell->eval("widget", "window.__LARKWHEEL__.capabilities.includes('widget-panel')"), "true");
     ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
     EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
@@ -105,6 +109,7 @@ bool wait_store(Shell& shell, bool present, int ms) {
 }
 
 TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
+    ASSERT_TRUE(launch());
     DevService service;
     ASSERT_TRUE(service.start());
     const QString token = service.seed_user("sync-a@larkwheel.test");
@@ -160,6 +165,39 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     }
     for (const Output* output : {&shell->out, &shell->err})
         EXPECT_FALSE(output->text().contains(token) || output->text().contains(second));
+}
+
+TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir home;
+        const std::map<QString, QString> shared{
+            {"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"LARKWHEEL_TEST_GUARD_PAUSE_MS", "300"}};
+        Shell a(xvfb.display(), shared);
+        Shell b(xvfb.display(), shared);
+        ASSERT_TRUE(a.start() && b.start());
+        // One of them finds the other, hands its arguments over and ends; the other runs on.
+        QDeadlineTimer deadline(20000);
+        while (a.running() && b.running() && !deadline.hasExpired()) spin(20);
+        ASSERT_NE(a.running(), b.running()) << "round " << round << ": two instances";
+        Shell& survivor = a.running() ? a : b;
+        Shell& handed_over = a.running() ? b : a;
+        EXPECT_EQ(handed_over.wait_exit(1000), 0) << round;
+        ASSERT_TRUE(survivor.wait_pages_ready()) << round;
+        survivor.send("menu quit");
+        EXPECT_EQ(survivor.wait_exit(15000), 0) << round;
+    }
+}
+
+TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTheStores) {
+    ASSERT_TRUE(launch({{"LARKWHEEL_TEST_TRAY", "absent"}}));
+    shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"
+                        ".then(rid => window.__LARKWHEEL__.invoke('plugin:store|set', {rid, key: 'k', value: 7}))"
+                        ".then(() => window.__stored = true); 1");
+    QDeadlineTimer deadline(5000);
+    while (shell->eval("main", "window.__stored === true") != "true" && !deadline.hasExpired()) spin(50);
+    shell->send("close main");
+    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 7}}));
 }
 
 #endif

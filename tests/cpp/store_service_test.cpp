@@ -51,6 +51,24 @@ TEST_F(StoreCalls, AnswersValuesAsTheirPresence) {
     EXPECT_EQ(call("length", {{"rid", rid}}).value, QJsonValue(2));
 }
 
+TEST_F(StoreCalls, DefaultsApplyOnlyWhileNoFileExists) {
+    const QJsonObject defaults{{"widgetEnabled", true}, {"theme", "system"}};
+    fixture.write_file("kept.json", {{"theme", "dark"}});
+    const int fresh = load("fresh.json", {{"defaults", defaults}});
+    const int kept = load("kept.json", {{"defaults", defaults}});
+    EXPECT_EQ(call("get", {{"rid", fresh}, {"key", "widgetEnabled"}}).value, QJsonValue(QJsonArray{true, true}));
+    EXPECT_EQ(call("length", {{"rid", kept}}).value, QJsonValue(1));
+}
+
+TEST_F(StoreCalls, FilesAreWrittenWithATwoSpaceIndent) {
+    const int rid = load("indent.json");
+    call("set", {{"rid", rid}, {"key", "config"}, {"value", QJsonObject{{"base_url", "http://a  b"}}}});
+    call("save", {{"rid", rid}});
+    QFile file(fixture.data_path("indent.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "{\n  \"config\": {\n    \"base_url\": \"http://a  b\"\n  }\n}\n");
+}
+
 TEST_F(StoreCalls, RefusesNamesOutsideTheDataDirectoryAndUnknownRids) {
     for (const char* path : {"../escape.json", "a/b.json", "", ".."})
         EXPECT_FALSE(call("load", {{"path", path}}).ok) << path;

@@ -2,13 +2,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "../app.h"
@@ -31,6 +37,23 @@ bool hand_over(const QString& name) {
     return true;
 }
 
+/// An exclusive lock on a file beside the socket, held while a launch decides whether it is the
+/// instance: only then may it remove a socket nobody answers on and listen itself.
+class DecisionLock {
+public:
+    explicit DecisionLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~DecisionLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    DecisionLock(const DecisionLock&) = delete;
+    DecisionLock& operator=(const DecisionLock&) = delete;
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 SingleInstance::SingleInstance(Callback callback) : callback_(std::move(callback)) {}
@@ -45,13 +68,19 @@ QString SingleInstance::socket_name(const QString& identifier) {
 
 bool SingleInstance::on_build(App& app) {
     const QString name = socket_name(app.context().package.identifier);
-    if (hand_over(name)) return false;
-
-    server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        QLocalServer::removeServer(name);  // a stale socket of a process that died
-        server_->listen(name);
+    {
+        const DecisionLock lock(name + ".lock");
+        if (hand_over(name)) return false;
+#ifdef LARKWHEEL_TEST_SEAMS
+        // Widens the moment between finding nobody and listening, where two launches could meet.
+        if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);
+#endif
+        // Nobody answers: whatever socket file is there belongs to a process that died.
+        QLocalServer::removeServer(name);
+        server_ = std::make_unique<QLocalServer>();
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server_->listen(name))
+            std::fprintf(stderr, "second launches cannot reach this instance: %s\n", qPrintable(server_->errorString()));
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, &app] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {

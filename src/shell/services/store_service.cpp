@@ -27,6 +27,18 @@ InvokeResult apply_change(StoreFile& file, const QString& command, const QString
 
 }  // namespace
 
+QByteArray json_two_space(const QJsonObject& values) {
+    // Qt indents by four; a line can only begin with indentation (strings hold no raw line feed).
+    QByteArray out;
+    for (const QByteArray& line : QJsonDocument(values).toJson(QJsonDocument::Indented).split('\n')) {
+        qsizetype spaces = 0;
+        while (spaces < line.size() && line[spaces] == ' ') ++spaces;
+        if (!out.isEmpty()) out += '\n';
+        out += QByteArray(spaces / 2, ' ') + line.mid(spaces);
+    }
+    return out;
+}
+
 StoreFile::StoreFile(QString path) : path_(std::move(path)) {}
 
 bool StoreFile::reload() {
@@ -46,7 +58,7 @@ bool StoreFile::save() const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(values_).toJson(QJsonDocument::Indented));
+    file.write(json_two_space(values_));
     return file.commit();
 }
 
@@ -56,10 +68,11 @@ bool StoreFile::remove(const QString& key) {
     return true;
 }
 
-StoreFile& StoreService::open(const App& app, const QString& name) {
+StoreFile& StoreService::open(const App& app, const QString& name, const QJsonObject& defaults) {
     auto& slot = files_[name];
     if (!slot) {
         slot = std::make_unique<StoreFile>(app.data_dir() + "/" + name);
+        slot->set_defaults(defaults);
         slot->reload();
     }
     return *slot;
@@ -78,10 +91,9 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
         if (!valid_store_name(path)) return answer(reply, InvokeResult::failure("invalid store path " + path));
         const bool known = files_.count(path) > 0;
         if (command == "get_store" && !known) return answer(reply, InvokeResult::success());
-        StoreFile& file = open(app, path);
+        const QJsonObject options = args.value("options").toObject();
+        StoreFile& file = open(app, path, options.value("defaults").toObject());
         if (!known) {
-            const QJsonObject options = args.value("options").toObject();
-            file.set_defaults(options.value("defaults").toObject());
             // autoSave is true or a debounce in milliseconds; any truthy value writes on change.
             const QJsonValue auto_save = options.value("autoSave");
             file.set_auto_save(auto_save.toBool() || auto_save.toDouble() > 0);

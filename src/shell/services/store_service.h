@@ -43,8 +43,9 @@ public:
     bool invoke(App& app, const QString& command, const Invocation& call, const Reply& reply) override;
     void on_exit(App& app) override;
 
-    /// The open store file of that name, opened (and read) on first use.
-    StoreFile& open(const App& app, const QString& name);
+    /// The open store file of that name, opened (and read) on first use; `defaults` are its
+    /// values while no file exists yet.
+    StoreFile& open(const App& app, const QString& name, const QJsonObject& defaults = {});
 
 private:
     StoreFile* by_rid(const Invocation& call);
@@ -53,6 +54,9 @@ private:
     std::map<int, QString> rids_;
     int next_rid_ = 1;
 };
+
+/// A store file's text: the object pretty-printed with an indent of two spaces.
+QByteArray json_two_space(const QJsonObject& values);
 
 /// The named store file of the app's store service, or null when the app runs without one.
 StoreFile* open_store_file(App& app, const QString& name);

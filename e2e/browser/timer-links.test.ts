@@ -59,8 +59,6 @@ async function chooseActivity(page: Page, name: string): Promise<void> {
   await page.getByRole('menuitem', { name }).click()
 }
 
-const tagMenuText = async (page: Page) => (await page.getByTestId('timer-bar').getByTestId('tag-menu').innerText()).trim()
-
 describe('issue links on time entries', () => {
   it('links an issue picked before the start to the new entry', async () => {
     const email = await seedLinkUser()
@@ -102,7 +100,8 @@ describe('issue links on time entries', () => {
     // An activity without a mapped tag asks for one; "Create" makes it, and it replaces the previous automatic tag.
     await chooseActivity(page, 'Development')
     await page.getByText('"Development" has no tag mapping.').waitFor()
-    assert.doesNotMatch(await tagMenuText(page), /design/)
+    // The tag goes with the save of the new choice: wait for it rather than read at once.
+    await page.waitForFunction(() => !document.querySelector('[data-testid="timer-bar"] [data-testid="tag-menu"]')?.textContent?.includes('design'))
     await page.getByRole('button', { name: 'Create "Development"' }).click()
     await page.getByText('"Development" has no tag mapping.').waitFor({ state: 'detached' })
     await page.waitForFunction(() => document.querySelector('[data-testid="timer-bar"] [data-testid="tag-menu"]')?.textContent?.includes('Development'))

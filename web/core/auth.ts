@@ -44,13 +44,21 @@ async function sendLocalConsent(): Promise<void> {
   }
 }
 
+let ending = false
+
 /** Ends the window's session as sign-out does, without asking the service. */
 async function endSession(): Promise<void> {
-  // The user goes first and at once: the requests still under way must not start a second ending.
-  useState<User | null>('auth-user', () => null).value = null
-  clearUserCaches()
-  await setToken(null)
-  await navigateTo('/login')
+  // The requests still under way answer 401 too: one ending is enough.
+  if (ending) return
+  ending = true
+  try {
+    await setToken(null)
+    useState<User | null>('auth-user', () => null).value = null
+    clearUserCaches()
+    await navigateTo('/login')
+  } finally {
+    ending = false
+  }
 }
 
 // A revoked or expired session: whichever request learns of it first ends the session here, so that no

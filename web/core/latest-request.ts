@@ -14,16 +14,16 @@ export function beginRequest(kind: string): () => boolean {
 
 /**
  * Sends a request of the given kind and hands its answer to `apply` only while it is still the newest
- * of its kind. A failure applies `fallback()` when one is given, else changes nothing. Answers whether
- * something was applied.
+ * of its kind. A failure applies `fallback()` when one is given (again only while newest); without one
+ * it reaches the caller and changes nothing. Answers whether something was applied.
  */
 export async function applyLatest<T>(kind: string, send: () => Promise<T>, apply: (answer: T) => void, fallback?: () => T): Promise<boolean> {
   const isNewest = beginRequest(kind)
   let answer: T
   try {
     answer = await send()
-  } catch {
-    if (!fallback) return false
+  } catch (error) {
+    if (!fallback) throw error
     answer = fallback()
   }
   if (!isNewest()) return false

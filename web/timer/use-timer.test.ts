@@ -206,6 +206,28 @@ describe('starting, stopping and discarding', () => {
 })
 
 describe('updateCurrent', () => {
+  it.each([
+    ['an older edit answered last', 'PUT'],
+    ['a read answered while an edit is under way', 'GET'],
+  ])('does not show what %s brings back', async (_, lateMethod) => {
+    const entry = running(5, { description: 'Start' })
+    api.on('GET', '/api/time-entries/current', () => entry)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    const late = deferred<TimeEntry>()
+    const newest = deferred<TimeEntry>()
+    api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ((r.body as { description: string }).description === 'Old' ? late.promise : newest.promise))
+    api.on('GET', '/api/time-entries/current', () => late.promise)
+    const first = lateMethod === 'PUT' ? timer.updateCurrent({ description: 'Old' }) : timer.fetchCurrent()
+    const second = timer.updateCurrent({ description: 'New' })
+    late.resolve({ ...entry, description: 'Old' })
+    await first
+    expect(timer.currentEntry.value?.description).toBe('Start')
+    newest.resolve({ ...entry, description: 'New' })
+    await second
+    expect(timer.currentEntry.value?.description).toBe('New')
+  })
+
   it('sends nothing while idle', async () => {
     await useTimer().updateCurrent({ description: 'x' })
     expect(api.requests).toHaveLength(0)

@@ -2,16 +2,18 @@
 // a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
 import { computed, readonly } from 'vue'
 import { apiFetch, errorStatus } from '../core/api'
-import { beginRequest } from '../core/latest-request'
+import { applyLatest } from '../core/latest-request'
 import { useState } from '../core/state'
 import { formatDuration } from './time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
 import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from './types'
 import { useEntriesRevision } from './use-entries-revision'
 
-// Per window: one tick, and a count of this window's own changes, which overtake any read under way.
+// Per window: one tick, a count of this window's own changes, which overtake any read under way, and
+// the edits of the running entry still unanswered, while which a read shows a state about to change.
 let tick: ReturnType<typeof setInterval> | null = null
 let localChanges = 0
+let pendingUpdates = 0
 
 function secondsSince(startTime: string): number {
   return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
@@ -53,17 +55,18 @@ export function useTimer() {
   }
 
   async function fetchCurrent(): Promise<void> {
-    const isNewest = beginRequest('timer-current')
     const changesAtSend = localChanges
-    let answer: RunningTimer
-    try {
-      answer = await apiFetch<RunningTimer>('/api/time-entries/current')
-    } catch {
-      return
-    }
-    if (!isNewest() || changesAtSend !== localChanges) return
-    currentEntry.value = answer ?? null
-    restartTick()
+    await applyLatest(
+      'timer-current',
+      () => apiFetch<RunningTimer>('/api/time-entries/current'),
+      (answer) => {
+        if (changesAtSend !== localChanges || pendingUpdates > 0) return
+        currentEntry.value = answer ?? null
+        restartTick()
+      },
+    ).catch(() => {
+      // A failed read leaves the timer as it was.
+    })
   }
 
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
@@ -112,13 +115,25 @@ export function useTimer() {
   async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
     const entry = currentEntry.value
     if (!entry) return
-    const answer = await apiFetch<TimeEntry>(`/api/time-entries/${entry.id}`, { method: 'PUT', body: { ...request } })
-    const running = currentEntry.value
-    // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
-    if (!running || running.id !== entry.id) return
     localChanges += 1
-    currentEntry.value = { ...running, ...answer }
-    if (request.startTime !== undefined) restartTick()
+    pendingUpdates += 1
+    try {
+      // Only the newest edit's answer is shown: an older one would bring back what the user just changed.
+      await applyLatest(
+        'timer-update',
+        () => apiFetch<TimeEntry>(`/api/time-entries/${entry.id}`, { method: 'PUT', body: { ...request } }),
+        (answer) => {
+          const running = currentEntry.value
+          // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
+          if (!running || running.id !== entry.id) return
+          localChanges += 1
+          currentEntry.value = { ...running, ...answer }
+          if (request.startTime !== undefined || answer.startTime !== running.startTime) restartTick()
+        },
+      )
+    } finally {
+      pendingUpdates -= 1
+    }
   }
 
   return {

@@ -9,6 +9,7 @@ import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import type { TimeEntryUpdateRequest } from '../timer/types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
+import { oneStartStopAtATime } from '../timer/use-timer-toggle'
 import { createLatestSave } from './latest-save'
 import { updateRequestOf, widgetDataMessage } from './message-builders'
 import type { TimerUpdateMessage } from './messages'
@@ -45,23 +46,21 @@ export function useWidgetManager(): void {
   // before the next one goes out: fast typing in the widget never lets an older text land last.
   const saves = createLatestSave<TimeEntryUpdateRequest>((edits) => timer.updateCurrent({ ...form.formRequest(), ...edits }))
 
-  let toggling = false
-  async function onToggle(): Promise<void> {
-    if (toggling) return
-    toggling = true
-    try {
-      if (timer.isRunning.value) {
-        // The last edit reaches the entry before it ends.
-        await saves.settled()
-        await timer.stop()
-      } else {
-        await timer.start(form.formRequest())
+  // The window's one start/stop at a time: a widget press while the bar starts a timer does nothing.
+  function onToggle(): Promise<void> {
+    return oneStartStopAtATime(async () => {
+      try {
+        if (timer.isRunning.value) {
+          // The last edit reaches the entry before it ends.
+          await saves.settled()
+          await timer.stop()
+        } else {
+          await timer.start(form.formRequest())
+        }
+      } catch {
+        await timer.fetchCurrent()
       }
-    } catch {
-      await timer.fetchCurrent()
-    } finally {
-      toggling = false
-    }
+    })
   }
 
   function onUpdate(message: TimerUpdateMessage): void {

@@ -9,8 +9,9 @@ export function useGoalProgress() {
   const goals = shallowRef<GoalProgress[]>([])
 
   async function load(): Promise<void> {
-    // A failed load keeps the figures already shown.
-    await applyLatest('home-goal-progress', () => apiFetch<GoalProgress[]>('/api/goals/progress'), (answer) => (goals.value = answer))
+    await applyLatest('home-goal-progress', () => apiFetch<GoalProgress[]>('/api/goals/progress'), (answer) => (goals.value = answer)).catch(() => {
+      // A failed load keeps the figures already shown.
+    })
   }
 
   return { goals: computed(() => goals.value), load }

@@ -8,8 +8,9 @@ export function useStreak() {
   const streak = shallowRef<Streak | null>(null)
 
   async function load(): Promise<void> {
-    // A failed load keeps the streak already shown, or none.
-    await applyLatest('home-streak', () => apiFetch<Streak>('/api/streak/current'), (answer) => (streak.value = answer))
+    await applyLatest('home-streak', () => apiFetch<Streak>('/api/streak/current'), (answer) => (streak.value = answer)).catch(() => {
+      // A failed load keeps the streak already shown, or none.
+    })
   }
 
   return { streak: computed(() => streak.value), load }

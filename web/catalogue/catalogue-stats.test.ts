@@ -79,4 +79,8 @@ describe('typed delete confirmation', () => {
   ])('%j confirms "Apollo": %s', (typed, confirms) => {
     expect(confirmsName(typed, 'Apollo')).toBe(confirms)
   })
+
+  it('confirms a name saved with outer spaces by the name itself', () => {
+    expect(confirmsName('Apollo', ' Apollo ')).toBe(true)
+  })
 })

@@ -4,7 +4,6 @@ import { spawn, type ChildProcess } from 'node:child_process'
 import { mkdtemp, rm } from 'node:fs/promises'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
-import { chromium } from 'playwright-core'
 import { HttpError } from './http.js'
 
 export interface PdfRenderOptions {
@@ -43,7 +42,12 @@ function devToolsAddress(child: ChildProcess): Promise<string> {
 }
 
 async function print(child: ChildProcess, url: string, timeoutMs: number): Promise<Buffer> {
-  const browser = await chromium.connectOverCDP(await devToolsAddress(child), { timeout: timeoutMs })
+  const address = devToolsAddress(child)
+  // Awaited below; a start failure while the import loads must not count as unhandled.
+  address.catch(() => undefined)
+  // Loaded on the first export only: the service starts without it.
+  const { chromium } = await import('playwright-core')
+  const browser = await chromium.connectOverCDP(await address, { timeout: timeoutMs })
   try {
     const page = await browser.contexts()[0]!.newPage()
     await page.goto(url, { timeout: timeoutMs })
@@ -75,6 +79,7 @@ export async function renderPdf(url: string, options: PdfRenderOptions = default
       child.kill('SIGKILL')
       await exited
     }
-    await rm(profile, { recursive: true, force: true })
+    // The browser's helper processes may still be writing as they go: retry, and never fail the export on it.
+    await rm(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }).catch(() => undefined)
   }
 }

@@ -182,7 +182,8 @@ describe('PDF export', () => {
   })
 })
 
-describe('renderPdf', () => {
+// A browser started on a busy machine can take long; these are not timing tests.
+describe('renderPdf', { timeout: 120_000 }, () => {
   const page = (html: string) => `data:text/html,${encodeURIComponent(html)}`
 
   it('prints once the page marks itself ready', async () => {

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "downloads.h"
 #include "origin.h"
 #include "scheme_handler.h"
 #include "window.h"
@@ -93,6 +94,7 @@ void App::create_windows() {
     profile_->setCachePath(data_dir_ + "/webview-cache");
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     profile_->installUrlSchemeHandler(kScheme, new SchemeHandler(*context_.assets, profile_));
+    install_download_saver(*this, profile_, download_folder());
     for (const auto& definition : context_.windows) {
         auto window = std::make_unique<AppWindow>(*this, definition, profile_);
         window->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(context_.default_icon_png))));

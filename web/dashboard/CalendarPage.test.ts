@@ -1,0 +1,66 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { fakeService } from '@/core/testing/fake-service'
+import CalendarPage from './CalendarPage.vue'
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(new Date('2030-01-31T12:00:00'))
+})
+afterEach(() => vi.useRealTimers())
+
+const day = { date: '2030-01-07', totalDuration: 5400, entryCount: 2, scheduledDuration: 0, scheduledCount: 0, projects: [], scheduledProjects: [] }
+
+function calendarService(options: { failMonth?: string } = {}) {
+  return fakeService({
+    'GET /api/reports/calendar': ({ path }) =>
+      options.failMonth && path.endsWith(`month=${options.failMonth}`) ? { status: 500, body: {} } : { status: 200, body: { year: 2030, month: 1, days: [day] } },
+    'GET /api/projects': { status: 200, body: [] },
+    'POST /api/scheduled-entries': { status: 201, body: {} },
+  })
+}
+
+async function mountPage() {
+  const wrapper = mount(CalendarPage, { attachTo: document.body })
+  await flushPromises()
+  return wrapper
+}
+
+const summaryLines = (wrapper: Awaited<ReturnType<typeof mountPage>>) => wrapper.findAll('[data-testid="month-summary"] span').map((s) => s.text())
+const label = (wrapper: Awaited<ReturnType<typeof mountPage>>) => wrapper.find('[data-testid="period-label"]').text()
+
+describe('CalendarPage', () => {
+  it("loads the current month, sums its days, and a month step keeps the day where the month has it", async () => {
+    const service = calendarService({ failMonth: '2' })
+    const wrapper = await mountPage()
+    expect(service.calls()[0]).toBe('GET /api/reports/calendar?year=2030&month=1')
+    expect(summaryLines(wrapper)).toEqual(['1 days with entries', '1h 30m total'])
+    expect(label(wrapper)).toBe('January 2030')
+
+    await wrapper.find('button[aria-label="Next"]').trigger('click')
+    await flushPromises()
+    expect(label(wrapper)).toBe('February 2030')
+    expect(service.calls().at(-1)).toBe('GET /api/reports/calendar?year=2030&month=2')
+    // The failed month shows an empty month of February.
+    expect(summaryLines(wrapper)).toEqual(['0 days with entries', '0m total'])
+    expect(wrapper.findAll('[data-testid="month-grid"] button:not(.opacity-30)').length).toBe(28)
+
+    await wrapper.findAll('button').find((b) => b.text() === 'day')!.trigger('click')
+    expect(label(wrapper)).toContain('Feb 28, 2030')
+    wrapper.unmount()
+  })
+
+  it('plans a block for the selected day from 09:00 to 10:00 and reloads the month', async () => {
+    const service = calendarService()
+    const wrapper = await mountPage()
+    await wrapper.findAll('button').find((b) => b.text() === 'Plan')!.trigger('click')
+    await flushPromises()
+    const create = [...document.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.textContent?.trim() === 'Create')!
+    create.click()
+    await flushPromises()
+    const posted = service.requests.filter((r) => r.method === 'POST').map((r) => JSON.parse(r.body!))
+    expect(posted).toEqual([{ description: '', projectId: null, startTime: '2030-01-31T09:00:00.000Z', endTime: '2030-01-31T10:00:00.000Z' }])
+    expect(service.calls().filter((c) => c.startsWith('GET /api/reports/calendar'))).toHaveLength(2)
+    wrapper.unmount()
+  })
+})

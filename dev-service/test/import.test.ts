@@ -66,6 +66,12 @@ describe('POST /api/time-entries/import', () => {
     expect((await ctx.req('GET', '/api/time-entries/current')).body).toBeNull()
   })
 
+  it('follows the mapping of a name with blanks around it', async () => {
+    const res = await ctx.req('POST', '/api/time-entries/import', importBody([row({ projectName: ' Site ' })], { ' Site ': { action: 'skip' } }))
+    expect(res.body).toMatchObject({ created: 1, newProjects: [] })
+    expect((await stored()).entries[0]).toMatchObject({ projectId: null })
+  })
+
   it('stores links as given and pushes hours only through the caller’s own connections', async () => {
     const connection = await ctx.req('POST', '/api/integrations', {
       integrationId: 'redmine',

@@ -117,7 +117,8 @@ function readRow(raw: unknown, n: number): Row {
     startTime: new Date(start).toISOString(),
     // An entry without an end is kept as a zero-length entry, never as a running timer.
     endTime: new Date(end).toISOString(),
-    projectName: ((raw.projectName as string | null | undefined) ?? '').trim() || null,
+    // Kept untrimmed: the mappings are keyed by the name exactly as the file had it.
+    projectName: typeof raw.projectName === 'string' && raw.projectName.trim() !== '' ? raw.projectName : null,
     tagNames: [...new Set((tagNames as string[]).map((name) => name.trim()).filter(Boolean))],
     links: links.map((link, i) => readLink(link, `${where}, link ${i + 1}`)),
   }

@@ -16,6 +16,12 @@ export function parseCsv(text: string): string[][] {
   let row: string[] = []
   let field = ''
   let quoted = false
+  const endRow = () => {
+    row.push(field)
+    rows.push(row)
+    row = []
+    field = ''
+  }
   const length = text.length
   let i = 0
   while (i < length) {
@@ -49,15 +55,12 @@ export function parseCsv(text: string): string[][] {
       row.push(field)
       field = ''
     } else {
-      row.push(field)
-      rows.push(row)
-      row = []
-      field = ''
+      endRow()
       if (code === CR && text.charCodeAt(j + 1) === LF) j++
     }
     i = j + 1
   }
-  if (field !== '' || row.length > 0) row.push(field), rows.push(row)
+  if (field !== '' || row.length > 0) endRow()
   return rows
 }
 

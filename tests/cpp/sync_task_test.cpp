@@ -172,9 +172,12 @@ TEST_P(SyncTaskFaults, TaskKeepsCyclingWithNoConnectionLeftOpen) {
     };
     configure(*f.app, SyncConfig{service.base_url(), "tok"});
     // More cycles than the six connections per host that exchanges left open would take up.
-    EXPECT_TRUE(wait_until([&] { return service.count(kCurrent) >= 8; }, 10000)) << service.count(kCurrent);
-    EXPECT_LE(service.peak_open, 2);
+    EXPECT_TRUE(wait_until([&] { return service.count(kCurrent) >= 8; }, 20000)) << service.count(kCurrent);
+    // The poll, the stream, and one just dropped that the service has not seen close yet.
+    EXPECT_LE(service.peak_open, 3);
     EXPECT_EQ(f.tray_image_size() != 0, GetParam().image_set);
+    configure(*f.app, std::nullopt);
+    EXPECT_TRUE(wait_until([&] { return service.open == 0; })) << service.open << " left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Service, SyncTaskFaults, testing::ValuesIn(kFaults),

@@ -2,63 +2,92 @@
 
 #include "../shell/app.h"
 #include "../shell/services/store_service.h"
-#include "macos/secret_store.h"
+#include "macos/secret_jobs.h"
 
 namespace larkwheel_lib {
 
 using larkwheel::shell::App;
+using larkwheel::shell::InvokeResult;
+using larkwheel::shell::Reply;
 using larkwheel::shell::StoreFile;
+using macos::SecretRead;
+using macos::SecretStore;
 
 namespace {
 
 const QString kAuthFile = QStringLiteral("auth.json");
 const QString kLegacyKey = QStringLiteral("token");
 
-/// Whether the move out of "auth.json" is behind us in this process.
-struct LegacyTokenMove {
-    bool done = false;
+/// The token as this process knows it; main thread only.
+struct AuthTokenState {
+    bool legacy_move_done = false;  // the move out of "auth.json" is behind us
+    /// What was stored or read last; nothing while it is not known yet.
+    std::optional<std::optional<QString>> known;
 };
+
+AuthTokenState& token_state(App& app) {
+    if (!app.state<AuthTokenState>()) app.manage(AuthTokenState{});
+    return *app.state<AuthTokenState>();
+}
 
 StoreFile* auth_file(App& app) { return larkwheel::shell::open_store_file(app, kAuthFile); }
 
-/// Moves a token left in "auth.json" by an earlier version into the secret store. Answers the
-/// file's token when the store refused it, to stand for the item in this command.
-std::optional<QString> move_legacy_token(App& app) {
-    if (!app.state<LegacyTokenMove>()) app.manage(LegacyTokenMove{});
-    auto move = app.state<LegacyTokenMove>();
-    if (move->done) return std::nullopt;
+QJsonValue as_answer(const std::optional<QString>& token) { return token ? QJsonValue(*token) : QJsonValue::Null; }
+
+/// The token an earlier version left in "auth.json", while the move is not done.
+QString legacy_token(App& app) {
+    AuthTokenState& state = token_state(app);
+    if (state.legacy_move_done) return {};
     StoreFile* file = auth_file(app);
     const QString legacy = file ? file->get(kLegacyKey).toString() : QString();
-    if (legacy.isEmpty()) {
-        move->done = true;
-        return std::nullopt;
-    }
-    if (!macos::secret_store(app).write(macos::kAuthTokenAccount, legacy.toUtf8())) return legacy;
-    file->remove(kLegacyKey);
-    file->save();
-    move->done = true;
-    return std::nullopt;
+    if (legacy.isEmpty()) state.legacy_move_done = true;
+    return legacy;
+}
+
+void forget_legacy_token(App& app) {
+    if (StoreFile* file = auth_file(app); file && file->remove(kLegacyKey)) file->save();
+    token_state(app).legacy_move_done = true;
 }
 
 }  // namespace
 
-std::optional<QString> get_auth_token(App& app) {
-    if (auto standing = move_legacy_token(app)) return standing;
-    const macos::SecretRead item = macos::secret_store(app).read(macos::kAuthTokenAccount);
-    if (item.status != macos::SecretRead::Status::Found) return std::nullopt;
-    return QString::fromUtf8(item.data);
+void get_auth_token(App& app, const Reply& reply) {
+    if (const auto& known = token_state(app).known) return reply(InvokeResult::success(as_answer(*known)));
+    const QString legacy = legacy_token(app);
+    macos::queue_secret_job(app, [&app, legacy, reply](SecretStore& store) -> macos::AfterSecretJob {
+        if (!legacy.isEmpty()) {
+            const bool moved = store.write(macos::kAuthTokenAccount, legacy.toUtf8());
+            return [&app, legacy, reply, moved] {
+                // A refused move lets the file's token stand for the item; the next command retries.
+                if (moved && !token_state(app).legacy_move_done) forget_legacy_token(app);
+                if (moved && !token_state(app).known) token_state(app).known = legacy;
+                reply(InvokeResult::success(legacy));
+            };
+        }
+        const SecretRead item = store.read(macos::kAuthTokenAccount);
+        return [&app, item, reply] {
+            AuthTokenState& state = token_state(app);
+            if (item.status == SecretRead::Status::Failed) return reply(InvokeResult::success(QJsonValue::Null));
+            // A token set while this read was under way is newer.
+            if (!state.known)
+                state.known = item.status == SecretRead::Status::Found ? std::optional(QString::fromUtf8(item.data)) : std::nullopt;
+            reply(InvokeResult::success(as_answer(*state.known)));
+        };
+    });
 }
 
-std::optional<QString> set_auth_token(App& app, const std::optional<QString>& token) {
-    move_legacy_token(app);
-    macos::SecretStore& store = macos::secret_store(app);
-    const bool stored = token && !token->isEmpty() ? store.write(macos::kAuthTokenAccount, token->toUtf8())
-                                                   : store.remove(macos::kAuthTokenAccount);
+void set_auth_token(App& app, const std::optional<QString>& token, const Reply& reply) {
+    const bool keep = token && !token->isEmpty();
+    token_state(app).known = keep ? token : std::nullopt;
     // A token the move could not take must not come back later over this change (a sign-out).
-    if (StoreFile* file = auth_file(app); file && file->remove(kLegacyKey)) file->save();
-    if (auto move = app.state<LegacyTokenMove>()) move->done = true;
-    if (!stored) return QStringLiteral("the secret store refused the sign-in token");
-    return std::nullopt;
+    forget_legacy_token(app);
+    macos::queue_secret_job(app, [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
+        const bool stored = keep ? store.write(macos::kAuthTokenAccount, token->toUtf8()) : store.remove(macos::kAuthTokenAccount);
+        return [stored, reply] {
+            if (stored) return reply(InvokeResult::success());
+            reply(InvokeResult::failure(QStringLiteral("the secret store refused the sign-in token")));
+        };
+    });
 }
 
 }  // namespace larkwheel_lib

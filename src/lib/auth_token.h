@@ -5,16 +5,20 @@
 
 #include <optional>
 
+#include "../shell/ipc.h"
+
 namespace larkwheel::shell {
 class App;
 }
 
 namespace larkwheel_lib {
 
-/// The token, or nothing when there is none or it cannot be read.
-std::optional<QString> get_auth_token(larkwheel::shell::App& app);
+/// Answers the token, or null when there is none or it cannot be read: what this process stored
+/// or read last, else what the secret store holds (read off the main thread).
+void get_auth_token(larkwheel::shell::App& app, const larkwheel::shell::Reply& reply);
 
-/// Writes a non-empty token, deletes the item otherwise; answers a failure text.
-std::optional<QString> set_auth_token(larkwheel::shell::App& app, const std::optional<QString>& token);
+/// Writes a non-empty token, deletes the item otherwise; answers once the store has done it, or
+/// a failure text. Later reads of this process answer the new token at once.
+void set_auth_token(larkwheel::shell::App& app, const std::optional<QString>& token, const larkwheel::shell::Reply& reply);
 
 }  // namespace larkwheel_lib

@@ -11,8 +11,11 @@ namespace larkwheel_lib {
 using larkwheel::shell::App;
 using larkwheel::shell::Invocation;
 using larkwheel::shell::InvokeResult;
+using larkwheel::shell::Reply;
 
-std::optional<InvokeResult> dispatch_command(App& app, const Invocation& call) {
+namespace {
+
+std::optional<InvokeResult> run_at_once(App& app, const Invocation& call) {
     const QString& name = call.command;
     ArgReader args(name, call);
     if (name == QLatin1String("set_sync_config")) {
@@ -35,17 +38,27 @@ std::optional<InvokeResult> dispatch_command(App& app, const Invocation& call) {
         macos::set_interactive(app, interactive);
         return InvokeResult::success();
     }
-    if (name == QLatin1String("get_auth_token")) {
-        const auto token = get_auth_token(app);
-        return InvokeResult::success(token ? QJsonValue(*token) : QJsonValue::Null);
-    }
-    if (name == QLatin1String("set_auth_token")) {
-        const auto token = args.text_or_absent(QStringLiteral("token"));
-        if (args.failed()) return InvokeResult::failure(args.error());
-        if (auto refused = set_auth_token(app, token)) return InvokeResult::failure(*refused);
-        return InvokeResult::success();
-    }
     return std::nullopt;
+}
+
+}  // namespace
+
+bool dispatch_command(App& app, const Invocation& call, const Reply& reply) {
+    // The token commands wait on the secret store, so they answer later.
+    if (call.command == QLatin1String("get_auth_token")) {
+        get_auth_token(app, reply);
+        return true;
+    }
+    if (call.command == QLatin1String("set_auth_token")) {
+        ArgReader args(call.command, call);
+        const auto token = args.text_or_absent(QStringLiteral("token"));
+        if (args.failed()) reply(InvokeResult::failure(args.error()));
+        else set_auth_token(app, token, reply);
+        return true;
+    }
+    const std::optional<InvokeResult> answer = run_at_once(app, call);
+    if (answer) reply(*answer);
+    return answer.has_value();
 }
 
 }  // namespace larkwheel_lib

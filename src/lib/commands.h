@@ -7,7 +7,9 @@
 
 namespace larkwheel_lib {
 
-std::optional<larkwheel::shell::InvokeResult> dispatch_command(larkwheel::shell::App& app,
-                                                               const larkwheel::shell::Invocation& call);
+/// Answers the six commands through `reply` (the token commands later, the others at once) and
+/// returns true; false leaves any other name to the shell.
+bool dispatch_command(larkwheel::shell::App& app, const larkwheel::shell::Invocation& call,
+                      const larkwheel::shell::Reply& reply);
 
 }  // namespace larkwheel_lib

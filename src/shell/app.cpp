@@ -72,7 +72,7 @@ void App::run_on_main(std::function<void()> task) {
 
 void App::handle_invocation(const Invocation& call, const Reply& reply) {
     if (!call.command.startsWith(QLatin1String("plugin:"))) {
-        if (auto answer = dispatcher_ ? dispatcher_(*this, call) : std::nullopt) return reply(*answer);
+        if (dispatcher_ && dispatcher_(*this, call, reply)) return;
         return reply(InvokeResult::failure(command_not_found(call.command)));
     }
     if (auto refused = config::check_permission(context_.permissions, call.command, call.window, url_argument(call)))

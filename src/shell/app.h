@@ -24,8 +24,9 @@ class AppWindow;
 
 enum class RunEvent { Ready, Reopen, ExitRequested, Exit };
 
-/// Handles the six commands of our own; nullopt leaves the call unhandled.
-using CommandHandler = std::function<std::optional<InvokeResult>(App&, const Invocation&)>;
+/// Handles the six commands of our own: answers through the reply (at once or later, on the main
+/// thread) and returns true, or returns false to leave the call unhandled.
+using CommandHandler = std::function<bool(App&, const Invocation&, const Reply&)>;
 using SetupHook = std::function<std::optional<QString>(App&)>;  // an error text on failure
 using RunEventHandler = std::function<void(App&, RunEvent)>;
 

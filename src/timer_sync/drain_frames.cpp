@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace larkwheel_lib::timer_sync {
 namespace {
 
@@ -14,18 +16,35 @@ bool is_keep_alive(QStringView frame) {
     return false;
 }
 
+/// The end of the first frame that starts at `from`, searching from `at`; -1 when none ends yet.
+qsizetype frame_end(QStringView text, qsizetype at) {
+    const qsizetype size = text.size();
+    for (qsizetype i = at; i + 1 < size; ++i) {
+        if (text[i] == u'\n' && text[i + 1] == u'\n') return i + 2;
+        if (text[i] == u'\r' && i + 3 < size && text[i + 1] == u'\n' && text[i + 2] == u'\r' && text[i + 3] == u'\n')
+            return i + 4;
+    }
+    return -1;
+}
+
 }  // namespace
 
-bool drain_frames(QString& buffer) {
+bool drain_frames(FrameBuffer& buffer) {
+    const QStringView text(buffer.text);
     bool event = false;
-    for (;;) {
-        const qsizetype lf = buffer.indexOf(QLatin1String("\n\n"));
-        const qsizetype crlf = buffer.indexOf(QLatin1String("\r\n\r\n"));
-        if (lf < 0 && crlf < 0) break;
-        const qsizetype end = (crlf >= 0 && (lf < 0 || crlf < lf)) ? crlf + 4 : lf + 2;
-        if (!is_keep_alive(QStringView(buffer).left(end))) event = true;
-        buffer.remove(0, end);
+    qsizetype start = 0;
+    qsizetype end;
+    while ((end = frame_end(text, std::max(start, buffer.scanned))) >= 0) {
+        const QStringView frame = text.mid(start, end - start);
+        if (frame.size() > kBodyCap) buffer.oversized = true;
+        if (!is_keep_alive(frame)) event = true;
+        start = end;
+        buffer.scanned = end;
     }
+    // The tail may hold the first characters of a separator: search it again with what follows.
+    buffer.scanned = std::max(start, text.size() - 3) - start;
+    buffer.text.remove(0, start);
+    if (buffer.text.size() > kBodyCap) buffer.oversized = true;
     return event;
 }
 

@@ -1,18 +1,21 @@
 #include "sync_task.h"
 
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
 
-#include <functional>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "../lib/timer_image.h"
 #include "../shell/app.h"
 #include "drain_frames.h"
+
+Q_LOGGING_CATEGORY(lcSync, "larkwheel.sync")
 
 namespace larkwheel_lib::timer_sync {
 
@@ -33,36 +36,74 @@ std::optional<int> answer_status(QNetworkReply* reply) {
     return status.toInt();
 }
 
+/// A status that Qt follows by itself (to the same origin) before the answer counts.
+bool being_redirected(QNetworkReply* reply, int status) {
+    return status >= 300 && status < 400 && !reply->isFinished();
+}
+
+/// The verdict on an answer's status alone: nothing while the body decides (2xx).
+std::optional<SyncOutcome> refusal(int status) {
+    if (status == 401) return SyncOutcome::Unauthorized;
+    if (status < 200 || status > 299) return SyncOutcome::Failed;
+    return std::nullopt;
+}
+
+/// Ends an exchange the task is done with: aborted from the event loop (never inside one of the
+/// reply's own signals), then freed. The connection is closed, never left to drain.
+void drop(QNetworkReply* reply, QObject* listener) {
+    if (!reply) return;
+    reply->disconnect(listener);
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (!reply->isFinished()) reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
+/// One task: cycles of poll, stream connection (with a poll after its answer and after every
+/// chunk that completes an event), and a wait, until its generation moves on.
+///
+/// The phase says what the task waits for; every input (an answer, a chunk, an ended body, a
+/// time-out) is handled by the phase it arrives in:
+///   Idle       nothing yet, or ended;
+///   Polling    a poll's answer; the stream connection, once answered, is held meanwhile;
+///   Streaming  the stream's answer, then its next chunk, each within the chunk wait;
+///   Waiting    the pause before the next cycle.
 class SyncTask : public QObject {
 public:
     SyncTask(App& app, SyncConfig config, std::uint64_t generation, SyncTimings timings)
         : QObject(&app), app_(app), config_(std::move(config)), generation_(generation), timings_(timings),
-          net_(new QNetworkAccessManager(this)) {}
+          net_(new QNetworkAccessManager(this)) {
+        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &pause_}) {
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
+        }
+        connect(&poll_deadline_, &QTimer::timeout, this, [this] { poll_done(SyncOutcome::Failed, "the poll timed out"); });
+        connect(&chunk_wait_, &QTimer::timeout, this, [this] { stream_done(ended_outcome(), "the stream fell silent"); });
+        connect(&pause_, &QTimer::timeout, this, [this] { begin_cycle(); });
+    }
 
-    void cycle() {
-        if (current_generation(app_) != generation_) return end();
-        refresh([this](SyncOutcome outcome) {
-            if (outcome == SyncOutcome::Unauthorized) return stop_unauthorized();
-            if (outcome == SyncOutcome::Ok) failures_ = 0;
-            stream_events([this](SyncOutcome streamed) { after_stream(streamed); });
-        });
+    void begin_cycle() {
+        if (!current()) return end();
+        poll();
     }
 
 private:
-    using Done = std::function<void(SyncOutcome)>;
+    enum class Phase { Idle, Polling, Streaming, Waiting };
 
-    struct Connection {
+    /// The stream connection of the cycle, from its request until it is dropped.
+    struct Stream {
         QNetworkReply* reply = nullptr;
-        QTimer* chunk_timer = nullptr;
         QStringDecoder decoder{QStringDecoder::Utf8};
-        QString buffer;
+        FrameBuffer frames;
         bool answered = false;
         bool received = false;
-        bool polling = false;
         bool body_ended = false;
-        bool done = false;
-        Done finish;
     };
+
+    bool current() const { return current_generation(app_) == generation_; }
 
     QNetworkReply* get(const QString& path, bool stream) {
         QNetworkRequest request(QUrl(config_.base_url + path));
@@ -79,118 +120,140 @@ private:
         return reply;
     }
 
-    void refresh(Done done) {
-        QNetworkReply* reply = get(QStringLiteral("/api/time-entries/current"), false);
-        auto* deadline = new QTimer(reply);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-        deadline->start(timings_.poll_timeout);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, done] {
-            reply->deleteLater();
-            const std::optional<int> status = answer_status(reply);
-            const PollVerdict verdict = judge_poll(status, status ? reply->readAll() : QByteArray());
+    // --- Polling ---------------------------------------------------------------------------
+
+    void poll() {
+        phase_ = Phase::Polling;
+        chunk_wait_.stop();
+        poll_ = get(QStringLiteral("/api/time-entries/current"), false);
+        poll_deadline_.start(timings_.poll_timeout);
+        connect(poll_, &QNetworkReply::metaDataChanged, this, [this] {
+            const std::optional<int> status = answer_status(poll_);
+            if (!status || being_redirected(poll_, *status)) return;
+            if (const auto refused = refusal(*status)) return poll_done(*refused);
+            if (poll_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kBodyCap)
+                poll_done(SyncOutcome::Failed, "the poll's body is over 1 MiB");
+        });
+        connect(poll_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > kBodyCap) poll_done(SyncOutcome::Failed, "the poll's body is over 1 MiB");
+        });
+        connect(poll_, &QNetworkReply::finished, this, [this] {
+            const std::optional<int> status = answer_status(poll_);
+            const PollVerdict verdict = judge_poll(status, status ? poll_->readAll() : QByteArray());
             if (verdict.outcome == SyncOutcome::Ok) {
                 apply_timer_active(app_, *verdict.running);
                 app_.emit_all(QStringLiteral("timer:remote-change"), *verdict.running);
             }
-            done(verdict.outcome);
+            poll_done(verdict.outcome);
         });
     }
 
-    void stream_events(Done done) {
-        auto c = std::make_shared<Connection>();
-        c->finish = std::move(done);
-        c->reply = get(QStringLiteral("/api/time-entries/stream"), true);
-        c->chunk_timer = new QTimer(c->reply);
-        c->chunk_timer->setSingleShot(true);
-        c->chunk_timer->setInterval(timings_.chunk_timeout);
-        connect(c->chunk_timer, &QTimer::timeout, this, [this, c] { close(c, ended_outcome(*c)); });
-        connect(c->reply, &QNetworkReply::metaDataChanged, this, [this, c] { on_answer(c); });
-        connect(c->reply, &QNetworkReply::readyRead, this, [this, c] { read_chunks(c); });
-        connect(c->reply, &QNetworkReply::finished, this, [this, c] {
-            if (!c->answered) on_answer(c);
-            if (c->done) return;
-            if (!c->answered) return close(c, SyncOutcome::Failed);
-            c->body_ended = true;
-            if (!c->polling) read_chunks(c);
-        });
-    }
-
-    static SyncOutcome ended_outcome(const Connection& c) {
-        return c.received ? SyncOutcome::Ok : SyncOutcome::Failed;
-    }
-
-    void on_answer(const std::shared_ptr<Connection>& c) {
-        if (c->answered || c->done) return;
-        const std::optional<int> status = answer_status(c->reply);
-        if (!status || (*status >= 300 && *status < 400 && !c->reply->isFinished())) return;  // not yet, or redirected
-        c->answered = true;
-        // A refusal's short body is left to finish: aborting it races Qt's own error handling.
-        if (*status == 401) return close(c, SyncOutcome::Unauthorized, false);
-        if (*status < 200 || *status > 299) return close(c, SyncOutcome::Failed, false);
-        poll_during(c);
-    }
-
-    /// A poll while the connection is held; the chunk wait pauses and chunks wait in the reply.
-    void poll_during(const std::shared_ptr<Connection>& c) {
-        c->polling = true;
-        c->chunk_timer->stop();
-        refresh([this, c](SyncOutcome outcome) {
-            c->polling = false;
-            if (c->done) return;
-            if (outcome == SyncOutcome::Unauthorized) return close(c, SyncOutcome::Unauthorized);
-            read_chunks(c);
-        });
-    }
-
-    void read_chunks(const std::shared_ptr<Connection>& c) {
-        if (c->done || !c->answered || c->polling) return;
-        if (c->reply->bytesAvailable() > 0) {
-            const QByteArray chunk = c->reply->readAll();
-            if (current_generation(app_) != generation_) return close(c, SyncOutcome::Failed);
-            c->received = true;
-            c->buffer += c->decoder.decode(chunk);
-            if (drain_frames(c->buffer)) return poll_during(c);
+    void poll_done(SyncOutcome outcome, const char* reason = nullptr) {
+        if (phase_ != Phase::Polling) return;
+        if (reason) qCWarning(lcSync, "%s", reason);
+        poll_deadline_.stop();
+        drop(std::exchange(poll_, nullptr), this);
+        if (!stream_) {  // the poll that begins the cycle
+            if (outcome == SyncOutcome::Unauthorized) return stop_unauthorized();
+            if (outcome == SyncOutcome::Ok) failures_ = 0;
+            return open_stream();
         }
-        if (c->body_ended) return close(c, ended_outcome(*c));
-        c->chunk_timer->start();
+        if (outcome == SyncOutcome::Unauthorized) return stream_done(SyncOutcome::Unauthorized);
+        phase_ = Phase::Streaming;
+        read_stream();
     }
 
-    void close(const std::shared_ptr<Connection>& c, SyncOutcome outcome, bool abort = true) {
-        if (c->done) return;
-        c->done = true;
-        c->chunk_timer->stop();
-        c->reply->disconnect(this);
-        QNetworkReply* reply = c->reply;
-        if (abort && !reply->isFinished()) reply->abort();
-        if (reply->isFinished()) reply->deleteLater();
-        else connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        // Acted on from the event loop, after the reply's own signal has returned.
-        QTimer::singleShot(0, this, [c, outcome] { c->finish(outcome); });
+    // --- Streaming -------------------------------------------------------------------------
+
+    void open_stream() {
+        phase_ = Phase::Streaming;
+        stream_ = std::make_unique<Stream>();
+        stream_->reply = get(QStringLiteral("/api/time-entries/stream"), true);
+        chunk_wait_.start(timings_.chunk_timeout);  // the answer is waited for like a chunk
+        connect(stream_->reply, &QNetworkReply::metaDataChanged, this, [this] { stream_answered(); });
+        connect(stream_->reply, &QNetworkReply::readyRead, this, [this] {
+            if (phase_ == Phase::Streaming) read_stream();
+        });
+        connect(stream_->reply, &QNetworkReply::finished, this, [this] {
+            stream_answered();
+            if (!stream_) return;
+            if (!stream_->answered) return stream_done(SyncOutcome::Failed);
+            stream_->body_ended = true;
+            if (phase_ == Phase::Streaming) read_stream();
+        });
     }
+
+    void stream_answered() {
+        if (!stream_ || stream_->answered) return;
+        const std::optional<int> status = answer_status(stream_->reply);
+        if (!status || being_redirected(stream_->reply, *status)) return;
+        if (const auto refused = refusal(*status)) return stream_done(*refused);
+        stream_->answered = true;
+        poll();
+    }
+
+    void read_stream() {
+        if (!stream_->answered) return;
+        if (stream_->reply->bytesAvailable() > 0) {
+            const QByteArray chunk = stream_->reply->readAll();
+            if (!current()) return stream_done(SyncOutcome::Failed);
+            stream_->received = true;
+            stream_->frames.text += stream_->decoder.decode(chunk);
+            const bool event = drain_frames(stream_->frames);
+            if (stream_->frames.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
+            if (event) return poll();
+        }
+        if (stream_->body_ended) return stream_done(ended_outcome());
+        chunk_wait_.start(timings_.chunk_timeout);
+    }
+
+    SyncOutcome ended_outcome() const {
+        return stream_ && stream_->received ? SyncOutcome::Ok : SyncOutcome::Failed;
+    }
+
+    void stream_done(SyncOutcome outcome, const char* reason = nullptr) {
+        if (!stream_) return;
+        if (reason) qCWarning(lcSync, "%s", reason);
+        chunk_wait_.stop();
+        drop(stream_->reply, this);
+        stream_.reset();
+        after_stream(outcome);
+    }
+
+    // --- Waiting ---------------------------------------------------------------------------
 
     void after_stream(SyncOutcome outcome) {
-        if (current_generation(app_) != generation_) return end();
+        if (!current()) return end();
         switch (outcome) {
         case SyncOutcome::Ok:
             failures_ = 0;
-            return wait(1);
+            return pause(1);
         case SyncOutcome::Failed:
             if (failures_ < std::numeric_limits<std::uint32_t>::max()) ++failures_;
-            return wait(backoff_seconds(failures_));
+            return pause(backoff_seconds(failures_));
         case SyncOutcome::Unauthorized:
             return stop_unauthorized();
         }
     }
 
-    void wait(std::uint32_t seconds) { QTimer::singleShot(timings_.second * seconds, this, [this] { cycle(); }); }
+    void pause(std::uint32_t seconds) {
+        phase_ = Phase::Waiting;
+        pause_.start(timings_.second * seconds);
+    }
 
     void stop_unauthorized() {
         invalidate(app_, generation_);
         end();
     }
 
-    void end() { deleteLater(); }
+    void end() {
+        phase_ = Phase::Idle;
+        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &pause_}) timer->stop();
+        drop(std::exchange(poll_, nullptr), this);
+        if (stream_) drop(stream_->reply, this);
+        stream_.reset();
+        deleteLater();
+    }
 
     App& app_;
     const SyncConfig config_;
@@ -198,6 +261,13 @@ private:
     const SyncTimings timings_;
     QNetworkAccessManager* net_;
     std::uint32_t failures_ = 0;
+
+    Phase phase_ = Phase::Idle;
+    QNetworkReply* poll_ = nullptr;   // while Polling
+    std::unique_ptr<Stream> stream_;  // from the stream request until it is dropped
+    QTimer poll_deadline_;
+    QTimer chunk_wait_;
+    QTimer pause_;
 };
 
 }  // namespace
@@ -205,7 +275,7 @@ private:
 void run(App& app, SyncConfig config, std::uint64_t generation) {
     const auto timings = app.state<SyncTimings>();
     auto* task = new SyncTask(app, std::move(config), generation, timings ? *timings : SyncTimings{});
-    QTimer::singleShot(0, task, [task] { task->cycle(); });
+    QTimer::singleShot(0, task, [task] { task->begin_cycle(); });
 }
 
 }  // namespace larkwheel_lib::timer_sync

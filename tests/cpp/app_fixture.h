@@ -2,6 +2,8 @@
 // secret store, and sync tasks recorded instead of run unless a test asks for real ones.
 #pragma once
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "lib/commands.h"
 #include "lib/macos/secret_store.h"
 #include "lib/setup.h"
 #include "shell/app.h"
@@ -21,25 +26,53 @@
 
 namespace larkwheel_test {
 
-/// A secret store that can be told to refuse writes, and keeps every call in order.
+/// A secret store that can be told to refuse writes or to hold every call (a slow or locked
+/// store) until released, and keeps every call in order.
 class FakeSecretStore : public larkwheel_lib::macos::InMemorySecretStore {
 public:
     bool refuse_writes = false;
     std::vector<QString> calls;
 
+    void hold() {
+        std::lock_guard lock(gate_);
+        held_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(gate_);
+            held_ = false;
+        }
+        opened_.notify_all();
+    }
+
     larkwheel_lib::macos::SecretRead read(const QString& account) override {
-        calls.push_back("read " + account);
+        pass("read " + account);
         return InMemorySecretStore::read(account);
     }
     bool write(const QString& account, const QByteArray& data) override {
-        calls.push_back("write " + account);
+        pass("write " + account);
         return !refuse_writes && InMemorySecretStore::write(account, data);
     }
     bool remove(const QString& account) override {
-        calls.push_back("remove " + account);
+        pass("remove " + account);
         return InMemorySecretStore::remove(account);
     }
+
+private:
+    void pass(const QString& call) {
+        std::unique_lock lock(gate_);
+        opened_.wait(lock, [this] { return !held_; });
+        calls.push_back(call);
+    }
+
+    std::mutex gate_;
+    std::condition_variable opened_;
+    bool held_ = false;
 };
+
+/// A command as the shell runs it, answered at once or later: its answer once it came, or
+/// nothing when the dispatcher left it unhandled.
+std::optional<larkwheel::shell::InvokeResult> dispatch(larkwheel::shell::App& app, const larkwheel::shell::Invocation& call);
 
 struct StartedTask {
     larkwheel_lib::timer_sync::SyncConfig config;
@@ -98,5 +131,15 @@ public:
     std::shared_ptr<QSystemTrayIcon> tray;
     std::vector<StartedTask> tasks;
 };
+
+inline std::optional<larkwheel::shell::InvokeResult> dispatch(larkwheel::shell::App& app,
+                                                              const larkwheel::shell::Invocation& call) {
+    std::optional<larkwheel::shell::InvokeResult> answer;
+    const bool handled = larkwheel_lib::dispatch_command(app, call, [&](larkwheel::shell::InvokeResult r) { answer = r; });
+    if (!handled) return std::nullopt;
+    QDeadlineTimer deadline(10000);
+    while (!answer && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return answer;
+}
 
 }  // namespace larkwheel_test

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "fake_service.h"
 #include "lib/commands.h"
 
 using larkwheel::shell::Invocation;
-using larkwheel_lib::dispatch_command;
 using larkwheel_test::AppFixture;
 
 namespace {
 
 QJsonValue call(AppFixture& f, const QString& command, const QJsonObject& args = {}) {
-    const auto answer = dispatch_command(*f.app, Invocation{"main", command, args});
+    const auto answer = larkwheel_test::dispatch(*f.app, Invocation{"main", command, args});
     EXPECT_TRUE(answer && answer->ok) << qPrintable(answer ? answer->error : "unhandled");
     return answer ? answer->value : QJsonValue();
 }
@@ -52,17 +52,63 @@ TEST(AuthToken, SignOutRemovesALegacyTokenTheMoveCouldNotTake) {
     f.write_file("auth.json", {{"token", "old"}});
     f.secrets->refuse_writes = true;
     call(f, "get_auth_token");
-    const auto answer = dispatch_command(*f.app, Invocation{"main", "set_auth_token", QJsonObject{{"token", QJsonValue::Null}}});
+    const auto answer = larkwheel_test::dispatch(*f.app, Invocation{"main", "set_auth_token", QJsonObject{{"token", QJsonValue::Null}}});
     ASSERT_TRUE(answer && answer->ok);  // deleting works while writes are refused
     f.secrets->refuse_writes = false;
     EXPECT_TRUE(call(f, "get_auth_token").isNull());
     EXPECT_FALSE(f.read_file("auth.json").contains("token"));
 }
 
+/// Starts a command whose answer may come later; `answer` holds it once it came.
+void start(AppFixture& f, const QString& command, const QJsonObject& args, std::optional<larkwheel::shell::InvokeResult>& answer) {
+    ASSERT_TRUE(larkwheel_lib::dispatch_command(*f.app, Invocation{"main", command, args},
+                                                [&answer](larkwheel::shell::InvokeResult r) { answer = r; }));
+}
+
+TEST(AuthToken, SlowStoreIsWaitedForWithoutHoldingUpOtherCommands) {
+    AppFixture f;
+    f.add_tray();
+    f.secrets->hold();
+    std::optional<larkwheel::shell::InvokeResult> read;
+    start(f, "get_auth_token", {}, read);
+    // Meanwhile the main thread goes on answering.
+    call(f, "set_timer_active", {{"active", true}});
+    EXPECT_EQ(f.tray_image_size(), 512);
+    EXPECT_FALSE(read);
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return read.has_value(); }));
+    EXPECT_TRUE(read->ok && read->value.isNull());
+}
+
+TEST(AuthToken, SignOutAfterASlowStartRemovesTheStoredItem) {
+    AppFixture f;
+    f.secrets->write(larkwheel_lib::macos::kAuthTokenAccount, "from-an-earlier-run");
+    f.secrets->hold();
+    std::optional<larkwheel::shell::InvokeResult> read, signed_out;
+    start(f, "get_auth_token", {}, read);
+    start(f, "set_auth_token", {{"token", QJsonValue::Null}}, signed_out);
+    EXPECT_TRUE(call(f, "get_auth_token").isNull());  // answered from what was set last
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return read && signed_out; }));
+    EXPECT_TRUE(signed_out->ok);
+    EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kAuthTokenAccount).status,
+              larkwheel_lib::macos::SecretRead::Status::Missing);
+    EXPECT_TRUE(call(f, "get_auth_token").isNull());
+}
+
+TEST(AuthToken, ReadsAfterASetAnswerItWithoutAskingTheStore) {
+    AppFixture f;
+    call(f, "set_auth_token", {{"token", "abc"}});
+    f.secrets->hold();  // a read of the store would never answer now
+    EXPECT_EQ(call(f, "get_auth_token"), QJsonValue("abc"));
+    f.secrets->release();
+    EXPECT_EQ(f.secrets->calls, (std::vector<QString>{"write auth-token"}));
+}
+
 TEST(AuthToken, RefusedWriteFailsTheCall) {
     AppFixture f;
     f.secrets->refuse_writes = true;
-    const auto answer = dispatch_command(*f.app, Invocation{"main", "set_auth_token", QJsonObject{{"token", "abc"}}});
+    const auto answer = larkwheel_test::dispatch(*f.app, Invocation{"main", "set_auth_token", QJsonObject{{"token", "abc"}}});
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->ok);
     EXPECT_FALSE(answer->error.isEmpty());

@@ -27,7 +27,7 @@ TEST_P(RefusedArguments, FailWithTheTextAndDoNotRun) {
     larkwheel_lib::timer_sync::init(*f.app);
     f.add_tray();
     const auto& c = GetParam();
-    const auto answer = dispatch_command(*f.app, Invocation{"main", c.command, c.args});
+    const auto answer = larkwheel_test::dispatch(*f.app, Invocation{"main", c.command, c.args});
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->ok);
     EXPECT_EQ(answer->error, c.error);
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Commands, UnknownNamesAreLeftToTheShell) {
     AppFixture f;
-    EXPECT_FALSE(dispatch_command(*f.app, Invocation{"main", "set_timer_activ", QJsonObject{}}));
-    EXPECT_FALSE(dispatch_command(*f.app, Invocation{"main", "SET_TIMER_ACTIVE", QJsonObject{{"active", true}}}));
+    EXPECT_FALSE(larkwheel_test::dispatch(*f.app, Invocation{"main", "set_timer_activ", QJsonObject{}}));
+    EXPECT_FALSE(larkwheel_test::dispatch(*f.app, Invocation{"main", "SET_TIMER_ACTIVE", QJsonObject{{"active", true}}}));
 }
 
 TEST(Commands, ShellAnswersUnknownNamesNotFound) {
@@ -82,7 +82,7 @@ TEST(Commands, TimerActiveSwitchesTheImageEveryTime) {
     AppFixture f;
     f.add_tray();
     for (const auto& [active, size] : std::vector<std::pair<bool, int>>{{true, 512}, {true, 512}, {false, 32}, {false, 32}}) {
-        const auto answer = dispatch_command(*f.app, Invocation{"main", "set_timer_active", QJsonObject{{"active", active}}});
+        const auto answer = larkwheel_test::dispatch(*f.app, Invocation{"main", "set_timer_active", QJsonObject{{"active", active}}});
         ASSERT_TRUE(answer && answer->ok);
         EXPECT_TRUE(answer->value.isNull());
         EXPECT_EQ(f.tray_image_size(), size);
@@ -92,9 +92,9 @@ TEST(Commands, TimerActiveSwitchesTheImageEveryTime) {
 TEST(Commands, SyncConfigWithNullTokenReachesTheSyncServiceAsAbsent) {
     AppFixture f;
     larkwheel_lib::timer_sync::init(*f.app);
-    dispatch_command(*f.app, Invocation{"main", "set_sync_config", QJsonObject{{"baseUrl", "http://a"}, {"token", "t"}}});
+    larkwheel_test::dispatch(*f.app, Invocation{"main", "set_sync_config", QJsonObject{{"baseUrl", "http://a"}, {"token", "t"}}});
     ASSERT_EQ(current_generation(*f.app), 1u);
-    const auto answer = dispatch_command(
+    const auto answer = larkwheel_test::dispatch(
         *f.app, Invocation{"main", "set_sync_config", QJsonObject{{"baseUrl", "http://a"}, {"token", QJsonValue::Null}}});
     ASSERT_TRUE(answer && answer->ok);
     EXPECT_EQ(current_generation(*f.app), 2u);  // taken as no configuration: syncing stops
@@ -102,10 +102,10 @@ TEST(Commands, SyncConfigWithNullTokenReachesTheSyncServiceAsAbsent) {
 
 TEST(Commands, WidgetCommandsWithoutAWidgetWindowAnswerFalseAndNull) {
     AppFixture f;
-    const auto over = dispatch_command(*f.app, Invocation{"widget", "is_cursor_over_widget", QJsonObject{}});
+    const auto over = larkwheel_test::dispatch(*f.app, Invocation{"widget", "is_cursor_over_widget", QJsonObject{}});
     ASSERT_TRUE(over && over->ok);
     EXPECT_EQ(over->value, QJsonValue(false));
-    const auto set = dispatch_command(*f.app, Invocation{"widget", "set_widget_interactive", QJsonObject{{"interactive", true}}});
+    const auto set = larkwheel_test::dispatch(*f.app, Invocation{"widget", "set_widget_interactive", QJsonObject{{"interactive", true}}});
     ASSERT_TRUE(set && set->ok);
     EXPECT_TRUE(set->value.isNull());
 }

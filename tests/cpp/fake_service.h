@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -29,7 +30,11 @@ public:
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                peak_open = std::max(peak_open, ++open);
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    --open;
+                    socket->deleteLater();
+                });
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
             }
         });
@@ -38,6 +43,8 @@ public:
     QString base_url() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
     Handler handler;
     std::vector<FakeRequest> requests;
+    int open = 0;       // connections not yet closed by either side
+    int peak_open = 0;  // the most that were open at once
 
     size_t count(const QString& path) const {
         size_t n = 0;
@@ -49,6 +56,11 @@ public:
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" + extra +
                       "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
+    }
+    /// A refusal whose body never ends: its length is announced, a first part sent, no more.
+    static void respond_endless(QTcpSocket* socket, int status) {
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 1000000000\r\n\r\n" +
+                      QByteArray(4096, ' '));
     }
     /// Headers of an event stream whose body runs until the socket closes.
     static void open_stream(QTcpSocket* socket) {

@@ -9,6 +9,7 @@
 
 #include "fake_service.h"
 #include "lib/macos/keychain_secret_store.h"
+#include "shell/app.h"
 
 using larkwheel_lib::macos::KeychainSecretStore;
 using larkwheel_lib::macos::SecretRead;
@@ -61,7 +62,7 @@ TEST(KeychainSecretStore, StoresReadsAndDeletesBothItemsInARealSecretService) {
     SecretServiceSession session;
     ASSERT_TRUE(session.ready()) << "no Secret Service could be started";
     KeychainSecretStore store("app.larkwheel.test");
-    ASSERT_TRUE(store.available());
+    ASSERT_TRUE(KeychainSecretStore::service_on_bus());
     const std::pair<QString, QByteArray> items[] = {{"auth-token", "sign-in-token"}, {"sync-token", "sync-token-2"}};
     for (const auto& [account, data] : items) {
         EXPECT_EQ(store.read(account).status, SecretRead::Status::Missing);
@@ -85,8 +86,19 @@ TEST(KeychainSecretStore, StoresReadsAndDeletesBothItemsInARealSecretService) {
 TEST(KeychainSecretStore, IsUnavailableWithoutASecretService) {
     QTemporaryDir empty;
     qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + empty.path() + "/no-bus").toUtf8());
-    KeychainSecretStore store("app.larkwheel.test", std::chrono::seconds(5));
-    EXPECT_FALSE(store.available());
+    EXPECT_FALSE(KeychainSecretStore::service_on_bus());
+}
+
+// The process decides once: the Secret Service wherever one is on the bus, however slow.
+TEST(KeychainSecretStore, IsTheProcessStoreWhereverASecretServiceIsOnTheBus) {
+    SecretServiceSession session;
+    ASSERT_TRUE(session.ready()) << "no Secret Service could be started";
+    larkwheel::config::Context context;
+    context.package.identifier = "app.larkwheel.test";
+    larkwheel::shell::App app(std::move(context), {}, nullptr, nullptr);
+    larkwheel_lib::macos::SecretStore& chosen = larkwheel_lib::macos::secret_store(app);
+    EXPECT_NE(dynamic_cast<KeychainSecretStore*>(&chosen), nullptr);
+    EXPECT_EQ(&larkwheel_lib::macos::secret_store(app), &chosen);
 }
 
 }  // namespace

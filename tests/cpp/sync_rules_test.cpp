@@ -19,9 +19,21 @@ void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 class DrainFrames : public testing::TestWithParam<FrameCase> {};
 
 TEST_P(DrainFrames, CutsCompleteFramesAndTellsEventsFromKeepAlives) {
-    QString buffer = GetParam().buffer;
+    FrameBuffer buffer{GetParam().buffer};
     EXPECT_EQ(drain_frames(buffer), GetParam().event);
-    EXPECT_EQ(buffer, GetParam().rest);
+    EXPECT_EQ(buffer.text, GetParam().rest);
+}
+
+// The same frames arriving one character at a time: a separator split over chunks still counts.
+TEST_P(DrainFrames, GivesTheSameFramesWhenTheTextArrivesCharacterByCharacter) {
+    FrameBuffer buffer;
+    bool event = false;
+    for (QChar c : GetParam().buffer) {
+        buffer.text += c;
+        event = drain_frames(buffer) || event;
+    }
+    EXPECT_EQ(event, GetParam().event);
+    EXPECT_EQ(buffer.text, GetParam().rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,14 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrainFrames, FrameSplitOverChunksCountsWhenItsEndArrives) {
-    QString buffer = "data: {\"type\":\"stop";
+    FrameBuffer buffer{"data: {\"type\":\"stop"};
     EXPECT_FALSE(drain_frames(buffer));
-    buffer += "ped\"}\n";
+    buffer.text += "ped\"}\n";
     EXPECT_FALSE(drain_frames(buffer));
-    buffer += "\n";
+    buffer.text += "\n";
     EXPECT_TRUE(drain_frames(buffer));
-    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_TRUE(buffer.text.isEmpty());
 }
+
+struct CapCase {
+    const char* name;
+    QString text;
+    bool oversized;
+};
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
+class FrameCap : public testing::TestWithParam<CapCase> {};
+
+TEST_P(FrameCap, MarksAFrameOverOneMebibyteFinishedOrNot) {
+    FrameBuffer buffer{GetParam().text};
+    drain_frames(buffer);
+    EXPECT_EQ(buffer.oversized, GetParam().oversized);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameCap,
+    testing::Values(CapCase{"unfinished_at_cap", QString(kBodyCap, 'x'), false},
+                    CapCase{"unfinished_over_cap", QString(kBodyCap + 1, 'x'), true},
+                    CapCase{"finished_over_cap", QString(kBodyCap, 'x') + "\n\n", true},
+                    CapCase{"many_small_frames_over_cap", QString("data: 1\n\n").repeated(kBodyCap / 8), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct PollCase {
     const char* name;

@@ -121,6 +121,68 @@ TEST_F(SyncTask, SilentStreamIsDroppedAfterTheChunkWait) {
     EXPECT_TRUE(wait_until([&] { return service.count(kStream) == 2; }));
 }
 
+// A service that misbehaves: the task keeps cycling, and ends every exchange it is done with, so
+// that no more than the poll and the stream connection are ever open at once.
+struct Fault {
+    const char* name;
+    FakeService::Handler poll;
+    FakeService::Handler stream;
+    SyncTimings timings;
+    bool image_set;  // whether a poll of these succeeds
+};
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+void answer_null(const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 200, "null"); }
+void refuse(const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 404, "{}"); }
+void hold(const FakeRequest&, QTcpSocket*) {}
+
+const SyncTimings kQuick{std::chrono::milliseconds(2000), std::chrono::milliseconds(100), std::chrono::milliseconds(10)};
+// Long waits, so that only the fault itself can end the exchange in time.
+const SyncTimings kPatient{std::chrono::milliseconds(20000), std::chrono::milliseconds(20000), std::chrono::milliseconds(10)};
+
+const Fault kFaults[] = {
+    {"refused_stream_with_endless_body", answer_null,
+     [](const FakeRequest&, QTcpSocket* s) { FakeService::respond_endless(s, 503); }, kPatient, true},
+    {"refused_poll_with_endless_body", [](const FakeRequest&, QTcpSocket* s) { FakeService::respond_endless(s, 503); },
+     refuse, kPatient, false},
+    {"stream_answered_without_a_frame", answer_null, [](const FakeRequest&, QTcpSocket* s) { FakeService::open_stream(s); },
+     kQuick, true},
+    {"stream_never_answered", answer_null, hold, kQuick, true},
+    {"frame_of_two_megabytes", answer_null,
+     [](const FakeRequest&, QTcpSocket* s) {
+         FakeService::open_stream(s);
+         s->write("data: " + QByteArray(2 * 1024 * 1024, 'x'));
+     },
+     kPatient, true},
+    {"poll_body_of_five_megabytes",
+     [](const FakeRequest&, QTcpSocket* s) { FakeService::respond(s, 200, QByteArray(5 * 1024 * 1024, ' ') + "null"); },
+     refuse, kPatient, false},
+};
+
+class SyncTaskFaults : public testing::TestWithParam<Fault> {};
+
+TEST_P(SyncTaskFaults, TaskKeepsCyclingWithNoConnectionLeftOpen) {
+    FakeService service;
+    AppFixture f{false};
+    f.add_tray();
+    f.app->manage(GetParam().timings);
+    init(*f.app);
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        (r.path == kCurrent ? GetParam().poll : GetParam().stream)(r, socket);
+    };
+    configure(*f.app, SyncConfig{service.base_url(), "tok"});
+    // More cycles than the six connections per host that exchanges left open would take up.
+    EXPECT_TRUE(wait_until([&] { return service.count(kCurrent) >= 8; }, 20000)) << service.count(kCurrent);
+    // The poll, the stream, and one just dropped that the service has not seen close yet.
+    EXPECT_LE(service.peak_open, 3);
+    EXPECT_EQ(f.tray_image_size() != 0, GetParam().image_set);
+    configure(*f.app, std::nullopt);
+    EXPECT_TRUE(wait_until([&] { return service.open == 0; })) << service.open << " left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Service, SyncTaskFaults, testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SyncTask, RedirectToAnotherOriginNeverGetsTheToken) {
     FakeService other;
     other.handler = [](const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 200, "{}"); };

@@ -1,5 +1,10 @@
 #include "keychain_secret_store.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
 #include <qt6keychain/keychain.h>
 
 #include <future>
@@ -53,14 +58,15 @@ JobResult run_job(QObject* worker, std::chrono::milliseconds timeout, MakeJob ma
 
 }  // namespace
 
-bool KeychainSecretStore::available(std::chrono::milliseconds wait) {
-    const QString service = service_;
-    const JobResult result = run_job(worker_, wait, [service](QObject* parent) {
-        auto* job = new QKeychain::ReadPasswordJob(service, parent);
-        job->setKey(QStringLiteral("availability-probe"));
-        return job;
-    });
-    return result.error == QKeychain::NoError || result.error == QKeychain::EntryNotFound;
+bool KeychainSecretStore::service_on_bus() {
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    if (bus.interface()->isServiceRegistered(name).value()) return true;
+    const QDBusReply<QStringList> startable =
+        bus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                                "ListActivatableNames"));
+    return startable.isValid() && startable.value().contains(name);
 }
 
 SecretRead KeychainSecretStore::read(const QString& account) {

@@ -12,11 +12,13 @@ namespace larkwheel_lib::macos {
 
 class KeychainSecretStore : public SecretStore {
 public:
-    explicit KeychainSecretStore(QString service, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    /// `timeout` bounds each call: long enough for the user to unlock a locked store.
+    explicit KeychainSecretStore(QString service, std::chrono::milliseconds timeout = std::chrono::minutes(2));
     ~KeychainSecretStore() override;
 
-    /// Whether a secret service answers within `wait` (a read that finds an item or its absence).
-    bool available(std::chrono::milliseconds wait = std::chrono::seconds(3));
+    /// Whether a Secret Service is on the session bus, running or started by the bus on demand.
+    /// A slow or locked one counts: it is waited for, never replaced.
+    static bool service_on_bus();
 
     SecretRead read(const QString& account) override;
     bool write(const QString& account, const QByteArray& data) override;

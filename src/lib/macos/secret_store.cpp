@@ -25,11 +25,14 @@ bool InMemorySecretStore::remove(const QString& account) {
 }
 
 SecretStore& secret_store(larkwheel::shell::App& app) {
+    static std::mutex deciding;  // the first callers may come from two threads
+    std::lock_guard lock(deciding);
     if (auto slot = app.state<SecretStoreSlot>()) return *slot->store;
-    auto keychain = std::make_shared<KeychainSecretStore>(app.context().package.identifier);
     std::shared_ptr<SecretStore> store;
-    if (keychain->available()) store = keychain;
-    else store = std::make_shared<InMemorySecretStore>();
+    if (KeychainSecretStore::service_on_bus())
+        store = std::make_shared<KeychainSecretStore>(app.context().package.identifier);
+    else
+        store = std::make_shared<InMemorySecretStore>();
     app.manage(SecretStoreSlot{store});
     return *app.state<SecretStoreSlot>()->store;
 }

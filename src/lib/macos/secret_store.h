@@ -31,8 +31,8 @@ public:
     virtual bool remove(const QString& account) = 0;
 };
 
-/// Kept only for the life of the process: used where no secret service answers, so that a
-/// token never lands in a plaintext file.
+/// Kept only for the life of the process: used where no Secret Service exists, so that a token
+/// never lands in a plaintext file.
 class InMemorySecretStore : public SecretStore {
 public:
     SecretRead read(const QString& account) override;
@@ -49,8 +49,9 @@ struct SecretStoreSlot {
     std::shared_ptr<SecretStore> store;
 };
 
-/// The store registered in the application's shared state; on first use the system's secret
-/// service when it answers, else an in-memory store. Main thread on first use.
+/// The store registered in the application's shared state, decided once per process: the
+/// system's Secret Service when one is on the session bus, else an in-memory store. Any thread;
+/// its calls may wait long, so the main thread goes through queue_secret_job.
 SecretStore& secret_store(larkwheel::shell::App& app);
 
 /// Accounts of the two items.

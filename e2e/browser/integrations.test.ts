@@ -100,12 +100,17 @@ describe('integration connections', () => {
     await page.getByText('Redmine connected').waitFor()
     await page.waitForURL((url) => /^\/settings\/integrations\/[^/]+$/.test(url.pathname) && !url.pathname.endsWith('/new'))
 
-    const listed = page.waitForResponse((r) => r.url().endsWith('/api/integrations') && r.request().method() === 'GET')
+    const answers: string[] = []
+    page.on('response', async (response) => {
+      if (!response.url().endsWith('/api/integrations') || response.request().method() !== 'GET') return
+      // An answer to a request the reload cut off has no body left to read.
+      answers.push(await response.text().catch(() => ''))
+    })
     await page.reload()
-    const answer = await (await listed).text()
-    assert.ok(!answer.includes(SECRET), 'the list answer holds no secret')
     const key = page.getByLabel('API key *')
     await page.getByText('A value is stored. Leave empty to keep it.').waitFor()
+    await waitFor(async () => answers.some((answer) => answer.includes('"storedSecrets"')), 'the list answer')
+    assert.ok(answers.every((answer) => !answer.includes(SECRET)), 'no list answer holds the secret')
     assert.equal(await key.inputValue(), '')
     assert.equal(await page.getByLabel('User ID').inputValue(), '7')
     assert.equal(await page.getByText('Unsaved changes').count(), 0)

@@ -38,7 +38,7 @@ describe('IntegrationSettingsForm', () => {
   ])('shows a stored secret (%j) as set without its value', (stored, shownAsSet) => {
     const wrapper = render({}, stored)
     const key = wrapper.find('input[type="password"]')
-    expect(key.element.value).toBe('')
+    expect((key.element as HTMLInputElement).value).toBe('')
     expect(key.attributes('placeholder')?.includes('stored') ?? false).toBe(shownAsSet)
     expect(wrapper.text().includes('A value is stored. Leave empty to keep it.')).toBe(shownAsSet)
   })

@@ -66,17 +66,15 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
       }
       return undefined
     })
-    const paintedAt = await page.evaluate(
-      () =>
-        new Promise<number>((resolve) => {
-          const done = () => {
-            const paint = performance.getEntriesByName('first-contentful-paint')[0]
-            if (paint) resolve(performance.timeOrigin + paint.startTime)
-            else setTimeout(done, 20)
-          }
-          done()
-        }),
-    )
+    // Given as text: the bundler's helpers for named functions do not exist inside the page.
+    const paintedAt = (await page.evaluate(`new Promise((resolve) => {
+      const done = () => {
+        const paint = performance.getEntriesByName('first-contentful-paint')[0]
+        if (paint) resolve(performance.timeOrigin + paint.startTime)
+        else setTimeout(done, 20)
+      }
+      done()
+    })`)) as number
     await new Promise((r) => setTimeout(r, 5000))
     const rssKiB = treeRssKiB(child.pid!)
     await browser.disconnect()

@@ -7,7 +7,7 @@ import type { MenuItem } from '../core/ui/menu'
 import { toDateKey } from '../timer/time-format'
 import type { EntryCriteria } from './filter-entries'
 import { datePresets, shiftDays } from './report-range'
-import { useReportClients } from './use-report-clients'
+import { useClients } from '../catalogue/clients'
 
 export interface FilterOption<T> {
   label: string
@@ -42,7 +42,7 @@ export function useReportFilters() {
   const filterBillable = useState<boolean | null>('report-filter-billable', () => null)
   const memberId = useState<string | null>('report-member-id', () => null)
 
-  const { clients } = useReportClients()
+  const { clients } = useClients()
   const { projects } = useProjects()
   const { tags } = useTags()
   const optionsOf = (records: readonly { id: string; name: string }[]) => records.map((r): FilterOption<string> => ({ label: r.name, value: r.id }))

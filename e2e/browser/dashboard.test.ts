@@ -66,8 +66,10 @@ describe('the dashboard, goal settings and profile', () => {
     assert.equal(await card(page, 'Today').getByTestId('stat-progress').evaluate((el) => (el as HTMLElement).style.width), '71%')
 
     await page.goto('/')
-    await page.getByTestId('goal-card-daily').getByTestId('goal-bar').waitFor()
-    assert.equal(await page.getByTestId('goal-card-daily').getByTestId('goal-card-time').innerText(), '1h 25m 13s / 2h 0m')
+    // The goals can show before the running timer has loaded: wait for the time that includes it.
+    const dailyTime = page.getByTestId('goal-card-daily').getByTestId('goal-card-time')
+    await dailyTime.filter({ hasText: '1h 25m 13s / 2h 0m' }).waitFor()
+    assert.equal(await dailyTime.innerText(), '1h 25m 13s / 2h 0m')
     assert.equal(await page.getByTestId('goal-card-daily').getByTestId('goal-bar').evaluate((el) => (el as HTMLElement).style.width), '71%')
   })
 

@@ -1,6 +1,7 @@
 #include "page.h"
 
 #include <QDesktopServices>
+#include <QWebEngineProfile>
 
 #include "origin.h"
 #include "services/notifications/desktop_notifications.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QWebEngineProfile>
+#include <QObject>
 
 #include "shell/services/notifications/desktop_notifications.h"
 #include "shell/services/notifications/recording_notifier.h"
@@ -56,9 +56,9 @@ void PrintTo(const AvailabilityCase& c, std::ostream* os) { *os << c.name; }
 class Availability : public testing::TestWithParam<AvailabilityCase> {};
 
 TEST_P(Availability, FollowsTheInstalledNotifier) {
-    QWebEngineProfile profile;
+    QObject profile;
     if (GetParam().installed)
-        DesktopNotifications::install(profile, std::make_unique<RecordingNotifier>(GetParam().service_answers), "Larkwheel", {});
+        new DesktopNotifications(std::make_unique<RecordingNotifier>(GetParam().service_answers), "Larkwheel", {}, &profile);
     EXPECT_EQ(DesktopNotifications::available_for(&profile), GetParam().available);
 }
 

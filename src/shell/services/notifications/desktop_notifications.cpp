@@ -20,8 +20,8 @@ DesktopNotifications* DesktopNotifications::install(QWebEngineProfile& profile, 
     return notifications;
 }
 
-bool DesktopNotifications::available_for(const QWebEngineProfile* profile) {
-    auto* notifications = profile ? profile->findChild<DesktopNotifications*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+bool DesktopNotifications::available_for(const QObject* owner) {
+    auto* notifications = owner ? owner->findChild<DesktopNotifications*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     return notifications && notifications->available();
 }
 

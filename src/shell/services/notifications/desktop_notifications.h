@@ -22,8 +22,9 @@ public:
     /// Makes this the profile's notification presenter; the profile owns it from then on.
     static DesktopNotifications* install(QWebEngineProfile& profile, std::unique_ptr<Notifier> notifier, QString app_name,
                                          QImage app_icon);
-    /// Whether pages of the profile may be allowed notifications: a presenter is installed and a service answers.
-    static bool available_for(const QWebEngineProfile* profile);
+    /// Whether pages of a profile (or other owner) may be allowed notifications: one is installed there
+    /// and a service answers.
+    static bool available_for(const QObject* owner);
 
     bool available() { return notifier_->available(); }
     /// Shows a page's notification; false when the origin is not ours.

@@ -3,6 +3,7 @@
 // with both windows open.
 import assert from 'node:assert/strict'
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
+import { writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
@@ -43,9 +44,20 @@ const invoke = <T>(page: Page, command: string, args: Record<string, unknown> = 
 const current = (service: RunningService, account: Account) =>
   api<{ id: string } | null>(service, account, '/api/time-entries/current')
 
+// A bus that starts no services on demand: no keyring prompt can hold the shell up under Xvfb.
+const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default"><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/></policy>
+</busconfig>`
+
 /** A session bus of its own with the fake notification service on it; `shown` lists what it was sent. */
-async function startNotificationBus(): Promise<{ address: string; shown: () => string[]; stop(): Promise<void> }> {
-  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'inherit'] })
+async function startNotificationBus(dir: string): Promise<{ address: string; shown: () => string[]; stop(): Promise<void> }> {
+  const config = join(dir, 'bus.conf')
+  writeFileSync(config, BUS_CONFIG)
+  const bus = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'inherit'] })
   const address = await new Promise<string>((ok, fail) => {
     bus.stdout!.once('data', (chunk: Buffer) => ok(chunk.toString().trim()))
     bus.once('exit', (code) => fail(new Error(`dbus-daemon exited with ${code}`)))
@@ -83,7 +95,7 @@ describe('system-wide shortcuts and reminders in the shell', () => {
   before(async () => {
     service = await startService()
     account = await register(service)
-    notifications = await startNotificationBus()
+    notifications = await startNotificationBus(home.dir)
     app = await launchShell({
       env: { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: notifications.address, TZ: 'UTC' },
     })

@@ -124,33 +124,21 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     await api(service, account, '/api/time-entries/stop', {})
   })
 
-  it('sends the end-of-workday reminder to the notification service exactly once with both windows open', async () => {
+  it('sends a reminder to the notification service exactly once with both windows open', async () => {
     const main = await app!.page('main')
     const widget = await app!.page('widget')
     for (const page of [main, widget]) assert.equal(await page.evaluate(() => Notification.requestPermission()), 'granted')
 
-    // The workday ends this minute, and a timer has run for almost a minute: the first
-    // once-a-minute check of the running timer falls into the reminder's span.
-    const endOfWorkday = new Date().toISOString().slice(11, 16)
-    await main.evaluate((end) => {
-      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 0, endOfWorkday: end }))
-    }, endOfWorkday)
-    await api(service, account, '/api/time-entries/start', {
-      description: 'Late task',
-      startTime: new Date(Date.now() - 50_000).toISOString(),
+    // No timer runs and the stored idle threshold is one minute: each window's first once-a-minute
+    // check finds it idle. Only the main window may remind.
+    await main.evaluate(() => {
+      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 1, endOfWorkday: '' }))
     })
     await Promise.all([main.reload(), widget.reload()])
 
-    await waitFor('the reminder', async () => notifications.shown().length > 0, 60_000)
-    // Both windows' ticks have passed the minute by now: a second reminder would have been sent.
-    const pastMinute = (page: Page, selector: string) =>
-      waitFor(`a minute passed in ${selector}`, () =>
-        page.evaluate((s) => /\b00:01:\d\d\b/.test(document.querySelector(s)?.textContent ?? ''), selector),
-      )
-    await pastMinute(main, '[data-testid="timer-elapsed"]')
-    await pastMinute(widget, '[data-testid="widget-time"]')
-    assert.deepEqual(notifications.shown(), [
-      "notify\tLarkwheel\ticon\tEnd of workday\tYour workday is over. Don't forget to stop your timer!",
-    ])
+    await waitFor('the reminder', async () => notifications.shown().length > 0, 90_000)
+    // Both windows have made their first check by now: a second reminder would have been sent.
+    for (const page of [main, widget]) await waitFor('the first check', () => page.evaluate(() => performance.now() > 62_000), 30_000)
+    assert.deepEqual(notifications.shown(), ["notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes."])
   })
 })

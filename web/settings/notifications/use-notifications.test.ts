@@ -17,7 +17,7 @@ class FakeNotification {
     return FakeNotification.answer
   }
   constructor(title: string, options: NotificationOptions = {}) {
-    FakeNotification.shown.push({ title, body: options.body, icon: options.icon, silent: options.silent })
+    FakeNotification.shown.push({ title, body: options.body, icon: options.icon, silent: options.silent ?? undefined })
   }
 }
 

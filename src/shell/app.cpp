@@ -13,6 +13,8 @@
 #include "downloads.h"
 #include "origin.h"
 #include "scheme_handler.h"
+#include "services/notifications/dbus_notifier.h"
+#include "services/notifications/desktop_notifications.h"
 #include "window.h"
 
 namespace larkwheel::shell {
@@ -95,6 +97,8 @@ void App::create_windows() {
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     profile_->installUrlSchemeHandler(kScheme, new SchemeHandler(*context_.assets, profile_));
     install_download_saver(*this, profile_, download_folder());
+    DesktopNotifications::install(*profile_, make_dbus_notifier(), context_.package.product_name,
+                                  QImage::fromData(context_.default_icon_png));
     for (const auto& definition : context_.windows) {
         auto window = std::make_unique<AppWindow>(*this, definition, profile_);
         window->setWindowIcon(QIcon(QPixmap::fromImage(QImage::fromData(context_.default_icon_png))));

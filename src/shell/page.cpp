@@ -1,8 +1,10 @@
 #include "page.h"
 
 #include <QDesktopServices>
+#include <QWebEngineProfile>
 
 #include "origin.h"
+#include "services/notifications/desktop_notifications.h"
 
 namespace larkwheel::shell {
 
@@ -21,7 +23,8 @@ bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
 QWebEnginePage* ShellPage::createWindow(WebWindowType) { return nullptr; }
 
 void ShellPage::on_permission(const QUrl& origin, Feature feature) {
-    const bool granted = feature == Notifications && is_own_origin(origin);
+    // Without a desktop notification service the page reads its permission as denied.
+    const bool granted = feature == Notifications && is_own_origin(origin) && DesktopNotifications::available_for(profile());
     setFeaturePermission(origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
 }
 

@@ -1,0 +1,144 @@
+// System-wide shortcuts and reminders in the real shell: a key combination pressed while the app is in
+// the background starts the timer, and a reminder reaches the desktop's notification service once,
+// with both windows open.
+import assert from 'node:assert/strict'
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
+import { writeFileSync } from 'node:fs'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import type { Page } from 'puppeteer-core'
+import { launchShell, makeHome, repoRoot, waitFor, type ShellProcess } from './harness.ts'
+import { startService, type RunningService } from '../support/service.ts'
+
+interface Account {
+  token: string
+  workspaceId: string
+}
+
+async function api<T>(service: RunningService, account: Account | null, path: string, body?: unknown): Promise<T> {
+  const response = await fetch(`${service.origin}${path}`, {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: {
+      'content-type': 'application/json',
+      ...(account ? { authorization: `Bearer ${account.token}`, 'x-workspace-id': account.workspaceId } : {}),
+    },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  })
+  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`)
+  return (await response.json()) as T
+}
+
+async function register(service: RunningService): Promise<Account> {
+  const { token } = await api<{ token: string }>(service, null, '/api/auth/register', {
+    email: `reminders-${process.pid}-${Date.now()}@example.test`,
+    name: 'Reminder Tester',
+    password: 'password-123',
+  })
+  const workspaces = await api<Array<{ id: string }>>(service, { token, workspaceId: '' }, '/api/workspaces')
+  return { token, workspaceId: workspaces[0]!.id }
+}
+
+const invoke = <T>(page: Page, command: string, args: Record<string, unknown> = {}) =>
+  page.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a), command, args) as Promise<T>
+
+const current = (service: RunningService, account: Account) =>
+  api<{ id: string } | null>(service, account, '/api/time-entries/current')
+
+// A bus that starts no services on demand: no keyring prompt can hold the shell up under Xvfb.
+const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default"><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/></policy>
+</busconfig>`
+
+/** A session bus of its own with the fake notification service on it; `shown` lists what it was sent. */
+async function startNotificationBus(dir: string): Promise<{ address: string; shown: () => string[]; stop(): Promise<void> }> {
+  const config = join(dir, 'bus.conf')
+  writeFileSync(config, BUS_CONFIG)
+  const bus = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'inherit'] })
+  const address = await new Promise<string>((ok, fail) => {
+    bus.stdout!.once('data', (chunk: Buffer) => ok(chunk.toString().trim()))
+    bus.once('exit', (code) => fail(new Error(`dbus-daemon exited with ${code}`)))
+  })
+  const fake = spawn(join(repoRoot, 'build/test/larkwheel_fake_notifications'), [], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address, QT_QPA_PLATFORM: 'offscreen' },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  })
+  let output = ''
+  fake.stdout!.on('data', (d) => (output += d))
+  await waitFor('the fake notification service', async () => output.includes('ready\n'))
+  const stop = async (child: ChildProcess) => {
+    if (child.exitCode !== null) return
+    const exited = new Promise((ok) => child.once('exit', ok))
+    child.kill('SIGTERM')
+    await exited
+  }
+  return {
+    address,
+    shown: () => output.split('\n').filter((line) => line.startsWith('notify\t')),
+    async stop() {
+      await stop(fake)
+      await stop(bus)
+    },
+  }
+}
+
+describe('system-wide shortcuts and reminders in the shell', () => {
+  const home = makeHome()
+  let service: RunningService
+  let account: Account
+  let notifications: Awaited<ReturnType<typeof startNotificationBus>>
+  let app: ShellProcess | undefined
+
+  before(async () => {
+    service = await startService()
+    account = await register(service)
+    notifications = await startNotificationBus(home.dir)
+    app = await launchShell({
+      env: { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: notifications.address, TZ: 'UTC' },
+    })
+    const main = await app.page('main')
+    await invoke(main, 'set_auth_token', { token: account.token })
+    await main.reload()
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('main')))
+  })
+  after(async () => {
+    await app?.stop()
+    await notifications?.stop()
+    await service?.stop()
+    home.remove()
+  })
+
+  it('starts the timer from a key combination pressed while another window has the focus', async () => {
+    const main = await app!.page('main')
+    await waitFor('the global shortcut registered', () =>
+      invoke<boolean>(main, 'plugin:global-shortcut|is_registered', { shortcut: 'Shift+Alt+S' }),
+    )
+    await invoke(main, 'plugin:window|hide', { label: 'main' })
+    assert.equal(await current(service, account), null)
+
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'shift+alt+s'])
+    await waitFor('the timer started', async () => (await current(service, account)) !== null)
+    await api(service, account, '/api/time-entries/stop', {})
+  })
+
+  it('sends a reminder to the notification service exactly once with both windows open', async () => {
+    const main = await app!.page('main')
+    const widget = await app!.page('widget')
+    for (const page of [main, widget]) assert.equal(await page.evaluate(() => Notification.requestPermission()), 'granted')
+
+    // No timer runs and the stored idle threshold is one minute: each window's first once-a-minute
+    // check finds it idle. Only the main window may remind.
+    await main.evaluate(() => {
+      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 1, endOfWorkday: '' }))
+    })
+    await Promise.all([main.reload(), widget.reload()])
+
+    await waitFor('the reminder', async () => notifications.shown().length > 0, 90_000)
+    // Both windows have made their first check by now: a second reminder would have been sent.
+    for (const page of [main, widget]) await waitFor('the first check', () => page.evaluate(() => performance.now() > 62_000), 30_000)
+    assert.deepEqual(notifications.shown(), ["notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes."])
+  })
+})

@@ -1,0 +1,39 @@
+import { expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { installFakeShell } from '@/core/testing/fake-shell'
+import ShortcutsPage from './ShortcutsPage.vue'
+import { useGlobalShortcuts } from './shortcuts/use-global-shortcuts'
+
+const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
+
+it.each([
+  ['a browser', null, false, []],
+  ['the shell', ['widget-panel'], true, ['global-continue']],
+])('in %s', async (_, capabilities, inShell, inactive) => {
+  if (capabilities) {
+    // The refusal is logged; the actions' router is not needed for registering.
+    vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined)
+    installFakeShell({
+      capabilities,
+      commands: {
+        'plugin:os|platform': () => 'linux',
+        'plugin:global-shortcut|unregister_all': () => null,
+        'plugin:global-shortcut|register': (args) => {
+          if (args?.shortcut === 'Shift+Alt+C') throw new Error('shortcut Shift+Alt+C is held by another application')
+          return null
+        },
+      },
+    })
+    await useGlobalShortcuts().registerShortcuts()
+  }
+  const wrapper = mount(ShortcutsPage, { global: { plugins: [router] } })
+  await flushPromises()
+
+  expect(wrapper.find('[data-shortcut="toggle-widget"]').exists()).toBe(inShell)
+  expect(wrapper.text().includes('System shortcuts (global)')).toBe(inShell)
+  const rows = wrapper.findAll('[data-shortcut]').filter((row) => row.find('[data-testid="shortcut-inactive"]').exists())
+  expect(rows.map((row) => row.attributes('data-shortcut'))).toEqual(inactive)
+  if (inShell) expect(rows[0]!.text()).toContain('Not active: shortcut Shift+Alt+C is held by another application')
+})

@@ -1,0 +1,32 @@
+// The reminder preferences kept in local storage, and the limits the controls hold them to.
+export interface NotificationPreferences {
+  enabled: boolean
+  /** Minutes without a running timer before "Timer idle"; 0 or less turns that reminder off. */
+  idleThreshold: number
+  /** "HH:MM" local time of the end-of-workday reminder; empty turns it off. */
+  endOfWorkday: string
+}
+
+export const NOTIFICATION_STORAGE_KEY = 'larkwheel-notification-settings'
+export const IDLE_MIN = 5
+export const IDLE_MAX = 120
+
+export const DEFAULT_PREFERENCES: Readonly<NotificationPreferences> = { enabled: false, idleThreshold: 30, endOfWorkday: '18:00' }
+
+/** The defaults with the stored keys laid over them; a text that is not JSON gives the defaults. */
+export function loadPreferences(stored: string | null): NotificationPreferences {
+  let saved: unknown = null
+  try {
+    saved = stored === null ? null : JSON.parse(stored)
+  } catch {
+    saved = null
+  }
+  const keys = saved !== null && typeof saved === 'object' && !Array.isArray(saved) ? (saved as Partial<NotificationPreferences>) : {}
+  return { ...DEFAULT_PREFERENCES, ...keys }
+}
+
+/** An empty or unreadable input counts as the lowest value. */
+export function clampIdleThreshold(minutes: number): number {
+  if (!Number.isFinite(minutes)) return IDLE_MIN
+  return Math.min(IDLE_MAX, Math.max(IDLE_MIN, minutes))
+}

@@ -1,0 +1,125 @@
+// The reminder preferences, the page's notification permission and the window's reminder checker.
+// Reminders run in the main window (or a browser tab) only: the widget window shares the stored
+// preferences and would otherwise show every reminder a second time.
+import { effectScope, markRaw, readonly, watch } from 'vue'
+import { windowLabel } from '@/core/shell'
+import { useState } from '@/core/state'
+import { useTimer } from '@/timer/use-timer'
+import { clampIdleThreshold, loadPreferences, NOTIFICATION_STORAGE_KEY, type NotificationPreferences } from './preferences'
+import { dueReminders, type ReminderClock } from './reminders'
+
+export type NotificationPermissionState = 'granted' | 'denied' | 'default'
+
+export const CHECK_INTERVAL_MS = 60_000
+
+interface Checker extends ReminderClock {
+  interval: ReturnType<typeof setInterval> | null
+}
+
+function notificationApi(): typeof Notification | null {
+  return typeof window !== 'undefined' && 'Notification' in window ? window.Notification : null
+}
+
+function readStored(): string | null {
+  try {
+    return localStorage.getItem(NOTIFICATION_STORAGE_KEY)
+  } catch {
+    return null
+  }
+}
+
+const remindsHere = () => {
+  const label = windowLabel()
+  return label === null || label === 'main'
+}
+
+export function useNotifications() {
+  const settings = useState<NotificationPreferences>('notification-settings', () => loadPreferences(readStored()))
+  const permission = useState<NotificationPermissionState>('notification-permission', () => notificationApi()?.permission ?? 'default')
+  const timer = useTimer()
+  let created = false
+  const checker = useState<Checker>('notification-checker', () => {
+    created = true
+    return markRaw({ idleSince: Date.now(), endOfWorkdayHandled: false, interval: null })
+  }).value
+
+  function save(): void {
+    try {
+      localStorage.setItem(NOTIFICATION_STORAGE_KEY, JSON.stringify(settings.value))
+    } catch {
+      // Storage refused: the preferences still hold for this page.
+    }
+  }
+
+  function notify(title: string, body: string): void {
+    const api = notificationApi()
+    if (!api || !settings.value.enabled || api.permission !== 'granted') return
+    new api(title, { body, icon: '/favicon.ico', silent: false })
+  }
+
+  function checkNotifications(running: boolean): void {
+    if (!remindsHere()) return
+    for (const reminder of dueReminders(settings.value, checker, running, Date.now())) notify(reminder.title, reminder.body)
+  }
+
+  function startInterval(): void {
+    if (checker.interval !== null || !remindsHere()) return
+    // The timer's real state: a check that took every timer as stopped would use up the day's
+    // end-of-workday span without ever showing the reminder.
+    checker.interval = setInterval(() => checkNotifications(timer.isRunning.value), CHECK_INTERVAL_MS)
+  }
+
+  function stopInterval(): void {
+    if (checker.interval !== null) clearInterval(checker.interval)
+    checker.interval = null
+  }
+
+  async function toggleEnabled(): Promise<void> {
+    if (settings.value.enabled) {
+      settings.value.enabled = false
+      stopInterval()
+      save()
+      return
+    }
+    const api = notificationApi()
+    if (api && api.permission !== 'granted') permission.value = await api.requestPermission()
+    else if (api) permission.value = 'granted'
+    if (permission.value !== 'granted') return
+    settings.value.enabled = true
+    startInterval()
+    save()
+  }
+
+  function updateIdleThreshold(minutes: number): void {
+    settings.value.idleThreshold = clampIdleThreshold(minutes)
+    save()
+  }
+
+  function updateEndOfWorkday(time: string): void {
+    settings.value.endOfWorkday = time
+    save()
+  }
+
+  if (created) {
+    // The running timer checks once a minute; detached so that it lives as long as the page.
+    effectScope(true).run(() => {
+      watch(
+        () => (timer.isRunning.value ? Math.floor(timer.elapsed.value / 60) : 0),
+        (minute, previous) => {
+          if (minute > previous) checkNotifications(true)
+        },
+      )
+    })
+    if (settings.value.enabled) startInterval()
+  }
+
+  return {
+    settings: readonly(settings),
+    permission: readonly(permission),
+    toggleEnabled,
+    updateIdleThreshold,
+    updateEndOfWorkday,
+    checkNotifications,
+    notify,
+  }
+}

@@ -1,0 +1,83 @@
+// What the shortcuts do, shared by the in-app and the system-wide handler.
+import { useRoute, useRouter } from 'vue-router'
+import { hasCapability, windowLabel } from '@/core/shell'
+import { useState } from '@/core/state'
+import { showToast } from '@/core/ui/toast'
+import type { FocusTarget } from '@/timer/bar/use-timer-bar'
+import { useContinueEntry } from '@/timer/use-continue-entry'
+import { useTimer } from '@/timer/use-timer'
+import { useTimerToggle } from '@/timer/use-timer-toggle'
+import { useWidget } from '@/widget/use-widget'
+
+/** The floating widget follows the shell's panel capability, not the platform's name. */
+export function widgetShortcutAvailable(): boolean {
+  return hasCapability('widget-panel')
+}
+
+export function useShortcutActions() {
+  const router = useRouter()
+  const route = useRoute()
+  const { isRunning } = useTimer()
+  const { toggle } = useTimerToggle()
+  const { continueLast, continueOrStop } = useContinueEntry()
+  const { toggleWidget } = useWidget()
+  const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
+  const helpOpen = useState('shortcuts-help', () => false)
+
+  const goHome = () => {
+    if (route.path !== '/') void router.push('/')
+  }
+
+  async function startStop(announce: boolean): Promise<void> {
+    const wasRunning = isRunning.value
+    try {
+      const { handled } = await toggle()
+      if (announce && !handled) showToast({ title: wasRunning ? 'Timer stopped' : 'Timer started', color: 'primary' })
+    } catch {
+      showToast({ title: 'Failed to toggle timer', color: 'error' })
+    }
+  }
+
+  async function continueEntry(navigate: boolean): Promise<void> {
+    try {
+      if (!(await continueLast())) {
+        showToast({ title: 'No entries to continue', color: 'neutral' })
+        return
+      }
+      showToast({ title: 'Timer continued', color: 'primary' })
+      if (navigate) goHome()
+    } catch {
+      showToast({ title: 'Failed to continue entry', color: 'error' })
+    }
+  }
+
+  async function continueStop(navigate: boolean): Promise<void> {
+    try {
+      const { action, handled } = await continueOrStop()
+      if (action === 'none') {
+        showToast({ title: 'No entries to continue', color: 'neutral' })
+        return
+      }
+      if (!handled) showToast({ title: action === 'stopped' ? 'Timer stopped' : 'Timer continued', color: 'primary' })
+      if (navigate && action === 'continued') goHome()
+    } catch {
+      showToast({ title: 'Failed to continue entry', color: 'error' })
+    }
+  }
+
+  function focus(target: FocusTarget): void {
+    focusTarget.value = target
+    goHome()
+  }
+
+  async function toggleFloatingWidget(): Promise<void> {
+    // The main window holds the widget; the widget window cannot toggle itself.
+    if (widgetShortcutAvailable() && windowLabel() === 'main') await toggleWidget()
+  }
+
+  function showHelp(): void {
+    helpOpen.value = true
+  }
+
+  return { startStop, continueEntry, continueStop, focus, toggleFloatingWidget, showHelp }
+}

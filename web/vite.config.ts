@@ -16,6 +16,9 @@ export default defineConfig({
     __GIT_COMMIT__: JSON.stringify(process.env.LARKWHEEL_GIT_COMMIT ?? ''),
     __API_BASE__: JSON.stringify(process.env.LARKWHEEL_API_BASE ?? ''),
     __CLARITY_ID__: JSON.stringify(process.env.LARKWHEEL_CLARITY_ID ?? ''),
+    __CLARITY_TAG_HOST__: JSON.stringify(process.env.LARKWHEEL_CLARITY_TAG_HOST ?? ''),
+    __CLARITY_PLAYER_BASE__: JSON.stringify(process.env.LARKWHEEL_CLARITY_PLAYER_BASE ?? ''),
+    __SOURCE_REPOSITORY__: JSON.stringify(process.env.LARKWHEEL_SOURCE_REPOSITORY ?? ''),
   },
   resolve: { alias: { '@': webRoot } },
   build: {

@@ -32,6 +32,7 @@ QByteArray package_of(const QString& version) {
     QTemporaryDir source;
     QDir(source.path()).mkpath(QStringLiteral("bin"));
     write_text(source.filePath(QStringLiteral("bin/version")), version.toUtf8());
+    write_text(source.filePath(QLatin1String(kInstallMarker)), "");
     QProcess tar;
     tar.start(QStringLiteral("tar"), {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("-C"), source.path(), QStringLiteral(".")});
     tar.waitForFinished(-1);
@@ -43,6 +44,7 @@ struct InstallCase {
     std::function<QByteArray(const QByteArray&)> change_package;  // after signing
     bool signed_by_other_key;
     bool without_key;
+    bool marked_install;
     bool installs;
 };
 void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
@@ -56,6 +58,7 @@ TEST_P(PackageInstall, ReplacesTheFolderOnlyForAVerifiedPackage) {
     const QString installed = root.filePath(QStringLiteral("larkwheel"));
     QDir(installed).mkpath(QStringLiteral("bin"));
     write_text(installed + QStringLiteral("/bin/version"), "0.2.7");
+    if (c.marked_install) write_text(installed + QLatin1Char('/') + QLatin1String(kInstallMarker), "");
 
     const QByteArray package = package_of(QStringLiteral("0.3.0"));
     const QByteArray signature = (c.signed_by_other_key ? other : key).signature_file(package);
@@ -73,15 +76,16 @@ const auto unchanged = [](const QByteArray& p) { return p; };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageInstall,
-    testing::Values(InstallCase{"signed", unchanged, false, false, true},
+    testing::Values(InstallCase{"signed", unchanged, false, false, true, true},
+                    InstallCase{"signed, into a folder that is not an install", unchanged, false, false, false, false},
                     InstallCase{"one byte changed",
                                 [](QByteArray p) {
                                     p[p.size() - 5] = static_cast<char>(p[p.size() - 5] ^ 0x01);
                                     return p;
                                 },
-                                false, false, false},
-                    InstallCase{"signed with another key", unchanged, true, false, false},
-                    InstallCase{"no key configured", unchanged, false, true, false}));
+                                false, false, true, false},
+                    InstallCase{"signed with another key", unchanged, true, false, true, false},
+                    InstallCase{"no key configured", unchanged, false, true, true, false}));
 
 struct FeedCase {
     const char* name;

@@ -32,12 +32,18 @@ std::optional<QString> install_package(const QByteArray& package, const QByteArr
 
     const QFileInfo installed(install_dir);
     if (!installed.isDir()) return QStringLiteral("The installed application folder was not found");
+    if (!QFileInfo::exists(installed.absoluteFilePath() + QLatin1Char('/') + QLatin1String(kInstallMarker))) {
+        return QStringLiteral("This copy is not an installed application folder that updates can replace");
+    }
     const QString parent = installed.absolutePath();
     const QString name = installed.fileName();
 
     QTemporaryDir staging(parent + QLatin1Char('/') + QLatin1Char('.') + name + QStringLiteral(".update-XXXXXX"));
     if (!staging.isValid()) return QStringLiteral("No staging folder could be made beside the application");
     if (auto failed = unpack(package, staging.path())) return failed;
+    if (!QFileInfo::exists(staging.filePath(QLatin1String(kInstallMarker)))) {
+        return QStringLiteral("The update package is not a whole application folder");
+    }
 
     const QString current = installed.absoluteFilePath();
     const QString old = parent + QLatin1Char('/') + QLatin1Char('.') + name + QStringLiteral(".old");

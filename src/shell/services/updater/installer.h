@@ -14,6 +14,10 @@ namespace larkwheel::shell::updater {
 std::optional<QString> install_package(const QByteArray& package, const QByteArray& signature_base64,
                                        const QByteArray& public_key_base64, const QString& install_dir);
 
+/// The file `cmake --install` puts into the application folder. A folder without it (a build
+/// tree, a shared prefix such as /usr/local) is never swapped out.
+inline constexpr auto kInstallMarker = "larkwheel-install";
+
 /// The folder an update replaces: the one `cmake --install` made, holding bin/.
 QString installed_application_folder();
 

@@ -17,6 +17,9 @@ export default defineConfig({
     __GIT_COMMIT__: JSON.stringify('abc1234'),
     __API_BASE__: JSON.stringify('https://api.test'),
     __CLARITY_ID__: JSON.stringify('abcde12345'),
+    __CLARITY_TAG_HOST__: JSON.stringify('https://tag.test'),
+    __CLARITY_PLAYER_BASE__: JSON.stringify('https://player.test'),
+    __SOURCE_REPOSITORY__: JSON.stringify('https://source.test/larkwheel'),
   },
   test: {
     environment: 'happy-dom',

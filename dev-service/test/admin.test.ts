@@ -65,4 +65,40 @@ describe('administration', () => {
       createdAt: expect.any(String),
     })
   })
+
+  it.each([
+    [0, 400],
+    [2001, 400],
+    [1, 201],
+    [2000, 201],
+  ])('a bug report of %i characters answers %i', async (length, status) => {
+    const description = 'x'.repeat(length)
+    expect((await req(ada, 'POST', '/api/bug-reports', { description, pageUrl: 'http://x/' })).status).toBe(status)
+  })
+
+  it.each([
+    // [user override, workspace override, flag enabled, rollout, expected]
+    [false, true, true, 100, false],
+    [true, false, false, 0, true],
+    [undefined, true, false, 0, true],
+    [undefined, false, true, 100, false],
+    [undefined, undefined, false, 100, false],
+    [undefined, undefined, true, 100, true],
+    [undefined, undefined, true, 0, false],
+  ])('user override %s, workspace override %s, enabled %s at %i%% gives %s', async (byUser, byWorkspace, enabled, rolloutPercentage, expected) => {
+    const flag = (await req(root, 'GET', '/api/admin/feature-flags')).body.find((f: any) => f.key === 'bug-report')
+    await req(root, 'PUT', `/api/admin/feature-flags/${flag.id}`, { enabled, rolloutPercentage })
+    if (byUser !== undefined) await req(root, 'POST', `/api/admin/feature-flags/${flag.id}/overrides`, { userId: ada.id, enabled: byUser })
+    if (byWorkspace !== undefined)
+      await req(root, 'POST', `/api/admin/feature-flags/${flag.id}/overrides`, { workspaceId: ada.workspaceId, enabled: byWorkspace })
+    expect((await req(ada, 'GET', '/api/feature-flags')).body['bug-report']).toBe(expected)
+  })
+
+  it('refuses a rollout outside 0 to 100 or not whole, and keeps the old one', async () => {
+    const flag = (await req(root, 'GET', '/api/admin/feature-flags')).body.find((f: any) => f.key === 'bug-report')
+    for (const rolloutPercentage of [101, -1, 50.5, '50']) {
+      expect((await req(root, 'PUT', `/api/admin/feature-flags/${flag.id}`, { rolloutPercentage })).status).toBe(400)
+    }
+    expect((await req(root, 'GET', '/api/admin/feature-flags')).body[0].rolloutPercentage).toBe(100)
+  })
 })

@@ -46,8 +46,9 @@ TEST_F(ShellServices, OpenerRefusesAddressesOutsideItsScopeBeforeOpening) {
     EXPECT_EQ(r.error, "Not allowed to open url file:///etc/passwd");
 }
 
-TEST_F(ShellServices, UpdaterCommandsAreNotFoundYet) {
-    EXPECT_EQ(call("plugin:updater|check").error, "Command plugin:updater|check not found");
+TEST_F(ShellServices, UpdaterRefusesClearlyWithoutAFeedOrAnOffer) {
+    EXPECT_EQ(call("plugin:updater|check").error, "No update feed is configured");
+    EXPECT_EQ(call("plugin:updater|download_and_install").error, "No update has been offered; check first");
 }
 
 TEST_F(ShellServices, UngrantedCommandsAreRefusedBeforeAnyService) {

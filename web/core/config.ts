@@ -6,6 +6,12 @@ export interface RuntimeConfig {
   appVersion: string
   gitCommit: string
   clarityId: string
+  /** The analytics tag's host; empty (the default) loads no tag at all. */
+  clarityTagHost: string
+  /** Where session recordings are played back; empty gives reports no session link. */
+  clarityPlayerBase: string
+  /** The source repository's address, the base of a commit's link. */
+  sourceRepository: string
 }
 
 export function runtimeConfig(): RuntimeConfig {
@@ -14,6 +20,9 @@ export function runtimeConfig(): RuntimeConfig {
     appVersion: __APP_VERSION__,
     gitCommit: __GIT_COMMIT__,
     clarityId: __CLARITY_ID__,
+    clarityTagHost: __CLARITY_TAG_HOST__.replace(/\/+$/, ''),
+    clarityPlayerBase: __CLARITY_PLAYER_BASE__.replace(/\/+$/, ''),
+    sourceRepository: __SOURCE_REPOSITORY__.replace(/\/+$/, ''),
   }
 }
 

@@ -7,10 +7,13 @@ export interface ToastOptions {
   title: string
   description?: string
   color?: ToastColor
+  /** Stays until dismissed instead of timing out. */
+  sticky?: boolean
+  action?: { label: string; onClick: () => void }
 }
 
-export function showToast({ title, description, color = 'primary' }: ToastOptions): void {
-  const options = { description }
+export function showToast({ title, description, color = 'primary', sticky, action }: ToastOptions): void {
+  const options = { description, ...(sticky ? { duration: Infinity } : {}), ...(action ? { action } : {}) }
   if (color === 'error') toast.error(title, options)
   else if (color === 'success') toast.success(title, options)
   else if (color === 'warning') toast.warning(title, options)

@@ -1,0 +1,68 @@
+#include "installer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "signature.h"
+
+namespace larkwheel::shell::updater {
+namespace {
+
+std::optional<QString> unpack(const QByteArray& package, const QString& into) {
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), QStringLiteral("-"), QStringLiteral("-C"), into});
+    if (!tar.waitForStarted()) return QStringLiteral("The update could not be unpacked: tar is missing");
+    tar.write(package);
+    tar.closeWriteChannel();
+    if (!tar.waitForFinished(-1) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
+        return QStringLiteral("The update package could not be unpacked");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> install_package(const QByteArray& package, const QByteArray& signature_base64,
+                                       const QByteArray& public_key_base64, const QString& install_dir) {
+    // Nothing is written anywhere before the bytes verify.
+    if (auto refused = verify_signature(package, signature_base64, public_key_base64)) return refused;
+
+    const QFileInfo installed(install_dir);
+    if (!installed.isDir()) return QStringLiteral("The installed application folder was not found");
+    if (!QFileInfo::exists(installed.absoluteFilePath() + QLatin1Char('/') + QLatin1String(kInstallMarker))) {
+        return QStringLiteral("This copy is not an installed application folder that updates can replace");
+    }
+    const QString parent = installed.absolutePath();
+    const QString name = installed.fileName();
+
+    QTemporaryDir staging(parent + QLatin1Char('/') + QLatin1Char('.') + name + QStringLiteral(".update-XXXXXX"));
+    if (!staging.isValid()) return QStringLiteral("No staging folder could be made beside the application");
+    if (auto failed = unpack(package, staging.path())) return failed;
+    if (!QFileInfo::exists(staging.filePath(QLatin1String(kInstallMarker)))) {
+        return QStringLiteral("The update package is not a whole application folder");
+    }
+
+    const QString current = installed.absoluteFilePath();
+    const QString old = parent + QLatin1Char('/') + QLatin1Char('.') + name + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    QDir dir(parent);
+    if (!dir.rename(current, old)) return QStringLiteral("The installed application could not be moved aside");
+    if (!dir.rename(staging.path(), current)) {
+        dir.rename(old, current);
+        return QStringLiteral("The new application could not be put in place");
+    }
+    staging.setAutoRemove(false);  // it is the installed folder now
+    QDir(old).removeRecursively();
+    return std::nullopt;
+}
+
+QString installed_application_folder() {
+    QDir folder(QCoreApplication::applicationDirPath());
+    if (folder.dirName() == QLatin1String("bin")) folder.cdUp();
+    return folder.absolutePath();
+}
+
+}  // namespace larkwheel::shell::updater

@@ -1,0 +1,87 @@
+#include "updater_service.h"
+
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "../app.h"
+#include "updater/installer.h"
+
+namespace larkwheel::shell {
+namespace {
+
+/// GETs `url` over https only, following no redirect to anything else, and hands over the body.
+void fetch(QNetworkAccessManager& network, const QUrl& url, std::function<void(std::optional<QByteArray>, QString)> done) {
+    if (!updater::is_secure_url(url)) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    auto* reply = network.get(request);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status != 200 || !updater::is_secure_url(reply->url())) {
+            return done(std::nullopt, QStringLiteral("The update server could not be reached: ") + reply->errorString());
+        }
+        done(reply->readAll(), {});
+    });
+}
+
+}  // namespace
+
+QNetworkAccessManager& UpdaterService::network() {
+    if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
+    return *network_;
+}
+
+bool UpdaterService::invoke(App& app, const QString& command, const Invocation&, const Reply& reply) {
+    if (command == "check") {
+        check(app, reply);
+        return true;
+    }
+    if (command == "download_and_install") {
+        download_and_install(app, reply);
+        return true;
+    }
+    return false;
+}
+
+void UpdaterService::check(App& app, const Reply& reply) {
+    const auto& endpoints = app.context().updater.endpoints;
+    if (endpoints.empty()) return reply(InvokeResult::failure(QStringLiteral("No update feed is configured")));
+    const QString running = app.context().package.version;
+    fetch(network(), QUrl(endpoints.front()), [this, reply, running](std::optional<QByteArray> body, QString error) {
+        if (!body) return reply(InvokeResult::failure(error));
+        const auto answer = updater::read_feed(*body, running, updater::current_platform());
+        if (const auto* failed = std::get_if<updater::FeedError>(&answer)) return reply(InvokeResult::failure(failed->message));
+        if (std::holds_alternative<updater::NoUpdate>(answer)) {
+            offer_.reset();
+            return reply(InvokeResult::success());
+        }
+        offer_ = std::get<updater::Offer>(answer);
+        reply(InvokeResult::success(QJsonObject{{"version", offer_->version},
+                                                {"notes", offer_->notes},
+                                                {"pub_date", offer_->pub_date},
+                                                {"current_version", running}}));
+    });
+}
+
+void UpdaterService::download_and_install(App& app, const Reply& reply) {
+    if (!offer_) return reply(InvokeResult::failure(QStringLiteral("No update has been offered; check first")));
+    if (installing_) return reply(InvokeResult::failure(QStringLiteral("An update is already being installed")));
+    const QByteArray public_key = app.context().updater.public_key.toLatin1();
+    if (public_key.trimmed().isEmpty()) return reply(InvokeResult::failure(QStringLiteral("No update public key is configured")));
+    installing_ = true;
+    const updater::Offer offer = *offer_;
+    fetch(network(), offer.url, [this, reply, offer, public_key](std::optional<QByteArray> package, QString error) {
+        installing_ = false;
+        if (!package) return reply(InvokeResult::failure(error));
+        if (auto refused = updater::install_package(*package, offer.signature, public_key,
+                                                    updater::installed_application_folder())) {
+            return reply(InvokeResult::failure(*refused));
+        }
+        offer_.reset();
+        reply(InvokeResult::success());
+    });
+}
+
+}  // namespace larkwheel::shell

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QList>
+
+#include <functional>
+
+#include "shell/services/updater/signature.h"
+#include "update_signing.h"
+#include "shell/services/updater/version.h"
+
+using larkwheel::shell::updater::is_newer_version;
+using larkwheel::shell::updater::verify_signature;
+using larkwheel::test_support::TestKey;
+
+namespace {
+
+const QByteArray kPackage = QByteArray("larkwheel package bytes\0with a nul", 34);
+
+QByteArray with_one_byte_changed(QByteArray bytes) {
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
+    return bytes;
+}
+
+/// A signature file with one line replaced by `line`.
+QByteArray with_line(const QByteArray& base64_file, int index, const QByteArray& line) {
+    auto lines = QByteArray::fromBase64(base64_file).split('\n');
+    lines[index] = line;
+    return lines.join('\n').toBase64();
+}
+
+struct SignatureCase {
+    const char* name;
+    std::function<QByteArray(const TestKey&, const TestKey&)> package;
+    std::function<QByteArray(const TestKey&, const TestKey&)> signature;
+    std::function<QByteArray(const TestKey&, const TestKey&)> key;
+    std::optional<QString> error;
+};
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+
+class SignatureCheck : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureCheck, AcceptsOnlyTheConfiguredKeysSignatureOverTheExactBytes) {
+    const TestKey signer, other;
+    const auto& c = GetParam();
+    EXPECT_EQ(verify_signature(c.package(signer, other), c.signature(signer, other), c.key(signer, other)), c.error);
+}
+
+const auto package = [](const TestKey&, const TestKey&) { return kPackage; };
+const auto signed_by_signer = [](const TestKey& s, const TestKey&) { return s.signature_file(kPackage); };
+const auto signer_key = [](const TestKey& s, const TestKey&) { return s.public_file(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureCheck,
+    testing::Values(
+        SignatureCase{"good", package, signed_by_signer, signer_key, std::nullopt},
+        SignatureCase{"tampered", [](const TestKey&, const TestKey&) { return with_one_byte_changed(kPackage); },
+                      signed_by_signer, signer_key, QStringLiteral("The update signature does not match")},
+        SignatureCase{"truncated", [](const TestKey&, const TestKey&) { return kPackage.chopped(1); }, signed_by_signer,
+                      signer_key, QStringLiteral("The update signature does not match")},
+        SignatureCase{"wrong key", package, [](const TestKey&, const TestKey& o) { return o.signature_file(kPackage); },
+                      signer_key, QStringLiteral("The update was signed with another key")},
+        SignatureCase{"another key with the same key id", package,
+                      [](const TestKey& s, const TestKey& o) {
+                          TestKey forged = o;
+                          forged.key_id = s.key_id;
+                          return forged.signature_file(kPackage);
+                      },
+                      signer_key, QStringLiteral("The update signature does not match")},
+        SignatureCase{"changed trusted comment", package,
+                      [](const TestKey& s, const TestKey&) {
+                          return with_line(s.signature_file(kPackage), 2, "trusted comment: file:other.tar.gz");
+                      },
+                      signer_key, QStringLiteral("The update signature's comment does not match")},
+        SignatureCase{"legacy unhashed algorithm", package,
+                      [](const TestKey& s, const TestKey&) { return s.signature_file(kPackage, "Ed"); }, signer_key,
+                      QStringLiteral("The update signature uses an unsupported algorithm")},
+        SignatureCase{"malformed signature: not base64", package,
+                      [](const TestKey&, const TestKey&) { return QByteArray("not*base64!"); }, signer_key,
+                      QStringLiteral("The update signature is malformed")},
+        SignatureCase{"malformed signature: short", package,
+                      [](const TestKey& s, const TestKey&) {
+                          return with_line(s.signature_file(kPackage), 1, QByteArray("EDshort").toBase64());
+                      },
+                      signer_key, QStringLiteral("The update signature is malformed")},
+        SignatureCase{"malformed signature: empty", package, [](const TestKey&, const TestKey&) { return QByteArray(); },
+                      signer_key, QStringLiteral("The update signature is malformed")},
+        SignatureCase{"missing key", package, signed_by_signer, [](const TestKey&, const TestKey&) { return QByteArray(); },
+                      QStringLiteral("No update public key is configured")},
+        SignatureCase{"malformed key", package, signed_by_signer,
+                      [](const TestKey&, const TestKey&) { return QByteArray("untrusted comment: x\nAAAA\n").toBase64(); },
+                      QStringLiteral("The configured update public key is malformed")}));
+
+struct VersionCase {
+    const char* offered;
+    const char* running;
+    std::optional<bool> newer;
+};
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.offered << " vs " << c.running; }
+
+class VersionComparison : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionComparison, OnlyAStrictlyNewerVersionIsAnUpdate) {
+    const auto& c = GetParam();
+    EXPECT_EQ(is_newer_version(QString::fromLatin1(c.offered), QString::fromLatin1(c.running)), c.newer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionComparison,
+    testing::Values(VersionCase{"0.2.8", "0.2.7", true}, VersionCase{"0.2.7", "0.2.7", false},
+                    VersionCase{"0.2.6", "0.2.7", false}, VersionCase{"0.10.0", "0.9.9", true},
+                    VersionCase{"1.0.0", "0.99.99", true}, VersionCase{"v0.3.0", "0.2.7", true},
+                    VersionCase{"0.3.0-beta.1", "0.2.7", true}, VersionCase{"0.3.0-beta.1", "0.3.0", false},
+                    VersionCase{"0.3.0", "0.3.0-beta.1", true}, VersionCase{"0.3.0-beta.10", "0.3.0-beta.2", true},
+                    VersionCase{"0.3.0-beta", "0.3.0-alpha", true}, VersionCase{"0.3.0-beta.1", "0.3.0-beta", true},
+                    VersionCase{"0.2.7+build5", "0.2.7", false}, VersionCase{"0.3", "0.2.7", std::nullopt},
+                    VersionCase{"", "0.2.7", std::nullopt}, VersionCase{"0.3.0", "garbage", std::nullopt},
+                    VersionCase{"01.0.0", "0.2.7", std::nullopt}));
+
+}  // namespace

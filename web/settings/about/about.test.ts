@@ -1,0 +1,155 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { createApp } from 'vue'
+import { installFakeShell, type FakeShell } from '@/core/testing/fake-shell'
+import { showToast, type ToastOptions } from '@/core/ui/toast'
+import AboutPage from '../AboutPage.vue'
+import { cmakeProjectVersion } from '../../build/build-identity'
+import { commitLink } from './commit-link'
+import { CHECK_INTERVAL_MS, updaterPlugin, useUpdater } from './updater'
+
+vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
+
+type Feed = { version: string } | null | Error
+let feed: Feed = null
+const failInstall = { value: false }
+
+function shell(extra: Partial<Parameters<typeof installFakeShell>[0]> = {}): FakeShell {
+  return installFakeShell({
+    commands: {
+      'plugin:updater|check': () => {
+        if (feed instanceof Error) throw feed
+        return feed
+      },
+      'plugin:updater|download_and_install': () => {
+        if (failInstall.value) throw new Error('bad signature')
+        return null
+      },
+      'plugin:process|restart': () => null,
+      'plugin:app|version': () => '9.9.9',
+    },
+    ...extra,
+  })
+}
+
+const toastTitles = () => vi.mocked(showToast).mock.calls.map(([options]) => options.title)
+const commandsRun = (fake: FakeShell) => fake.invocations.map((i) => i.command)
+
+beforeEach(() => {
+  vi.mocked(showToast).mockClear()
+  vi.spyOn(console, 'error').mockImplementation(() => {})
+  feed = null
+  failInstall.value = false
+})
+afterEach(() => vi.useRealTimers())
+
+describe('update checks', () => {
+  it.each<[string, Array<[Feed, boolean]>, string[]]>([
+    ['announces once while silent checks find the same version', [[{ version: '1.1.0' }, true], [{ version: '1.1.0' }, true]], ['Update available: v1.1.0']],
+    ['announces again on a check by hand', [[{ version: '1.1.0' }, true], [{ version: '1.1.0' }, false]], ['Update available: v1.1.0', 'Update available: v1.1.0']],
+    ['announces again after the update was withdrawn', [[{ version: '1.1.0' }, true], [null, true], [{ version: '1.1.0' }, true]], ['Update available: v1.1.0', 'Update available: v1.1.0']],
+    ['says so when there is nothing new, by hand only', [[null, true], [null, false]], ['You are on the latest version']],
+    ['reports a failed check by hand only', [[new Error('offline'), true], [new Error('offline'), false]], ['Update check failed']],
+  ])('%s', async (_, checks, expected) => {
+    shell()
+    const { checkForUpdate, checking } = useUpdater()
+    for (const [answer, silent] of checks) {
+      feed = answer
+      await checkForUpdate({ silent })
+    }
+    expect(toastTitles()).toEqual(expected)
+    expect(checking.value).toBe(false)
+  })
+
+  it('outside the shell never checks', async () => {
+    await useUpdater().checkForUpdate()
+    expect(toastTitles()).toEqual([])
+  })
+
+  it.each([
+    [false, ['plugin:updater|check', 'plugin:updater|download_and_install', 'plugin:process|restart'], ['Downloading v1.1.0\u2026']],
+    [true, ['plugin:updater|check', 'plugin:updater|download_and_install'], ['Downloading v1.1.0\u2026', 'Update failed']],
+  ])('"Update now" with a failing install %s runs %j', async (fails, commands, toasts) => {
+    const fake = shell()
+    feed = { version: '1.1.0' }
+    failInstall.value = fails
+    await useUpdater().checkForUpdate()
+    const announced = vi.mocked(showToast).mock.calls[0]![0] as ToastOptions
+    expect([announced.sticky, announced.action?.label]).toEqual([true, 'Update now'])
+    vi.mocked(showToast).mockClear()
+    announced.action!.onClick()
+    await flushPromises()
+    expect(commandsRun(fake)).toEqual(commands)
+    expect(toastTitles()).toEqual(toasts)
+  })
+})
+
+describe('automatic checks', () => {
+  const setVisibility = (state: 'visible' | 'hidden') => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true })
+    document.dispatchEvent(new Event('visibilitychange'))
+  }
+  const checks = (fake: FakeShell) => commandsRun(fake).filter((c) => c === 'plugin:updater|check').length
+
+  it('checks at start, every six hours, and on coming back after six hours only', async () => {
+    vi.useFakeTimers()
+    const fake = shell()
+    createApp({}).use(updaterPlugin)
+    expect(checks(fake)).toBe(1)
+    await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS)
+    expect(checks(fake)).toBe(2)
+    await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS / 6)
+    setVisibility('visible')
+    expect(checks(fake)).toBe(2)
+    // Hidden for longer than six hours: the interval has fired meanwhile, so count from the last check.
+    vi.setSystemTime(Date.now() + CHECK_INTERVAL_MS)
+    setVisibility('visible')
+    expect(checks(fake)).toBe(3)
+  })
+
+  it('the widget window never checks on its own', () => {
+    window.history.replaceState(null, '', '/widget')
+    const fake = shell({ label: 'widget' })
+    createApp({}).use(updaterPlugin)
+    window.history.replaceState(null, '', '/')
+    expect(checks(fake)).toBe(0)
+  })
+})
+
+describe('About tab', () => {
+  it('in a browser shows the build version, the deployed line and no Updates card', () => {
+    const wrapper = mount(AboutPage)
+    expect(wrapper.get('[data-testid="app-version"]').text()).toBe('v0.2.7')
+    expect(wrapper.text()).toContain('The currently deployed version.')
+    expect(wrapper.find('[aria-label="Updates"]').exists()).toBe(false)
+    expect(wrapper.get('a').attributes('href')).toBe('https://source.test/larkwheel/commit/abc1234')
+  })
+
+  it('in the shell shows the shell version and checks by hand', async () => {
+    const fake = shell()
+    const wrapper = mount(AboutPage)
+    await flushPromises()
+    expect(wrapper.get('[data-testid="app-version"]').text()).toBe('v9.9.9')
+    await wrapper.get('[aria-label="Updates"] button').trigger('click')
+    await flushPromises()
+    expect(commandsRun(fake)).toContain('plugin:updater|check')
+    expect(toastTitles()).toEqual(['You are on the latest version'])
+  })
+
+  it.each([
+    ['abc1234', 'https://src.test/r', 'https://src.test/r/commit/abc1234'],
+    ['unknown', 'https://src.test/r', null],
+    ['', 'https://src.test/r', null],
+    ['abc1234', '', null],
+    ['"><x', 'https://src.test/r', null],
+  ])('commit %s at %s links to %s', (id, repository, href) => {
+    expect(commitLink(id, repository)?.href ?? null).toBe(href)
+  })
+
+  it.each([
+    ['project(larkwheel VERSION 1.2.3 LANGUAGES CXX)', '1.2.3'],
+    ['cmake_minimum_required(VERSION 3.25)\nproject(larkwheel VERSION 0.2.7 LANGUAGES CXX)', '0.2.7'],
+  ])('the build version of %j is %s', (text, version) => {
+    expect(cmakeProjectVersion(text)).toBe(version)
+  })
+})

@@ -2,6 +2,7 @@
 // of the generic and first tracker's shapes. Prints figures; asserts nothing. Run: npx tsx bench/web/import-csv.ts
 import { parseCsv } from '../../web/reports/import/csv'
 import { readImportFile } from '../../web/reports/import/readers'
+import { timeRuns } from './measure'
 
 const ROWS = 100_000
 const descriptions = ['Code review', 'Standup, daily', 'Design "hero" section', 'Support\nticket', 'Planning', 'Writing docs']
@@ -35,14 +36,7 @@ function trackerFile(): string {
 }
 
 function measure(label: string, runs: number, work: () => void): void {
-  for (let i = 0; i < 2; i++) work()
-  const times: number[] = []
-  for (let i = 0; i < runs; i++) {
-    const started = performance.now()
-    work()
-    times.push(performance.now() - started)
-  }
-  times.sort((a, b) => a - b)
+  const times = timeRuns(runs, work, 2)
   console.log(`${label}: median ${times[Math.floor(runs / 2)]!.toFixed(1)} ms, worst ${times[runs - 1]!.toFixed(1)} ms`)
 }
 

@@ -6,6 +6,7 @@ import { breakdownRows, itemOrderOf } from '../../web/reports/charts/use-chart-b
 import { effectiveReport, emptyReport } from '../../web/reports/effective-report'
 import { filterEntries } from '../../web/reports/filter-entries'
 import type { TimeEntry } from '../../web/timer/types'
+import { measure } from './measure'
 
 const ENTRY_COUNT = 10_000
 const DAY_COUNT = 366
@@ -34,36 +35,24 @@ function makeEntries(count: number, days: number): TimeEntry[] {
   })
 }
 
-function measure(label: string, runs: number, work: () => void): void {
-  for (let i = 0; i < 3; i++) work()
-  const times: number[] = []
-  for (let i = 0; i < runs; i++) {
-    const started = performance.now()
-    work()
-    times.push(performance.now() - started)
-  }
-  times.sort((a, b) => a - b)
-  const median = times[Math.floor(times.length / 2)]!
-  const p95 = times[Math.floor(times.length * 0.95)]!
-  console.log(`${label.padEnd(60)} median ${median.toFixed(3)} ms   p95 ${p95.toFixed(3)} ms   (${runs} runs)`)
-}
-
 const entries = makeEntries(ENTRY_COUNT, DAY_COUNT)
 const report = { ...emptyReport(), entries }
 const criteria = { clientIds: ['c1', 'c2'], tagIds: ['t1', 't3', 't5'], billable: true }
 
-measure(`filter and recompute a report of ${ENTRY_COUNT} entries`, 30, () => {
+const measureRow = (label: string, runs: number, work: () => void) => measure(label, runs, work, 60)
+
+measureRow(`filter and recompute a report of ${ENTRY_COUNT} entries`, 30, () => {
   const shown = filterEntries(report.entries, criteria)
   effectiveReport({ report, shown, hasActiveFilters: true, clients, days: DAY_COUNT })
 })
 
-measure(`recompute ${ENTRY_COUNT} entries with a filter that keeps all`, 30, () => {
+measureRow(`recompute ${ENTRY_COUNT} entries with a filter that keeps all`, 30, () => {
   effectiveReport({ report, shown: filterEntries(report.entries, { billable: null }), hasActiveFilters: true, clients, days: DAY_COUNT })
 })
 
 const all = effectiveReport({ report, shown: entries, hasActiveFilters: true, clients, days: DAY_COUNT })
 for (const mode of ['project', 'tag'] as const) {
-  measure(`build the daily chart for ${all.byDay.length} days by ${mode}`, 50, () => {
+  measureRow(`build the daily chart for ${all.byDay.length} days by ${mode}`, 50, () => {
     const breakdown = breakdownRows(mode, all.byDayByProject, all.byDayByTag)
     dailyChartBars({ days: all.byDay, billableByDay: all.billableByDay, breakdown, itemOrder: itemOrderOf(breakdown), locale: 'en-US' })
   })

@@ -5,6 +5,7 @@ import { useState } from '../../web/core/state'
 import { dayTotal, groupEntriesByDay } from '../../web/timer/entry-groups'
 import type { RunningTimer, TimeEntry } from '../../web/timer/types'
 import { useRunningSeconds } from '../../web/timer/use-running-seconds'
+import { measure } from './measure'
 
 const ENTRY_COUNT = 10_000
 const descriptions = ['Code review', 'Standup', 'Design', 'Support', 'Planning', 'Writing', 'Research', 'Testing']
@@ -31,23 +32,11 @@ function makeEntries(count: number): TimeEntry[] {
   return entries
 }
 
-function measure(label: string, runs: number, work: () => void): void {
-  for (let i = 0; i < 3; i++) work()
-  const times: number[] = []
-  for (let i = 0; i < runs; i++) {
-    const started = performance.now()
-    work()
-    times.push(performance.now() - started)
-  }
-  times.sort((a, b) => a - b)
-  const median = times[Math.floor(times.length / 2)]
-  const p95 = times[Math.floor(times.length * 0.95)]
-  console.log(`${label.padEnd(52)} median ${median.toFixed(3)} ms   p95 ${p95.toFixed(3)} ms   (${runs} runs)`)
-}
-
 const entries = makeEntries(ENTRY_COUNT)
 
-measure(`group ${ENTRY_COUNT} entries by day and merge`, 30, () => {
+const measureRow = (label: string, runs: number, work: () => void) => measure(label, runs, work, 52)
+
+measureRow(`group ${ENTRY_COUNT} entries by day and merge`, 30, () => {
   groupEntriesByDay(entries)
 })
 
@@ -76,7 +65,7 @@ for (const total of headerTotals) {
 
 const groupingsBefore = groupings
 const headerRunsBefore = headerRuns
-measure(`one tick with ${ENTRY_COUNT} entries listed (${days.value.length} days)`, 200, () => {
+measureRow(`one tick with ${ENTRY_COUNT} entries listed (${days.value.length} days)`, 200, () => {
   elapsed.value += 1
 })
 console.log(`per tick: ${(headerRuns - headerRunsBefore) / 203} day totals recomputed, ${groupings - groupingsBefore} groupings rebuilt`)

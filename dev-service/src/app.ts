@@ -93,7 +93,6 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   clientRoutes(api, app)
   tagRoutes(api, app)
   streamRoutes(api, store, app.hub)
-  // Before the time-entry routes, whose older import handler it replaces.
   importRoutes(api, app)
   timeEntryRoutes(api, app)
   integrationRoutes(api, app)

@@ -20,3 +20,16 @@ export function pageItems(current: number, count: number): PageItem[] {
   }
   return items
 }
+
+/** Every page while there are at most 7; beyond, as pageItems. */
+export function pageButtons(current: number, count: number): PageItem[] {
+  if (count <= 7) return Array.from({ length: count }, (_, i) => i + 1)
+  return pageItems(current, count)
+}
+
+/** The rows a page shows: "201–250 of 351". */
+export function pageRangeText(page: number, pageSize: number, total: number): string {
+  const first = (page - 1) * pageSize + 1
+  const last = Math.min(page * pageSize, total)
+  return `${first}–${last} of ${total}`
+}

@@ -1,5 +1,5 @@
 // Time entries: the list, create, partial update, delete, the running timer (current, start, stop),
-// daily totals, suggestions and the bulk import.
+// daily totals and suggestions.
 import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { rangeBound, toDateKey } from '../days.js'
@@ -19,9 +19,7 @@ import {
   type Router,
 } from '../http.js'
 import { authenticate } from '../session.js'
-import type { EntryLink, Store, TimeEntry, User } from '../store.js'
-import { createProject } from './projects.js'
-import { createTag } from './tags.js'
+import type { Store, TimeEntry, User } from '../store.js'
 
 const MAX_LIMIT = 10_000
 const SUGGESTION_COUNT = 10
@@ -78,9 +76,9 @@ function ownEntry(store: Store, ctx: Ctx, user: User, id: string): TimeEntry {
   return entry
 }
 
-function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'updatedAt' | 'links'> & { links?: EntryLink[] }): TimeEntry {
+function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'updatedAt' | 'links'>): TimeEntry {
   const now = store.nowIso()
-  const entry: TimeEntry = { links: [], ...input, id: store.nextId('te'), createdAt: now, updatedAt: now }
+  const entry: TimeEntry = { ...input, links: [], id: store.nextId('te'), createdAt: now, updatedAt: now }
   store.entries.set(entry.id, entry)
   return entry
 }
@@ -219,14 +217,6 @@ export function timeEntryRoutes(router: Router, app: App): void {
     return suggestions
   })
 
-  router.post('/api/time-entries/import', async (ctx) => {
-    const user = caller(ctx)
-    const access = activeWorkspace(store, ctx, user)
-    requireRole(access, TRACKERS, 'import entries')
-    const body = await ctx.body()
-    return importEntries(app, user, access, body)
-  })
-
   router.put('/api/time-entries/:id', async (ctx) => {
     const user = caller(ctx)
     const entry = ownEntry(store, ctx, user, ctx.params.id!)
@@ -267,129 +257,4 @@ export function timeEntryRoutes(router: Router, app: App): void {
     store.announce(user.id, entry.endTime === null ? 'discarded' : 'synced', entry.id)
     return noContent()
   })
-}
-
-interface ImportMapping {
-  action?: unknown
-  matchedId?: unknown
-}
-
-/**
- * Turns an imported project or tag name into a record id by its mapping: "match" takes the named record,
- * "skip" none, "create" a new one (for unique names: the existing one of that name); without a mapping the
- * record of that name (any letter case) or a new one. Each name is resolved once.
- */
-function nameResolver(
-  records: Map<string, { id: string; workspaceId: string; name: string }>,
-  mappings: Record<string, ImportMapping>,
-  workspaceId: string,
-  what: string,
-  create: (name: string) => { id: string },
-  uniqueNames: boolean,
-) {
-  const ids = new Map<string, string | null>()
-  const created: string[] = []
-  const matched = (name: string) => {
-    const id = mappings[name]?.matchedId
-    const record = typeof id === 'string' ? records.get(id) : undefined
-    if (!record || record.workspaceId !== workspaceId) throw badRequest(`${what} mapping of "${name}" names nothing in this workspace`)
-    return record.id
-  }
-  const sameName = (name: string) =>
-    [...records.values()].find((r) => r.workspaceId === workspaceId && r.name.toLowerCase() === name.toLowerCase())
-  return {
-    created,
-    check: (name: string) => {
-      if (mappings[name]?.action === 'match') matched(name)
-    },
-    resolve: (name: string): string | null => {
-      if (ids.has(name)) return ids.get(name)!
-      const action = mappings[name]?.action
-      let id: string | null = null
-      if (action === 'match') id = matched(name)
-      else if (action !== 'skip') {
-        const existing = action === 'create' && !uniqueNames ? undefined : sameName(name)
-        if (existing) id = existing.id
-        else {
-          id = create(name).id
-          created.push(name)
-        }
-      }
-      ids.set(name, id)
-      return id
-    },
-  }
-}
-
-function importEntries(app: App, user: User, access: WorkspaceAccess, body: Record<string, unknown>) {
-  const { store, pushes } = app
-  const workspaceId = access.workspace.id
-  if (!Array.isArray(body.entries)) throw badRequest('entries must be a list')
-  const projectMappings = (body.projectMappings ?? {}) as Record<string, ImportMapping>
-  const tagMappings = (body.tagMappings ?? {}) as Record<string, ImportMapping>
-
-  // Validate every row first, so that a bad row changes nothing.
-  const rows = body.entries.map((raw: unknown, index: number) => {
-    if (typeof raw !== 'object' || raw === null) throw badRequest(`Entry ${index + 1} is not an object`)
-    const row = raw as Record<string, unknown>
-    const startTime = entryInstant(row, 'startTime')
-    if (!startTime) throw badRequest(`Entry ${index + 1}: startTime is required`)
-    const endTime = entryInstant(row, 'endTime') ?? null
-    if (endTime !== null && Date.parse(endTime) <= Date.parse(startTime)) throw badRequest(`Entry ${index + 1}: endTime must be after startTime`)
-    const tagNames = Array.isArray(row.tagNames) ? row.tagNames.filter((t): t is string => typeof t === 'string' && t.trim() !== '') : []
-    return {
-      description: str(row, 'description', { max: 3000 }) ?? '',
-      billable: bool(row, 'billable') ?? true,
-      startTime,
-      // An entry without an end is imported as a zero-length entry, never as a running timer.
-      endTime: endTime ?? startTime,
-      projectName: typeof row.projectName === 'string' && row.projectName.trim() ? row.projectName : null,
-      tagNames,
-      links: Array.isArray(row.links) ? (row.links as Record<string, unknown>[]) : [],
-    }
-  })
-
-  const projects = nameResolver(store.projects, projectMappings, workspaceId, 'Project', (name) => createProject(store, workspaceId, { name }), false)
-  const tags = nameResolver(store.tags, tagMappings, workspaceId, 'Tag', (name) => createTag(store, workspaceId, name), true)
-  // Mappings are checked before anything is created.
-  for (const row of rows) {
-    if (row.projectName) projects.check(row.projectName)
-    row.tagNames.forEach(tags.check)
-  }
-
-  let linksCreated = 0
-  let linksPushed = 0
-  for (const row of rows) {
-    const entry = newEntry(store, {
-      workspaceId,
-      userId: user.id,
-      description: row.description,
-      projectId: row.projectName ? projects.resolve(row.projectName) : null,
-      tagIds: [...new Set(row.tagNames.map(tags.resolve).filter((id): id is string => id !== null))],
-      billable: row.billable,
-      startTime: row.startTime,
-      endTime: row.endTime,
-    })
-    for (const raw of row.links) {
-      const connection = typeof raw.instanceId === 'string' ? store.connections.get(raw.instanceId) : undefined
-      if (!connection || connection.userId !== user.id || entry.links.some((l) => l.instanceId === connection.instanceId)) continue
-      entry.links.push({
-        integrationId: connection.integrationId,
-        instanceId: connection.instanceId,
-        linkType: raw.linkType === 'project' ? 'project' : 'issue',
-        externalIssueId: String(raw.externalIssueId ?? ''),
-        externalIssueKey: String(raw.externalIssueKey ?? ''),
-        externalIssueTitle: String(raw.externalIssueTitle ?? ''),
-        externalIssueUrl: String(raw.externalIssueUrl ?? ''),
-        externalProjectName: typeof raw.externalProjectName === 'string' ? raw.externalProjectName : null,
-        activityId: typeof raw.activityId === 'number' ? raw.activityId : null,
-        pushError: null,
-        pushedAt: null,
-      })
-      linksCreated++
-    }
-    linksPushed += pushEntry(store, pushes, entry).filter((r) => r.ok).length
-  }
-  store.announce(user.id, 'synced', null)
-  return { created: rows.length, newProjects: projects.created, newTags: tags.created, linksCreated, linksPushed }
 }

@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest'
 import { entryAt } from '../../timer/testing/entries'
 import type { TimeEntry } from '../../timer/types'
 import { csvField, entriesCsv, entriesJson } from './entry-export-format'
-import { clockText, exportPageButtons, exportRangeText } from './export-pager'
+import { pageButtons } from '@/timer/paging'
+import { clockText, exportRangeText } from './export-pager'
 
 const link = {
   integrationId: 'redmine',
@@ -98,7 +99,7 @@ describe('export pager', () => {
     [6, 8, [1, 'gap', 5, 6, 7, 8]],
     [8, 8, [1, 'gap', 7, 8]],
   ])('page %i of %i shows %j', (current, last, buttons) => {
-    expect(exportPageButtons(current, last)).toEqual(buttons)
+    expect(pageButtons(current, last)).toEqual(buttons)
   })
 
   it.each([

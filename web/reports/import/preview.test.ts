@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { filterPreview, pageButtons, previewProjectLabel } from './preview'
+import { pageButtons } from '@/timer/paging'
+import { filterPreview, previewProjectLabel } from './preview'
 import { importEntry } from './testing'
 import type { ImportMapping } from './types'
 

@@ -1,5 +1,4 @@
-// The entry preview: search and filter, the project each row will get, and the pager's buttons.
-import { pageItems, type PageItem } from '@/timer/paging'
+// The entry preview: search and filter, and the project each row will get.
 import type { ImportEntry, ImportMapping } from './types'
 
 export const PREVIEW_PAGE_SIZE = 50
@@ -24,10 +23,4 @@ export function previewProjectLabel(projectName: string | null, mappings: readon
   if (mapping.action === 'match') return mapping.matchedName ?? projectName
   if (mapping.action === 'create') return `${projectName} (new)`
   return 'No project'
-}
-
-/** Every page up to 7 pages; beyond that the first, the last and one either side of the current one. */
-export function pageButtons(current: number, count: number): PageItem[] {
-  if (count <= 7) return Array.from({ length: count }, (_, i) => i + 1)
-  return pageItems(current, count)
 }

@@ -36,7 +36,7 @@ async function signedInWithConsent(email: string): Promise<Page> {
 
 describe('privacy and administration', () => {
   it('first visit asks for consent and loads no analytics tag; the answer lasts over a reload', async () => {
-    const { page } = await suite.open()
+    const { page } = await suite.open({ askConsent: true })
     await page.goto('/login')
     const banner = page.getByRole('region', { name: 'We use cookies' })
     await banner.waitFor()

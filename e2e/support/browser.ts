@@ -21,8 +21,17 @@ export interface AppPage {
   page: Page
 }
 
-export async function openApp(browser: Browser, origin: string, colorScheme: 'light' | 'dark' = 'light', timezoneId = 'UTC'): Promise<AppPage> {
+export interface OpenOptions {
+  colorScheme?: 'light' | 'dark'
+  timezoneId?: string
+  /** Leave the cookie question unanswered, so the consent banner shows (and covers the page's corner). */
+  askConsent?: boolean
+}
+
+export async function openApp(browser: Browser, origin: string, options: OpenOptions = {}): Promise<AppPage> {
+  const { colorScheme = 'light', timezoneId = 'UTC', askConsent = false } = options
   const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, viewport: { width: 1280, height: 800 } })
+  if (!askConsent) await context.addCookies([{ name: 'larkwheel-app-isConsentGiven', value: 'true', url: origin }])
   const page = await context.newPage()
   return { context, page }
 }

@@ -9,7 +9,7 @@ const service = await startService()
 const browser = await launchBrowser()
 try {
   for (const scheme of ['light', 'dark'] as const) {
-    const { context, page } = await openApp(browser, service.origin, scheme)
+    const { context, page } = await openApp(browser, service.origin, { colorScheme: scheme })
     await page.goto('/login')
     await page.getByRole('button', { name: 'Sign in' }).waitFor()
     await page.screenshot({ path: `${folder}/login-${scheme}.png` })

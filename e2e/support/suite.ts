@@ -1,12 +1,12 @@
 // One dev service and one browser per test file; a fresh browser context (no cookies) per test.
 import { after, before } from 'node:test'
 import type { Browser } from 'playwright-core'
-import { launchBrowser, openApp, type AppPage } from './browser'
+import { launchBrowser, openApp, type AppPage, type OpenOptions } from './browser'
 import { startService, type RunningService } from './service'
 
 export interface Suite {
   service(): RunningService
-  open(): Promise<AppPage>
+  open(options?: Pick<OpenOptions, 'askConsent'>): Promise<AppPage>
   seed<T = SeedResult>(seed: unknown): Promise<T>
 }
 
@@ -31,8 +31,8 @@ export function browserSuite(timeZone = 'UTC'): Suite {
   })
   return {
     service: () => service,
-    async open() {
-      const app = await openApp(browser, service.origin, 'light', timeZone)
+    async open(options = {}) {
+      const app = await openApp(browser, service.origin, { timezoneId: timeZone, ...options })
       contexts.push(app)
       return app
     },

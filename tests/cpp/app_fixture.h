@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lib/commands.h"
+#include "lib/macos/secret_jobs.h"
 #include "lib/macos/secret_store.h"
 #include "lib/setup.h"
 #include "shell/app.h"
@@ -101,6 +102,10 @@ public:
                 }});
     }
 
+    ~AppFixture() {
+        if (app) larkwheel_lib::macos::finish_secret_jobs(*app);
+    }
+
     /// The status-bar item, so that the timer image can be read back.
     QSystemTrayIcon& add_tray() {
         tray = std::make_shared<QSystemTrayIcon>();
@@ -111,6 +116,17 @@ public:
     int tray_image_size() const {
         const auto sizes = tray->icon().availableSizes();
         return sizes.isEmpty() ? 0 : sizes.first().width();
+    }
+
+    /// Waits until every secret-store job queued so far is done and its follow-up has run.
+    void settle_secret_jobs() {
+        bool done = false;
+        larkwheel_lib::macos::queue_secret_job(*app, [&done](larkwheel_lib::macos::SecretStore&) {
+            return larkwheel_lib::macos::AfterSecretJob([&done] { done = true; });
+        });
+        QDeadlineTimer deadline(10000);
+        while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(done);
     }
 
     QString data_path(const QString& name) const { return app->data_dir() + "/" + name; }

@@ -144,6 +144,15 @@ describe('showing and hiding', () => {
     expect(useWidget().isWidgetVisible.value).toBe(shownAfter)
   })
 
+  it('hides a widget window a signed-out page finds shown (the page was reloaded)', async () => {
+    signedIn().value = null
+    const shell = installWidgetShell()
+    shell.shown.add('widget')
+    mount(WidgetManager)
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+  })
+
   it('hides the widget at sign-out and keeps the stored choice for the next sign-in', async () => {
     const { shell } = await mountManager({ settings: { widgetEnabled: true } })
     expect(shell.shown.has('widget')).toBe(true)

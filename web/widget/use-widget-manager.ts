@@ -79,7 +79,7 @@ export function useWidgetManager(): void {
   let unmounted = false
 
   async function showWhenEnabled(): Promise<void> {
-    if (user.value && (await widget.loadPreference()) && !unmounted) await widget.showWidget().catch(() => undefined)
+    if ((await widget.loadPreference()) && !unmounted) await widget.showWidget().catch(() => undefined)
   }
 
   onMounted(async () => {
@@ -107,7 +107,8 @@ export function useWidgetManager(): void {
       return
     }
     unlisten = remove
-    await showWhenEnabled()
+    if (user.value) await showWhenEnabled()
+    else await widget.hideWidget().catch(() => undefined)
   })
 
   onBeforeUnmount(() => {

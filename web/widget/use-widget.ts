@@ -37,9 +37,9 @@ export function useWidget() {
     visible.value = true
   }
 
+  // Also when this page did not show it: a reloaded page finds the window as the last one left it.
   async function hideWidget(): Promise<void> {
-    if (!visible.value) return
-    if (!(await windowExists(WIDGET_WINDOW))) return
+    if (!isDesktopShell() || !(await windowExists(WIDGET_WINDOW))) return
     await hideWindow(WIDGET_WINDOW)
     visible.value = false
   }

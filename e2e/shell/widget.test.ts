@@ -74,12 +74,18 @@ describe('the floating widget in the shell', () => {
     // Nobody is signed in yet: the widget window's guard has sent it to the sign-in page.
     const widget = await app.page('widget')
     await waitFor('the widget window signed out', () => widget.evaluate(() => location.pathname === '/login'))
-    // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
     const main = await app.page('main')
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'))
+    assert.equal(await isVisible(main), false)
+    await signIn(main)
+  })
+
+  // Signed in as the page itself would be: the token through the shell's command, then a fresh load.
+  async function signIn(main: Page): Promise<void> {
     await invoke(main, 'set_auth_token', { token: account.token })
     await main.reload()
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('main')))
-  })
+  }
   after(async () => {
     await app?.stop()
     await service?.stop()
@@ -156,26 +162,34 @@ describe('the floating widget in the shell', () => {
     await waitFor('the thin idle bar again', async () => !(await pillExpanded()))
   })
 
-  it('keeps the choice across a restart of the app', async () => {
+  it('keeps the choice across a restart of the app, and hides while nobody is signed in', async () => {
     const before = await app!.page('main')
     await toggleFromTray(before)
     await waitFor('the choice stored', async () => (await storedChoice(before)) === false)
     assert.equal(await isVisible(before), false)
     await app!.stop()
 
+    // The token was kept in memory only: each start is signed out.
     app = await launchShell({ env })
     let main = await app.page('main')
-    await main.waitForFunction(() => document.readyState === 'complete')
+    await signIn(main)
     // The manager reads the choice at mount; give it the time a shown widget would need to appear.
     await new Promise((r) => setTimeout(r, 2000))
     assert.equal(await isVisible(main), false)
     await toggleFromTray(main)
     await waitFor('the widget shown', () => isVisible(main))
     await waitFor('the choice stored', async () => (await storedChoice(main)) === true)
+
+    await invoke(main, 'set_auth_token', { token: null })
+    await main.reload()
+    await waitFor('the widget hidden at sign-out', async () => !(await isVisible(main)))
+    await signIn(main)
+    await waitFor('the widget shown after sign-in', () => isVisible(main))
     await app.stop()
 
     app = await launchShell({ env })
     main = await app.page('main')
-    await waitFor('the widget shown at start', () => isVisible(main))
+    await signIn(main)
+    await waitFor('the widget shown once signed in', () => isVisible(main))
   })
 })

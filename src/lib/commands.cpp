@@ -2,6 +2,7 @@
 
 #include "auth_token.h"
 #include "command_args.h"
+#include "macos/secret_jobs.h"
 #include "macos/widget_panel.h"
 #include "timer_image.h"
 #include "../timer_sync/sync_config.h"
@@ -18,13 +19,6 @@ namespace {
 std::optional<InvokeResult> run_at_once(App& app, const Invocation& call) {
     const QString& name = call.command;
     ArgReader args(name, call);
-    if (name == QLatin1String("set_sync_config")) {
-        const auto base_url = args.text_or_absent(QStringLiteral("baseUrl"));
-        const auto token = args.text_or_absent(QStringLiteral("token"));
-        if (args.failed()) return InvokeResult::failure(args.error());
-        timer_sync::set_sync_config(app, base_url, token);
-        return InvokeResult::success();
-    }
     if (name == QLatin1String("set_timer_active")) {
         const bool active = args.required_bool(QStringLiteral("active"));
         if (args.failed()) return InvokeResult::failure(args.error());
@@ -54,6 +48,21 @@ bool dispatch_command(App& app, const Invocation& call, const Reply& reply) {
         const auto token = args.text_or_absent(QStringLiteral("token"));
         if (args.failed()) reply(InvokeResult::failure(args.error()));
         else set_auth_token(app, token, reply);
+        return true;
+    }
+    if (call.command == QLatin1String("set_sync_config")) {
+        ArgReader args(call.command, call);
+        const auto base_url = args.text_or_absent(QStringLiteral("baseUrl"));
+        const auto token = args.text_or_absent(QStringLiteral("token"));
+        if (args.failed()) {
+            reply(InvokeResult::failure(args.error()));
+        } else {
+            timer_sync::set_sync_config(app, base_url, token);
+            // Answered once the secret store has taken the change (its jobs run in order).
+            macos::queue_secret_job(app, [reply](macos::SecretStore&) -> macos::AfterSecretJob {
+                return [reply] { reply(InvokeResult::success()); };
+            });
+        }
         return true;
     }
     const std::optional<InvokeResult> answer = run_at_once(app, call);

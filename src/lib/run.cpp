@@ -19,6 +19,7 @@
 #include "../shell/window.h"
 #include "commands.h"
 #include "context_thread.h"
+#include "macos/secret_jobs.h"
 #include "panel/page_capabilities.h"
 #include "setup.h"
 
@@ -93,6 +94,7 @@ void run(int& argc, char** argv) {
     app->set_page_capabilities(page_capabilities());
     shell::watch_termination_signals([&app] { app->exit(0); });
     const int code = app->run(handle_run_event);
+    macos::finish_secret_jobs(*app);
     app.reset();
     std::exit(code);
 }

@@ -7,8 +7,11 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "downloads.h"
 #include "origin.h"
@@ -106,12 +109,36 @@ void App::create_windows() {
     }
 }
 
+void App::load_pages() {
+    // Hidden windows wait until the first shown window's page has loaded, so that they do not
+    // compete with its first paint.
+    AppWindow* first_shown = nullptr;
+    std::vector<AppWindow*> hidden;
+    for (const auto& w : windows_) {
+        if (!w->definition().visible) {
+            hidden.push_back(w.get());
+            continue;
+        }
+        w->set_capabilities(page_capabilities_);
+        if (!first_shown) first_shown = w.get();
+    }
+    auto load_hidden = [this, hidden] {
+        for (AppWindow* w : hidden) w->set_capabilities(page_capabilities_);
+    };
+    if (!first_shown) return load_hidden();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(first_shown->view(), &QWebEngineView::loadFinished, this, [connection, load_hidden] {
+        QObject::disconnect(*connection);
+        load_hidden();
+    });
+}
+
 int App::run(RunEventHandler handler) {
     run_handler_ = std::move(handler);
     QApplication::setQuitOnLastWindowClosed(false);
     QTimer::singleShot(0, this, [this] {
         create_windows();
-        for (const auto& w : windows_) w->set_capabilities(page_capabilities_);
+        load_pages();
         if (setup_) {
             if (auto failure = setup_(*this)) {
                 std::fprintf(stderr, "Failed to setup app: %s\n", qPrintable(*failure));

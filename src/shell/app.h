@@ -85,6 +85,7 @@ public:
 
 private:
     void create_windows();
+    void load_pages();
 
     config::Context context_;
     std::vector<std::unique_ptr<Service>> services_;

@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-#include "../lib/macos/secret_store.h"
+#include "../lib/macos/secret_jobs.h"
 #include "../shell/app.h"
 #include "../shell/services/store_service.h"
 #include "sync_task.h"
@@ -81,19 +81,23 @@ std::uint64_t current_generation(App& app) {
 }
 
 void persist(App& app, const std::optional<SyncConfig>& config) {
-    macos::SecretStore& secrets = macos::secret_store(app);
-    StoreFile* file = sync_file(app);
-    // The base URL is stored only beside a token that was stored with it: a failed token write
-    // must not leave a base URL that a later start would pair with an older token.
-    if (config && secrets.write(macos::kSyncTokenAccount, config->token.toUtf8())) {
-        if (file) {
-            file->set(kConfigKey, QJsonObject{{"base_url", config->base_url}});
-            file->save();
+    // The store's calls wait off the main thread; the file follows each on the main thread, in the
+    // order they were made. The base URL is stored only beside a token that was stored with it: a
+    // failed token write must not leave a base URL that a later start would pair with an older token.
+    macos::queue_secret_job(app, [&app, config](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+        if (config && secrets.write(macos::kSyncTokenAccount, config->token.toUtf8())) {
+            return [&app, base_url = config->base_url] {
+                if (StoreFile* file = sync_file(app)) {
+                    file->set(kConfigKey, QJsonObject{{"base_url", base_url}});
+                    file->save();
+                }
+            };
         }
-        return;
-    }
-    if (file && file->remove(kConfigKey)) file->save();
-    secrets.remove(macos::kSyncTokenAccount);
+        secrets.remove(macos::kSyncTokenAccount);
+        return [&app] {
+            if (StoreFile* file = sync_file(app); file && file->remove(kConfigKey)) file->save();
+        };
+    });
 }
 
 void init(App& app) {
@@ -104,21 +108,30 @@ void init(App& app) {
     const QJsonValue base_url = stored.toObject().value("base_url");
     if (!stored.isObject() || !base_url.isString()) return;
 
-    QString token;
+    // Resumed once the store answers; a configuration a page sent meanwhile is newer than this one.
     const QJsonValue legacy = stored.toObject().value("token");
     if (legacy.isString()) {
-        token = legacy.toString();
-        if (macos::secret_store(app).write(macos::kSyncTokenAccount, token.toUtf8())) {
-            file->set(kConfigKey, QJsonObject{{"base_url", base_url}});
-            file->save();
-        }
-    } else {
-        const macos::SecretRead item = macos::secret_store(app).read(macos::kSyncTokenAccount);
-        if (item.status != macos::SecretRead::Status::Found) return;
-        token = QString::fromUtf8(item.data);
+        const QString token = legacy.toString();
+        macos::queue_secret_job(app, [&app, base_url, token](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+            const bool moved = secrets.write(macos::kSyncTokenAccount, token.toUtf8());
+            return [&app, base_url, token, moved] {
+                // Only the plaintext token goes; a configuration written since stays.
+                StoreFile* file = sync_file(app);
+                if (QJsonObject config = file ? file->get(kConfigKey).toObject() : QJsonObject(); moved && config.contains("token")) {
+                    config.remove("token");
+                    file->set(kConfigKey, config);
+                    file->save();
+                }
+                apply(app, SyncConfig{base_url.toString(), token}, 0);
+            };
+        });
+        return;
     }
-    // A configuration a page sent meanwhile is newer than the stored one.
-    apply(app, SyncConfig{base_url.toString(), token}, 0);
+    macos::queue_secret_job(app, [&app, base_url](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+        const macos::SecretRead item = secrets.read(macos::kSyncTokenAccount);
+        if (item.status != macos::SecretRead::Status::Found) return {};
+        return [&app, base_url, token = QString::fromUtf8(item.data)] { apply(app, SyncConfig{base_url.toString(), token}, 0); };
+    });
 }
 
 }  // namespace larkwheel_lib::timer_sync

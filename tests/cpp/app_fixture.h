@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
+#include "fake_secret_store.h"
 #include "lib/commands.h"
+#include "lib/macos/secret_jobs.h"
 #include "lib/macos/secret_store.h"
 #include "lib/setup.h"
 #include "shell/app.h"
@@ -25,50 +25,6 @@
 #include "timer_sync/sync_config.h"
 
 namespace larkwheel_test {
-
-/// A secret store that can be told to refuse writes or to hold every call (a slow or locked
-/// store) until released, and keeps every call in order.
-class FakeSecretStore : public larkwheel_lib::macos::InMemorySecretStore {
-public:
-    bool refuse_writes = false;
-    std::vector<QString> calls;
-
-    void hold() {
-        std::lock_guard lock(gate_);
-        held_ = true;
-    }
-    void release() {
-        {
-            std::lock_guard lock(gate_);
-            held_ = false;
-        }
-        opened_.notify_all();
-    }
-
-    larkwheel_lib::macos::SecretRead read(const QString& account) override {
-        pass("read " + account);
-        return InMemorySecretStore::read(account);
-    }
-    bool write(const QString& account, const QByteArray& data) override {
-        pass("write " + account);
-        return !refuse_writes && InMemorySecretStore::write(account, data);
-    }
-    bool remove(const QString& account) override {
-        pass("remove " + account);
-        return InMemorySecretStore::remove(account);
-    }
-
-private:
-    void pass(const QString& call) {
-        std::unique_lock lock(gate_);
-        opened_.wait(lock, [this] { return !held_; });
-        calls.push_back(call);
-    }
-
-    std::mutex gate_;
-    std::condition_variable opened_;
-    bool held_ = false;
-};
 
 /// A command as the shell runs it, answered at once or later: its answer once it came, or
 /// nothing when the dispatcher left it unhandled.
@@ -101,6 +57,10 @@ public:
                 }});
     }
 
+    ~AppFixture() {
+        if (app) larkwheel_lib::macos::finish_secret_jobs(*app);
+    }
+
     /// The status-bar item, so that the timer image can be read back.
     QSystemTrayIcon& add_tray() {
         tray = std::make_shared<QSystemTrayIcon>();
@@ -111,6 +71,17 @@ public:
     int tray_image_size() const {
         const auto sizes = tray->icon().availableSizes();
         return sizes.isEmpty() ? 0 : sizes.first().width();
+    }
+
+    /// Waits until every secret-store job queued so far is done and its follow-up has run.
+    void settle_secret_jobs() {
+        bool done = false;
+        larkwheel_lib::macos::queue_secret_job(*app, [&done](larkwheel_lib::macos::SecretStore&) {
+            return larkwheel_lib::macos::AfterSecretJob([&done] { done = true; });
+        });
+        QDeadlineTimer deadline(10000);
+        while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(done);
     }
 
     QString data_path(const QString& name) const { return app->data_dir() + "/" + name; }

@@ -176,7 +176,8 @@ public:
     bool wait_pages_ready() {
         for (const char* label : {"main", "widget"}) {
             QDeadlineTimer deadline(30000);
-            while (eval(label, "document.readyState") != "\"complete\"")
+            // Until its page starts loading, a view holds a blank document that is already complete.
+            while (eval(label, "!!window.__LARKWHEEL__ && document.readyState === 'complete'") != "true")
                 if (deadline.hasExpired()) return false;
         }
         return true;

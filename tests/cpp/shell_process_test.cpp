@@ -76,17 +76,26 @@ QString invoke_from(Shell& shell, const QString& label, const QString& command, 
     return answer;
 }
 
-QString panel(Shell& shell) {
+QString panel(Shell& shell, const QString& label = "widget") {
     const qsizetype mark = shell.out.mark();
-    shell.send("panel widget");
-    if (!shell.wait_for("test-seam: panel widget ", 5000, mark)) return {};
-    const qsizetype at = shell.out.text().indexOf("test-seam: panel widget ", mark) + 24;
+    const QString seam = "test-seam: panel " + label + " ";
+    shell.send("panel " + label);
+    if (!shell.wait_for(seam, 5000, mark)) return {};
+    const qsizetype at = shell.out.text().indexOf(seam, mark) + seam.size();
     return shell.out.text().mid(at, shell.out.text().indexOf('\n', at) - at);
+}
+
+bool wait_active(Shell& shell, const QString& label) {
+    QDeadlineTimer deadline(5000);
+    while (!panel(shell, label).startsWith("active=1") && !deadline.hasExpired()) spin(100);
+    return panel(shell, label).startsWith("active=1");
 }
 
 TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
     ASSERT_TRUE(launch());
     EXPECT_EQ(shell->eval("widget", "window.__LARKWHEEL__.capabilities.includes('widget-panel')"), "true");
+    invoke_from(*shell, "main", "plugin:window|set_focus", "{label: 'main'}");
+    ASSERT_TRUE(wait_active(*shell, "main"));
     ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
     EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
     EXPECT_EQ(invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: true}"), "\"null\"");
@@ -95,6 +104,7 @@ TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
     EXPECT_EQ(panel(*shell), "active=1 on-top=1 frameless=1 takes-focus=1 translucent=1");
     invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: false}");
     EXPECT_TRUE(panel(*shell).endsWith("on-top=1 frameless=1 takes-focus=0 translucent=1"));
+    EXPECT_TRUE(wait_active(*shell, "main"));  // the keyboard goes back where it was
 
     // Xvfb starts with the pointer at the middle of its 1600 x 1000 screen.
     EXPECT_EQ(invoke_from(*shell, "widget", "is_cursor_over_widget", "{}"), "\"false\"");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "fake_service.h"
 
 using namespace larkwheel_lib::timer_sync;
 using larkwheel_lib::macos::kSyncTokenAccount;
@@ -32,6 +33,7 @@ TEST_P(SyncTransitions, ChangeGenerationStoreAndTasks) {
     init(*f.app);
     if (t.in_force) set_sync_config(*f.app, t.in_force->first, t.in_force->second);
     set_sync_config(*f.app, t.sent.first, t.sent.second);
+    f.settle_secret_jobs();
 
     EXPECT_EQ(current_generation(*f.app), t.generation);
     const QJsonObject file = f.read_file("sync.json");
@@ -72,6 +74,7 @@ TEST(SyncInit, MovesALegacyTokenOutOfTheFileAndResumes) {
     AppFixture f;
     f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}, {"token", "old"}}}, {"x", 1}});
     init(*f.app);
+    f.settle_secret_jobs();
     EXPECT_EQ(f.read_file("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", "https://a.test"}}}, {"x", 1}}));
     EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "old");
     ASSERT_EQ(f.tasks.size(), 1u);
@@ -84,6 +87,7 @@ TEST(SyncInit, ResumesFromTheSecretStore) {
     f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}}}});
     f.secrets->write(kSyncTokenAccount, "tok");
     init(*f.app);
+    f.settle_secret_jobs();
     ASSERT_EQ(f.tasks.size(), 1u);
     EXPECT_EQ(f.tasks[0].config, (SyncConfig{"https://a.test", "tok"}));
 }
@@ -95,6 +99,7 @@ TEST(SyncInit, StaysOffWithoutAUsableStoredConfiguration) {
         AppFixture f;
         f.write_file("sync.json", stored);
         init(*f.app);
+        f.settle_secret_jobs();
         EXPECT_EQ(current_generation(*f.app), 0u);
         EXPECT_TRUE(f.tasks.empty());
         EXPECT_EQ(f.read_file("sync.json").value("config").toObject().value("base_url"),
@@ -108,6 +113,7 @@ TEST(SyncInit, KeepsAConfigurationAPageSentMeanwhile) {
     configure(*f.app, SyncConfig{"https://new.test", "new"});
     f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://old.test"}, {"token", "old"}}}});
     init(*f.app);
+    f.settle_secret_jobs();
     EXPECT_EQ(current_generation(*f.app), 1u);
     ASSERT_EQ(f.tasks.size(), 1u);
     EXPECT_EQ(f.tasks[0].config.base_url, "https://new.test");
@@ -119,9 +125,11 @@ TEST(SyncInvalidate, OnlyTheCurrentGenerationTurnsSyncingOff) {
     configure(*f.app, SyncConfig{"https://a.test", "t"});
     configure(*f.app, SyncConfig{"https://a.test", "u"});
     invalidate(*f.app, 1);  // a task of the old token
+    f.settle_secret_jobs();
     EXPECT_EQ(current_generation(*f.app), 2u);
     EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "u");
     invalidate(*f.app, 2);
+    f.settle_secret_jobs();
     EXPECT_EQ(current_generation(*f.app), 3u);
     EXPECT_FALSE(f.read_file("sync.json").contains("config"));
     EXPECT_EQ(f.secrets->read(kSyncTokenAccount).status, SecretRead::Status::Missing);
@@ -131,11 +139,61 @@ TEST(SyncPersist, FailedTokenWriteLeavesNothingALaterStartWouldResume) {
     AppFixture f;
     init(*f.app);
     configure(*f.app, SyncConfig{"https://a.test", "first"});
+    f.settle_secret_jobs();
     f.secrets->refuse_writes = true;
     configure(*f.app, SyncConfig{"https://b.test", "second"});
+    f.settle_secret_jobs();
     EXPECT_EQ(current_generation(*f.app), 2u);  // in force for this run all the same
     EXPECT_FALSE(f.read_file("sync.json").contains("config"));
     EXPECT_EQ(f.secrets->read(kSyncTokenAccount).status, SecretRead::Status::Missing);
+}
+
+TEST(SyncSecretStore, ASlowStoreHoldsUpNeitherTheMainThreadNorTheNewTask) {
+    AppFixture f;
+    init(*f.app);
+    f.add_tray();
+    f.secrets->hold();
+    std::optional<larkwheel::shell::InvokeResult> answer;
+    ASSERT_TRUE(larkwheel_lib::dispatch_command(
+        *f.app, larkwheel::shell::Invocation{"main", "set_sync_config", QJsonObject{{"baseUrl", "https://a.test"}, {"token", "t"}}},
+        [&answer](larkwheel::shell::InvokeResult r) { answer = r; }));
+    ASSERT_EQ(f.tasks.size(), 1u);  // in force at once
+    ASSERT_TRUE(larkwheel_test::dispatch(*f.app, {"main", "set_timer_active", QJsonObject{{"active", true}}}));
+    EXPECT_EQ(f.tray_image_size(), 512);
+    EXPECT_FALSE(answer);  // answered once stored
+    EXPECT_FALSE(f.read_file("sync.json").contains("config"));
+
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->ok);
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "t");
+    EXPECT_EQ(f.read_file("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", "https://a.test"}}}}));
+}
+
+TEST(SyncSecretStore, StartUpResumesOnceASlowStoreAnswers) {
+    AppFixture f;
+    f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}}}});
+    f.secrets->write(kSyncTokenAccount, "tok");
+    f.secrets->hold();
+    init(*f.app);  // returns while the store holds
+    EXPECT_TRUE(f.tasks.empty());
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return !f.tasks.empty(); }));
+    EXPECT_EQ(f.tasks[0].config, (SyncConfig{"https://a.test", "tok"}));
+}
+
+TEST(SyncSecretStore, ChangesReachTheStoreInTheOrderTheyWereMade) {
+    AppFixture f;
+    init(*f.app);
+    f.secrets->hold();
+    configure(*f.app, SyncConfig{"https://a.test", "t"});
+    configure(*f.app, std::nullopt);
+    configure(*f.app, SyncConfig{"https://b.test", "u"});
+    f.secrets->release();
+    f.settle_secret_jobs();
+    EXPECT_EQ(f.secrets->calls, (std::vector<QString>{"write sync-token", "remove sync-token", "write sync-token"}));
+    EXPECT_EQ(f.secrets->read(kSyncTokenAccount).data, "u");
+    EXPECT_EQ(f.read_file("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", "https://b.test"}}}}));
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST_F(SyncTask, UnauthorizedPollTurnsSyncingOffAndStops) {
     service.handler = [](const FakeRequest&, QTcpSocket* socket) { FakeService::respond(socket, 401, "{}"); };
     start();
     ASSERT_TRUE(wait_until([&] { return current_generation(*f.app) == 2; }));
+    f.settle_secret_jobs();
     EXPECT_FALSE(f.read_file("sync.json").contains("config"));
     EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kSyncTokenAccount).status,
               larkwheel_lib::macos::SecretRead::Status::Missing);
@@ -86,6 +87,7 @@ TEST_F(SyncTask, OldTaskMeetingUnauthorizedLeavesTheNewConfiguration) {
     start("new");
     ASSERT_TRUE(wait_until([&] { return service.count(kStream) == 1; }));
     EXPECT_EQ(current_generation(*f.app), 2u);
+    f.settle_secret_jobs();
     EXPECT_TRUE(f.read_file("sync.json").contains("config"));
 }
 

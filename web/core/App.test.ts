@@ -4,7 +4,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import App from './App.vue'
 import { installFakeShell } from './testing/fake-shell'
 
-vi.mock('../widget/WidgetManager.vue', () => ({ default: { name: 'WidgetManager', render: () => null } }))
+vi.mock('../widget/WidgetManager.vue', () => ({ __esModule: true, default: { name: 'WidgetManager', render: () => null } }))
 
 async function mountApp() {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', meta: { layout: false }, component: { render: () => null } }] })

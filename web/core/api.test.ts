@@ -1,9 +1,12 @@
-import { describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { ApiError, apiFetch, errorStatus, pushSyncConfig, setToken } from './api'
 import { useActiveWorkspaceId } from './active-workspace'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { stubFetch } from './testing/fake-fetch'
 import { deferred } from './testing/fake-service'
+import { showToast } from './ui/toast'
+
+vi.mock('./ui/toast', () => ({ showToast: vi.fn() }))
 
 const retryStatuses = [408, 409, 425, 429, 500, 502, 503, 504]
 
@@ -122,6 +125,8 @@ describe('apiFetch requests', () => {
 })
 
 describe('token hand-over', () => {
+  beforeEach(() => vi.mocked(showToast).mockClear())
+
   it.each([
     ['a token', 'tok-2', 'tok-2', 'tok-2'],
     ['null', null, null, null],
@@ -132,14 +137,19 @@ describe('token hand-over', () => {
     expect(shell.token()).toBe(stored)
     expect(shell.invocations.map((call) => call.command)).toEqual(['set_auth_token', 'set_sync_config'])
     expect(shell.invocations[1].args).toEqual({ baseUrl: 'https://api.example', token: synced })
+    expect(showToast).not.toHaveBeenCalled()
   })
 
-  it('setToken still pushes the sync configuration when the secret store fails', async () => {
+  it.each([
+    ['a sign-in', 't', 'Sign-in not saved in the system keyring'],
+    ['a sign-out', null, 'Sign-in not removed from the system keyring'],
+  ])('tells the user when the secret store refuses %s, and still pushes the sync configuration', async (_, token, title) => {
     const shell = installFakeShell({
       commands: { set_auth_token: () => Promise.reject(new Error('denied')), set_sync_config: () => null },
     })
-    await expect(setToken('t')).resolves.toBeUndefined()
+    await expect(setToken(token)).resolves.toBeUndefined()
     expect(shell.invocations.map((call) => call.command)).toEqual(['set_auth_token', 'set_sync_config'])
+    expect(vi.mocked(showToast).mock.calls).toEqual([[expect.objectContaining({ title, color: 'warning' })]])
   })
 
   it('pushSyncConfig falls back to the page origin when no base is configured', async () => {

@@ -3,6 +3,7 @@ import { FetchError, ofetch, type ResponseType } from 'ofetch'
 import { useActiveWorkspaceId } from './active-workspace'
 import { serviceBaseUrl } from './config'
 import { invoke, isDesktopShell } from './shell'
+import { showToast } from './ui/toast'
 
 /** The failure of every service request: status, reason phrase and the parsed error body. */
 export const ApiError = FetchError
@@ -96,9 +97,25 @@ export async function setToken(token: string | null): Promise<void> {
   try {
     await invoke('set_auth_token', { token: token || null })
   } catch {
-    // The shell reports a secret-store failure; the session goes on without it.
+    // The shell keeps the token for this run either way, so the session goes on; only the next
+    // start is affected, and the user should know why.
+    showToast(secretStoreFailure(Boolean(token)))
   }
   await pushSyncConfig(token)
+}
+
+function secretStoreFailure(signingIn: boolean) {
+  return signingIn
+    ? {
+        title: 'Sign-in not saved in the system keyring',
+        description: 'You stay signed in in this window, but will have to sign in again at the next start.',
+        color: 'warning' as const,
+      }
+    : {
+        title: 'Sign-in not removed from the system keyring',
+        description: 'You are signed out in this window, but the next start may sign you in again.',
+        color: 'warning' as const,
+      }
 }
 
 export async function pushSyncConfig(token: string | null): Promise<void> {

@@ -56,6 +56,21 @@ describe('login', () => {
     expect(user.value).toEqual(ada)
   })
 
+  it('in the shell stays signed in when the secret store refuses the token', async () => {
+    const { user, login } = useAuth()
+    const shell = installFakeShell({
+      commands: {
+        get_auth_token: () => null,
+        set_auth_token: () => Promise.reject(new Error('the secret store refused the sign-in token')),
+        set_sync_config: () => null,
+      },
+    })
+    fakeService({ 'POST /api/auth/login': { status: 200, body: { user: ada, token: 'tok-9', consent: { analytics: false, ads: false } } } })
+    await login('ada@example.test', 'pw')
+    expect(user.value).toEqual(ada)
+    expect(shell.invocations.find((call) => call.command === 'set_sync_config')?.args).toMatchObject({ token: 'tok-9' })
+  })
+
   it('sends the browser choice when the service has none', async () => {
     writeCookie('larkwheel-isConsentGiven', 'true')
     writeCookie('larkwheel-analytics', 'true')

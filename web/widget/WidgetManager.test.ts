@@ -1,6 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, watch } from 'vue'
+import type { User } from '../core/session-types'
 import { useState } from '../core/state'
 import type { Project } from '../core/workspace-types'
 import { entryAt } from '../timer/testing/entries'
@@ -36,11 +37,15 @@ async function mountManager(options: WidgetShellOptions = {}) {
   return { shell, wrapper }
 }
 
+const ada: User = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
+const signedIn = () => useState<User | null>('auth-user', () => null)
+
 const lastState = (shell: WidgetShell) => shell.sentTo('widget', 'timer:state').at(-1) as TimerStateMessage | undefined
 
 beforeEach(() => {
   api = createFakeApi()
   api.on('GET', '/api/time-entries/current', () => null)
+  signedIn().value = ada
 })
 
 describe('showing and hiding', () => {
@@ -118,6 +123,49 @@ describe('showing and hiding', () => {
     expect(useWidget().isWidgetVisible.value).toBe(false)
     await useWidget().toggleWidget()
     expect(missing.shell.settings.get('widgetEnabled')).toBe(true)
+  })
+
+  it.each([
+    ['switched on', true, true],
+    ['switched off', false, false],
+  ])('stays hidden while signed out, also for the status-bar entry, and after a sign-in shows when %s', async (_, enabled, shownAfter) => {
+    signedIn().value = null
+    const { shell } = await mountManager({ settings: { widgetEnabled: enabled } })
+    expect(shell.shown.size).toBe(0)
+    if (enabled) {
+      shell.deliver('tray:toggle-widget', null)
+      await flushPromises()
+      expect(shell.shown.size).toBe(0)
+    }
+
+    signedIn().value = ada
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(shownAfter)
+    expect(useWidget().isWidgetVisible.value).toBe(shownAfter)
+  })
+
+  it('hides a widget window a signed-out page finds shown (the page was reloaded)', async () => {
+    signedIn().value = null
+    const shell = installWidgetShell()
+    shell.shown.add('widget')
+    mount(WidgetManager)
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+  })
+
+  it('hides the widget at sign-out and keeps the stored choice for the next sign-in', async () => {
+    const { shell } = await mountManager({ settings: { widgetEnabled: true } })
+    expect(shell.shown.has('widget')).toBe(true)
+
+    signedIn().value = null
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(false)
+    expect(shell.settings.get('widgetEnabled')).toBe(true)
+
+    signedIn().value = ada
+    await flushPromises()
+    expect(shell.shown.has('widget')).toBe(true)
+    expect(lastState(shell)).toMatchObject({ isRunning: false })
   })
 
   it('hides the widget when it goes away, leaving the stored choice alone', async () => {

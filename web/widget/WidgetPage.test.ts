@@ -119,6 +119,24 @@ describe('the editor', () => {
     expect(shell.frames.get('widget')).toEqual({ x: 100, y: 500, width: 140, height: 30 })
   })
 
+  it.each([
+    ['Done', () => wrapper.findAll('button').find((b) => b.text() === 'Done')!.trigger('click')],
+    ['the chevron again', () => wrapper.get('[data-testid="widget-chevron"]').trigger('click')],
+  ])('gives the keyboard back to what had it when the editor closes by %s', async (_, close) => {
+    await mountPage()
+    shell.deliver('timer:state', running)
+    await tick()
+    const chevron = wrapper.get<HTMLButtonElement>('[data-testid="widget-chevron"]')
+    chevron.element.focus()
+    await chevron.trigger('click')
+    await flushPromises()
+    wrapper.get<HTMLInputElement>('[data-testid="widget-description"]').element.focus()
+
+    await close()
+    await flushPromises()
+    expect(document.activeElement).toBe(wrapper.get('[data-testid="widget-chevron"]').element)
+  })
+
   it('keeps the editor on the screen near its top, and goes back to where it was unless dragged meanwhile', async () => {
     await openEditor()
     expect(shell.frames.get('widget')).toEqual({ x: 0, y: 0, width: 220, height: 290 })

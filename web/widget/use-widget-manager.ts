@@ -77,6 +77,10 @@ export function useWidgetManager(): void {
   let unlisten: Unlisten | null = null
   let unmounted = false
 
+  async function showWhenEnabled(): Promise<void> {
+    if ((await widget.loadPreference()) && !unmounted) await widget.showWidget().catch(() => undefined)
+  }
+
   onMounted(async () => {
     if (!isDesktopShell() || !hasCapability('widget-panel')) return
     watchers.push(
@@ -90,6 +94,11 @@ export function useWidgetManager(): void {
       // ended while it was hidden; a sign-in here also reaches a widget that was signed out.
       watch(widget.isWidgetVisible, (visible) => visible && sendBoth()),
       watch(user, sendBoth),
+      // Signed out, the widget would show a corner of the sign-in page: it waits for the next sign-in.
+      watch(
+        () => user.value !== null,
+        (signedIn) => void (signedIn ? showWhenEnabled() : widget.hideWidget().catch(() => undefined)),
+      ),
     )
     const remove = await widget.listenForWidgetCommands({ onToggle: () => void onToggle(), onUpdate, onReady: sendBoth })
     if (unmounted) {
@@ -97,7 +106,8 @@ export function useWidgetManager(): void {
       return
     }
     unlisten = remove
-    if (await widget.loadPreference()) await widget.showWidget().catch(() => undefined)
+    if (user.value) await showWhenEnabled()
+    else await widget.hideWidget().catch(() => undefined)
   })
 
   onBeforeUnmount(() => {

@@ -114,9 +114,12 @@ export function useWidgetPage() {
 
   // Where the window was before the editor opened, and where the editor put it.
   let opened: { from: Frame; to: Frame } | null = null
+  // What had the keyboard before the editor took it; it gets it back when the editor closes.
+  let focusBeforeEditor: HTMLElement | null = null
 
   async function openEditor(): Promise<void> {
     const label = ownLabel()
+    focusBeforeEditor = document.activeElement instanceof HTMLElement ? document.activeElement : null
     const from = await readFrame(label)
     const to = keepOnScreen(expandedFrame(from), await readScreen(label).catch(() => null))
     await applyFrame(label, to)
@@ -130,6 +133,10 @@ export function useWidgetPage() {
   async function closeEditor(): Promise<void> {
     const label = ownLabel()
     editorOpen.value = false
+    const returnFocus = focusBeforeEditor
+    focusBeforeEditor = null
+    await nextTick()
+    if (returnFocus?.isConnected) returnFocus.focus()
     await invoke('set_widget_interactive', { interactive: false })
     const frame = await readFrame(label)
     // Not dragged while open: back exactly where it was, also when the editor had to be kept on screen.

@@ -1,6 +1,7 @@
 // The main window's hold on the widget window: shown or hidden, the stored choice, and the events
 // between the two windows.
 import { readonly } from 'vue'
+import { useAuth } from '../core/auth'
 import { emitTo, isDesktopShell, listen, type Unlisten } from '../core/shell'
 import { useState } from '../core/state'
 import {
@@ -26,17 +27,19 @@ export interface WidgetCommandHandlers {
 
 export function useWidget() {
   const visible = useState('widget-visible', () => false)
+  const { user } = useAuth()
 
+  // Only for a signed-in user: signed out, the widget window would show a corner of the sign-in page.
   async function showWidget(): Promise<void> {
-    if (!isDesktopShell() || visible.value) return
-    if (!(await windowExists(WIDGET_WINDOW))) return
+    if (!isDesktopShell() || visible.value || !user.value) return
+    if (!(await windowExists(WIDGET_WINDOW)) || !user.value) return
     await showWindow(WIDGET_WINDOW)
     visible.value = true
   }
 
+  // Also when this page did not show it: a reloaded page finds the window as the last one left it.
   async function hideWidget(): Promise<void> {
-    if (!visible.value) return
-    if (!(await windowExists(WIDGET_WINDOW))) return
+    if (!isDesktopShell() || !(await windowExists(WIDGET_WINDOW))) return
     await hideWindow(WIDGET_WINDOW)
     visible.value = false
   }

@@ -29,4 +29,8 @@ void queue_secret_job(larkwheel::shell::App& app, std::function<AfterSecretJob(S
     });
 }
 
+void finish_secret_jobs(larkwheel::shell::App& app) {
+    if (auto thread = app.state<SecretJobThread>()) thread->pool->waitForDone();
+}
+
 }  // namespace larkwheel_lib::macos

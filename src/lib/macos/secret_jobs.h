@@ -14,4 +14,8 @@ using AfterSecretJob = std::function<void()>;
 /// before it, and then what it answers on the main thread. Call from the main thread.
 void queue_secret_job(larkwheel::shell::App& app, std::function<AfterSecretJob(SecretStore&)> job);
 
+/// Waits until every queued job has run (their follow-ups are dropped): a sign-out just made must
+/// reach the store before the process ends, and no job may outlive the application.
+void finish_secret_jobs(larkwheel::shell::App& app);
+
 }  // namespace larkwheel_lib::macos

@@ -1,5 +1,5 @@
-// The widget window as a floating panel that takes focus only while its editor is open; here
-// over Qt (X11), with the same calls as the macOS panel.
+// The widget window as a floating panel that takes focus only while its editor is open: the calls
+// of the macOS panel. Implemented over Qt (X11) in x11_widget_panel.cpp.
 #pragma once
 
 #include <QPointF>

@@ -1,4 +1,5 @@
-// What the pages may rely on from the native side of this platform.
+// What the pages may rely on from the native side of this platform; the X11 answer is in
+// x11_page_capabilities.cpp.
 #pragma once
 
 #include <QStringList>

@@ -1,6 +1,8 @@
 #include "widget_panel.h"
 
 #include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 
 #include "../../shell/app.h"
@@ -17,6 +19,11 @@ constexpr Qt::WindowFlags kPanelFlags =
     Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
 
 AppWindow* widget_window(App& app) { return app.window(QStringLiteral("widget")); }
+
+/// The window of this process that had the keyboard before the editor took it.
+struct FocusBeforeEditor {
+    QPointer<QWindow> window;
+};
 
 /// Changes the flags in place: QWidget::setWindowFlags would hide a shown window.
 void set_flags(AppWindow& window, Qt::WindowFlags flags) {
@@ -46,14 +53,20 @@ void setup_widget_window(App& app) {
 void set_interactive(App& app, bool interactive) {
     AppWindow* widget = widget_window(app);
     if (!widget) return;
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (interactive && focused != widget->windowHandle()) app.manage(FocusBeforeEditor{focused});
     set_passive(*widget, !interactive);
     if (interactive) {
         widget->raise();
         widget->activateWindow();
         if (QWindow* handle = widget->windowHandle()) handle->requestActivate();
-    } else {
-        widget->clearFocus();
+        return;
     }
+    widget->clearFocus();
+    // Back to where the keyboard was, unless that window went away or was hidden meanwhile.
+    const auto before = app.state<FocusBeforeEditor>();
+    if (before && before->window && before->window->isVisible()) before->window->requestActivate();
+    app.manage(FocusBeforeEditor{});
 }
 
 void prevent_app_nap() {

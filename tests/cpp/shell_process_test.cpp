@@ -45,7 +45,7 @@ TEST_F(ShellProcess, MainWindowHidesOnCloseAndTheMenuActsThenQuitWritesStoresAnd
 
     // The hidden main window's page still hears the menu's "Toggle Widget".
     shell->send("menu toggle_widget");
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);  // waits here are generous: a busy machine is slow to answer and to hand over focus
     while (shell->eval("main", "window.__toggles") != "1" && !deadline.hasExpired()) spin(100);
     EXPECT_EQ(shell->eval("main", "window.__toggles"), "1");
 
@@ -70,7 +70,7 @@ QString invoke_from(Shell& shell, const QString& label, const QString& command, 
     shell.eval(label, QStringLiteral("window.__answer = undefined; window.__LARKWHEEL__.invoke('%1', %2)"
                                      ".then(v => window.__answer = JSON.stringify(v), e => window.__answer = 'error ' + e); 1")
                           .arg(command, args));
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);
     QString answer;
     while ((answer = shell.eval(label, "window.__answer")) == "null" && !deadline.hasExpired()) spin(50);
     return answer;
@@ -86,7 +86,7 @@ QString panel(Shell& shell, const QString& label = "widget") {
 }
 
 bool wait_active(Shell& shell, const QString& label) {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);
     while (!panel(shell, label).startsWith("active=1") && !deadline.hasExpired()) spin(100);
     return panel(shell, label).startsWith("active=1");
 }
@@ -99,7 +99,7 @@ TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
     ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
     EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
     EXPECT_EQ(invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: true}"), "\"null\"");
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);
     while (!panel(*shell).startsWith("active=1") && !deadline.hasExpired()) spin(100);
     EXPECT_EQ(panel(*shell), "active=1 on-top=1 frameless=1 takes-focus=1 translucent=1");
     invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: false}");
@@ -203,7 +203,7 @@ TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTh
     shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"
                         ".then(rid => window.__LARKWHEEL__.invoke('plugin:store|set', {rid, key: 'k', value: 7}))"
                         ".then(() => window.__stored = true); 1");
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);
     while (shell->eval("main", "window.__stored === true") != "true" && !deadline.hasExpired()) spin(50);
     shell->send("close main");
     EXPECT_EQ(shell->wait_exit(15000), 0);

@@ -14,6 +14,7 @@ import { StreamHub, streamRoutes } from './routes/stream.js'
 import { tagRoutes } from './routes/tags.js'
 import { Faults, testRoutes } from './routes/testControls.js'
 import { timeEntryRoutes } from './routes/timeEntries.js'
+import { updateRoutes } from './routes/updates.js'
 import { workspaceRoutes } from './routes/workspaces.js'
 import { staticSite } from './static.js'
 import { Store } from './store.js'
@@ -89,6 +90,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
 
   const controls = new Router()
   testRoutes(controls, app)
+  updateRoutes(api, controls)
 
   const cors = new CorsPolicy(options.allowOrigins)
   const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined

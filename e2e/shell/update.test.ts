@@ -1,9 +1,10 @@
 // Self-update in the real shell against a feed on loopback over https: a certificate authority
-// made for this run is trusted by the shell for this run only, and the packages are signed with
-// a key the service made for this run.
+// made for this run is trusted by the shell for this run only, the packages are signed with a key
+// the service made for this run, and the shell runs from an application folder of its own.
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
+import { createHash } from 'node:crypto'
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs'
 import { request as httpRequest } from 'node:http'
 import { createServer, type Server } from 'node:https'
 import { tmpdir } from 'node:os'
@@ -11,11 +12,13 @@ import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { makeSigningKey } from '../../dev-service/src/updateSigning.ts'
-import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
+import { launchShell, makeHome, shellBinary, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
 const email = `shell-update-${process.pid}@example.test`
 const password = 'password-123'
+const builtVersion = '0.2.7'
+const newerVersion = '9.9.9'
 const platform = `linux-${process.arch === 'arm64' ? 'aarch64' : 'x86_64'}`
 
 /** A certificate authority and a server certificate for 127.0.0.1 signed by it. */
@@ -41,18 +44,31 @@ function tlsFront(origin: string, key: Buffer, cert: Buffer): Promise<{ server: 
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({ server, origin: `https://127.0.0.1:${(server.address() as { port: number }).port}` })))
 }
 
-/** A gzipped application folder whose VERSION file names `version`. */
-function packageOf(dir: string, version: string): Buffer {
-  const folder = join(dir, `package-${version}`)
-  mkdirSync(folder, { recursive: true })
+/** An application folder as `cmake --install` lays it out, its shell reporting `version`. */
+function applicationFolder(folder: string, version: string): string {
+  mkdirSync(join(folder, 'bin'), { recursive: true })
   writeFileSync(join(folder, 'larkwheel-install'), '')
-  writeFileSync(join(folder, 'VERSION'), version)
-  return execFileSync('tar', ['-czf', '-', '-C', folder, '.'])
+  // The build's version string, swapped for another of the same length: a second build in all but name.
+  const shell = readFileSync(shellBinary)
+  const at = shell.indexOf(Buffer.from(`\0${builtVersion}\0`))
+  assert.ok(at >= 0 && version.length === builtVersion.length, 'the version string is in the shell binary')
+  shell.write(version, at + 1, 'latin1')
+  writeFileSync(join(folder, 'bin/larkwheel'), shell)
+  chmodSync(join(folder, 'bin/larkwheel'), 0o755)
+  execFileSync('strip', ['--strip-debug', join(folder, 'bin/larkwheel')]) // keeps the package small enough to hand over
+  return folder
 }
 
-/** Every file of a folder with its content, as one text. */
+/** A gzipped application folder whose shell reports `version`. */
+function packageOf(dir: string, version: string): Buffer {
+  const folder = applicationFolder(join(dir, `package-${version}`), version)
+  return execFileSync('tar', ['-czf', '-', '-C', folder, '.'], { maxBuffer: 1 << 30 })
+}
+
+/** Every file of a folder with a hash of its content, as one text. */
 function folderState(dir: string): string {
-  return JSON.stringify(readdirSync(dir, { recursive: true }).map(String).sort().map((name) => [name, readFileSync(join(dir, name), 'utf8')]))
+  const files = readdirSync(dir, { recursive: true }).map(String).filter((name) => statSync(join(dir, name)).isFile()).sort()
+  return JSON.stringify(files.map((name) => [name, createHash('sha256').update(readFileSync(join(dir, name))).digest('hex')]))
 }
 
 describe('self-update in the shell', () => {
@@ -69,9 +85,7 @@ describe('self-update in the shell', () => {
 
   before(async () => {
     const certificates = makeCertificates(work)
-    mkdirSync(installDir)
-    writeFileSync(join(installDir, 'larkwheel-install'), '')
-    writeFileSync(join(installDir, 'VERSION'), 'installed')
+    applicationFolder(installDir, builtVersion)
     service = await startService()
     await service.control('seed', { users: [{ email, password, name: 'Update User' }], workspaces: [{ name: 'Updates', owner: email }] })
     const tls = await tlsFront(service.origin, certificates.key, certificates.cert)
@@ -84,8 +98,8 @@ describe('self-update in the shell', () => {
         LARKWHEEL_TEST_UPDATE_FEED: `${tls.origin}/api/updates/latest.json`,
         LARKWHEEL_TEST_UPDATE_CA: certificates.ca,
         LARKWHEEL_TEST_UPDATE_PUBKEY: publicKey,
-        LARKWHEEL_TEST_INSTALL_DIR: installDir,
       },
+      binary: join(installDir, 'bin/larkwheel'),
     })
     main = await shell.page('main')
   })
@@ -118,7 +132,7 @@ describe('self-update in the shell', () => {
 
   it('refuses a changed package and one signed with another key, leaving the folder as it was', async () => {
     const before = folderState(installDir)
-    const good = packageOf(work, '99.0.0')
+    const good = packageOf(work, newerVersion)
     const { sign } = makeSigningKey()
     const tampered = Buffer.from(good)
     tampered[tampered.length - 5]! ^= 1
@@ -127,8 +141,8 @@ describe('self-update in the shell', () => {
       { name: 'another key', bytes: good, signature: sign(good), error: /signed with another key/ },
     ]
     for (const { name, bytes, signature, error } of cases) {
-      await release({ version: '99.0.0', packageBase64: bytes.toString('base64'), signature })
-      assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, '99.0.0', name)
+      await release({ version: newerVersion, packageBase64: bytes.toString('base64'), signature })
+      assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion, name)
       const answer = (await invoke('plugin:updater|download_and_install')) as { refused?: string }
       assert.match(answer.refused ?? '', error, name)
       assert.equal(folderState(installDir), before, name)
@@ -136,15 +150,15 @@ describe('self-update in the shell', () => {
   })
 
   it('offers a newer version over https and installs its signed package', async () => {
-    await release({ version: '99.0.1', packageBase64: packageOf(work, '99.0.1').toString('base64') })
-    assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, '99.0.1')
+    await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
+    assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion)
     assert.equal(await invoke('plugin:updater|download_and_install'), null)
-    assert.equal(readFileSync(join(installDir, 'VERSION'), 'utf8'), '99.0.1')
+    assert.equal(folderState(installDir), folderState(join(work, `package-${newerVersion}`)))
   })
 
   /** The signature the service itself gives a package. */
   async function signatureFor(bytes: Buffer): Promise<string> {
-    await release({ version: '99.0.0', packageBase64: bytes.toString('base64') })
+    await release({ version: newerVersion, packageBase64: bytes.toString('base64') })
     const feed = (await (await fetch(`${service.origin}/api/updates/latest.json`)).json()) as { platforms: Record<string, { signature: string }> }
     return feed.platforms[platform]!.signature
   }

@@ -14,7 +14,7 @@ namespace {
 
 #ifdef LARKWHEEL_TEST_SEAMS
 // Test builds only: process tests point the updater at a feed on loopback, trust that run's own
-// certificate authority, use that run's key and install into a folder of their own.
+// certificate authority and use that run's key.
 QString test_setting(const char* name, const QString& otherwise) {
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : otherwise;
 }
@@ -97,8 +97,7 @@ void UpdaterService::download_and_install(App& app, const Reply& reply) {
         installing_ = false;
         if (!package) return reply(InvokeResult::failure(error));
         if (auto refused = updater::install_package(*package, offer.signature, public_key,
-                                                    test_setting("LARKWHEEL_TEST_INSTALL_DIR",
-                                                                 updater::installed_application_folder()))) {
+                                                    updater::installed_application_folder())) {
             return reply(InvokeResult::failure(*refused));
         }
         offer_.reset();

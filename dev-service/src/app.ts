@@ -21,6 +21,7 @@ import { summaryRoutes } from './routes/summary.js'
 import { tagRoutes } from './routes/tags.js'
 import { Faults, testRoutes } from './routes/testControls.js'
 import { timeEntryRoutes } from './routes/timeEntries.js'
+import { updateRoutes } from './routes/updates.js'
 import { workspaceRoutes } from './routes/workspaces.js'
 import { staticSite } from './static.js'
 import { Store } from './store.js'
@@ -106,6 +107,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   const controls = new Router()
   testRoutes(controls, app)
   reportTestRoutes(controls, app)
+  updateRoutes(api, controls)
 
   const cors = new CorsPolicy(options.allowOrigins)
   const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined

@@ -61,9 +61,9 @@ export interface ShellProcess {
   stop(): Promise<void>
 }
 
-export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: boolean } = {}): Promise<ShellProcess> {
+export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: boolean; binary?: string } = {}): Promise<ShellProcess> {
   const debugPort = await freePort()
-  const child = spawn(shellBinary, [], {
+  const child = spawn(options.binary ?? shellBinary, [], {
     env: {
       ...process.env,
       QTWEBENGINE_DISABLE_SANDBOX: '1',

@@ -36,6 +36,8 @@ App::App(config::Context context, std::vector<std::unique_ptr<Service>> services
          SetupHook setup)
     : context_(std::move(context)), services_(std::move(services)), dispatcher_(std::move(dispatcher)),
       setup_(std::move(setup)) {
+    // Read now: once an update has swapped the folder, this process's own file is the old one.
+    if (QCoreApplication::instance()) executable_ = QCoreApplication::applicationFilePath();
     data_dir_ = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/" +
                 context_.package.identifier;
     QDir().mkpath(data_dir_);
@@ -149,7 +151,7 @@ int App::run(RunEventHandler handler) {
         if (run_handler_) run_handler_(*this, RunEvent::Ready);
     });
     const int code = QApplication::exec();
-    if (restart_requested_) QProcess::startDetached(QApplication::applicationFilePath(), QApplication::arguments().mid(1));
+    if (restart_requested_) QProcess::startDetached(executable_, QApplication::arguments().mid(1));
     return code;
 }
 

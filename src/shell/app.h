@@ -98,6 +98,7 @@ private:
     std::map<std::type_index, std::shared_ptr<void>> state_;
     RunEventHandler run_handler_;
     QStringList page_capabilities_;
+    QString executable_;
     bool restart_requested_ = false;
     bool exiting_ = false;
 };

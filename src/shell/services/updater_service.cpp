@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 #include "../app.h"
 #include "updater/installer.h"
@@ -10,11 +12,30 @@
 namespace larkwheel::shell {
 namespace {
 
+#ifdef LARKWHEEL_TEST_SEAMS
+// Test builds only: process tests point the updater at a feed on loopback, trust that run's own
+// certificate authority and use that run's key.
+QString test_setting(const char* name, const QString& otherwise) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : otherwise;
+}
+#else
+QString test_setting(const char*, const QString& otherwise) { return otherwise; }
+#endif
+
+void trust_test_authority(QNetworkRequest& request) {
+    const QString ca_file = test_setting("LARKWHEEL_TEST_UPDATE_CA", {});
+    if (ca_file.isEmpty()) return;
+    auto ssl = request.sslConfiguration();
+    ssl.addCaCertificates(QSslCertificate::fromPath(ca_file));
+    request.setSslConfiguration(ssl);
+}
+
 /// GETs `url` over https only, following no redirect to anything else, and hands over the body.
 void fetch(QNetworkAccessManager& network, const QUrl& url, std::function<void(std::optional<QByteArray>, QString)> done) {
     if (!updater::is_secure_url(url)) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    trust_test_authority(request);
     auto* reply = network.get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
         reply->deleteLater();
@@ -49,7 +70,7 @@ void UpdaterService::check(App& app, const Reply& reply) {
     const auto& endpoints = app.context().updater.endpoints;
     if (endpoints.empty()) return reply(InvokeResult::failure(QStringLiteral("No update feed is configured")));
     const QString running = app.context().package.version;
-    fetch(network(), QUrl(endpoints.front()), [this, reply, running](std::optional<QByteArray> body, QString error) {
+    fetch(network(), QUrl(test_setting("LARKWHEEL_TEST_UPDATE_FEED", endpoints.front())), [this, reply, running](std::optional<QByteArray> body, QString error) {
         if (!body) return reply(InvokeResult::failure(error));
         const auto answer = updater::read_feed(*body, running, updater::current_platform());
         if (const auto* failed = std::get_if<updater::FeedError>(&answer)) return reply(InvokeResult::failure(failed->message));
@@ -68,7 +89,7 @@ void UpdaterService::check(App& app, const Reply& reply) {
 void UpdaterService::download_and_install(App& app, const Reply& reply) {
     if (!offer_) return reply(InvokeResult::failure(QStringLiteral("No update has been offered; check first")));
     if (installing_) return reply(InvokeResult::failure(QStringLiteral("An update is already being installed")));
-    const QByteArray public_key = app.context().updater.public_key.toLatin1();
+    const QByteArray public_key = test_setting("LARKWHEEL_TEST_UPDATE_PUBKEY", app.context().updater.public_key).toLatin1();
     if (public_key.trimmed().isEmpty()) return reply(InvokeResult::failure(QStringLiteral("No update public key is configured")));
     installing_ = true;
     const updater::Offer offer = *offer_;

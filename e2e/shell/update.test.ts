@@ -1,0 +1,165 @@
+// Self-update in the real shell against a feed on loopback over https: a certificate authority
+// made for this run is trusted by the shell for this run only, the packages are signed with a key
+// the service made for this run, and the shell runs from an application folder of its own.
+import assert from 'node:assert/strict'
+import { execFileSync } from 'node:child_process'
+import { createHash } from 'node:crypto'
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs'
+import { request as httpRequest } from 'node:http'
+import { createServer, type Server } from 'node:https'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
+import { after, before, describe, it } from 'node:test'
+import type { Page } from 'puppeteer-core'
+import { makeSigningKey } from '../../dev-service/src/updateSigning.ts'
+import { launchShell, makeHome, shellBinary, waitFor, type ShellProcess } from './harness.ts'
+import { startService, type RunningService } from '../support/service.ts'
+
+const email = `shell-update-${process.pid}@example.test`
+const password = 'password-123'
+const builtVersion = '0.2.7'
+const newerVersion = '9.9.9'
+const platform = `linux-${process.arch === 'arm64' ? 'aarch64' : 'x86_64'}`
+
+/** A certificate authority and a server certificate for 127.0.0.1 signed by it. */
+function makeCertificates(dir: string): { ca: string; key: Buffer; cert: Buffer } {
+  const run = (...args: string[]) => execFileSync('openssl', args, { cwd: dir, stdio: 'ignore' })
+  run('req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=Larkwheel test CA', '-keyout', 'ca.key', '-out', 'ca.pem')
+  run('req', '-newkey', 'rsa:2048', '-nodes', '-subj', '/CN=127.0.0.1', '-keyout', 'server.key', '-out', 'server.csr')
+  writeFileSync(join(dir, 'ext.cnf'), 'subjectAltName=IP:127.0.0.1\n')
+  run('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key', '-CAcreateserial', '-days', '1', '-extfile', 'ext.cnf', '-out', 'server.pem')
+  return { ca: join(dir, 'ca.pem'), key: readFileSync(join(dir, 'server.key')), cert: readFileSync(join(dir, 'server.pem')) }
+}
+
+/** An https front that hands every request to the service, Host header and all. */
+function tlsFront(origin: string, key: Buffer, cert: Buffer): Promise<{ server: Server; origin: string }> {
+  const target = new URL(origin)
+  const server = createServer({ key, cert }, (req, res) => {
+    const forward = httpRequest({ host: target.hostname, port: target.port, method: req.method, path: req.url, headers: req.headers }, (answer) => {
+      res.writeHead(answer.statusCode ?? 502, answer.headers)
+      answer.pipe(res)
+    })
+    req.pipe(forward)
+  })
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({ server, origin: `https://127.0.0.1:${(server.address() as { port: number }).port}` })))
+}
+
+/** An application folder as `cmake --install` lays it out, its shell reporting `version`. */
+function applicationFolder(folder: string, version: string): string {
+  mkdirSync(join(folder, 'bin'), { recursive: true })
+  writeFileSync(join(folder, 'larkwheel-install'), '')
+  // The build's version string, swapped for another of the same length: a second build in all but name.
+  const shell = readFileSync(shellBinary)
+  const at = shell.indexOf(Buffer.from(`\0${builtVersion}\0`))
+  assert.ok(at >= 0 && version.length === builtVersion.length, 'the version string is in the shell binary')
+  shell.write(version, at + 1, 'latin1')
+  writeFileSync(join(folder, 'bin/larkwheel'), shell)
+  chmodSync(join(folder, 'bin/larkwheel'), 0o755)
+  execFileSync('strip', ['--strip-debug', join(folder, 'bin/larkwheel')]) // keeps the package small enough to hand over
+  return folder
+}
+
+/** A gzipped application folder whose shell reports `version`. */
+function packageOf(dir: string, version: string): Buffer {
+  const folder = applicationFolder(join(dir, `package-${version}`), version)
+  return execFileSync('tar', ['-czf', '-', '-C', folder, '.'], { maxBuffer: 1 << 30 })
+}
+
+/** Every file of a folder with a hash of its content, as one text. */
+function folderState(dir: string): string {
+  const files = readdirSync(dir, { recursive: true }).map(String).filter((name) => statSync(join(dir, name)).isFile()).sort()
+  return JSON.stringify(files.map((name) => [name, createHash('sha256').update(readFileSync(join(dir, name))).digest('hex')]))
+}
+
+describe('self-update in the shell', () => {
+  const home = makeHome()
+  const work = mkdtempSync(join(tmpdir(), 'larkwheel-update-'))
+  const installDir = join(work, 'installed')
+  let service: RunningService
+  let front: Server
+  let shell: ShellProcess
+  let main: Page
+
+  const invoke = (command: string) => main.evaluate((c) => window.__LARKWHEEL__!.invoke(c).catch((e: unknown) => ({ refused: String(e) })), command)
+  const release = (body: { version: string; packageBase64: string; signature?: string }) => service.control('update-release', { platform, ...body })
+
+  before(async () => {
+    const certificates = makeCertificates(work)
+    applicationFolder(installDir, builtVersion)
+    service = await startService()
+    await service.control('seed', { users: [{ email, password, name: 'Update User' }], workspaces: [{ name: 'Updates', owner: email }] })
+    const tls = await tlsFront(service.origin, certificates.key, certificates.cert)
+    front = tls.server
+    const { publicKey } = await service.control<{ publicKey: string }>('update-key')
+    shell = await launchShell({
+      env: {
+        ...home.env,
+        LARKWHEEL_API_BASE: service.origin,
+        LARKWHEEL_TEST_UPDATE_FEED: `${tls.origin}/api/updates/latest.json`,
+        LARKWHEEL_TEST_UPDATE_CA: certificates.ca,
+        LARKWHEEL_TEST_UPDATE_PUBKEY: publicKey,
+      },
+      binary: join(installDir, 'bin/larkwheel'),
+    })
+    main = await shell.page('main')
+  })
+  after(async () => {
+    await shell?.stop()
+    front?.close()
+    await service?.stop()
+    home.remove()
+    rmSync(work, { recursive: true, force: true })
+  })
+
+  it('shows the shell version on the About tab', async () => {
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'))
+    await main.type('input[type=email]', email)
+    await main.type('input[autocomplete=current-password]', password)
+    await main.click('button[type=submit]')
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/'))
+    const running = await invoke('plugin:app|version')
+    await main.evaluate(() => window.history.pushState({}, '', '/settings/about'))
+    await main.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')))
+    const shown = await waitFor('the version', () => main.evaluate(() => document.querySelector('[data-testid=app-version]')?.textContent?.trim()))
+    assert.equal(shown, `v${running}`)
+  })
+
+  it('offers no update for the running version', async () => {
+    const running = (await invoke('plugin:app|version')) as string
+    await release({ version: running, packageBase64: packageOf(work, running).toString('base64') })
+    assert.equal(await invoke('plugin:updater|check'), null)
+  })
+
+  it('refuses a changed package and one signed with another key, leaving the folder as it was', async () => {
+    const before = folderState(installDir)
+    const good = packageOf(work, newerVersion)
+    const { sign } = makeSigningKey()
+    const tampered = Buffer.from(good)
+    tampered[tampered.length - 5]! ^= 1
+    const cases = [
+      { name: 'one byte changed', bytes: tampered, signature: (await signatureFor(good)), error: /signature does not match/ },
+      { name: 'another key', bytes: good, signature: sign(good), error: /signed with another key/ },
+    ]
+    for (const { name, bytes, signature, error } of cases) {
+      await release({ version: newerVersion, packageBase64: bytes.toString('base64'), signature })
+      assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion, name)
+      const answer = (await invoke('plugin:updater|download_and_install')) as { refused?: string }
+      assert.match(answer.refused ?? '', error, name)
+      assert.equal(folderState(installDir), before, name)
+    }
+  })
+
+  it('offers a newer version over https and installs its signed package', async () => {
+    await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
+    assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion)
+    assert.equal(await invoke('plugin:updater|download_and_install'), null)
+    assert.equal(folderState(installDir), folderState(join(work, `package-${newerVersion}`)))
+  })
+
+  /** The signature the service itself gives a package. */
+  async function signatureFor(bytes: Buffer): Promise<string> {
+    await release({ version: newerVersion, packageBase64: bytes.toString('base64') })
+    const feed = (await (await fetch(`${service.origin}/api/updates/latest.json`)).json()) as { platforms: Record<string, { signature: string }> }
+    return feed.platforms[platform]!.signature
+  }
+})

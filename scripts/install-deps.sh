@@ -10,7 +10,7 @@ packages=(
   qtkeychain-qt6-dev libsodium-dev libbrotli-dev libxcb-keysyms1-dev libx11-xcb-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool fonts-dejavu-core
-  chromium poppler-utils
+  chromium poppler-utils openssl binutils
   gnome-keyring dbus dbus-x11 libsecret-tools
 )
 

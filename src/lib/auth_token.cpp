@@ -1,5 +1,8 @@
 #include "auth_token.h"
 
+#include <utility>
+#include <vector>
+
 #include "../shell/app.h"
 #include "../shell/services/store_service.h"
 #include "macos/secret_jobs.h"
@@ -23,6 +26,8 @@ struct AuthTokenState {
     bool legacy_move_done = false;  // the move out of "auth.json" is behind us
     /// What was stored or read last; nothing while it is not known yet.
     std::optional<std::optional<QString>> known;
+    /// Who waits for the read under way; a read is under way while this is not empty.
+    std::vector<Reply> waiting;
 };
 
 AuthTokenState& token_state(App& app) {
@@ -49,31 +54,43 @@ void forget_legacy_token(App& app) {
     token_state(app).legacy_move_done = true;
 }
 
+void answer_waiting(App& app, const QJsonValue& token) {
+    const std::vector<Reply> waiting = std::exchange(token_state(app).waiting, {});
+    for (const Reply& reply : waiting) reply(InvokeResult::success(token));
+}
+
 }  // namespace
 
 void get_auth_token(App& app, const Reply& reply) {
-    if (const auto& known = token_state(app).known) return reply(InvokeResult::success(as_answer(*known)));
+    AuthTokenState& state = token_state(app);
+    if (state.known) return reply(InvokeResult::success(as_answer(*state.known)));
+    state.waiting.push_back(reply);
+    if (state.waiting.size() > 1) return;
     const QString legacy = legacy_token(app);
-    macos::queue_secret_job(app, [&app, legacy, reply](SecretStore& store) -> macos::AfterSecretJob {
+    macos::queue_secret_job(app, [&app, legacy](SecretStore& store) -> macos::AfterSecretJob {
         if (!legacy.isEmpty()) {
             const bool moved = store.write(macos::kAuthTokenAccount, legacy.toUtf8());
-            return [&app, legacy, reply, moved] {
+            return [&app, legacy, moved] {
                 // A refused move lets the file's token stand for the item; the next command retries.
                 if (moved && !token_state(app).legacy_move_done) forget_legacy_token(app);
                 if (moved && !token_state(app).known) token_state(app).known = legacy;
-                reply(InvokeResult::success(legacy));
+                answer_waiting(app, legacy);
             };
         }
         const SecretRead item = store.read(macos::kAuthTokenAccount);
-        return [&app, item, reply] {
+        return [&app, item] {
             AuthTokenState& state = token_state(app);
-            if (item.status == SecretRead::Status::Failed) return reply(InvokeResult::success(QJsonValue::Null));
+            if (item.status == SecretRead::Status::Failed) return answer_waiting(app, QJsonValue::Null);
             // A token set while this read was under way is newer.
             if (!state.known)
                 state.known = item.status == SecretRead::Status::Found ? std::optional(QString::fromUtf8(item.data)) : std::nullopt;
-            reply(InvokeResult::success(as_answer(*state.known)));
+            answer_waiting(app, as_answer(*state.known));
         };
     });
+}
+
+void prefetch_auth_token(App& app) {
+    get_auth_token(app, [](const InvokeResult&) {});
 }
 
 void set_auth_token(App& app, const std::optional<QString>& token, const Reply& reply) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "../timer_sync/sync_config.h"
+#include "auth_token.h"
 #include "macos/widget_panel.h"
 #include "test_controls.h"
 
@@ -38,6 +39,9 @@ bool status_bar_shown() {
 }  // namespace
 
 std::optional<QString> setup_app(App& app) {
+    // The first page asks for it as soon as its code runs; a secret store that is slow to answer
+    // its first call should not hold up that page.
+    prefetch_auth_token(app);
     auto* menu = new QMenu();  // owned by the tray item below
     menu_entry(*menu, QStringLiteral("toggle_widget"), QStringLiteral("Toggle Widget"), app);
     menu_entry(*menu, QStringLiteral("quit"), QStringLiteral("Quit"), app);

@@ -9,8 +9,10 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "downloads.h"
@@ -24,6 +26,9 @@ namespace larkwheel::shell {
 namespace {
 
 QString service_of(const QString& command) { return command.section('|', 0, 0).mid(int(sizeof "plugin:") - 1); }
+
+/// How long after the first page loaded hidden windows wait at most for it to draw.
+constexpr std::chrono::milliseconds kHiddenPagesAtLatest{3000};
 
 std::optional<QString> url_argument(const Invocation& call) {
     const QJsonValue url = call.json().value("url");
@@ -112,8 +117,8 @@ void App::create_windows() {
 }
 
 void App::load_pages() {
-    // Hidden windows wait until the first shown window's page has loaded, so that they do not
-    // compete with its first paint.
+    // Hidden windows wait until the first shown window's page has drawn, so that they do not
+    // compete with its start; a page that fails to load or never draws holds them back no longer.
     AppWindow* first_shown = nullptr;
     std::vector<AppWindow*> hidden;
     for (const auto& w : windows_) {
@@ -124,15 +129,17 @@ void App::load_pages() {
         w->set_capabilities(page_capabilities_);
         if (!first_shown) first_shown = w.get();
     }
-    auto load_hidden = [this, hidden] {
+    auto loaded = std::make_shared<bool>(false);
+    auto load_hidden = [this, hidden, loaded] {
+        if (std::exchange(*loaded, true)) return;
         for (AppWindow* w : hidden) w->set_capabilities(page_capabilities_);
     };
     if (!first_shown) return load_hidden();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(first_shown->view(), &QWebEngineView::loadFinished, this, [connection, load_hidden] {
-        QObject::disconnect(*connection);
-        load_hidden();
-    });
+    connect(first_shown, &AppWindow::painted, this, load_hidden, Qt::SingleShotConnection);
+    connect(first_shown->view(), &QWebEngineView::loadFinished, this, [this, load_hidden](bool ok) {
+        if (!ok) return load_hidden();
+        QTimer::singleShot(kHiddenPagesAtLatest, this, load_hidden);
+    }, Qt::SingleShotConnection);
 }
 
 int App::run(RunEventHandler handler) {

@@ -32,4 +32,8 @@ void ShellBridge::invoke(int id, const QString& command, const QString& kind, co
     app_.handle_invocation(Invocation{window_.label(), command, std::move(read.args)}, answer);
 }
 
+void ShellBridge::painted() {
+    if (is_own_origin(window_.view()->page()->url())) emit window_.painted();
+}
+
 }  // namespace larkwheel::shell

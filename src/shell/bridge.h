@@ -16,6 +16,8 @@ public:
 
     /// `kind` is "json" (payload: a JSON object text) or "bytes" (payload: Base64).
     Q_INVOKABLE void invoke(int id, const QString& command, const QString& kind, const QString& payload);
+    /// The page drew its first content.
+    Q_INVOKABLE void painted();
 
 signals:
     void reply(int id, bool ok, const QString& payload);

@@ -73,6 +73,15 @@
     })
   }
 
+  // The shell holds back its hidden windows until this page has drawn something.
+  if (window.PerformanceObserver) {
+    new PerformanceObserver(function (list, observer) {
+      if (!list.getEntriesByName('first-contentful-paint').length) return
+      observer.disconnect()
+      send(function (b) { b.painted() })
+    }).observe({ type: 'paint', buffered: true })
+  }
+
   Object.defineProperty(window, '__LARKWHEEL__', {
     value: Object.freeze({
       label: config.label,

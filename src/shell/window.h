@@ -43,6 +43,10 @@ public:
     /// Page-visible capabilities of this window ("widget-panel", ...), set before the page loads.
     void set_capabilities(QStringList capabilities);
 
+signals:
+    /// The page drew its first content since it loaded.
+    void painted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

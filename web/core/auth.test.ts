@@ -33,6 +33,16 @@ describe('fetchUser', () => {
     expect(user.value).toBeNull()
     expect(loading.value).toBe(false)
   })
+
+  it('in the shell without a token is signed out without asking the service', async () => {
+    installFakeShellWithToken(null)
+    const service = fakeService({ 'GET /api/auth/me': { status: 200, body: { user: ada } } })
+    const { user, loading, fetchUser } = useAuth()
+    await fetchUser()
+    expect(user.value).toBeNull()
+    expect(loading.value).toBe(false)
+    expect(service.requests).toEqual([])
+  })
 })
 
 describe('login', () => {

@@ -1,6 +1,6 @@
 // The window's session: who is signed in, and the actions that change it.
 import { readonly } from 'vue'
-import { apiFetch, setToken, setUnauthorizedHandler } from './api'
+import { apiFetch, getToken, setToken, setUnauthorizedHandler } from './api'
 import { readBooleanCookie, writeCookie } from './cookies'
 import { navigateTo } from './navigation'
 import type { Consent, LoginRequest, ProfileUpdateRequest, RegisterRequest, User } from './session-types'
@@ -81,6 +81,11 @@ export function useAuth() {
   async function fetchUser(): Promise<void> {
     loading.value = true
     try {
+      // In the shell the token is the session: without one the answer is known without asking.
+      if (isDesktopShell() && !(await getToken())) {
+        user.value = null
+        return
+      }
       const answer = await apiFetch<MeAnswer>('/api/auth/me')
       user.value = answer?.user ?? null
       // An account that never answered the consent question is still signed in.

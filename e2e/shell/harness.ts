@@ -54,6 +54,8 @@ export function makeHome(): { dir: string; env: NodeJS.ProcessEnv; remove(): voi
 
 export interface ShellProcess {
   child: ChildProcess
+  /** Where the shell's pages can be driven; a restarted shell opens the same port. */
+  debugPort: number
   output: () => string
   exited: Promise<number | null>
   browser?: Browser
@@ -81,23 +83,13 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
     child,
     output: () => output,
     exited,
+    debugPort,
     async page(label) {
       const browser = await waitFor('the remote debugging endpoint', async () => {
         shell.browser ??= await puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null })
         return shell.browser
       })
-      // Pages move (the guard sends a signed-out user to "/login"): find them by their window label.
-      const page = await waitFor(`the ${label} page`, async () => {
-        for (const target of browser.targets()) {
-          if (target.type() !== 'page' || !target.url().startsWith('larkwheel:')) continue
-          const candidate = await target.page()
-          const found = await candidate?.evaluate(() => window.__LARKWHEEL__?.label).catch(() => undefined)
-          if (found === label) return candidate!
-        }
-        return undefined
-      })
-      await page.waitForFunction(() => document.readyState === 'complete')
-      return page
+      return windowPage(browser, label)
     },
     async stop() {
       await shell.browser?.disconnect().catch(() => {})
@@ -110,6 +102,22 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
     },
   }
   return shell
+}
+
+/** The page of the window `label`, once it has loaded. */
+export async function windowPage(browser: Browser, label: 'main' | 'widget'): Promise<Page> {
+  // Pages move (the guard sends a signed-out user to "/login"): find them by their window label.
+  const page = await waitFor(`the ${label} page`, async () => {
+    for (const target of browser.targets()) {
+      if (target.type() !== 'page' || !target.url().startsWith('larkwheel:')) continue
+      const candidate = await target.page()
+      const found = await candidate?.evaluate(() => window.__LARKWHEEL__?.label).catch(() => undefined)
+      if (found === label) return candidate!
+    }
+    return undefined
+  })
+  await page.waitForFunction(() => document.readyState === 'complete')
+  return page
 }
 
 /** Runs the shell to its end and answers its exit code and output. */

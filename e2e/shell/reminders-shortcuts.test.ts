@@ -9,34 +9,7 @@ import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, repoRoot, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
-
-interface Account {
-  token: string
-  workspaceId: string
-}
-
-async function api<T>(service: RunningService, account: Account | null, path: string, body?: unknown): Promise<T> {
-  const response = await fetch(`${service.origin}${path}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: {
-      'content-type': 'application/json',
-      ...(account ? { authorization: `Bearer ${account.token}`, 'x-workspace-id': account.workspaceId } : {}),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`)
-  return (await response.json()) as T
-}
-
-async function register(service: RunningService): Promise<Account> {
-  const { token } = await api<{ token: string }>(service, null, '/api/auth/register', {
-    email: `reminders-${process.pid}-${Date.now()}@example.test`,
-    name: 'Reminder Tester',
-    password: 'password-123',
-  })
-  const workspaces = await api<Array<{ id: string }>>(service, { token, workspaceId: '' }, '/api/workspaces')
-  return { token, workspaceId: workspaces[0]!.id }
-}
+import { api, register, type Account } from './service-account.ts'
 
 const invoke = <T>(page: Page, command: string, args: Record<string, unknown> = {}) =>
   page.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a), command, args) as Promise<T>
@@ -94,7 +67,7 @@ describe('system-wide shortcuts and reminders in the shell', () => {
 
   before(async () => {
     service = await startService()
-    account = await register(service)
+    account = await register(service, 'Reminder Tester')
     notifications = await startNotificationBus(home.dir)
     app = await launchShell({
       env: { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: notifications.address, TZ: 'UTC' },

@@ -4,15 +4,15 @@
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { createHash } from 'node:crypto'
-import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs'
+import { chmodSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs'
 import { request as httpRequest } from 'node:http'
 import { createServer, type Server } from 'node:https'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import type { Page } from 'puppeteer-core'
+import puppeteer, { type Page } from 'puppeteer-core'
 import { makeSigningKey } from '../../dev-service/src/updateSigning.ts'
-import { launchShell, makeHome, shellBinary, waitFor, type ShellProcess } from './harness.ts'
+import { launchShell, makeHome, shellBinary, waitFor, windowPage, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
 const email = `shell-update-${process.pid}@example.test`
@@ -65,6 +65,17 @@ function packageOf(dir: string, version: string): Buffer {
   return execFileSync('tar', ['-czf', '-', '-C', folder, '.'], { maxBuffer: 1 << 30 })
 }
 
+/** Ends every process whose program lies in `dir`: the shell a restart started is nobody's child here. */
+function endProcessesRunning(dir: string): void {
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (readlinkSync(`/proc/${pid}/exe`).startsWith(dir)) process.kill(Number(pid), 'SIGKILL')
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
+  }
+}
+
 /** Every file of a folder with a hash of its content, as one text. */
 function folderState(dir: string): string {
   const files = readdirSync(dir, { recursive: true }).map(String).filter((name) => statSync(join(dir, name)).isFile()).sort()
@@ -105,6 +116,7 @@ describe('self-update in the shell', () => {
   })
   after(async () => {
     await shell?.stop()
+    endProcessesRunning(installDir)
     front?.close()
     await service?.stop()
     home.remove()
@@ -149,12 +161,35 @@ describe('self-update in the shell', () => {
     }
   })
 
-  it('offers a newer version over https and installs its signed package', async () => {
+  it('offers a newer version over https, installs its signed package and restarts into it', async () => {
     await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
-    assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion)
-    assert.equal(await invoke('plugin:updater|download_and_install'), null)
+    await clickButton(main, 'Check for updates')
+    await waitFor('the update offer', () => main.evaluate((v) => document.body.innerText.includes(`Update available: v${v}`), newerVersion))
+    await clickButton(main, 'Update now')
+    assert.equal(await shell.exited, 0)
     assert.equal(folderState(installDir), folderState(join(work, `package-${newerVersion}`)))
+
+    const browser = await waitFor('the restarted shell', () =>
+      puppeteer.connect({ browserURL: `http://127.0.0.1:${shell.debugPort}`, defaultViewport: null }),
+    )
+    try {
+      const restarted = await windowPage(browser, 'main')
+      assert.equal(await restarted.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:app|version')), newerVersion)
+    } finally {
+      await browser.disconnect()
+    }
   })
+
+  /** Clicks the button whose text is `text`, once there is one. */
+  async function clickButton(page: Page, text: string): Promise<void> {
+    await waitFor(`the "${text}" button`, () =>
+      page.evaluate((t) => {
+        const button = [...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === t)
+        button?.click()
+        return button !== undefined
+      }, text),
+    )
+  }
 
   /** The signature the service itself gives a package. */
   async function signatureFor(bytes: Buffer): Promise<string> {

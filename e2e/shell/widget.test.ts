@@ -8,13 +8,9 @@ import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
+import { api, register, type Account } from './service-account.ts'
 
 const shots = process.env.LARKWHEEL_SHOTS ?? '/tmp/shots'
-
-interface Account {
-  token: string
-  workspaceId: string
-}
 
 function invoke<T>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
   return page.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a), command, args) as Promise<T>
@@ -29,30 +25,6 @@ const storedChoice = (main: Page) =>
   })
 const toggleFromTray = (main: Page) =>
   main.evaluate(() => window.__LARKWHEEL__!.emitTo('main', 'tray:toggle-widget', null))
-
-async function api<T>(service: RunningService, account: Account | null, path: string, body?: unknown): Promise<T> {
-  const response = await fetch(`${service.origin}${path}`, {
-    method: body === undefined ? 'GET' : 'POST',
-    headers: {
-      'content-type': 'application/json',
-      ...(account ? { authorization: `Bearer ${account.token}`, 'x-workspace-id': account.workspaceId } : {}),
-    },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`)
-  return (await response.json()) as T
-}
-
-async function register(service: RunningService): Promise<Account> {
-  const email = `widget-${process.pid}-${Date.now()}@example.test`
-  const { token } = await api<{ token: string }>(service, null, '/api/auth/register', {
-    email,
-    name: 'Widget Tester',
-    password: 'password-123',
-  })
-  const workspaces = await api<Array<{ id: string }>>(service, { token, workspaceId: '' }, '/api/workspaces')
-  return { token, workspaceId: workspaces[0]!.id }
-}
 
 type Entry = { id: string; description?: string | null; startTime: string } | null
 const currentEntry = (service: RunningService, account: Account) => api<Entry>(service, account, '/api/time-entries/current')
@@ -69,7 +41,7 @@ describe('the floating widget in the shell', () => {
     service = await startService()
     // No Secret Service on this machine: the shell keeps the token in memory.
     env = { ...home.env, LARKWHEEL_API_BASE: service.origin }
-    account = await register(service)
+    account = await register(service, 'Widget Tester')
     app = await launchShell({ env })
     // Nobody is signed in yet: the widget window's guard has sent it to the sign-in page.
     const widget = await app.page('widget')

@@ -12,8 +12,11 @@ export interface RunningService {
   stop(): Promise<void>
 }
 
-/** `timeZone` is the service's process zone, in which it buckets days (UTC unless a test needs another). */
-export async function startService(timeZone = 'UTC'): Promise<RunningService> {
+/**
+ * `timeZone` is the service's process zone, in which it buckets days (UTC unless a test needs another);
+ * `staticDir` the web build it serves (the repository's own unless a test made another).
+ */
+export async function startService(timeZone = 'UTC', staticDir = 'web/dist'): Promise<RunningService> {
   if (!existsSync(`${repoRoot}web/dist/index.html`)) throw new Error('web/dist is missing: run "npm run build:web" first')
   const child = spawn(
     process.execPath,
@@ -25,7 +28,7 @@ export async function startService(timeZone = 'UTC'): Promise<RunningService> {
       '0',
       '--test-mode',
       '--static',
-      'web/dist',
+      staticDir,
       // The app is served by the service itself: its requests are same-origin and need no allowed origin.
     ],
     { cwd: repoRoot, env: { ...process.env, TZ: timeZone }, stdio: ['ignore', 'pipe', 'pipe'] },

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "../shell/builder.h"
+#include "../shell/restart.h"
 #include "../shell/scheme_handler.h"
 #include "../shell/termination_signals.h"
 #include "../shell/services/global_shortcut_service.h"
@@ -57,6 +58,7 @@ config::Context run_inner(const assets::AssetRecord& assets) {
 }
 
 void run(int& argc, char** argv) {
+    shell::wait_for_replaced_process();
     prepare_web_engine();
     QApplication qt(argc, argv);
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QMetaObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineProfile>
@@ -17,6 +16,7 @@
 
 #include "downloads.h"
 #include "origin.h"
+#include "restart.h"
 #include "scheme_handler.h"
 #include "services/notifications/dbus_notifier.h"
 #include "services/notifications/desktop_notifications.h"
@@ -158,7 +158,8 @@ int App::run(RunEventHandler handler) {
         if (run_handler_) run_handler_(*this, RunEvent::Ready);
     });
     const int code = QApplication::exec();
-    if (restart_requested_) QProcess::startDetached(executable_, QApplication::arguments().mid(1));
+    if (restart_requested_ && !start_replacement(executable_, QApplication::arguments().mid(1)))
+        std::fprintf(stderr, "the restart could not start %s\n", qPrintable(executable_));
     return code;
 }
 

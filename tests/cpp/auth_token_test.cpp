@@ -2,6 +2,7 @@
 
 #include "app_fixture.h"
 #include "fake_service.h"
+#include "lib/auth_token.h"
 #include "lib/commands.h"
 
 using larkwheel::shell::Invocation;
@@ -94,6 +95,23 @@ TEST(AuthToken, SignOutAfterASlowStartRemovesTheStoredItem) {
     EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kAuthTokenAccount).status,
               larkwheel_lib::macos::SecretRead::Status::Missing);
     EXPECT_TRUE(call(f, "get_auth_token").isNull());
+}
+
+TEST(AuthToken, AReadStartedAtLaunchAnswersThePageWithoutASecondRead) {
+    AppFixture f;
+    f.secrets->write(larkwheel_lib::macos::kAuthTokenAccount, "from-an-earlier-run");
+    f.secrets->calls.clear();
+    f.secrets->hold();
+    larkwheel_lib::prefetch_auth_token(*f.app);
+    std::optional<larkwheel::shell::InvokeResult> main_page, widget_page;
+    start(f, "get_auth_token", {}, main_page);
+    start(f, "get_auth_token", {}, widget_page);
+    EXPECT_FALSE(main_page || widget_page);
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return main_page && widget_page; }));
+    EXPECT_EQ(main_page->value, QJsonValue("from-an-earlier-run"));
+    EXPECT_EQ(widget_page->value, QJsonValue("from-an-earlier-run"));
+    EXPECT_EQ(f.secrets->calls, (std::vector<QString>{"read auth-token"}));
 }
 
 TEST(AuthToken, ReadsAfterASetAnswerItWithoutAskingTheStore) {

@@ -2,7 +2,7 @@
 // asset lookup finds "<route>/index.html", plus the build manifest under "_app/builds".
 import { createHash } from 'node:crypto'
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
-import { join } from 'node:path'
+import { join, resolve } from 'node:path'
 import type { Plugin, ResolvedConfig } from 'vite'
 import { prerenderedRoutes } from '../core/routes-list'
 
@@ -15,7 +15,7 @@ export function routeShells(): Plugin {
       config = resolved
     },
     closeBundle() {
-      const outDir = join(config.root, config.build.outDir)
+      const outDir = resolve(config.root, config.build.outDir)
       const shell = readFileSync(join(outDir, 'index.html'))
       for (const name of ['200.html', '404.html']) writeFileSync(join(outDir, name), shell)
       for (const route of prerenderedRoutes) {

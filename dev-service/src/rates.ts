@@ -15,8 +15,12 @@ export function readRate(store: Store, body: Record<string, unknown>): Rate {
   return { id: store.nextId('rate'), rate, effectiveFrom }
 }
 
+/** Newest effective day first; of steps for the same day, the one added last (ids are not ordered as text). */
 export function sortRates<T extends Rate>(rates: T[]): T[] {
-  return [...rates].sort((a, b) => (a.effectiveFrom === b.effectiveFrom ? (a.id < b.id ? 1 : -1) : a.effectiveFrom < b.effectiveFrom ? 1 : -1))
+  return rates
+    .map((rate, added) => ({ rate, added }))
+    .sort((a, b) => (a.rate.effectiveFrom === b.rate.effectiveFrom ? b.added - a.added : a.rate.effectiveFrom < b.rate.effectiveFrom ? 1 : -1))
+    .map(({ rate }) => rate)
 }
 
 /** Removes a step by id, or answers 404. */

@@ -35,6 +35,11 @@ const cases: Case[] = [
   { name: 'a step applies from its first day on', project: [step(3000, '2026-03-10')], workspace: [step(1000)], expected: { total: 3000, currency: 'EUR' } },
   { name: 'a step from a later day does not apply yet', project: [step(3000, '2026-03-11')], workspace: [step(1000)], expected: { total: 1000, currency: 'CZK' } },
   { name: 'the newest step in force wins', project: [step(3000, '2026-01-01'), step(3500, '2026-03-01'), step(9999, '2026-04-01')], expected: { total: 3500, currency: 'EUR' } },
+  {
+    name: 'of two steps for the same day, the one added last wins',
+    project: [step(3000, '2026-03-01', 'rate_98'), step(3500, '2026-03-01', 'rate_103')],
+    expected: { total: 3500, currency: 'EUR' },
+  },
   { name: 'a tag step not yet in force falls back to the project rate', project: [step(3000)], projectTags: [tagStep('a', 8000, '2026-04-01')], tags: ['a'], expected: { total: 3000, currency: 'EUR' } },
   { name: 'an unbillable entry earns nothing', project: [step(3000)], billable: false, expected: undefined },
   { name: 'a running entry earns nothing', project: [step(3000)], running: true, expected: undefined },

@@ -1,16 +1,14 @@
 // One record's own rate history: its steps, the form that adds one, and deleting a step.
 import { reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
-import { beginRequest } from '../../core/latest-request'
+import { beginRequest, instanceKind } from '../../core/latest-request'
 import { showToast } from '../../core/ui/toast'
 import type { Rate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm } from './rate-form'
 import type { RateHistorySource } from './rate-source'
 
-let instances = 0
-
 /** Loads the history whenever the source is set or replaced; only the newest load's answer is shown. */
 export function useRateHistory(source: Ref<RateHistorySource | null>) {
-  const requestKind = `rate-history-${++instances}`
+  const requestKind = instanceKind('rate-history')
   const steps = shallowRef<Rate[]>([])
   const form = reactive(newRateForm())
   const adding = ref(false)

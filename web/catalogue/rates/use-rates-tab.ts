@@ -17,12 +17,13 @@ export function useRatesTab(record: Readonly<Ref<{ id: string } | null>>, reques
   const { tags, fetch: fetchTags } = useTags()
   const loaded = shallowRef<{ id: string } | null>(null)
 
-  // Every new or replaced record loads both histories again, once the tag list is there.
+  // Every new or replaced record loads both histories again, once the tag list is there. A record replaced
+  // meanwhile wins: binding the older one late would show its rates, and add to it, on the newer one's page.
   watch(
     record,
     async (current) => {
       await fetchTags()
-      loaded.value = current
+      if (record.value === current) loaded.value = current
     },
     { immediate: true },
   )

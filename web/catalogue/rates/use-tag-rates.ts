@@ -1,13 +1,11 @@
 // The per-tag rate histories inside one project or client: one list from the service grouped by tag,
 // one form per tag, and which tag rows are open.
 import { computed, reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
-import { beginRequest } from '../../core/latest-request'
+import { beginRequest, instanceKind } from '../../core/latest-request'
 import { showToast } from '../../core/ui/toast'
 import type { Tag, TagRate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm, type RateForm } from './rate-form'
 import type { RateHistorySource } from './rate-source'
-
-let instances = 0
 
 /** Groups steps by tag, each group in the service's order. */
 export function groupByTag(steps: readonly TagRate[]): Map<string, TagRate[]> {
@@ -17,7 +15,7 @@ export function groupByTag(steps: readonly TagRate[]): Map<string, TagRate[]> {
 }
 
 export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags: Readonly<Ref<readonly Tag[]>>) {
-  const requestKind = `tag-rates-${++instances}`
+  const requestKind = instanceKind('tag-rates')
   const steps = shallowRef<TagRate[]>([])
   const forms = reactive<Record<string, RateForm>>({})
   const expanded = ref(new Set<string>())

@@ -58,6 +58,18 @@ describe('own rate history', () => {
     expect(showToast).toHaveBeenCalledWith({ title: 'Failed to add rate', color: 'error' })
   })
 
+  it('adds one step when the form is submitted again while the first add is under way', async () => {
+    const answer = deferred<unknown>()
+    const fake: RateHistorySource = { list: vi.fn(async () => []), add: vi.fn(() => answer.promise), remove: vi.fn() }
+    const history = useRateHistory(shallowRef(fake))
+    history.form.display = '20'
+    const first = history.add()
+    void history.add()
+    answer.resolve({})
+    await first
+    expect(fake.add).toHaveBeenCalledTimes(1)
+  })
+
   it("never lets an older record's late answer replace the newer one's", async () => {
     const slow = deferred<Rate[]>()
     const older: RateHistorySource = { list: () => slow.promise, add: vi.fn(), remove: vi.fn() }

@@ -32,7 +32,8 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
   async function add(): Promise<void> {
     const current = source.value
     const body = rateRequest(form)
-    if (!current || !body) return
+    // Enter in the amount field submits again while the button shows progress: one step per add.
+    if (!current || !body || adding.value) return
     adding.value = true
     try {
       await current.add(body)

@@ -20,6 +20,8 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
   const forms = reactive<Record<string, RateForm>>({})
   const expanded = ref(new Set<string>())
   const byTag = computed(() => groupByTag(steps.value))
+  // Tags whose add is under way: their button has no progress, so a second press would add the step twice.
+  const adding = new Set<string>()
 
   // Forms of tags that already have one keep what was typed into them.
   watch(
@@ -53,7 +55,8 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
     const current = source.value
     const form = forms[tagId]
     const body = form && rateRequest(form, tagId)
-    if (!current || !form || !body) return
+    if (!current || !form || !body || adding.has(tagId)) return
+    adding.add(tagId)
     try {
       await current.add(body)
       resetRateForm(form)
@@ -61,6 +64,8 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
       showToast({ title: 'Tag rate added', color: 'success' })
     } catch {
       showToast({ title: 'Failed to add tag rate', color: 'error' })
+    } finally {
+      adding.delete(tagId)
     }
   }
 

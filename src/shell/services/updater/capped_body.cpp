@@ -11,7 +11,8 @@ void read_capped_body(QNetworkReply* reply, qint64 max_bytes, BodyDone done) {
     const auto check_size = [reply, max_bytes, too_large](qint64 size) {
         if (size <= max_bytes || *too_large) return;
         *too_large = true;
-        reply->abort();  // finishes the reply, which answers
+        // Aborted from the event loop, not inside the reply's own signal; the abort finishes it.
+        QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
                      [reply, check_size] { check_size(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });

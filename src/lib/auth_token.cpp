@@ -71,10 +71,12 @@ void get_auth_token(App& app, const Reply& reply) {
         if (!legacy.isEmpty()) {
             const bool moved = store.write(macos::kAuthTokenAccount, legacy.toUtf8());
             return [&app, legacy, moved] {
+                AuthTokenState& state = token_state(app);
                 // A refused move lets the file's token stand for the item; the next command retries.
-                if (moved && !token_state(app).legacy_move_done) forget_legacy_token(app);
-                if (moved && !token_state(app).known) token_state(app).known = legacy;
-                answer_waiting(app, legacy);
+                if (moved && !state.legacy_move_done) forget_legacy_token(app);
+                if (moved && !state.known) state.known = legacy;
+                // A token set while the move was under way is newer.
+                answer_waiting(app, state.known ? as_answer(*state.known) : QJsonValue(legacy));
             };
         }
         const SecretRead item = store.read(macos::kAuthTokenAccount);

@@ -97,6 +97,20 @@ TEST(AuthToken, SignOutAfterASlowStartRemovesTheStoredItem) {
     EXPECT_TRUE(call(f, "get_auth_token").isNull());
 }
 
+TEST(AuthToken, ASignInDuringTheLegacyMoveIsWhatTheWaitingReadAnswers) {
+    AppFixture f;
+    f.write_file("auth.json", {{"token", "old"}});
+    f.secrets->hold();
+    std::optional<larkwheel::shell::InvokeResult> read, signed_in;
+    start(f, "get_auth_token", {}, read);
+    start(f, "set_auth_token", {{"token", "new"}}, signed_in);
+    f.secrets->release();
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return read && signed_in; }));
+    EXPECT_EQ(read->value, QJsonValue("new"));
+    EXPECT_EQ(call(f, "get_auth_token"), QJsonValue("new"));
+    EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kAuthTokenAccount).data, "new");
+}
+
 TEST(AuthToken, AReadStartedAtLaunchAnswersThePageWithoutASecondRead) {
     AppFixture f;
     f.secrets->write(larkwheel_lib::macos::kAuthTokenAccount, "from-an-earlier-run");

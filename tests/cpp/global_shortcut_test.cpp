@@ -36,14 +36,20 @@ INSTANTIATE_TEST_SUITE_P(
                     AcceleratorCase{"empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+/// Grabs as X11 does: refused for keys another application holds, granted again to their holder.
 class FakeGrabber : public KeyGrabber {
 public:
-    explicit FakeGrabber(std::set<std::uint32_t>* held) : held_(held) {}
-    bool grab(const Accelerator& a) override { return held_->insert(a.keysym).second; }
+    FakeGrabber(std::set<std::uint32_t>* held, std::set<std::uint32_t> others) : held_(held), others_(std::move(others)) {}
+    bool grab(const Accelerator& a) override {
+        if (others_.count(a.keysym)) return false;
+        held_->insert(a.keysym);
+        return true;
+    }
     void ungrab(const Accelerator& a) override { held_->erase(a.keysym); }
 
 private:
     std::set<std::uint32_t>* held_;
+    std::set<std::uint32_t> others_;
 };
 
 InvokeResult call(GlobalShortcutService& service, App& app, const QString& command, const QJsonObject& args) {
@@ -54,10 +60,10 @@ InvokeResult call(GlobalShortcutService& service, App& app, const QString& comma
 
 TEST(GlobalShortcuts, RegisterGrabsAndUnregisterReleases) {
     App app({}, {}, nullptr, nullptr);
-    std::set<std::uint32_t> held{'x'};  // held by another application
-    GlobalShortcutService service([&](KeyGrabber::Handler) { return std::make_unique<FakeGrabber>(&held); });
+    std::set<std::uint32_t> held;
+    GlobalShortcutService service([&](KeyGrabber::Handler) { return std::make_unique<FakeGrabber>(&held, std::set<std::uint32_t>{'x'}); });
     EXPECT_TRUE(call(service, app, "register", {{"shortcuts", QJsonArray{"Alt+KeyK", "Alt+KeyJ"}}}).ok);
-    EXPECT_EQ(held, (std::set<std::uint32_t>{'x', 'k', 'j'}));
+    EXPECT_EQ(held, (std::set<std::uint32_t>{'k', 'j'}));
     EXPECT_EQ(call(service, app, "is_registered", {{"shortcut", "Alt+KeyK"}}).value, QJsonValue(true));
     EXPECT_EQ(call(service, app, "register", {{"shortcuts", QJsonArray{"Alt+KeyK"}}}).error,
               "shortcut Alt+KeyK is already registered");
@@ -65,10 +71,22 @@ TEST(GlobalShortcuts, RegisterGrabsAndUnregisterReleases) {
               "shortcut Alt+KeyX is held by another application");
     EXPECT_EQ(call(service, app, "register", {{"shortcuts", QJsonArray{"Alt+Nope"}}}).error, "invalid shortcut Alt+Nope");
     call(service, app, "unregister", {{"shortcuts", QJsonArray{"Alt+KeyJ"}}});
-    EXPECT_EQ(held, (std::set<std::uint32_t>{'x', 'k'}));
+    EXPECT_EQ(held, (std::set<std::uint32_t>{'k'}));
     call(service, app, "unregister_all", {});
-    EXPECT_EQ(held, (std::set<std::uint32_t>{'x'}));
+    EXPECT_EQ(held, (std::set<std::uint32_t>{}));
     EXPECT_EQ(call(service, app, "is_registered", {{"shortcut", "Alt+KeyK"}}).value, QJsonValue(false));
+}
+
+TEST(GlobalShortcuts, AnotherSpellingOfAHeldCombinationIsRefused) {
+    App app({}, {}, nullptr, nullptr);
+    std::set<std::uint32_t> held;
+    GlobalShortcutService service([&](KeyGrabber::Handler) { return std::make_unique<FakeGrabber>(&held, std::set<std::uint32_t>{}); });
+    EXPECT_TRUE(call(service, app, "register", {{"shortcuts", QJsonArray{"Shift+Alt+X"}}}).ok);
+    EXPECT_EQ(call(service, app, "register", {{"shortcuts", QJsonArray{"Alt+Shift+KeyX"}}}).error,
+              "shortcut Alt+Shift+KeyX is already registered");
+    call(service, app, "unregister", {{"shortcuts", QJsonArray{"Alt+Shift+KeyX"}}});
+    EXPECT_EQ(held, (std::set<std::uint32_t>{'x'}));  // the first registration still has its grab
+    EXPECT_EQ(call(service, app, "is_registered", {{"shortcut", "Shift+Alt+X"}}).value, QJsonValue(true));
 }
 
 TEST(GlobalShortcuts, WithoutX11RegisteringFailsClearly) {

@@ -33,7 +33,9 @@ std::optional<QString> GlobalShortcutService::register_one(App& app, const QStri
     if (!grabber_) return QStringLiteral("global shortcuts need an X11 display, and this session has none");
     const auto accelerator = parse_accelerator(shortcut);
     if (!accelerator) return "invalid shortcut " + shortcut;
-    if (registered_.count(shortcut)) return "shortcut " + shortcut + " is already registered";
+    // Two spellings of one combination share one grab, which the first unregister would release.
+    for (const auto& [text, registration] : registered_)
+        if (registration.accelerator == *accelerator) return "shortcut " + shortcut + " is already registered";
     if (!grabber_->grab(*accelerator)) return "shortcut " + shortcut + " is held by another application";
     registered_[shortcut] = {*accelerator, window};
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 
 #include "../app.h"
+#include "updater/capped_body.h"
 #include "updater/installer.h"
 
 namespace larkwheel::shell {
@@ -30,20 +31,17 @@ void trust_test_authority(QNetworkRequest& request) {
     request.setSslConfiguration(ssl);
 }
 
-/// GETs `url` over https only, following no redirect to anything else, and hands over the body.
-void fetch(QNetworkAccessManager& network, const QUrl& url, std::function<void(std::optional<QByteArray>, QString)> done) {
+/// GETs `url` over https only, following no redirect to anything else, and hands over a body of
+/// at most `max_bytes`.
+void fetch(QNetworkAccessManager& network, const QUrl& url, qint64 max_bytes, updater::BodyDone done) {
     if (!updater::is_secure_url(url)) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     trust_test_authority(request);
     auto* reply = network.get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200 || !updater::is_secure_url(reply->url())) {
-            return done(std::nullopt, QStringLiteral("The update server could not be reached: ") + reply->errorString());
-        }
-        done(reply->readAll(), {});
+    updater::read_capped_body(reply, max_bytes, [reply, done = std::move(done)](std::optional<QByteArray> body, QString error) {
+        if (body && !updater::is_secure_url(reply->url())) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
+        done(std::move(body), std::move(error));
     });
 }
 
@@ -70,7 +68,7 @@ void UpdaterService::check(App& app, const Reply& reply) {
     const auto& endpoints = app.context().updater.endpoints;
     if (endpoints.empty()) return reply(InvokeResult::failure(QStringLiteral("No update feed is configured")));
     const QString running = app.context().package.version;
-    fetch(network(), QUrl(test_setting("LARKWHEEL_TEST_UPDATE_FEED", endpoints.front())), [this, reply, running](std::optional<QByteArray> body, QString error) {
+    fetch(network(), QUrl(test_setting("LARKWHEEL_TEST_UPDATE_FEED", endpoints.front())), updater::kMaxFeedBytes, [this, reply, running](std::optional<QByteArray> body, QString error) {
         if (!body) return reply(InvokeResult::failure(error));
         const auto answer = updater::read_feed(*body, running, updater::current_platform());
         if (const auto* failed = std::get_if<updater::FeedError>(&answer)) return reply(InvokeResult::failure(failed->message));
@@ -93,7 +91,7 @@ void UpdaterService::download_and_install(App& app, const Reply& reply) {
     if (public_key.trimmed().isEmpty()) return reply(InvokeResult::failure(QStringLiteral("No update public key is configured")));
     installing_ = true;
     const updater::Offer offer = *offer_;
-    fetch(network(), offer.url, [this, reply, offer, public_key](std::optional<QByteArray> package, QString error) {
+    fetch(network(), offer.url, updater::kMaxPackageBytes, [this, reply, offer, public_key](std::optional<QByteArray> package, QString error) {
         installing_ = false;
         if (!package) return reply(InvokeResult::failure(error));
         if (auto refused = updater::install_package(*package, offer.signature, public_key,

@@ -130,7 +130,8 @@ describe('look-ups', () => {
     await req(ada, 'PATCH', `/api/integrations/${id}/tag-mappings`, { tag_1: '9', tag_2: 10, tag_3: null })
     await req(ada, 'PATCH', `/api/integrations/${id}/project-mappings`, { '4': 'prj_1' })
     await req(ada, 'PATCH', `/api/integrations/${id}/activity-mappings`, { default: 9, workspaces: { ws_1: '10' }, projects: {} })
-    const fields = { tags: [{ tagId: 'tag_1', fieldId: 3, value: '1', format: 'bool' }], billable: { fieldId: 4, trueValue: 'Regular' } }
+    const { tags } = await seed(base, { tags: [{ email: ada.email, name: 'overtime' }] })
+    const fields = { tags: [{ tagId: tags[0]!.id, fieldId: 3, value: '1', format: 'bool' }], billable: { fieldId: 4, trueValue: 'Regular' } }
     await req(ada, 'PATCH', `/api/integrations/${id}/custom-field-mappings`, fields)
     const instance = (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
     expect(instance).toMatchObject({
@@ -144,6 +145,21 @@ describe('look-ups', () => {
     const replaced = (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
     expect(replaced.tagMappings).toEqual({})
     expect(replaced.customFieldMappings).toEqual({ tags: [] })
+  })
+
+  it('keeps the custom-field rows of tags that exist, whichever workspace they are in, and drops those of deleted tags', async () => {
+    const id = await connect()
+    const { workspaces, tags } = await seed(base, {
+      workspaces: [{ name: 'Crew', owner: ada.email }],
+      tags: [{ email: ada.email, name: 'home' }, { email: ada.email, name: 'gone' }, { email: ada.email, workspace: 'Crew', name: 'crew' }],
+    })
+    const [home, gone, crew] = tags.map((t) => t.id)
+    expect(workspaces).toHaveLength(1)
+    expect((await req(ada, 'DELETE', `/api/tags/${gone}`)).status).toBe(204)
+    const row = (tagId: string | undefined) => ({ tagId, fieldId: 3, value: '1' })
+    await req(ada, 'PATCH', `/api/integrations/${id}/custom-field-mappings`, { tags: [row(home), row(gone), row(crew)] })
+    const instance = (await req(ada, 'GET', '/api/integrations')).body[0].instances[0]
+    expect(instance.customFieldMappings).toEqual({ tags: [row(home), row(crew)] })
   })
 
   it.each([

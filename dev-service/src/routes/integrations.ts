@@ -99,8 +99,11 @@ const optionalText = (value: unknown, key: string): string | undefined => {
 }
 const withoutUndefined = (record: Record<string, unknown>) => Object.fromEntries(Object.entries(record).filter(([, v]) => v !== undefined))
 
-/** Tag rows need a tag, a field and a value; the billable row a field and at least one of its two values. */
-function customFieldMappings(value: unknown): Record<string, unknown> {
+/**
+ * Tag rows need a tag, a field and a value; the billable row a field and at least one of its two values.
+ * Rows of tags deleted since are dropped: the page sends back the rows of tags it does not list.
+ */
+function customFieldMappings(store: Store, value: unknown): Record<string, unknown> {
   const body = plainObject(value, 'customFieldMappings')
   const rows = body.tags ?? []
   if (!Array.isArray(rows)) throw badRequest('tags must be a list')
@@ -110,7 +113,7 @@ function customFieldMappings(value: unknown): Record<string, unknown> {
     if (typeof row.tagId !== 'string' || !row.tagId || value === undefined) throw badRequest('Each tag mapping needs a tagId, a fieldId and a value')
     return withoutUndefined({ tagId: row.tagId, fieldId: fieldId(row.fieldId, 'fieldId'), value, format: optionalText(row.format, 'format') })
   })
-  const mappings: Record<string, unknown> = { tags }
+  const mappings: Record<string, unknown> = { tags: tags.filter((row) => store.tags.has(row.tagId as string)) }
   if (body.billable !== undefined && body.billable !== null) {
     const billable = plainObject(body.billable, 'billable')
     const trueValue = optionalText(billable.trueValue, 'trueValue')
@@ -273,7 +276,7 @@ export function integrationRoutes(router: Router, app: App): void {
 
   router.patch('/api/integrations/:instanceId/custom-field-mappings', async (ctx) => {
     const connection = ownConnection(store, caller(ctx), ctx.params.instanceId!)
-    connection.customFieldMappings = customFieldMappings(await ctx.body())
+    connection.customFieldMappings = customFieldMappings(store, await ctx.body())
     return connectionJson(connection)
   })
 

@@ -41,6 +41,11 @@ const scenarios: Array<[string, Step[]]> = [
     'flush 200 ms after a change saves at once and not again after the delay',
     [['change'], ['wait', 200], ['flush'], ['saves', [1]], ['resolve'], ['wait', 5000], ['saves', [1]]],
   ],
+  [
+    'a follow-up save that fails keeps "error" when the delay of its change runs out',
+    [['change'], ['wait', 600], ['change'], ['wait', 100], ['resolve'], ['saves', [1, 2]], ['reject'], ['status', 'error'],
+     ['wait', 5000], ['saves', [1, 2]], ['status', 'error']],
+  ],
   ['flush with nothing pending saves nothing', [['flush'], ['wait', 5000], ['saves', []], ['status', 'idle']]],
   [
     'flush during a save waits for it instead of starting another',

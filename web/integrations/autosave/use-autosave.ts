@@ -57,7 +57,9 @@ export function createAutosave(save: () => Promise<unknown>, { delay = 600, save
     dirty = true
     if (status.value === 'error') status.value = 'idle'
     clearTimeout(debounceTimer)
-    debounceTimer = setTimeout(() => void run(), delay)
+    // Through flush: a follow-up save may already have taken this change (and perhaps failed), and
+    // a run with nothing pending would report "saved".
+    debounceTimer = setTimeout(() => void flush(), delay)
   }
 
   function flush(): Promise<void> {

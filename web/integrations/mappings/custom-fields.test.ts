@@ -51,23 +51,16 @@ describe('custom-field body', () => {
   const stored: CustomFieldMappings = {
     tags: [
       { tagId: 'design', fieldId: 3, value: '1', format: 'bool' },
-      { tagId: 'deleted', fieldId: 4, value: 'Travel' },
+      { tagId: 'elsewhere', fieldId: 4, value: 'Travel' },
       { tagId: 'travel', fieldId: 4, value: 'Travel' },
     ],
     billable: { fieldId: 5, trueValue: 'yes' },
   }
-  const tags = new Set(['design', 'travel', 'empty'])
 
-  it('round-trips a stored map, minus the rows of deleted tags', () => {
+  it('round-trips a stored map, with the rows of tags of other workspaces', () => {
     const copy = readCustomFieldCopy(stored)
     expect(copy.billable).toEqual({ fieldId: 5, trueValue: 'yes', falseValue: '', format: null })
-    expect(customFieldBody(copy, tags)).toEqual({
-      tags: [
-        { tagId: 'design', fieldId: 3, value: '1', format: 'bool' },
-        { tagId: 'travel', fieldId: 4, value: 'Travel' },
-      ],
-      billable: { fieldId: 5, trueValue: 'yes' },
-    })
+    expect(customFieldBody(copy)).toEqual(stored)
   })
 
   it.each<[string, Parameters<typeof customFieldBody>[0]['billable'], CustomFieldMappings['billable']]>([
@@ -76,7 +69,7 @@ describe('custom-field body', () => {
     ['only the not-billable value', { fieldId: 3, trueValue: '', falseValue: '0', format: null }, { fieldId: 3, falseValue: '0' }],
     ['both values and a type', { fieldId: 9, trueValue: '1', falseValue: '0', format: 'bool' }, { fieldId: 9, trueValue: '1', falseValue: '0', format: 'bool' }],
   ])('billable with %s', (_name, billable, sent) => {
-    expect(customFieldBody({ tags: {}, billable }, tags).billable).toEqual(sent)
+    expect(customFieldBody({ tags: {}, billable }).billable).toEqual(sent)
   })
 
   it('drops incomplete tag rows', () => {
@@ -89,7 +82,6 @@ describe('custom-field body', () => {
         },
         billable: { fieldId: null, trueValue: '', falseValue: '', format: null },
       },
-      tags,
     )
     expect(body).toEqual({ tags: [{ tagId: 'travel', fieldId: 4, value: 'Regular' }] })
   })

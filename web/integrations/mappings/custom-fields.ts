@@ -1,5 +1,5 @@
 // Custom-field mappings as the screen edits them, the rules that decide what a row offers, and the
-// body that is sent: only complete rows of tags that still exist.
+// body that is sent: only complete rows.
 import type { CustomFieldMappings, ExternalCustomField } from '@/core/integration-types'
 
 export const YES_NO = 'bool'
@@ -76,10 +76,14 @@ export function readCustomFieldCopy(mappings: CustomFieldMappings | undefined): 
   }
 }
 
-/** Rows that do not qualify are left out, so that saving removes them on the service. */
-export function customFieldBody(copy: CustomFieldCopy, tagIds: ReadonlySet<string>): CustomFieldMappings {
+/**
+ * Incomplete rows are left out, so that saving removes them on the service. Rows of tags the screen
+ * does not list are sent as stored: a connection serves every workspace, and the screen lists only
+ * the active one's tags (the service drops the rows of deleted tags).
+ */
+export function customFieldBody(copy: CustomFieldCopy): CustomFieldMappings {
   const tags = Object.entries(copy.tags)
-    .filter(([tagId, row]) => tagIds.has(tagId) && row.fieldId !== null && row.value !== '')
+    .filter(([, row]) => row.fieldId !== null && row.value !== '')
     .map(([tagId, row]) => ({ tagId, fieldId: row.fieldId!, value: row.value, ...(row.format ? { format: row.format } : {}) }))
   const { fieldId, trueValue, falseValue, format } = copy.billable
   if (fieldId === null || (trueValue === '' && falseValue === '')) return { tags }

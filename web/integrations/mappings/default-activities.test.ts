@@ -18,7 +18,7 @@ const connection = (activityMappings: ActivityMappings): IntegrationConnection =
   customFieldMappings: {},
 })
 
-const copy = (fallback: string | null, workspace: string | null): DefaultActivities => ({ fallback, workspace, projects: {} })
+const copy = (fallback: string | null, workspace: string | null): DefaultActivities => ({ fallback, workspaceId: 'w1', workspace, projects: {} })
 
 describe('first options of the default-activity rows', () => {
   it.each<[string, DefaultActivities, string, string]>([
@@ -38,17 +38,17 @@ describe('default activities read and sent', () => {
   const stored = connection({ default: 3, workspaces: { w1: '7', w2: 8 }, projects: { p1: 12, p2: '' } })
 
   it('reads numbers or strings as strings, the active workspace only, and drops empty project entries', () => {
-    expect(readDefaultActivities(stored, 'w1')).toEqual({ fallback: '3', workspace: '7', projects: { p1: '12' } })
-    expect(readDefaultActivities(stored, null)).toEqual({ fallback: '3', workspace: null, projects: { p1: '12' } })
-    expect(readDefaultActivities(undefined, 'w1')).toEqual({ fallback: null, workspace: null, projects: {} })
+    expect(readDefaultActivities(stored, 'w1')).toEqual({ fallback: '3', workspaceId: 'w1', workspace: '7', projects: { p1: '12' } })
+    expect(readDefaultActivities(stored, null)).toEqual({ fallback: '3', workspaceId: null, workspace: null, projects: { p1: '12' } })
+    expect(readDefaultActivities(undefined, 'w1')).toEqual({ fallback: null, workspaceId: 'w1', workspace: null, projects: {} })
   })
 
-  it.each<[string, DefaultActivities, string | null, ActivityMappings]>([
-    ['replaces only the active workspace', { fallback: '3', workspace: '9', projects: { p1: '12' } }, 'w1', { default: '3', workspaces: { w1: '9', w2: 8 }, projects: { p1: '12' } }],
-    ['drops the active workspace when unset', { fallback: '3', workspace: null, projects: {} }, 'w1', { default: '3', workspaces: { w2: 8 }, projects: {} }],
-    ['leaves out an unset fallback', { fallback: null, workspace: null, projects: {} }, 'w2', { workspaces: { w1: '7' }, projects: {} }],
-    ['keeps every workspace without an active one', { fallback: null, workspace: null, projects: {} }, null, { workspaces: { w1: '7', w2: 8 }, projects: {} }],
-  ])('%s', (_name, working, workspaceId, body) => {
-    expect(defaultActivitiesBody(working, stored, workspaceId)).toEqual(body)
+  it.each<[string, DefaultActivities, ActivityMappings]>([
+    ['replaces only the active workspace', { fallback: '3', workspaceId: 'w1', workspace: '9', projects: { p1: '12' } }, { default: '3', workspaces: { w1: '9', w2: 8 }, projects: { p1: '12' } }],
+    ['drops the active workspace when unset', { fallback: '3', workspaceId: 'w1', workspace: null, projects: {} }, { default: '3', workspaces: { w2: 8 }, projects: {} }],
+    ['leaves out an unset fallback', { fallback: null, workspaceId: 'w2', workspace: null, projects: {} }, { workspaces: { w1: '7' }, projects: {} }],
+    ['keeps every workspace without an active one', { fallback: null, workspaceId: null, workspace: null, projects: {} }, { workspaces: { w1: '7', w2: 8 }, projects: {} }],
+  ])('%s', (_name, working, body) => {
+    expect(defaultActivitiesBody(working, stored)).toEqual(body)
   })
 })

@@ -5,6 +5,8 @@ import { activityId, activityName } from './mapping-records'
 
 export interface DefaultActivities {
   fallback: string | null
+  /** The workspace whose default `workspace` is: the one active when the copy was read. */
+  workspaceId: string | null
   workspace: string | null
   projects: Record<string, string>
 }
@@ -18,17 +20,18 @@ export function readDefaultActivities(connection: IntegrationConnection | undefi
   }
   return {
     fallback: activityId(mappings.default),
+    workspaceId,
     workspace: workspaceId ? activityId(mappings.workspaces?.[workspaceId]) : null,
     projects,
   }
 }
 
-/** Other workspaces' defaults stay as stored; only the active workspace's entry is replaced. */
-export function defaultActivitiesBody(
-  copy: DefaultActivities,
-  connection: IntegrationConnection | undefined,
-  workspaceId: string | null,
-): ActivityMappings {
+/**
+ * Other workspaces' defaults stay as stored; only the entry of the copy's workspace is replaced, so a
+ * switch before the save cannot move the choice to the newly active workspace.
+ */
+export function defaultActivitiesBody(copy: DefaultActivities, connection: IntegrationConnection | undefined): ActivityMappings {
+  const { workspaceId } = copy
   const workspaces: Record<string, string | number | null> = { ...(connection?.activityMappings.workspaces ?? {}) }
   if (workspaceId) {
     delete workspaces[workspaceId]

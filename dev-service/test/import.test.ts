@@ -104,6 +104,8 @@ describe('POST /api/time-entries/import', () => {
     ['an unknown action', importBody([row({ projectName: 'P' })], { P: { action: 'merge' } }), 'Project mapping of "P" must have the action match, create or skip'],
     ['a match without an id', importBody([row()], {}, { t: { action: 'match' } }), 'Tag mapping of "t" needs matchedId'],
     ['a match naming nothing here', importBody([row({ projectName: 'Old' })], { Old: { action: 'match', matchedId: 'prj_elsewhere' } }), 'Project mapping of "Old" names nothing in this workspace'],
+    ['a project name longer than projects allow', importBody([row({ projectName: 'p'.repeat(201) })]), 'Entry 1: projectName may have at most 200 characters'],
+    ['a tag name longer than tags allow', importBody([row({ tagNames: ['ok', 't'.repeat(101)] })]), 'Entry 1: a tag name may have at most 100 characters'],
   ])('refuses %s with a 400 and stores nothing', async (_case, body, message) => {
     // The first row of every body would create a project and a tag: nothing of it may remain.
     const first = row({ description: 'first', projectName: 'Fresh', tagNames: ['fresh'] })
@@ -113,6 +115,45 @@ describe('POST /api/time-entries/import', () => {
     expect(res.status).toBe(400)
     expect(res.body.statusMessage).toBe(shifted)
     expect(await stored()).toEqual({ entries: [], projects: [], tags: [] })
+  })
+
+  it('lets a member use the projects and tags there are, but create none', async () => {
+    const owner = 'owner@example.test'
+    const { workspaces, tags } = await seed(ctx.base, {
+      users: [{ email: owner }],
+      workspaces: [{ name: 'Team', owner, members: [{ email: ctx.user.email, role: 'member' }] }],
+      projects: [{ email: owner, workspace: 'Team', name: 'Website' }],
+      tags: [{ email: owner, workspace: 'Team', name: 'urgent' }],
+    })
+    const asMember = (body: unknown) => call(ctx.base, '/api/time-entries/import', { token: ctx.user.token, workspace: workspaces[0]!.id, body })
+    const teamState = async () => {
+      const read = (path: string) => call(ctx.base, path, { token: ctx.user.token, workspace: workspaces[0]!.id })
+      const [entries, projectList, tagList] = await Promise.all([read('/api/time-entries?to=2031-01-01'), read('/api/projects'), read('/api/tags')])
+      return { entries: entries.body.entries.length, projects: projectList.body.map((p: any) => p.name), tags: tagList.body.map((t: any) => t.name) }
+    }
+
+    const refused = [
+      [importBody([row({ projectName: 'Website' }), row({ projectName: 'New app' })]), 'create projects'],
+      [importBody([row({ tagNames: ['URGENT', 'fresh'] })]), 'create tags'],
+      [importBody([row({ projectName: 'website' })], { website: { action: 'create' } }), 'create projects'],
+    ] as const
+    for (const [body, what] of refused) {
+      const res = await asMember(body)
+      expect(res.status).toBe(403)
+      expect(res.body.statusMessage).toContain(what)
+    }
+    expect(await teamState()).toEqual({ entries: 0, projects: ['Website'], tags: ['urgent'] })
+
+    const allowed = await asMember(
+      importBody(
+        [row({ projectName: 'website', tagNames: ['URGENT', 'later'] }), row({ projectName: 'Old', tagNames: ['x'], startTime: '2030-02-02T09:00:00Z', endTime: '2030-02-02T10:00:00Z' })],
+        { Old: { action: 'skip' } },
+        { later: { action: 'skip' }, x: { action: 'match', matchedId: tags[0]!.id } },
+      ),
+    )
+    expect(allowed.status).toBe(200)
+    expect(allowed.body).toMatchObject({ created: 2, newProjects: [], newTags: [] })
+    expect(await teamState()).toEqual({ entries: 2, projects: ['Website'], tags: ['urgent'] })
   })
 
   it('lets no viewer import', async () => {

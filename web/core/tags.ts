@@ -7,6 +7,7 @@ export function useTags() {
   return {
     tags: list.items,
     loading: list.loading,
+    failed: list.failed,
     fetch: list.fetch,
     fetchOne: list.fetchOne,
     create: list.create,

@@ -1,7 +1,7 @@
 // The bulk import of time entries: every row and mapping is checked before anything is stored, so
 // that a refused import leaves nothing behind; projects and tags named by the rows are matched,
-// created once per name or left out as the mappings say.
-import { activeWorkspace, TRACKERS, requireRole } from '../access.js'
+// created once per name (by those whose role may create them) or left out as the mappings say.
+import { activeWorkspace, MANAGERS, TRACKERS, requireRole } from '../access.js'
 import type { App } from '../app.js'
 import { pushLink } from '../entries.js'
 import { badRequest, type Router } from '../http.js'
@@ -26,6 +26,10 @@ interface Row {
   tagNames: string[]
   links: Omit<EntryLink, 'pushError' | 'pushedAt'>[]
 }
+
+// The longest names the project and tag routes accept.
+const MAX_PROJECT_NAME = 200
+const MAX_TAG_NAME = 100
 
 const ISO = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(Z|[+-]\d{2}(?::?\d{2})?)?$/i
 
@@ -107,8 +111,12 @@ function readRow(raw: unknown, n: number): Row {
   if (description.length > 3000) throw badRequest(`${where}: description is too long`)
   if (raw.billable !== undefined && raw.billable !== null && typeof raw.billable !== 'boolean') throw badRequest(`${where}: billable must be a boolean`)
   if (!optionalText(raw.projectName)) throw badRequest(`${where}: projectName must be a string`)
+  if (typeof raw.projectName === 'string' && raw.projectName.trim().length > MAX_PROJECT_NAME) {
+    throw badRequest(`${where}: projectName may have at most ${MAX_PROJECT_NAME} characters`)
+  }
   const tagNames = raw.tagNames ?? []
   if (!Array.isArray(tagNames) || tagNames.some((name) => typeof name !== 'string')) throw badRequest(`${where}: tagNames must be a list of names`)
+  if ((tagNames as string[]).some((name) => name.trim().length > MAX_TAG_NAME)) throw badRequest(`${where}: a tag name may have at most ${MAX_TAG_NAME} characters`)
   const links = raw.links ?? []
   if (!Array.isArray(links)) throw badRequest(`${where}: links must be a list`)
   return {
@@ -156,6 +164,8 @@ class NameResolver {
     private create: (name: string) => { id: string },
     /** Tags are unique by name: "create" then takes an existing tag of that name. */
     private uniqueNames: boolean,
+    /** Throws when the caller may not create these records. */
+    private ensureMayCreate: () => void,
   ) {}
 
   private sameName(name: string): Named | undefined {
@@ -165,12 +175,23 @@ class NameResolver {
     return undefined
   }
 
-  /** Fails before anything is stored when a used match names nothing in the workspace. */
+  /** The record of the same name that a name without a match or skip takes, if any. */
+  private existingFor(name: string): Named | undefined {
+    return this.mappings.get(name)?.action === 'create' && !this.uniqueNames ? undefined : this.sameName(name)
+  }
+
+  /**
+   * Fails before anything is stored when a used match names nothing in the workspace, or when a name
+   * would create a record the caller may not create.
+   */
   check(name: string): void {
     const mapping = this.mappings.get(name)
-    if (mapping?.action !== 'match') return
-    for (const record of this.records()) if (record.id === mapping.matchedId && record.workspaceId === this.workspaceId) return
-    throw badRequest(`${this.what} mapping of "${name}" names nothing in this workspace`)
+    if (mapping?.action === 'skip') return
+    if (mapping?.action === 'match') {
+      for (const record of this.records()) if (record.id === mapping.matchedId && record.workspaceId === this.workspaceId) return
+      throw badRequest(`${this.what} mapping of "${name}" names nothing in this workspace`)
+    }
+    if (!this.existingFor(name)) this.ensureMayCreate()
   }
 
   resolve(name: string): string | null {
@@ -179,7 +200,7 @@ class NameResolver {
     let id: string | null = null
     if (mapping?.action === 'match') id = mapping.matchedId!
     else if (mapping?.action !== 'skip') {
-      const existing = mapping?.action === 'create' && !this.uniqueNames ? undefined : this.sameName(name)
+      const existing = this.existingFor(name)
       if (existing) id = existing.id
       else {
         id = this.create(name).id
@@ -217,6 +238,7 @@ export function importRoutes(router: Router, app: App): void {
       'Project',
       (name) => createProject(store, workspaceId, { name }),
       false,
+      () => requireRole(access, MANAGERS, 'create projects'),
     )
     const tags = new NameResolver(
       () => store.tags.values(),
@@ -225,11 +247,12 @@ export function importRoutes(router: Router, app: App): void {
       'Tag',
       (name) => createTag(store, workspaceId, name),
       true,
+      () => requireRole(access, MANAGERS, 'create tags'),
     )
-    for (const row of rows) {
-      if (row.projectName) projects.check(row.projectName)
-      row.tagNames.forEach((name) => tags.check(name))
-    }
+    const projectNames = new Set(rows.flatMap((row) => (row.projectName ? [row.projectName] : [])))
+    const tagNames = new Set(rows.flatMap((row) => row.tagNames))
+    projectNames.forEach((name) => projects.check(name))
+    tagNames.forEach((name) => tags.check(name))
 
     // Nothing below can fail: every row and used mapping has been checked.
     let linksCreated = 0

@@ -8,12 +8,15 @@ const result = { created: 1, newProjects: [], newTags: [], linksCreated: 0, link
 
 let service: FakeService
 let answerImport: () => { status: number; body?: unknown } | Promise<{ status: number; body?: unknown }>
+let failingList: string | null
 
 beforeEach(() => {
   answerImport = () => ({ status: 200, body: result })
+  failingList = null
+  const list = (path: string, body: unknown) => () => (failingList === path ? { status: 500, body: {} } : { status: 200, body })
   service = fakeService({
-    'GET /api/projects': { status: 200, body: [{ id: 'p1', name: 'design' }, { id: 'p2', name: 'Cafe' }] },
-    'GET /api/tags': { status: 200, body: [{ id: 't1', name: 'Urgent' }] },
+    'GET /api/projects': list('/api/projects', [{ id: 'p1', name: 'design' }, { id: 'p2', name: 'Cafe' }]),
+    'GET /api/tags': list('/api/tags', [{ id: 't1', name: 'Urgent' }]),
     'GET /api/integrations': {
       status: 200,
       body: [{ id: 'redmine', name: 'Redmine', capabilities: {}, instances: [{ instanceId: 'in_on', enabled: true }, { instanceId: 'in_off', enabled: false }] }],
@@ -59,6 +62,21 @@ it.each([
   expect(wizard.step.value).toBe('upload')
   expect(wizard.error.value).toBe(message)
   expect(wizard.parsing.value).toBe(false)
+})
+
+it.each(['/api/projects', '/api/tags'])('stays on the upload step, proposing no mapping, when %s cannot be loaded', async (path) => {
+  failingList = path
+  const wizard = await readWith(csv('toggl.csv', TOGGL_HEADER, 'Design,,Review,Yes,2024-03-01,09:00:00,2024-03-01,10:00:00,01:00:00,urgent'))
+  expect(wizard.step.value).toBe('upload')
+  expect(wizard.error.value).toBe('Failed to load your projects and tags. Please try again.')
+  expect(wizard.projectMappings.value).toEqual([])
+  expect(wizard.parsing.value).toBe(false)
+
+  failingList = null
+  await wizard.readFile()
+  expect(wizard.step.value).toBe('mapping')
+  expect(wizard.error.value).toBe('')
+  expect(wizard.projectMappings.value).toEqual([{ importName: 'Design', action: 'match', matchedId: 'p1', matchedName: 'design' }])
 })
 
 it('reads a tracker file with the chosen date order', async () => {

@@ -19,8 +19,8 @@ function replaceMapping(list: readonly ImportMapping[], importName: string, mapp
 }
 
 export function useImportWizard() {
-  const { projects, fetch: fetchProjects } = useProjects()
-  const { tags, fetch: fetchTags } = useTags()
+  const { projects, failed: projectsFailed, fetch: fetchProjects } = useProjects()
+  const { tags, failed: tagsFailed, fetch: fetchTags } = useTags()
   const { integrations, fetch: fetchIntegrations } = useIntegrations()
   const importer = useTimeEntryImport()
   const toast = useToast()
@@ -63,6 +63,11 @@ export function useImportWizard() {
     parsing.value = true
     try {
       await Promise.all([fetchProjects(), fetchTags(), fetchIntegrations()])
+      // Mapped against an empty list, every name would become a new (duplicate) project or tag.
+      if (projectsFailed.value || tagsFailed.value) {
+        error.value = 'Failed to load your projects and tags. Please try again.'
+        return
+      }
       const parsed = await importer.parseFile(chosen, dateOrder.value === 'auto' ? null : dateOrder.value)
       if (parsed.length === 0) {
         error.value = 'No entries found in file.'

@@ -90,12 +90,14 @@ describe('the calendar plans and resizes blocks', () => {
     const block = `scheduled:${planned.entries[0]!.id}`
     assert.equal(await page.locator(`[data-block="${block}"]`).evaluate((el) => getComputedStyle(el).borderTopStyle), 'dashed')
 
-    await dragEdge(page, block, 'bottom', 32)
+    // Let go a little below the snapped edge, over free time: the click that ends the drag opens nothing.
+    await dragEdge(page, block, 'bottom', 36)
     const after = await waitFor(
       () => api<{ entries: { startTime: string; endTime: string }[] }>(token, '/api/scheduled-entries'),
       (answer) => answer.entries[0]!.endTime !== '2026-03-11T10:00:00.000Z',
     )
     assert.deepEqual(after.entries.map((e) => [e.startTime, e.endTime]), [['2026-03-11T09:00:00.000Z', '2026-03-11T10:30:00.000Z']])
+    assert.equal(await page.getByRole('dialog', { name: 'Planned block' }).count(), 0)
   })
 
   it("drags a tracked 10-minute entry's top edge without touching its end or its seconds", async () => {

@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { fakeService } from '@/core/testing/fake-service'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
+import { deferred, fakeService } from '@/core/testing/fake-service'
 import { showToast } from '@/core/ui/toast'
 import BugReportsPage from './BugReportsPage.vue'
 import ConfigureFlagModal from './ConfigureFlagModal.vue'
@@ -75,6 +76,22 @@ describe('configure dialog', () => {
     await flushPromises()
     expect(service.requests.filter((r) => r.method === 'PUT')).toEqual([])
     expect(document.body.textContent).toContain('Rollout must be a whole number from 0 to 100')
+  })
+
+  it('shows the overrides of the flag now configured when the previous flag answers late', async () => {
+    const slow = deferred<ScriptedAnswer>()
+    fakeService({
+      'GET /api/admin/feature-flags/f1/overrides': () => slow.promise,
+      'GET /api/admin/feature-flags/f2/overrides': { status: 200, body: [{ id: 'o2', userId: 'user-of-f2', enabled: true }] },
+    })
+    const wrapper = mount(ConfigureFlagModal, { props: { flag: flag({}), open: true }, attachTo: document.body })
+    await flushPromises()
+    await wrapper.setProps({ flag: flag({ id: 'f2', key: 'other' }) })
+    await flushPromises()
+    slow.resolve({ status: 200, body: [{ id: 'o1', userId: 'user-of-f1', enabled: false }] })
+    await flushPromises()
+    expect(document.body.textContent).toContain('user-of-f2')
+    expect(document.body.textContent).not.toContain('user-of-f1')
   })
 
   it('adds a workspace override with workspaceId only, then reloads the overrides', async () => {

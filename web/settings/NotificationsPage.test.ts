@@ -13,9 +13,15 @@ it.each([
   expect(wrapper.get('[role="switch"]').attributes('disabled') !== undefined).toBe(disabled)
 })
 
-it('stores a typed idle threshold clamped', async () => {
+it.each([
+  ['from the default', [], '500', 120],
+  ['when the clamped value is already stored', ['500'], '900', 120],
+  ['when an empty field clamps to the stored lowest value', ['5'], '', 5],
+])('stores a typed idle threshold clamped and shows what is stored, %s', async (_name, before, typed, expected) => {
   const wrapper = mount(NotificationsPage)
-  await wrapper.get('input[type="number"]').setValue('500')
-  expect(JSON.parse(localStorage.getItem('larkwheel-notification-settings')!).idleThreshold).toBe(120)
-  expect((wrapper.get('input[type="number"]').element as HTMLInputElement).value).toBe('120')
+  const field = wrapper.get('input[type="number"]')
+  for (const value of before) await field.setValue(value)
+  await field.setValue(typed)
+  expect(JSON.parse(localStorage.getItem('larkwheel-notification-settings')!).idleThreshold).toBe(expected)
+  expect((field.element as HTMLInputElement).value).toBe(String(expected))
 })

@@ -62,6 +62,26 @@ describe('CalendarDayView', () => {
     wrapper.unmount()
   })
 
+  it.each([
+    ['on free time', '[data-testid="grid-column"]'],
+    ['on a planned block', '[data-block="scheduled:s1"]'],
+  ])('the click that ends a drag %s opens no editor; a later click does', async (_name, target) => {
+    service()
+    const wrapper = await mountDay()
+    const clickOn = () => wrapper.find(target).element.dispatchEvent(new MouseEvent('click', { clientY: 3 * 64 + 40, bubbles: true }))
+    wrapper.find('[data-block="actual:t1"] [data-edge="bottom"]').element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 200, bubbles: true, cancelable: true }))
+    document.dispatchEvent(new PointerEvent('pointermove', { clientY: 236 }))
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 236 }))
+    clickOn()
+    await flushPromises()
+    expect(document.querySelector('[role="dialog"]')).toBeNull()
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    clickOn()
+    await flushPromises()
+    expect(document.querySelector('[role="dialog"]')).not.toBeNull()
+    wrapper.unmount()
+  })
+
   it('a click on free time opens the editor for that hour and shows its preview; closing removes it', async () => {
     service()
     const wrapper = await mountDay()

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import {
   clickedHour,
   ghostTop,
@@ -54,11 +54,42 @@ describe('layoutDayBlocks', () => {
     ['a running timer ends now', [block('run', '14:00', null)], [{ id: 'run', top: 448, height: 96, left: 0, width: 100 }]],
     ['an entry past midnight without duration runs to the grid end', [block('late', '22:00', '2030-03-07T01:00:00')], [{ id: 'late', top: 960, height: 64, left: 0, width: 100 }]],
     ['a block after the grid end gets a top below the last row and the minimum height', [block('night', '23:30', '23:45', 900)], [{ id: 'night', top: 1056, height: 22, left: 0, width: 100 }]],
+    [
+      'a running timer begun the day before runs to the grid end',
+      [{ id: 'run', startTime: at('22:00', '2030-03-05'), endTime: null, duration: null }],
+      [{ id: 'run', top: 960, height: 64, left: 0, width: 100 }],
+    ],
     ['a 10-minute entry is drawn at the minimum height', [block('short', '09:00', '09:10', 600)], [{ id: 'short', top: 128, height: 22, left: 0, width: 100 }]],
     ['seconds of the start are ignored', [{ id: 's', startTime: new Date('2030-03-06T09:00:59').toISOString(), endTime: null, duration: 3600 }], [{ id: 's', top: 128, height: 64, left: 0, width: 100 }]],
   ])('%s', (_name, blocks, expected) => {
     const placements = layoutDayBlocks(blocks, options(22), now)
     expect(placements.map((p) => ({ ...p, top: Math.round(p.top * 100) / 100, height: Math.round(p.height * 100) / 100 }))).toEqual(expected)
+  })
+})
+
+describe('layoutDayBlocks across a clock change', () => {
+  const pinned = process.env.TZ
+  beforeAll(() => {
+    process.env.TZ = 'Europe/Prague'
+  })
+  afterAll(() => {
+    process.env.TZ = pinned
+  })
+
+  // Both entries end at 09:00 on the wall clock; their durations count the real hours of the night.
+  it.each([
+    ['clocks forward: 01:00 lasting 7 hours', '2030-03-31T01:00:00', 7 * 3600],
+    ['clocks back: 00:30 lasting 9.5 hours', '2030-10-27T00:30:00', 9.5 * 3600],
+  ])('%s ends at 09:00 next to an entry from 09:00', (_name, start, duration) => {
+    const day = start.slice(0, 10)
+    const blocks = [
+      { id: 'night', startTime: new Date(start).toISOString(), endTime: null, duration },
+      { id: 'morning', startTime: new Date(`${day}T09:00:00`).toISOString(), endTime: null, duration: 3600 },
+    ]
+    expect(layoutDayBlocks(blocks, options(22), new Date(`${day}T12:00:00`))).toEqual([
+      { id: 'night', top: 0, height: 128, left: 0, width: 100 },
+      { id: 'morning', top: 128, height: 64, left: 0, width: 100 },
+    ])
   })
 })
 

@@ -49,14 +49,16 @@ function clockHours(instant: string | Date): number {
 }
 
 function extentOf(block: Pick<CalendarBlock, 'id' | 'startTime' | 'endTime' | 'duration'>, options: LayoutOptions, now: Date): BlockExtent {
-  const s = clockHours(block.startTime)
+  const start = new Date(block.startTime)
+  const s = clockHours(start)
   const startHours = Math.max(s, options.startHour)
-  let e: number
-  if (block.duration !== null && block.duration > 0) e = s + block.duration / 3600
-  else if (block.endTime) {
-    const end = clockHours(block.endTime)
-    e = end < s ? options.endHour : end
-  } else e = clockHours(now)
+  let end: Date
+  if (block.duration !== null && block.duration > 0) end = new Date(start.getTime() + block.duration * 1000)
+  else if (block.endTime) end = new Date(block.endTime)
+  else end = now
+  // The end's own clock time, so that a night with a clock change does not shift it by an hour; an
+  // entry (or a running timer) that reaches into a later day runs to the grid's end.
+  const e = toDateKey(end) > toDateKey(start) ? options.endHour : clockHours(end)
   return { id: block.id, startHours, endHours: Math.min(Math.max(e, startHours + 0.01), options.endHour) }
 }
 

@@ -85,8 +85,14 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
     state.currentHeight = box.height
   }
 
+  // The browser ends a drag with a click where the pointer was let go, often on free time or on
+  // another block: that click belongs to the drag and opens no editor.
+  let dragJustEnded = false
+
   async function onUp() {
     stopListening()
+    dragJustEnded = true
+    setTimeout(() => (dragJustEnded = false))
     const state = resize.value
     if (!state) return
     if (state.currentTop !== state.originalTop || state.currentHeight !== state.originalHeight) {
@@ -127,12 +133,14 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
   onBeforeUnmount(stopListening)
 
   function openNew(date: string, startHour: number, column: DOMRect) {
+    if (dragJustEnded) return
     const top = column.top + (startHour - GRID.startHour) * GRID.hourHeight
     const anchor = { top, left: column.left, right: column.right, bottom: top + GRID.hourHeight, width: column.width, height: GRID.hourHeight }
     popover.value = { kind: 'new', date, startHour, anchor, preview: null }
   }
 
   function openEdit(block: CalendarBlock, rect: DOMRect) {
+    if (dragJustEnded) return
     const entry = planned.value.find((e) => e.id === block.id)
     if (!entry) return
     popover.value = { kind: 'edit', entry, anchor: { top: rect.top, left: rect.left, right: rect.right, bottom: rect.bottom, width: rect.width, height: rect.height } }

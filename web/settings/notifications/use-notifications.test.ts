@@ -165,6 +165,18 @@ describe('turning reminders on', () => {
     expect(permission.value).toBe('default')
   })
 
+  it('counts idle time from the moment they are turned on, not from the page load', async () => {
+    const { toggleEnabled } = useNotifications()
+    runTimer(new Date())
+    advance(120 * MINUTE)
+    useState<RunningTimer>('timer-current', () => null).value = null
+    await toggleEnabled()
+    advance(29 * MINUTE)
+    expect(titles()).toEqual([])
+    advance(MINUTE)
+    expect(titles()).toEqual(['Timer idle'])
+  })
+
   it('turning off stops the checks', async () => {
     store({ enabled: true, idleThreshold: 5 })
     const { toggleEnabled } = useNotifications()

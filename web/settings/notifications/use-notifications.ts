@@ -86,6 +86,8 @@ export function useNotifications() {
     else if (api) permission.value = 'granted'
     if (permission.value !== 'granted') return
     settings.value.enabled = true
+    // The idle clock stood still while reminders were off; idle time counts from now.
+    checker.idleSince = Date.now()
     startInterval()
     save()
   }

@@ -82,6 +82,21 @@ it.each(['input', 'textarea', 'select'])('typing in a %s never triggers a shortc
   expect(router.currentRoute.value.path).toBe('/')
 })
 
+it.each([
+  ['a select button', '<button role="combobox" id="focus-me">Project</button>'],
+  ['an open selection list', '<div role="listbox"><div role="option" tabindex="-1" id="focus-me">Site</div></div>'],
+  ['an open menu', '<div role="menu"><div role="menuitem" tabindex="-1" id="focus-me">Settings</div></div>'],
+])('letters typed to pick an item of %s trigger no shortcut', async (_, html) => {
+  const host = document.createElement('div')
+  host.innerHTML = html
+  document.body.appendChild(host)
+  document.getElementById('focus-me')!.focus()
+  await press(['s', 'g', 'r'])
+  host.remove()
+  expect(ran).toEqual([])
+  expect(router.currentRoute.value.path).toBe('/')
+})
+
 it.each<[string, Step]>([
   ['?', '?'],
   ['shift and /', { key: '/', shift: true }],

@@ -17,10 +17,14 @@ export const SEQUENCE_TARGETS: Readonly<Record<string, string>> = {
   g: '/tags',
 }
 
+// Selection lists and menus of the UI kit jump to the item whose name starts with a typed letter.
+const TYPEAHEAD_LISTS = '[role="combobox"], [role="listbox"], [role="menu"]'
+
 function isTypingTarget(element: Element | null): boolean {
   if (!element) return false
   const tag = element.tagName
-  return tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || (element as HTMLElement).isContentEditable
+  if (tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || (element as HTMLElement).isContentEditable) return true
+  return element.closest(TYPEAHEAD_LISTS) !== null
 }
 
 export function useKeyboardShortcuts() {

@@ -84,6 +84,36 @@ describe('update checks', () => {
   })
 })
 
+describe('installing', () => {
+  it('runs one install at a time, and again after one failed', async () => {
+    let finish: (fails: boolean) => void = () => {}
+    const fake = shell({
+      commands: {
+        'plugin:updater|check': () => ({ version: '1.1.0' }),
+        'plugin:updater|download_and_install': () =>
+          new Promise((ok, fail) => (finish = (fails) => (fails ? fail(new Error('bad signature')) : ok(null)))),
+        'plugin:process|restart': () => null,
+      },
+    })
+    await useUpdater().checkForUpdate()
+    const updateNow = (vi.mocked(showToast).mock.calls[0]![0] as ToastOptions).action!.onClick
+    const installs = () => commandsRun(fake).filter((c) => c === 'plugin:updater|download_and_install').length
+
+    updateNow()
+    updateNow()
+    await flushPromises()
+    expect(installs()).toBe(1)
+    finish(true)
+    await flushPromises()
+    updateNow()
+    await flushPromises()
+    expect(installs()).toBe(2)
+    finish(false)
+    await flushPromises()
+    expect(commandsRun(fake).filter((c) => c === 'plugin:process|restart')).toHaveLength(1)
+  })
+})
+
 describe('automatic checks', () => {
   const setVisibility = (state: 'visible' | 'hidden') => {
     Object.defineProperty(document, 'visibilityState', { value: state, configurable: true })

@@ -21,7 +21,12 @@ async function checkShell(): Promise<Update | null> {
   }
 }
 
+let installing = false
+
 async function install(update: Update): Promise<void> {
+  // One install at a time: a second click would replace the folder the first one just put in place.
+  if (installing) return
+  installing = true
   showToast({ title: `Downloading v${update.version}\u2026`, color: 'primary' })
   try {
     await update.downloadAndInstall()
@@ -29,6 +34,8 @@ async function install(update: Update): Promise<void> {
   } catch (error) {
     console.error('Update install failed', error)
     showToast({ title: 'Update failed', color: 'error' })
+  } finally {
+    installing = false
   }
 }
 

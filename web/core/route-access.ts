@@ -11,7 +11,9 @@ export interface Visitor {
 }
 
 /** The path to send the visitor to instead, or null to let the navigation go on. */
-export function accessRedirect(path: string, visitor: Visitor): string | null {
+export function accessRedirect(rawPath: string, visitor: Visitor): string | null {
+  // The router matches paths whatever their case: "/ADMIN" opens the admin pages too.
+  const path = rawPath.toLowerCase()
   const isPublic = isPublicPath(path)
   if (!visitor.signedIn) return isPublic ? null : '/login'
   if (isPublic && !path.startsWith('/invite/')) return '/'

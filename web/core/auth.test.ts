@@ -137,6 +137,10 @@ describe('logout', () => {
     runningTimer.value = { id: 'e1', description: 'private work' }
     const draft = useState('timer-description', () => '')
     draft.value = 'private draft'
+    const reportProjects = useState<string[]>('report-filter-projects', () => [])
+    reportProjects.value = ['p1']
+    const reportMember = useState<string | null>('report-member-id', () => null)
+    reportMember.value = 'm1'
 
     await end()
 
@@ -151,6 +155,8 @@ describe('logout', () => {
     expect(readCookie('active-workspace-id')).toBeNull()
     expect(useFeatureFlags().isEnabled('bug-report')).toBe(false)
     expect(runningTimer.value).toBeNull()
+    expect(reportProjects.value).toEqual([])
+    expect(reportMember.value).toBeNull()
   })
 
   it('drops a list answer of the previous user that arrives after sign-out', async () => {

@@ -6,7 +6,8 @@ import { dropPendingAnswers } from './latest-request'
 import { resetState } from './state'
 
 // The running timer is among them: otherwise the sign-in page's title would still show it; and the
-// timer form's draft, which the next user must not start a timer with.
+// timer form's draft, which the next user must not start a timer with; and the report filters, whose
+// projects, tags, clients and member belong to the previous user's workspaces.
 const userSlots = [
   'workspaces',
   'active-workspace-id',
@@ -28,6 +29,11 @@ const userSlots = [
   'timer-billable',
   'entry-row-drafts',
   'goals',
+  'report-filter-clients',
+  'report-filter-projects',
+  'report-filter-tags',
+  'report-filter-billable',
+  'report-member-id',
 ] as const
 
 export function clearUserCaches(): void {

@@ -1,3 +1,4 @@
+import { flushPromises } from '@vue/test-utils'
 import { describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from './active-workspace'
@@ -157,6 +158,26 @@ describe('logout', () => {
     expect(runningTimer.value).toBeNull()
     expect(reportProjects.value).toEqual([])
     expect(reportMember.value).toBeNull()
+  })
+
+  it('waits for a session end already under way', async () => {
+    const keyring = deferred<null>()
+    installFakeShellWithToken('tok-1', { commands: { set_auth_token: () => keyring.promise } })
+    const service = fakeService({
+      'GET /api/auth/me': { status: 200, body: { user: ada } },
+      'GET /api/tags': { status: 401 },
+      'POST /api/auth/logout': { status: 204 },
+    })
+    const auth = useAuth()
+    await auth.fetchUser()
+    await useTags().fetch()
+
+    const userAfterLogout = auth.logout().then(() => auth.user.value)
+    await vi.waitFor(() => expect(service.calls()).toContain('POST /api/auth/logout'))
+    await flushPromises()
+    keyring.resolve(null)
+
+    expect(await userAfterLogout).toBeNull()
   })
 
   it('drops a list answer of the previous user that arrives after sign-out', async () => {

@@ -44,21 +44,23 @@ async function sendLocalConsent(): Promise<void> {
   }
 }
 
-let ending = false
+let ending: Promise<void> | null = null
 
-/** Ends the window's session as sign-out does, without asking the service. */
-async function endSession(): Promise<void> {
-  // The requests still under way answer 401 too: one ending is enough.
-  if (ending) return
-  ending = true
-  try {
-    await setToken(null)
-    useState<User | null>('auth-user', () => null).value = null
-    clearUserCaches()
-    await navigateTo('/login')
-  } finally {
-    ending = false
-  }
+/**
+ * Ends the window's session as sign-out does, without asking the service. The requests still under
+ * way answer 401 too: one ending is enough, and every caller waits for it, so that a sign-out never
+ * returns while the user is still there.
+ */
+function endSession(): Promise<void> {
+  ending ??= clearSession().finally(() => (ending = null))
+  return ending
+}
+
+async function clearSession(): Promise<void> {
+  await setToken(null)
+  useState<User | null>('auth-user', () => null).value = null
+  clearUserCaches()
+  await navigateTo('/login')
 }
 
 // A revoked or expired session: whichever request learns of it first ends the session here, so that no

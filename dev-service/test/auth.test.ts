@@ -1,6 +1,18 @@
-import { describe, expect, it } from 'vitest'
+import type * as crypto from 'node:crypto'
+import { describe, expect, it, vi } from 'vitest'
 import { redactUrl } from '../src/app.js'
 import { call, seedUsers, useService } from './helpers.js'
+
+// Counts the password hashings of the service, which otherwise run as they are.
+const hashings = vi.hoisted(() => ({ count: 0 }))
+vi.mock('node:crypto', async (importOriginal) => {
+  const actual = await importOriginal<typeof crypto>()
+  const scrypt = (...args: Parameters<typeof actual.scrypt>) => {
+    hashings.count++
+    return (actual.scrypt as (...a: unknown[]) => void)(...args)
+  }
+  return { ...actual, scrypt }
+})
 
 let base: string
 
@@ -50,6 +62,18 @@ describe('registration and sign-in', () => {
     expect(bad.body.statusMessage).toBe('Invalid email or password')
     const unknown = await call(base, '/api/auth/login', { body: { email: 'nobody@example.test', password: 'x' } })
     expect(unknown.status).toBe(401)
+  })
+
+  it('checks a password for an unknown address as for a known one, so the answer time tells no account apart', async () => {
+    await register()
+    const hashingsOf = async (email: string) => {
+      const before = hashings.count
+      const res = await call(base, '/api/auth/login', { body: { email, password: 'wrong-horse' } })
+      expect(res.body.statusMessage).toBe('Invalid email or password')
+      return hashings.count - before
+    }
+    expect(await hashingsOf('ada@example.test')).toBe(1)
+    expect(await hashingsOf('nobody@example.test')).toBe(1)
   })
 })
 

@@ -40,6 +40,10 @@ export function createAccount(store: Store, input: { email: string; name: string
 }
 
 export function authRoutes(router: Router, { store }: App): void {
+  // Checked in place of a password when no account has the address, so that a sign-in takes as long
+  // either way and its answer time does not tell which addresses have accounts.
+  const decoyHash = hashPassword(newToken())
+
   router.get('/api/auth/me', (ctx) => {
     const { user } = authenticate(store, ctx)
     return { user: userJson(user), consent: { ...user.consent } }
@@ -74,7 +78,7 @@ export function authRoutes(router: Router, { store }: App): void {
     const address = str(body, 'email', { max: 254 }) ?? ''
     const password = str(body, 'password', { max: 1024 }) ?? ''
     const user = store.userByEmail(address)
-    const ok = user ? await verifyPassword(password, user.passwordHash) : false
+    const ok = await verifyPassword(password, user?.passwordHash ?? (await decoyHash))
     if (!user || !ok) throw unauthorized('Invalid email or password')
     const token = startSession(store, ctx.res, user.id)
     return { user: userJson(user), token, consent: { ...user.consent } }

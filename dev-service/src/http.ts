@@ -1,6 +1,7 @@
 // The tiny HTTP layer: a path router, JSON bodies and answers, errors with `statusMessage`, cookies.
 import type { IncomingMessage, ServerResponse } from 'node:http'
 import { STATUS_CODES } from 'node:http'
+import { isIsoInstant } from './days.js'
 
 export class HttpError extends Error {
   constructor(
@@ -245,16 +246,11 @@ export function idList(body: Record<string, unknown>, key: string): string[] | u
   }))]
 }
 
-// Date.parse alone also takes free text ("1", "May 1") and reads it as some instant nobody meant.
-const ISO_DATE_TIME = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:\d{2})?$/i
-
 export function instant(body: Record<string, unknown>, key: string): string | null | undefined {
   const value = body[key]
   if (value === undefined) return undefined
   if (value === null) return null
-  if (typeof value !== 'string' || !ISO_DATE_TIME.test(value) || Number.isNaN(Date.parse(value))) {
-    throw badRequest(`${key} must be an ISO 8601 instant`)
-  }
+  if (typeof value !== 'string' || !isIsoInstant(value)) throw badRequest(`${key} must be an ISO 8601 instant`)
   return new Date(value).toISOString()
 }
 

@@ -129,7 +129,7 @@ describe('entries', () => {
     expect(res.body.entries.map((e: any) => e.description)).toEqual(expected)
   })
 
-  it.each(['limit=10001', 'limit=-1', 'offset=x', 'from=2030-02-30', 'to=yesterday'])('refuses %s with 400', async (query) => {
+  it.each(['limit=10001', 'limit=-1', 'offset=x', 'from=2030-02-30', 'to=yesterday', 'to=1', 'from=March%201%202030'])('refuses %s with 400', async (query) => {
     expect((await as(ada.token).get(`/api/time-entries?${query}`)).status).toBe(400)
   })
 

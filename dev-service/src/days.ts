@@ -1,6 +1,13 @@
-// Calendar days in the process time zone (tests pin TZ): date keys, ranges, weeks starting on Monday.
+// Calendar days in the process time zone (tests pin TZ): date keys, ISO instants, ranges, weeks starting on Monday.
 
 const DATE_KEY = /^(\d{4})-(\d{2})-(\d{2})$/
+// Date.parse alone also takes free text ("1", "May 1") and reads it as some instant nobody meant.
+const ISO_DATE_TIME = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?(?:Z|[+-]\d{2}:\d{2})?$/i
+
+/** Whether a text is an ISO 8601 date-time (local when it names no zone). */
+export function isIsoInstant(text: string): boolean {
+  return ISO_DATE_TIME.test(text) && !Number.isNaN(Date.parse(text))
+}
 
 export function isDateKey(text: string): boolean {
   const m = DATE_KEY.exec(text)
@@ -50,7 +57,7 @@ export function rangeBound(value: string | null, side: 'from' | 'to'): number | 
     const start = startOfDateKey(value)
     return side === 'from' ? start.getTime() : addDays(start, 1).getTime()
   }
+  if (!isIsoInstant(value)) throw new RangeError(`${side} must be a date (YYYY-MM-DD) or an ISO 8601 instant`)
   const ms = Date.parse(value)
-  if (Number.isNaN(ms)) throw new RangeError(`${side} must be a date (YYYY-MM-DD) or an ISO 8601 instant`)
   return side === 'from' ? ms : ms + 1
 }

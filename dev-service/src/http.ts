@@ -1,6 +1,7 @@
 // The tiny HTTP layer: a path router, JSON bodies and answers, errors with `statusMessage`, cookies.
 import type { IncomingMessage, ServerResponse } from 'node:http'
 import { STATUS_CODES } from 'node:http'
+import { isIsoInstant } from './days.js'
 
 export class HttpError extends Error {
   constructor(
@@ -249,7 +250,7 @@ export function instant(body: Record<string, unknown>, key: string): string | nu
   const value = body[key]
   if (value === undefined) return undefined
   if (value === null) return null
-  if (typeof value !== 'string' || Number.isNaN(Date.parse(value))) throw badRequest(`${key} must be an ISO 8601 instant`)
+  if (typeof value !== 'string' || !isIsoInstant(value)) throw badRequest(`${key} must be an ISO 8601 instant`)
   return new Date(value).toISOString()
 }
 

@@ -272,9 +272,9 @@ export class Store {
     return existed
   }
 
-  revokeAllOf(userId: string, except?: string): void {
+  revokeAllOf(userId: string): void {
     for (const session of [...this.sessions.values()]) {
-      if (session.userId === userId && session.token !== except) this.revoke(session.token)
+      if (session.userId === userId) this.revoke(session.token)
     }
   }
 

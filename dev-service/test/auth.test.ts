@@ -1,6 +1,22 @@
-import { describe, expect, it } from 'vitest'
+import type * as crypto from 'node:crypto'
+import { describe, expect, it, vi } from 'vitest'
 import { redactUrl } from '../src/app.js'
 import { call, seedUsers, useService } from './helpers.js'
+
+// Counts the password hashings of the service, which otherwise run as they are; a `gate` holds back the next one.
+const hashings = vi.hoisted(() => ({ count: 0, gate: undefined as Promise<void> | undefined }))
+vi.mock('node:crypto', async (importOriginal) => {
+  const actual = await importOriginal<typeof crypto>()
+  const scrypt = (...args: Parameters<typeof actual.scrypt>) => {
+    hashings.count++
+    const gate = hashings.gate
+    hashings.gate = undefined
+    const run = () => (actual.scrypt as (...a: unknown[]) => void)(...args)
+    if (gate) void gate.then(run)
+    else run()
+  }
+  return { ...actual, scrypt }
+})
 
 let base: string
 
@@ -50,6 +66,18 @@ describe('registration and sign-in', () => {
     expect(bad.body.statusMessage).toBe('Invalid email or password')
     const unknown = await call(base, '/api/auth/login', { body: { email: 'nobody@example.test', password: 'x' } })
     expect(unknown.status).toBe(401)
+  })
+
+  it('checks a password for an unknown address as for a known one, so the answer time tells no account apart', async () => {
+    await register()
+    const hashingsOf = async (email: string) => {
+      const before = hashings.count
+      const res = await call(base, '/api/auth/login', { body: { email, password: 'wrong-horse' } })
+      expect(res.body.statusMessage).toBe('Invalid email or password')
+      return hashings.count - before
+    }
+    expect(await hashingsOf('ada@example.test')).toBe(1)
+    expect(await hashingsOf('nobody@example.test')).toBe(1)
   })
 })
 
@@ -113,6 +141,18 @@ describe('profile, password and consent', () => {
     expect(login.status).toBe(200)
   })
 
+  it('a sign-in whose old password is still being checked when the password changes is refused', async () => {
+    const { body } = await register()
+    let release!: () => void
+    hashings.gate = new Promise((resolve) => (release = resolve))
+    const login = call(base, '/api/auth/login', { body: { email: 'ada@example.test', password: 'correct-horse' } })
+    await vi.waitFor(() => expect(hashings.gate).toBeUndefined())
+    const changed = await call(base, '/api/auth/password', { method: 'PUT', token: body.token, body: { currentPassword: 'correct-horse', newPassword: 'battery-staple' } })
+    expect(changed.status).toBe(200)
+    release()
+    expect((await login).status).toBe(401)
+  })
+
   it('stores consent and answers it with me and at sign-in', async () => {
     const { body } = await register()
     await call(base, '/api/auth/consent', { method: 'PUT', token: body.token, body: { analytics: true, ads: false } })
@@ -140,6 +180,16 @@ describe('password reset', () => {
     const again = await call(base, '/api/auth/reset-password', { body: { token: reset.token, password: 'another-pass' } })
     expect(again.status).toBe(400)
     expect(again.body.statusMessage).toMatch(/invalid or has expired/)
+  })
+
+  it('a password change ends the reset link sent before it', async () => {
+    const { body } = await register()
+    await call(base, '/api/auth/forgot-password', { body: { email: 'ada@example.test' } })
+    const { body: reset } = await call(base, '/__test/reset-token?email=ada@example.test')
+    await call(base, '/api/auth/password', { method: 'PUT', token: body.token, body: { currentPassword: 'correct-horse', newPassword: 'battery-staple' } })
+    const res = await call(base, '/api/auth/reset-password', { body: { token: reset.token, password: 'brand-new-pass' } })
+    expect(res.status).toBe(400)
+    expect((await call(base, '/api/auth/login', { body: { email: 'ada@example.test', password: 'battery-staple' } })).status).toBe(200)
   })
 
   it('refuses an expired reset token', async () => {

@@ -14,12 +14,12 @@ export async function start(options: Partial<ServiceOptions> = {}): Promise<Runn
   return { service, base, close: () => service.close() }
 }
 
-/** One service for the test file, reset before every test; `ready` receives its base URL. */
-export function useService(ready: (base: string) => void, options: Partial<ServiceOptions> = {}): void {
+/** One service for the test file, reset before every test; `ready` receives its base URL and the service itself. */
+export function useService(ready: (base: string, service: Service) => void, options: Partial<ServiceOptions> = {}): void {
   let running: Running | undefined
   beforeAll(async () => {
     running = await start(options)
-    ready(running.base)
+    ready(running.base, running.service)
   })
   afterAll(() => running?.close())
   beforeEach(async () => {

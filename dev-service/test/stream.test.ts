@@ -1,11 +1,17 @@
-import { afterAll, beforeEach, describe, expect, it } from 'vitest'
+import type { ServerResponse } from 'node:http'
+import { afterAll, beforeEach, describe, expect, it, vi } from 'vitest'
+import type { Service } from '../src/app.js'
 import { call, changeOf, seedUsers, StreamReader, useService, type SeededUser } from './helpers.js'
 
 let base: string
+let service: Service
 let ada: SeededUser
 const open: StreamReader[] = []
 
-useService((b) => (base = b))
+useService((b, s) => {
+  base = b
+  service = s
+})
 afterAll(() => {
   for (const s of open) s.close()
 })
@@ -121,6 +127,21 @@ describe('injected failures', () => {
     const started = Date.now()
     expect((await call(base, '/api/auth/me', { token: ada.token })).status).toBe(200)
     expect(Date.now() - started).toBeGreaterThanOrEqual(280)
+  })
+
+  it('keeps no stream for a client that left while its request was delayed', async () => {
+    await call(base, '/__test/delay', { body: { ms: 500, path: '/api/time-entries/stream' } })
+    const attach = vi.spyOn(service.hub, 'attach')
+    const arrived = new Promise<ServerResponse>((resolve) => service.server.once('request', (_req, res) => resolve(res)))
+    const client = new AbortController()
+    const request = fetch(`${base}/api/time-entries/stream`, { headers: { Authorization: `Bearer ${ada.token}` }, signal: client.signal }).catch(() => undefined)
+    const res = await arrived
+    client.abort()
+    await request
+    await vi.waitFor(() => expect(res.destroyed).toBe(true))
+    await vi.waitFor(() => expect(attach).toHaveBeenCalled(), { timeout: 2000 })
+    attach.mockRestore()
+    expect((await call(base, '/__test/streams')).body).toEqual({ open: 0 })
   })
 
   it('fails the stream itself', async () => {

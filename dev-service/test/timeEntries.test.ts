@@ -129,7 +129,7 @@ describe('entries', () => {
     expect(res.body.entries.map((e: any) => e.description)).toEqual(expected)
   })
 
-  it.each(['limit=10001', 'limit=-1', 'offset=x', 'from=2030-02-30', 'to=yesterday'])('refuses %s with 400', async (query) => {
+  it.each(['limit=10001', 'limit=-1', 'offset=x', 'from=2030-02-30', 'to=yesterday', 'to=1', 'from=March%201%202030'])('refuses %s with 400', async (query) => {
     expect((await as(ada.token).get(`/api/time-entries?${query}`)).status).toBe(400)
   })
 
@@ -146,13 +146,16 @@ describe('entries', () => {
   })
 
   it.each([
-    ['a start before 1970', { startTime: '1902-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime'],
-    ['a start in the year 2', { startTime: '0002-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime'],
-    ['an end after 2100', { startTime: '2025-05-01T09:00:00Z', endTime: '2200-05-01T10:00:00Z' }, 'endTime'],
-  ])('refuses %s with a 400 that names the field', async (_, times, field) => {
+    ['a start before 1970', { startTime: '1902-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime must lie between 1970 and 2100'],
+    ['a start in the year 2', { startTime: '0002-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' }, 'startTime must lie between 1970 and 2100'],
+    ['an end after 2100', { startTime: '2025-05-01T09:00:00Z', endTime: '2200-05-01T10:00:00Z' }, 'endTime must lie between 1970 and 2100'],
+    ['a start in free text', { startTime: 'May 1, 2025', endTime: '2025-05-01T10:00:00Z' }, 'startTime must be an ISO 8601 instant'],
+    ['a start of one digit', { startTime: '1', endTime: '2025-05-01T10:00:00Z' }, 'startTime must be an ISO 8601 instant'],
+    ['an end that is a day only', { startTime: '2025-05-01T09:00:00Z', endTime: '2025-05-02' }, 'endTime must be an ISO 8601 instant'],
+  ])('refuses %s with a 400 that names the field', async (_, times, message) => {
     const made = await as(ada.token).post('/api/time-entries', { description: 'x', ...times })
     expect(made.status).toBe(400)
-    expect(made.body.statusMessage).toBe(`${field} must lie between 1970 and 2100`)
+    expect(made.body.statusMessage).toBe(message)
     const ok = await as(ada.token).post('/api/time-entries', { description: 'x', startTime: '2025-05-01T09:00:00Z', endTime: '2025-05-01T10:00:00Z' })
     const update = await as(ada.token).put(`/api/time-entries/${ok.body.id}`, times)
     expect(update.status).toBe(400)

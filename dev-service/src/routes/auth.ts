@@ -34,12 +34,23 @@ export function flagEnabled(flag: FeatureFlag, userId: string, workspaceId: stri
   return bucket < flag.rolloutPercentage
 }
 
+/** Sets a new password; every session of the user and every reset link sent to them end. */
+async function replacePassword(store: Store, user: User, password: string): Promise<void> {
+  user.passwordHash = await hashPassword(password)
+  store.resetTokens = store.resetTokens.filter((t) => t.userId !== user.id)
+  store.revokeAllOf(user.id)
+}
+
 export function createAccount(store: Store, input: { email: string; name: string; passwordHash: string; isAdmin?: boolean }): User {
   if (store.userByEmail(input.email)) throw conflict('That email is already registered')
   return store.createUser(input)
 }
 
 export function authRoutes(router: Router, { store }: App): void {
+  // Checked in place of a password when no account has the address, so that a sign-in takes as long
+  // either way and its answer time does not tell which addresses have accounts.
+  const decoyHash = hashPassword(newToken())
+
   router.get('/api/auth/me', (ctx) => {
     const { user } = authenticate(store, ctx)
     return { user: userJson(user), consent: { ...user.consent } }
@@ -74,8 +85,10 @@ export function authRoutes(router: Router, { store }: App): void {
     const address = str(body, 'email', { max: 254 }) ?? ''
     const password = str(body, 'password', { max: 1024 }) ?? ''
     const user = store.userByEmail(address)
-    const ok = user ? await verifyPassword(password, user.passwordHash) : false
-    if (!user || !ok) throw unauthorized('Invalid email or password')
+    const hash = user?.passwordHash ?? (await decoyHash)
+    const ok = await verifyPassword(password, hash)
+    // A password replaced while this one was being checked no longer signs in.
+    if (!user || !ok || user.passwordHash !== hash) throw unauthorized('Invalid email or password')
     const token = startSession(store, ctx.res, user.id)
     return { user: userJson(user), token, consent: { ...user.consent } }
   })
@@ -90,14 +103,12 @@ export function authRoutes(router: Router, { store }: App): void {
 
   // A new token for the same user; every other session of the user ends.
   router.put('/api/auth/password', async (ctx) => {
-    const { user, token } = authenticate(store, ctx)
+    const { user } = authenticate(store, ctx)
     const body = await ctx.body()
     const current = str(body, 'currentPassword', { required: true, max: 1024 })!
     const next = newPassword(body, 'newPassword')
     if (!(await verifyPassword(current, user.passwordHash))) throw badRequest('Current password is incorrect')
-    user.passwordHash = await hashPassword(next)
-    store.revokeAllOf(user.id, token)
-    store.revoke(token)
+    await replacePassword(store, user, next)
     return { token: startSession(store, ctx.res, user.id) }
   })
 
@@ -128,9 +139,7 @@ export function authRoutes(router: Router, { store }: App): void {
     if (!entry || !user || entry.expiresAt < store.now().getTime()) {
       throw badRequest('This reset link is invalid or has expired. Please request a new one.')
     }
-    user.passwordHash = await hashPassword(password)
-    store.resetTokens = store.resetTokens.filter((t) => t !== entry)
-    store.revokeAllOf(user.id)
+    await replacePassword(store, user, password)
     return noContent()
   })
 

@@ -30,6 +30,8 @@ export class StreamHub {
   }
 
   attach(res: ServerResponse, token: string, userId: string): void {
+    // The client may have gone while the request waited (an injected delay): its 'close' has passed already.
+    if (res.destroyed) return
     res.statusCode = 200
     res.setHeader('Content-Type', 'text/event-stream; charset=utf-8')
     res.setHeader('Cache-Control', 'no-cache, no-transform')

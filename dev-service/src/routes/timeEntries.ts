@@ -3,7 +3,7 @@
 import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { rangeBound, toDateKey } from '../days.js'
-import { entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
+import { durationOf, entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
 import {
   badRequest,
   bool,
@@ -187,8 +187,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
     })
     for (const entry of entries) {
       const key = toDateKey(new Date(entry.startTime))
-      const seconds = Math.floor((Date.parse(entry.endTime!) - Date.parse(entry.startTime)) / 1000)
-      totals.set(key, (totals.get(key) ?? 0) + Math.max(0, seconds))
+      totals.set(key, (totals.get(key) ?? 0) + durationOf(entry)!)
     }
     const dailyTotals = [...totals].sort(([a], [b]) => (a < b ? -1 : 1)).map(([date, totalDuration]) => ({ date, totalDuration }))
     return { dailyTotals }

@@ -23,6 +23,8 @@ export interface ApiFetchOptions {
   headers?: Record<string, string>
   responseType?: ResponseType
   signal?: AbortSignal
+  /** The workspace the request acts in, when it is the one of the data on screen rather than the active one. */
+  workspaceId?: string | null
 }
 
 type UnauthorizedHandler = () => void
@@ -38,7 +40,7 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   const inShell = isDesktopShell()
   const headers: Record<string, string> = { ...options.headers }
   // Read before the token's round trip, so that a workspace chosen meanwhile cannot change where this request goes.
-  const workspaceId = useActiveWorkspaceId().value
+  const workspaceId = options.workspaceId !== undefined ? options.workspaceId : useActiveWorkspaceId().value
   if (inShell) {
     const token = await getToken()
     if (token) headers.Authorization = `Bearer ${token}`

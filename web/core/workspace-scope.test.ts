@@ -1,0 +1,94 @@
+import { describe, expect, it } from 'vitest'
+import { effectScope, nextTick } from 'vue'
+import { useActiveWorkspaceId } from './active-workspace'
+import { apiFetch } from './api'
+import { useSingleFlight } from './single-flight'
+import { deferred, fakeService } from './testing/fake-service'
+import type { ScriptedAnswer } from './testing/fake-fetch'
+import { useScopedLoad, writeForWorkspace } from './workspace-scope'
+
+const flush = () => new Promise((resolve) => setTimeout(resolve, 0))
+
+function goalsOf(request: { headers: Headers }) {
+  return { status: 200, body: [`goal of ${request.headers.get('x-workspace-id')}`] } as const
+}
+
+describe('useScopedLoad', () => {
+  it('drops the previous workspace data at a switch and never shows a late answer of it', async () => {
+    const slowA = deferred<ScriptedAnswer>()
+    fakeService({ 'GET /api/goals': (r) => (r.headers.get('x-workspace-id') === 'A' ? slowA.promise : goalsOf(r)) })
+    const active = useActiveWorkspaceId()
+    active.value = 'A'
+    const scope = effectScope()
+    const goals = scope.run(() => useScopedLoad({ kind: 'goals-test', key: () => 'all', load: () => apiFetch<string[]>('/api/goals') }))!
+    expect(goals.loading.value).toBe(true)
+    active.value = 'B'
+    await nextTick()
+    await flush()
+    expect(goals.data.value).toEqual(['goal of B'])
+    slowA.resolve({ status: 200, body: ['goal of A'] })
+    await flush()
+    expect(goals.data.value).toEqual(['goal of B'])
+    expect(goals.workspaceId.value).toBe('B')
+    scope.stop()
+  })
+
+  it('after a failure shows the service message and no data of the previous choice', async () => {
+    fakeService({
+      'GET /api/report?range=1': { status: 200, body: 'figures of range 1' },
+      'GET /api/report?range=2': { status: 400, body: { statusMessage: 'To is before From' } },
+    })
+    useActiveWorkspaceId().value = 'A'
+    const range = { value: 1 }
+    const scope = effectScope()
+    const report = scope.run(() =>
+      useScopedLoad({ kind: 'report-test', key: () => range.value, load: (r) => apiFetch<string>('/api/report', { query: { range: r } }) }),
+    )!
+    await flush()
+    expect(report.data.value).toBe('figures of range 1')
+    range.value = 2
+    await report.reload()
+    expect(report.data.value).toBeNull()
+    expect(report.error.value).toBe('To is before From')
+    scope.stop()
+  })
+})
+
+describe('writeForWorkspace', () => {
+  it('a write started under A that finishes after a switch to B goes to A and changes nothing shown in B', async () => {
+    const answer = deferred<ScriptedAnswer>()
+    const service = fakeService({ 'POST /api/goals': () => answer.promise })
+    const active = useActiveWorkspaceId()
+    active.value = 'A'
+    const shown: string[] = []
+    const write = writeForWorkspace(
+      'A',
+      (workspaceId) => apiFetch<string>('/api/goals', { method: 'POST', body: {}, workspaceId }),
+      (goal) => shown.push(goal),
+    )
+    active.value = 'B'
+    answer.resolve({ status: 201, body: 'new goal' })
+    const { applied } = await write
+    expect(applied).toBe(false)
+    expect(shown).toEqual([])
+    expect(service.requests[0].headers.get('x-workspace-id')).toBe('A')
+  })
+})
+
+describe('useSingleFlight', () => {
+  it('ignores a second run of the same action while the first is under way', async () => {
+    const first = deferred<void>()
+    const { run } = useSingleFlight()
+    let calls = 0
+    const action = () => {
+      calls += 1
+      return first.promise
+    }
+    const one = run(action, 'delete 1')
+    await run(action, 'delete 1')
+    first.resolve()
+    await one
+    await run(action, 'delete 1')
+    expect(calls).toBe(2)
+  })
+})

@@ -45,8 +45,9 @@ beforeEach(() => vi.mocked(showToast).mockClear())
 describe('invitation page', () => {
   it.each<[string, ScriptedAnswer, string | null, string[], string[]]>([
     ['pending, signed out', { status: 200, body: preview }, null, ['Join design crew', 'Grace invited you to join as an admin', 'Your role', 'Admin', 'May 4, 2030', 'You need to sign in'], ['Accept invitation']],
-    ['pending, other account', { status: 200, body: preview }, 'ada@example.test', ["This invitation was sent to Ada@example.test, but you're signed in as ada@example.test", 'Sign in with a different account'], ['Accept invitation', 'Sign in to accept']],
+    ['pending, other account', { status: 200, body: preview }, 'bob@example.test', ["This invitation was sent to Ada@example.test, but you're signed in as bob@example.test", 'Sign in with a different account'], ['Accept invitation', 'Sign in to accept']],
     ['pending, invited account', { status: 200, body: { ...preview, role: 'viewer' } }, 'Ada@example.test', ['invited you to join as a viewer', 'Accept invitation', 'Decline'], ['Sign in to accept', 'signed in as']],
+    ['pending, invited account in other letter case', { status: 200, body: preview }, 'ada@EXAMPLE.test', ['Accept invitation', 'Decline'], ['Sign in to accept', 'signed in as']],
     ['declined', { status: 200, body: { ...preview, status: 'declined' } }, null, ['Invitation already used', 'This invitation has been declined.', 'Go to dashboard'], ['Join']],
     ['unknown', { status: 404, body: { statusMessage: 'Invitation not found' } }, null, ['Invitation not found', 'This invitation link may be invalid or has been revoked.'], ['Join']],
     ['unreadable', { status: 500 }, 'Ada@example.test', ['Something went wrong', 'Could not load the invitation. Please try again.'], ['Join']],

@@ -12,3 +12,8 @@ export function capitalized(word: string): string {
 export function expiryDate(expiresAt: string): string {
   return new Date(expiresAt).toLocaleDateString(undefined, { month: 'long', day: 'numeric', year: 'numeric' })
 }
+
+/** Whether two e-mail addresses name the same account: the service compares them without letter case. */
+export function sameAddress(a: string, b: string): boolean {
+  return a.toLowerCase() === b.toLowerCase()
+}

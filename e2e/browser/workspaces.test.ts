@@ -158,7 +158,7 @@ describe('workspaces', () => {
     await page.getByText('1 active').waitFor()
   })
 
-  it('an invitation shows the wrong-account warning, and its expiry once it has run out', async () => {
+  it('an invitation warns only another account, counts its expiry, and is accepted whatever the letter case of the address', async () => {
     const ownerEmail = uniqueEmail('inviter')
     const invitedEmail = uniqueEmail('Invited')
     const teamName = `Late Team ${Date.now()}`
@@ -180,21 +180,28 @@ describe('workspaces', () => {
     await signIn(page, invitedEmail.toLowerCase(), password)
     await page.waitForURL((url) => url.pathname === '/')
 
-    // Sent with an upper-case letter: the page compares exactly and warns.
-    await page.goto(`/invite/${await invite(invitedEmail)}`)
-    await page.getByText(`This invitation was sent to ${invitedEmail}`).waitFor()
+    const elsewhere = uniqueEmail('elsewhere')
+    await page.goto(`/invite/${await invite(elsewhere)}`)
+    await page.getByText(`This invitation was sent to ${elsewhere}`).waitFor()
     await page.getByRole('button', { name: 'Sign in with a different account' }).waitFor()
 
-    const sameCase = await invite(invitedEmail.toLowerCase())
+    const expiring = await invite(invitedEmail.toLowerCase())
     const now = Date.now()
     await suite.service().control('clock', { now: new Date(now + 8 * 24 * 3_600_000).toISOString() })
     try {
-      await page.goto(`/invite/${sameCase}`)
+      await page.goto(`/invite/${expiring}`)
       await page.getByRole('button', { name: 'Accept invitation' }).click()
       await page.getByRole('heading', { name: 'Invitation expired' }).waitFor()
       await page.getByText('This invitation has expired. Ask the workspace admin to send a new one.').waitFor()
     } finally {
       await suite.service().control('clock', { now: null })
     }
+
+    // Sent with an upper-case letter to an account registered in lower case: the service takes it, so does the page.
+    await page.goto(`/invite/${await invite(invitedEmail)}`)
+    await page.getByRole('button', { name: 'Accept invitation' }).click()
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    assert.equal(await page.getByText('This invitation was sent to').count(), 0)
   })
 })

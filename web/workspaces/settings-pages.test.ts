@@ -116,20 +116,15 @@ describe('members tab', () => {
     expect(wrapper.text()).not.toContain('1 members')
   })
 
-  it('applies only the newest answer of the list', async () => {
-    const first = deferred<ScriptedAnswer>()
-    let call = 0
-    fakeService({
-      'GET /api/workspaces/crew/members': () => (++call === 1 ? first.promise : { status: 200, body: members.slice(0, 1) }),
+  it('shows why the list could not be loaded, and no rows', async () => {
+    const { wrapper } = await mountAs(WorkspaceMembersPage, team('owner'), {
+      'GET /api/workspaces/crew/members': { status: 403, body: { statusMessage: 'You are not a member of this workspace' } },
     })
-    const list = useWorkspaceMembers()
-    const older = list.fetchMembers('crew')
-    await list.fetchMembers('crew')
-    first.resolve({ status: 200, body: members })
-    await older
-    expect(list.members.value.map((m) => m.userId)).toEqual(['me'])
-    expect(list.loading.value).toBe(false)
+    expect(wrapper.find('[role="alert"]').text()).toBe('You are not a member of this workspace')
+    expect(wrapper.findAll('[data-testid="member-row"]')).toHaveLength(0)
+    expect(wrapper.text()).not.toContain('0 members')
   })
+
 })
 
 describe('invitations tab', () => {
@@ -230,5 +225,126 @@ describe('rates tab', () => {
     await flushPromises()
     expect(sent).toEqual({ currency: 'EUR' })
     expect(showToast).toHaveBeenCalledWith({ title: 'Currency updated' })
+  })
+})
+
+describe('a workspace switch', () => {
+  const crew = team('owner')
+  const band = team('owner', { id: 'band', name: 'band', slug: 'band', currency: 'EUR' })
+  const personal = team('owner', { id: 'mine', name: 'mine', slug: 'mine', personal: true })
+  const invitation = (email: string) => ({ id: email, email, role: 'member', expiresAt: '2999-01-01T00:00:00Z' })
+  const switchTo = async (id: string) => {
+    useActiveWorkspaceId().value = id
+    await flushPromises()
+  }
+
+  it.each<[string, object, string, string, unknown[], unknown[]]>([
+    ['members', WorkspaceMembersPage, 'member-row', 'members-loading', members, members.slice(0, 1)],
+    ['invitations', WorkspaceInvitationsPage, 'invitation-row', 'invitations-loading', [invitation('a@x.test'), invitation('b@x.test')], [invitation('c@x.test')]],
+  ])('the %s tab drops the old list at once, shows placeholders, then the new workspace list', async (what, page, row, placeholder, crewList, bandList) => {
+    const bandAnswer = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(page, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      [`GET /api/workspaces/crew/${what}`]: { status: 200, body: crewList },
+      [`GET /api/workspaces/band/${what}`]: () => bandAnswer.promise,
+    })
+    expect(wrapper.findAll(`[data-testid="${row}"]`)).toHaveLength(crewList.length)
+    await switchTo('band')
+    expect(wrapper.findAll(`[data-testid="${row}"]`)).toHaveLength(0)
+    expect(wrapper.find(`[data-testid="${placeholder}"]`).exists()).toBe(true)
+    bandAnswer.resolve({ status: 200, body: bandList })
+    await flushPromises()
+    expect(wrapper.findAll(`[data-testid="${row}"]`)).toHaveLength(bandList.length)
+    expect(service.requests.at(-1)!.headers.get('X-Workspace-Id')).toBe('band')
+  })
+
+  it('an invitation sent before a switch goes to the workspace it was typed in; the new one gets an empty form', async () => {
+    const sent = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(WorkspaceInvitationsPage, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+      'GET /api/workspaces/band/invitations': { status: 200, body: [invitation('c@x.test')] },
+      'POST /api/workspaces/crew/invitations': () => sent.promise,
+    })
+    await button(wrapper, 'Invite')!.trigger('click')
+    await flushPromises()
+    const email = () => document.body.querySelector<HTMLInputElement>('input[type="email"]')
+    email()!.value = 'new@x.test'
+    email()!.dispatchEvent(new Event('input'))
+    document.body.querySelector<HTMLButtonElement>('button[type="submit"]')!.click()
+    document.body.querySelector<HTMLButtonElement>('button[type="submit"]')!.click()
+    await flushPromises()
+    await switchTo('band')
+    expect(email()).toBeNull()
+    sent.resolve({ status: 201, body: invitation('new@x.test') })
+    await flushPromises()
+    const writes = service.requests.filter((r) => r.method !== 'GET')
+    expect(writes.map((r) => [r.path, r.headers.get('X-Workspace-Id')])).toEqual([['/api/workspaces/crew/invitations', 'crew']])
+    expect(service.calls().filter((c) => c === 'GET /api/workspaces/crew/invitations')).toHaveLength(1)
+    expect(wrapper.findAll('[data-testid="invitation-row"]').map((r) => r.text())).toEqual([expect.stringContaining('c@x.test')])
+    await button(wrapper, 'Invite')!.trigger('click')
+    await flushPromises()
+    expect(email()!.value).toBe('')
+    wrapper.unmount()
+  })
+
+  it('the general form takes the new workspace and saves to it; a personal workspace gets no form', async () => {
+    const saved: string[] = []
+    const { wrapper } = await mountAs(WorkspaceGeneralPage, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band, personal] },
+      'PUT /api/workspaces/band': ({ path }) => (saved.push(path), { status: 200, body: band }),
+    })
+    await wrapper.findAll('input')[0]!.setValue('typed for crew')
+    await switchTo('band')
+    expect((wrapper.findAll('input')[0]!.element as HTMLInputElement).value).toBe('band')
+    await wrapper.find('form').trigger('submit')
+    await flushPromises()
+    expect(saved).toEqual(['/api/workspaces/band'])
+    await switchTo('mine')
+    expect(wrapper.find('form').exists()).toBe(false)
+  })
+
+  it('the delete dialog closes on a switch, and a personal workspace is not offered for deletion', async () => {
+    const { wrapper, service } = await mountAs(withTooltips(WorkspaceDangerPage), crew, { 'GET /api/workspaces': { status: 200, body: [crew, band, personal] } })
+    await button(wrapper, 'Delete')!.trigger('click')
+    await flushPromises()
+    expect(document.body.textContent).toContain('Are you sure you want to delete crew?')
+    await switchTo('band')
+    expect(document.body.textContent).not.toContain('Are you sure you want to delete')
+    await switchTo('mine')
+    expect(button(wrapper, 'Delete')).toBeUndefined()
+    expect(service.calls().filter((c) => c.startsWith('DELETE'))).toEqual([])
+    wrapper.unmount()
+  })
+
+  it.each(['/workspace/settings', '/workspace/settings/members', '/workspace/settings/invitations', '/workspace/settings/danger'])(
+    'a switch to the personal workspace on %s leaves for its rates',
+    async (path) => {
+      fakeService({ 'GET /api/workspaces': { status: 200, body: [crew, personal] }, 'GET /api/workspaces/crew/members': { status: 200, body: [] } })
+      useActiveWorkspaceId().value = 'crew'
+      await useWorkspaces().fetchWorkspaces()
+      const router = routerAt(path)
+      await router.isReady()
+      mount(withTooltips(RouterView), { global: { plugins: [router] } })
+      await flushPromises()
+      expect(router.currentRoute.value.path).toBe(path)
+      await switchTo('mine')
+      expect(router.currentRoute.value.path).toBe('/workspace/settings/rates')
+    },
+  )
+
+  it("the rates tab drops the old history at once and loads the new workspace's, in its currency", async () => {
+    const bandRates = deferred<ScriptedAnswer>()
+    const { wrapper } = await mountAs(WorkspaceRatesPage, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      'GET /api/workspaces/crew/rates': { status: 200, body: [{ id: 'r1', rate: 15000, effectiveFrom: '2030-01-05' }] },
+      'GET /api/workspaces/band/rates': () => bandRates.promise,
+    })
+    expect(wrapper.findAll('[data-testid="rate-step"]')).toHaveLength(1)
+    await switchTo('band')
+    expect(wrapper.findAll('[data-testid="rate-step"]')).toHaveLength(0)
+    bandRates.resolve({ status: 200, body: [{ id: 'r2', rate: 9000, effectiveFrom: '2030-01-05' }] })
+    await flushPromises()
+    expect(wrapper.find('[data-testid="rate-step"]').text()).toContain('€90.00/hr')
   })
 })

@@ -1,18 +1,17 @@
-// The pending invitations of a workspace: listing, sending and cancelling.
+// The pending invitations of the active workspace: listing, sending and cancelling.
 import { apiFetch } from '@/core/api'
 import type { Invitation, InvitationRequest } from './types'
-import { useNewestList } from './use-newest-list'
+import { useWorkspaceList } from './use-workspace-list'
 
 export function useWorkspaceInvitations() {
-  const { items: invitations, loading, load } = useNewestList<Invitation>('workspace-invitations')
-  const invitationsPath = (workspaceId: string) => `/api/workspaces/${workspaceId}/invitations`
+  const list = useWorkspaceList<Invitation>('workspace-invitations', (id) => `/api/workspaces/${encodeURIComponent(id)}/invitations`, 'Failed to load invitations')
 
   return {
-    invitations,
-    loading,
-    fetchInvitations: (workspaceId: string) => load(invitationsPath(workspaceId)),
-    sendInvitation: (workspaceId: string, body: InvitationRequest) => apiFetch(invitationsPath(workspaceId), { method: 'POST', body: { ...body } }),
-    cancelInvitation: (workspaceId: string, invitationId: string) =>
-      apiFetch(`${invitationsPath(workspaceId)}/${invitationId}`, { method: 'DELETE' }),
+    invitations: list.data,
+    loading: list.loading,
+    error: list.error,
+    sendInvitation: (body: InvitationRequest) => list.change((path, workspaceId) => apiFetch(path, { method: 'POST', body: { ...body }, workspaceId })),
+    cancelInvitation: (invitationId: string) =>
+      list.change((path, workspaceId) => apiFetch(`${path}/${encodeURIComponent(invitationId)}`, { method: 'DELETE', workspaceId })),
   }
 }

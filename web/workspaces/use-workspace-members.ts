@@ -1,18 +1,18 @@
-// The members of a workspace and the owner's changes to them.
+// The members of the active workspace and the owner's changes to them.
 import { apiFetch } from '@/core/api'
 import type { WorkspaceMember, WorkspaceRole } from '@/core/workspace-types'
-import { useNewestList } from './use-newest-list'
+import { useWorkspaceList } from './use-workspace-list'
 
 export function useWorkspaceMembers() {
-  const { items: members, loading, load } = useNewestList<WorkspaceMember>('workspace-members')
-  const membersPath = (workspaceId: string) => `/api/workspaces/${workspaceId}/members`
+  const list = useWorkspaceList<WorkspaceMember>('workspace-members', (id) => `/api/workspaces/${encodeURIComponent(id)}/members`, 'Failed to load members')
+  const memberPath = (path: string, userId: string) => `${path}/${encodeURIComponent(userId)}`
 
   return {
-    members,
-    loading,
-    fetchMembers: (workspaceId: string) => load(membersPath(workspaceId)),
-    changeRole: (workspaceId: string, userId: string, role: WorkspaceRole) =>
-      apiFetch(`${membersPath(workspaceId)}/${userId}`, { method: 'PUT', body: { role } }),
-    removeMember: (workspaceId: string, userId: string) => apiFetch(`${membersPath(workspaceId)}/${userId}`, { method: 'DELETE' }),
+    members: list.data,
+    loading: list.loading,
+    error: list.error,
+    changeRole: (userId: string, role: WorkspaceRole) =>
+      list.change((path, workspaceId) => apiFetch(memberPath(path, userId), { method: 'PUT', body: { role }, workspaceId })),
+    removeMember: (userId: string) => list.change((path, workspaceId) => apiFetch(memberPath(path, userId), { method: 'DELETE', workspaceId })),
   }
 }

@@ -81,4 +81,32 @@ describe('own rate history', () => {
     await flushPromises()
     expect(history.steps.value.map((s) => s.id)).toEqual(['new'])
   })
+
+  it('deletes a step once when its delete is clicked again while the first runs', async () => {
+    vi.mocked(showToast).mockClear()
+    const answer = deferred<unknown>()
+    const fake: RateHistorySource = { list: vi.fn(async () => [step('a', 1000)]), add: vi.fn(), remove: vi.fn(() => answer.promise) }
+    const history = useRateHistory(shallowRef(fake))
+    await flushPromises()
+    const first = history.remove(step('a', 1000))
+    await history.remove(step('a', 1000))
+    answer.resolve(undefined)
+    await first
+    expect(fake.remove).toHaveBeenCalledTimes(1)
+    expect(vi.mocked(showToast).mock.calls).toEqual([[{ title: 'Rate deleted', color: 'success' }]])
+  })
+
+  it("drops the previous record's steps and typed step at once when the record changes", async () => {
+    const slow = deferred<Rate[]>()
+    const current = shallowRef<RateHistorySource | null>(source([step('old', 1000)]).fake)
+    const history = useRateHistory(current)
+    await flushPromises()
+    history.form.display = '42'
+    current.value = { list: () => slow.promise, add: vi.fn(), remove: vi.fn() }
+    await flushPromises()
+    expect([history.steps.value, history.loaded.value, history.form.display]).toEqual([[], false, ''])
+    slow.resolve([step('new', 2000)])
+    await flushPromises()
+    expect(history.steps.value.map((s) => s.id)).toEqual(['new'])
+  })
 })

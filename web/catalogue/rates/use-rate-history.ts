@@ -1,6 +1,7 @@
 // One record's own rate history: its steps, the form that adds one, and deleting a step.
 import { reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
 import { beginRequest, instanceKind } from '../../core/latest-request'
+import { useSingleFlight } from '../../core/single-flight'
 import { showToast } from '../../core/ui/toast'
 import type { Rate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm } from './rate-form'
@@ -47,19 +48,33 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
     }
   }
 
+  // A second click on a step's delete while the first runs would answer "not found" for a deleted step.
+  const deleting = useSingleFlight()
   async function remove(step: Rate): Promise<void> {
     const current = source.value
     if (!current) return
-    try {
-      await current.remove(step.id)
-      await load()
-      showToast({ title: 'Rate deleted', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to delete rate', color: 'error' })
-    }
+    await deleting.run(async () => {
+      try {
+        await current.remove(step.id)
+        await load()
+        showToast({ title: 'Rate deleted', color: 'success' })
+      } catch {
+        showToast({ title: 'Failed to delete rate', color: 'error' })
+      }
+    }, step.id)
   }
 
-  watch(source, () => void load(), { immediate: true })
+  // Another record: nothing of the previous one stays on screen, and its half-typed step is dropped.
+  watch(
+    source,
+    () => {
+      steps.value = []
+      loaded.value = false
+      resetRateForm(form)
+      void load()
+    },
+    { immediate: true },
+  )
 
   return { steps: readonly(steps), form, adding: readonly(adding), loaded: readonly(loaded), load, add, remove }
 }

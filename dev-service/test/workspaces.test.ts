@@ -109,6 +109,25 @@ describe('rights', () => {
   })
 })
 
+describe('the workspace a change acts in', () => {
+  // The owner's own second team is what the app still names in X-Workspace-Id after a switch: the path decides.
+  it.each<[string, string, (ws: string) => string, unknown, (ws: string) => string]>([
+    ['a default rate', 'POST', (ws) => `/api/workspaces/${ws}/rates`, { rate: 100, effectiveFrom: '2030-01-01' }, (ws) => `/api/workspaces/${ws}/rates`],
+    ['an invitation', 'POST', (ws) => `/api/workspaces/${ws}/invitations`, { email: 'new@example.test', role: 'member' }, (ws) => `/api/workspaces/${ws}/invitations`],
+    ['a role', 'PUT', (ws) => `/api/workspaces/${ws}/members/${member.id}`, { role: 'viewer' }, (ws) => `/api/workspaces/${ws}/members`],
+  ])('%s lands in the workspace of the path, whatever the header names', async (_what, method, path, body, read) => {
+    const { workspaces } = await seed(base, {
+      workspaces: [{ name: 'Other', owner: 'owner@example.test', members: [{ email: 'member@example.test', role: 'member' }] }],
+    })
+    const other = workspaces[0]!.id
+    const before = (await req(owner, 'GET', read(other), undefined, other)).body
+    expect((await req(owner, method, path(team), body, other)).status).toBeLessThan(300)
+    expect((await req(owner, 'GET', read(other), undefined, other)).body).toEqual(before)
+    expect((await req(owner, 'GET', read(team), undefined, team)).body).not.toEqual(before)
+    expect((await req(outsider, method, path(team), body, outsider.workspaceId)).status).toBe(404)
+  })
+})
+
 describe('roles', () => {
   it.each([
     ['owner', 201],

@@ -11,6 +11,8 @@ export interface AutosaveOptions {
   delay?: number
   /** How long "saved" shows before turning back to idle, in ms. */
   savedFor?: number
+  /** Told of a failed save the screen can no longer show or retry, because it has ended. */
+  onLost?: (failure: unknown) => void
 }
 
 export interface Autosave {
@@ -18,13 +20,19 @@ export interface Autosave {
   trigger(): void
   flush(): Promise<void>
   retry(): Promise<void>
+  /** Whether a change waits for its save or is being saved. */
+  pending(): boolean
+  /** Gives up a change whose save failed: back to idle, nothing pending. Answers that failure, if any. */
+  abandon(): unknown
   /** Ends the timers and starts a last save when a change is still pending. */
   dispose(): void
 }
 
-export function createAutosave(save: () => Promise<unknown>, { delay = 600, savedFor = 2000 }: AutosaveOptions = {}): Autosave {
+export function createAutosave(save: () => Promise<unknown>, { delay = 600, savedFor = 2000, onLost }: AutosaveOptions = {}): Autosave {
   const status = ref<AutosaveState>('idle')
   let dirty = false
+  let ended = false
+  let failure: unknown = undefined
   let debounceTimer: ReturnType<typeof setTimeout> | undefined
   let savedTimer: ReturnType<typeof setTimeout> | undefined
   let inFlight: Promise<void> | null = null
@@ -35,9 +43,11 @@ export function createAutosave(save: () => Promise<unknown>, { delay = 600, save
       status.value = 'saving'
       try {
         await save()
-      } catch {
-        // The change stays unsaved until the next change or a retry.
+      } catch (error) {
+        // The change stays unsaved until the next change or a retry, or is lost when the screen is gone.
+        failure = error
         status.value = 'error'
+        if (ended) onLost?.(error)
         return
       }
     }
@@ -72,13 +82,24 @@ export function createAutosave(save: () => Promise<unknown>, { delay = 600, save
     return flush()
   }
 
-  function dispose(): void {
+  function abandon(): unknown {
+    if (status.value !== 'error') return undefined
     clearTimeout(debounceTimer)
-    clearTimeout(savedTimer)
-    if (dirty) void run()
+    dirty = false
+    status.value = 'idle'
+    return failure
   }
 
-  return { status: readonly(status), trigger, flush, retry, dispose }
+  function dispose(): void {
+    ended = true
+    clearTimeout(debounceTimer)
+    clearTimeout(savedTimer)
+    // A failure still on screen ("Not saved") can no longer be retried.
+    if (status.value === 'error' && !inFlight) onLost?.(failure)
+    else if (dirty) void run()
+  }
+
+  return { status: readonly(status), trigger, flush, retry, pending: () => dirty || inFlight !== null, abandon, dispose }
 }
 
 /** The autosave of a routed screen: leaving its route flushes, its end makes the last save. */

@@ -3,10 +3,18 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import type { Integration } from '@/core/integration-types'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
+import { useIntegrations } from '@/core/integrations'
 import { deferred, fakeService, type FakeService } from '@/core/testing/fake-service'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
+import { showToast } from '@/core/ui/toast'
+import { useWorkspaces } from '@/core/workspaces'
 import ConnectionFrame from '../ConnectionFrame.vue'
+import DefaultActivitiesPage from '../DefaultActivitiesPage.vue'
 import TagMappingsPage from '../TagMappingsPage.vue'
 import NullableSelect from './NullableSelect.vue'
+
+vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 
 const catalogue: Integration[] = [
   {
@@ -45,12 +53,22 @@ beforeEach(() => {
 })
 afterEach(() => vi.useRealTimers())
 
-async function openTagMappings() {
+async function openTagMappings(screen = 'tag-mappings') {
   const router = createRouter({
     history: createMemoryHistory(),
-    routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: 'tag-mappings', component: TagMappingsPage }] }],
+    routes: [
+      {
+        path: '/settings/integrations/:instanceId',
+        component: ConnectionFrame,
+        children: [
+          { path: 'tag-mappings', component: TagMappingsPage },
+          { path: 'default-activities', component: DefaultActivitiesPage },
+        ],
+      },
+      { path: '/elsewhere', component: { render: () => null } },
+    ],
   })
-  await router.push('/settings/integrations/c1/tag-mappings')
+  await router.push(`/settings/integrations/c1/${screen}`)
   const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
   await flushPromises()
   const choose = async (row: number, activity: string | null) => {
@@ -58,7 +76,7 @@ async function openTagMappings() {
     await flushPromises()
   }
   const sent = () => service.requests.filter((r) => r.method === 'PATCH').map((r) => JSON.parse(r.body!))
-  return { wrapper, choose, sent }
+  return { wrapper, choose, sent, router }
 }
 
 describe('a mapping screen', () => {
@@ -95,5 +113,105 @@ describe('a mapping screen', () => {
     await wrapper.findAll('button').find((b) => b.text() === 'Retry')!.trigger('click')
     await vi.runAllTimersAsync()
     expect(sent()).toEqual([{ t1: '9', t2: '9' }, { t1: '9', t2: '9' }])
+  })
+})
+
+describe('a mapping screen when the user moves on', () => {
+  // A service that keeps what it is sent, so that a list fetched after a save holds it.
+  function storingService(patch: (path: string) => ScriptedAnswer | Promise<ScriptedAnswer>) {
+    const connection = structuredClone(catalogue[0]!.instances[0]!)
+    const stored = (): Integration[] => [{ ...catalogue[0]!, instances: [structuredClone(connection)] }]
+    const workspaces = ['crew', 'band'].map((id) => ({ id, name: id, slug: id, description: null, personal: false, role: 'owner', memberCount: 1, currency: 'EUR' }))
+    service = fakeService({
+      'GET /api/workspaces': { status: 200, body: workspaces },
+      'GET /api/integrations': () => ({ status: 200, body: stored() }),
+      'GET /api/tags': { status: 200, body: tags },
+      'GET /api/projects': { status: 200, body: [] },
+      'GET /api/feature-flags': { status: 200, body: {} },
+      'GET /api/integrations/c1/activities': { status: 200, body: [{ id: 9, name: 'Development' }, { id: 10, name: 'Design' }] },
+      'PATCH /api/integrations/c1/tag-mappings': async ({ json, path }) => {
+        const answer = await patch(path)
+        if (answer !== 'network' && answer.status < 300) connection.tagMappings = json as Record<string, string>
+        return answer
+      },
+      'PATCH /api/integrations/c1/activity-mappings': async ({ json, path }) => {
+        const answer = await patch(path)
+        if (answer !== 'network' && answer.status < 300) connection.activityMappings = json as typeof connection.activityMappings
+        return answer
+      },
+    })
+  }
+  async function inCrew() {
+    useActiveWorkspaceId().value = 'crew'
+    await useWorkspaces().fetchWorkspaces()
+  }
+  beforeEach(() => vi.mocked(showToast).mockClear())
+
+  it('a switch within the delay saves the change at once, for the workspace it was made in, and then shows the new workspace', async () => {
+    storingService(() => ({ status: 200, body: {} }))
+    await inCrew()
+    const { wrapper, choose, sent } = await openTagMappings('default-activities')
+    await choose(1, '10')
+    void useWorkspaces().switchWorkspace('band')
+    await flushPromises()
+    expect(sent()).toEqual([{ workspaces: { crew: '10' }, projects: {} }])
+    await vi.runAllTimersAsync()
+    expect(sent()).toHaveLength(1)
+    expect(wrapper.findAllComponents(NullableSelect)[1]!.props('modelValue')).toBeNull()
+    await useWorkspaces().switchWorkspace('crew')
+    await flushPromises()
+    expect(wrapper.findAllComponents(NullableSelect)[1]!.props('modelValue')).toBe('10')
+    expect(showToast).not.toHaveBeenCalled()
+  })
+
+  it('a change whose save fails at a switch is said to be lost, and never shown as saved', async () => {
+    storingService(() => ({ status: 409, body: { statusMessage: 'Connection changed elsewhere' } }))
+    await inCrew()
+    const { wrapper, choose, sent } = await openTagMappings()
+    await choose(1, '10')
+    void useWorkspaces().switchWorkspace('band')
+    await flushPromises()
+    expect(sent()).toEqual([{ t1: '9', t2: '10' }])
+    expect(showToast).toHaveBeenCalledWith({
+      title: 'Tag Mappings not saved',
+      description: 'Your last change was lost: Connection changed elsewhere',
+      color: 'error',
+    })
+    expect(wrapper.findAllComponents(NullableSelect)[1]!.props('modelValue')).toBeNull()
+    await vi.runAllTimersAsync()
+    expect(sent()).toHaveLength(1)
+    expect(wrapper.text()).not.toContain('Saved')
+    expect(wrapper.text()).not.toContain('Not saved')
+  })
+
+  it('keeps a pending change when the connection list is fetched again meanwhile, and saves it', async () => {
+    storingService(() => ({ status: 200, body: {} }))
+    await inCrew()
+    const { wrapper, choose, sent } = await openTagMappings()
+    await choose(1, '10')
+    await useIntegrations().fetch()
+    await flushPromises()
+    expect(wrapper.findAllComponents(NullableSelect)[1]!.props('modelValue')).toBe('10')
+    await vi.advanceTimersByTimeAsync(600)
+    expect(sent()).toEqual([{ t1: '9', t2: '10' }])
+  })
+
+  it.each<[string, ScriptedAnswer]>([
+    ['refused', { status: 422, body: { statusMessage: 'Unknown activity' } }],
+    ['unanswered', 'network'],
+  ])('a save %s after leaving the screen still says so', async (_, answer) => {
+    const later = deferred<ScriptedAnswer>()
+    storingService(() => later.promise)
+    await inCrew()
+    const { choose, sent, router } = await openTagMappings()
+    await choose(1, '10')
+    await router.push('/elsewhere')
+    await flushPromises()
+    expect(sent()).toEqual([{ t1: '9', t2: '10' }])
+    expect(showToast).not.toHaveBeenCalled()
+    later.resolve(answer)
+    await flushPromises()
+    expect(vi.mocked(showToast).mock.calls[0]![0]).toMatchObject({ title: 'Tag Mappings not saved', color: 'error' })
+    if (answer !== 'network') expect(vi.mocked(showToast).mock.calls[0]![0].description).toContain('Unknown activity')
   })
 })

@@ -100,6 +100,7 @@ describe('tag rate rows', () => {
   ]
 
   it('shows the current rate or a dash, keeps several rows open, and resets only the form that added', async () => {
+    useActiveWorkspaceId().value = 'w1'
     const steps: TagRate[] = [{ id: 'r1', tagId: 't1', rate: 2550, effectiveFrom: '2026-01-05' }]
     const added: unknown[] = []
     const source = { list: vi.fn(async () => steps), add: vi.fn(async (body: unknown) => added.push(body)), remove: vi.fn() }
@@ -128,13 +129,14 @@ describe('detail record', () => {
   it("shows the newest load's answer when an older one arrives late", async () => {
     const slow = deferred<{ name: string }>()
     const answers = [slow.promise, Promise.resolve({ name: 'fresh' })]
+    useActiveWorkspaceId().value = 'w1'
     const id = ref('p1')
-    const detail = useDetailRecord('test', id, () => answers.shift()!)
+    const detail = useDetailRecord('test', id, () => answers.shift()!, 'Not found')
     await detail.load()
     slow.resolve({ name: 'stale' })
     await flushPromises()
     expect(detail.record.value).toEqual({ name: 'fresh' })
-    expect(detail.notFound.value).toBe(false)
+    expect(detail.error.value).toBeNull()
   })
 })
 

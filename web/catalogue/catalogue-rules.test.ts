@@ -36,6 +36,7 @@ describe('avatar', () => {
     ['ácme', 'C', 'Á'],
     ['', 'P', 'P'],
     [' x', 'T', ' '],
+    ['🚀 Rocket', 'C', '🚀'],
   ])('%j gives the letter %s→%s', (name, fallback, letter) => {
     expect(avatarLetter(name, fallback)).toBe(letter)
   })

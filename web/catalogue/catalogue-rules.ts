@@ -1,4 +1,5 @@
 // Rules every catalogue page shares: palettes and default colours, the custom colour, the avatar, currencies.
+import { firstLetter } from '../core/first-letter'
 import { isLightColor } from '../timer/color'
 
 export const PROJECT_PALETTE = [
@@ -30,7 +31,7 @@ export function contrastText(color: string): string {
 
 /** The avatar's letter: the name's first character upper-cased, or the record kind's letter while empty. */
 export function avatarLetter(name: string, fallback: string): string {
-  return name ? name.charAt(0).toUpperCase() : fallback
+  return name ? firstLetter(name) : fallback
 }
 
 export const CURRENCY_CHOICES = [

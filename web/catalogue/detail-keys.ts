@@ -1,4 +1,5 @@
-// What the detail frames give their tabs: the loaded record and a function that loads it again.
+// What the detail frames give their tabs: the loaded record, a function that loads it again, and the
+// workspace the record belongs to (where its tabs' writes go).
 import type { InjectionKey, Ref } from 'vue'
 import type { Project, Tag } from '../core/workspace-types'
 import type { Client } from './catalogue-types'
@@ -11,3 +12,4 @@ export const clientKey = 'client' as unknown as InjectionKey<Readonly<Ref<Client
 export const reloadClientKey = 'reloadClient' as unknown as InjectionKey<Reload>
 export const tagKey = 'tag' as unknown as InjectionKey<Readonly<Ref<Tag | null>>>
 export const reloadTagKey = 'reloadTag' as unknown as InjectionKey<Reload>
+export const recordWorkspaceKey = 'recordWorkspace' as unknown as InjectionKey<Readonly<Ref<string | null>>>

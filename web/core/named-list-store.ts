@@ -1,8 +1,12 @@
-// A per-window list of named records with the five operations projects and tags share.
+// A per-window list of named records with the five operations projects and tags share. The list belongs
+// to one workspace: a load for another one drops it at once, an answer that arrives after a switch is
+// ignored, and a write goes to the workspace the caller's data came from.
 import { readonly } from 'vue'
-import { apiFetch } from './api'
+import { useActiveWorkspaceId } from './active-workspace'
+import { apiFetch, errorMessage } from './api'
 import { applyLatest } from './latest-request'
 import { useState } from './state'
+import { workspaceTicket, writeForWorkspace } from './workspace-scope'
 
 function byName<T extends { name: string }>(a: T, b: T): number {
   return a.name.localeCompare(b.name)
@@ -13,42 +17,91 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
   // Shared per window like the list, so that readers can tell a list that is loading or failed from an empty one.
   const loading = useState(`${slot}-loading`, () => false)
   const failed = useState(`${slot}-failed`, () => false)
+  /** Why the last load failed: the service's message where it gave one. */
+  const error = useState<string | null>(`${slot}-error`, () => null)
+  /** The workspace the list was loaded for. */
+  const listWorkspaceId = useState<string | null>(`${slot}-workspace`, () => null)
   const itemPath = (id: string) => `${basePath}/${encodeURIComponent(id)}`
 
   async function fetch(): Promise<void> {
+    const ticket = workspaceTicket()
+    if (listWorkspaceId.value !== ticket.workspaceId) {
+      items.value = []
+      listWorkspaceId.value = null
+    }
     loading.value = true
     await applyLatest(
       slot,
-      async () => ({ items: (await apiFetch<T[]>(basePath)) ?? [], failed: false }),
+      async () => {
+        try {
+          return { items: (await apiFetch<T[]>(basePath, { workspaceId: ticket.workspaceId })) ?? [], error: null }
+        } catch (failure) {
+          return { items: [] as T[], error: errorMessage(failure) ?? 'Failed to load' }
+        }
+      },
       (answer) => {
+        if (!ticket.stillActive()) return
         items.value = answer.items
-        failed.value = answer.failed
+        failed.value = answer.error !== null
+        error.value = answer.error
+        listWorkspaceId.value = ticket.workspaceId
         loading.value = false
       },
-      () => ({ items: [], failed: true }),
     )
   }
 
-  function fetchOne(id: string): Promise<T> {
-    return apiFetch<T>(itemPath(id))
+  function fetchOne(id: string, workspaceId?: string | null): Promise<T> {
+    return apiFetch<T>(itemPath(id), { workspaceId })
   }
 
-  async function create(body: Body): Promise<T> {
-    const created = await apiFetch<T>(basePath, { method: 'POST', body: { ...body } })
-    items.value = [...items.value, created].sort(byName)
-    return created
+  /**
+   * A change sent to `workspaceId` (the workspace of the data on screen; the active one when not given),
+   * applied to the list only while the list and the active workspace are still that one.
+   */
+  async function write<R>(workspaceId: string | null | undefined, send: (workspaceId: string | null) => Promise<R>, apply: (answer: R) => void): Promise<R> {
+    const target = workspaceId === undefined ? useActiveWorkspaceId().value : workspaceId
+    const { answer } = await writeForWorkspace(target, send, (answer) => {
+      // A list not loaded yet (or being loaded for the target) takes the change; the load replaces it anyway.
+      if (listWorkspaceId.value === null || listWorkspaceId.value === target) apply(answer)
+    })
+    return answer
   }
 
-  async function update(id: string, body: Body): Promise<T> {
-    const updated = await apiFetch<T>(itemPath(id), { method: 'PUT', body: { ...body } })
-    items.value = items.value.map((item) => (item.id === id ? updated : item))
-    return updated
+  function create(body: Body, workspaceId?: string | null): Promise<T> {
+    return write(
+      workspaceId,
+      (target) => apiFetch<T>(basePath, { method: 'POST', body: { ...body }, workspaceId: target }),
+      (created) => (items.value = [...items.value, created].sort(byName)),
+    )
   }
 
-  async function remove(id: string): Promise<void> {
-    await apiFetch(itemPath(id), { method: 'DELETE' })
-    items.value = items.value.filter((item) => item.id !== id)
+  function update(id: string, body: Body, workspaceId?: string | null): Promise<T> {
+    return write(
+      workspaceId,
+      (target) => apiFetch<T>(itemPath(id), { method: 'PUT', body: { ...body }, workspaceId: target }),
+      (updated) => (items.value = items.value.map((item) => (item.id === id ? updated : item))),
+    )
   }
 
-  return { items: readonly(items), loading: readonly(loading), failed: readonly(failed), itemPath, fetch, fetchOne, create, update, remove }
+  async function remove(id: string, workspaceId?: string | null): Promise<void> {
+    await write(
+      workspaceId,
+      (target) => apiFetch(itemPath(id), { method: 'DELETE', workspaceId: target }),
+      () => (items.value = items.value.filter((item) => item.id !== id)),
+    )
+  }
+
+  return {
+    items: readonly(items),
+    loading: readonly(loading),
+    failed: readonly(failed),
+    error: readonly(error),
+    workspaceId: readonly(listWorkspaceId),
+    itemPath,
+    fetch,
+    fetchOne,
+    create,
+    update,
+    remove,
+  }
 }

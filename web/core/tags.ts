@@ -8,6 +8,8 @@ export function useTags() {
     tags: list.items,
     loading: list.loading,
     failed: list.failed,
+    error: list.error,
+    workspaceId: list.workspaceId,
     fetch: list.fetch,
     fetchOne: list.fetchOne,
     create: list.create,

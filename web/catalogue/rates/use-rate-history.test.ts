@@ -1,6 +1,7 @@
 import { flushPromises } from '@vue/test-utils'
-import { describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
+import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { deferred } from '../../core/testing/fake-service'
 import { showToast } from '../../core/ui/toast'
 import type { Rate, RateRequest } from '../../core/workspace-types'
@@ -22,6 +23,11 @@ function source(steps: Rate[]) {
 }
 
 describe('own rate history', () => {
+  // Histories load for the active workspace.
+  beforeEach(() => {
+    useActiveWorkspaceId().value = 'w1'
+  })
+
   it.each([
     ['150', [15000]],
     ['12.5', [1250]],

@@ -1,80 +1,74 @@
-// One record's own rate history: its steps, the form that adds one, and deleting a step.
-import { reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
-import { beginRequest, instanceKind } from '../../core/latest-request'
+// One record's own rate history: its steps, the form that adds one, and deleting a step. The steps are
+// those of the current source only: none while they load, the reason after a failed load. The form
+// belongs to its record and starts empty when the source changes.
+import { computed, reactive, watch, type Ref } from 'vue'
+import { instanceKind } from '../../core/latest-request'
 import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
+import { useScopedLoad } from '../../core/workspace-scope'
 import type { Rate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm } from './rate-form'
-import type { RateHistorySource } from './rate-source'
+import { sourceKey, type RateHistorySource } from './rate-source'
 
-/** Loads the history whenever the source is set or replaced; only the newest load's answer is shown. */
 export function useRateHistory(source: Ref<RateHistorySource | null>) {
-  const requestKind = instanceKind('rate-history')
-  const steps = shallowRef<Rate[]>([])
+  const history = useScopedLoad({
+    kind: instanceKind('rate-history'),
+    key: () => (source.value ? sourceKey(source.value) : null),
+    load: () => source.value!.list().then((steps) => steps ?? []),
+    failure: 'Failed to load rates',
+  })
+  const steps = computed<readonly Rate[]>(() => history.data.value ?? [])
   const form = reactive(newRateForm())
-  const adding = ref(false)
-  /** False until the first load of a source has answered. */
-  const loaded = ref(false)
+  const flight = useSingleFlight()
 
-  async function load(): Promise<void> {
-    const current = source.value
-    const isNewest = beginRequest(requestKind)
-    let answer: Rate[] = []
-    try {
-      answer = current ? ((await current.list()) ?? []) : []
-    } catch {
-      answer = []
-    }
-    if (!isNewest()) return
-    steps.value = answer
-    loaded.value = current !== null
-  }
+  watch(source, () => resetRateForm(form))
 
   async function add(): Promise<void> {
     const current = source.value
     const body = rateRequest(form)
+    if (!current || !body) return
     // Enter in the amount field submits again while the button shows progress: one step per add.
-    if (!current || !body || adding.value) return
-    adding.value = true
-    try {
-      await current.add(body)
-      resetRateForm(form)
-      await load()
+    await flight.run(async () => {
+      try {
+        await current.add(body)
+      } catch (error) {
+        showFailure('Failed to add rate', error)
+        return
+      }
+      if (source.value === current) {
+        resetRateForm(form)
+        await history.reload()
+      }
       showToast({ title: 'Rate added', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to add rate', color: 'error' })
-    } finally {
-      adding.value = false
-    }
+    }, 'add')
   }
 
-  // A second click on a step's delete while the first runs would answer "not found" for a deleted step.
-  const deleting = useSingleFlight()
   async function remove(step: Rate): Promise<void> {
     const current = source.value
     if (!current) return
-    await deleting.run(async () => {
+    await flight.run(async () => {
       try {
         await current.remove(step.id)
-        await load()
-        showToast({ title: 'Rate deleted', color: 'success' })
-      } catch {
-        showToast({ title: 'Failed to delete rate', color: 'error' })
+      } catch (error) {
+        showFailure('Failed to delete rate', error)
+        return
       }
+      if (source.value === current) await history.reload()
+      showToast({ title: 'Rate deleted', color: 'success' })
     }, step.id)
   }
 
-  // Another record: nothing of the previous one stays on screen, and its half-typed step is dropped.
-  watch(
-    source,
-    () => {
-      steps.value = []
-      loaded.value = false
-      resetRateForm(form)
-      void load()
-    },
-    { immediate: true },
-  )
-
-  return { steps: readonly(steps), form, adding: readonly(adding), loaded: readonly(loaded), load, add, remove }
+  return {
+    steps,
+    form,
+    adding: computed(() => flight.isRunning('add')),
+    /** Whether a step's delete is under way. */
+    removing: (step: Rate) => flight.isRunning(step.id),
+    loading: computed(() => source.value === null || history.loading.value),
+    error: history.error,
+    load: history.reload,
+    add,
+    remove,
+  }
 }

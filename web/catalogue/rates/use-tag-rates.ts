@@ -1,11 +1,15 @@
 // The per-tag rate histories inside one project or client: one list from the service grouped by tag,
-// one form per tag, and which tag rows are open.
-import { computed, reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
-import { beginRequest, instanceKind } from '../../core/latest-request'
+// one form per tag, and which tag rows are open. The steps are those of the current source only (none
+// while they load, the reason after a failed load); forms and open rows start afresh for another source.
+import { computed, reactive, readonly, ref, watch, type Ref } from 'vue'
+import { instanceKind } from '../../core/latest-request'
+import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
+import { useScopedLoad } from '../../core/workspace-scope'
 import type { Tag, TagRate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm, type RateForm } from './rate-form'
-import type { RateHistorySource } from './rate-source'
+import { sourceKey, type RateHistorySource } from './rate-source'
 
 /** Groups steps by tag, each group in the service's order. */
 export function groupByTag(steps: readonly TagRate[]): Map<string, TagRate[]> {
@@ -15,13 +19,17 @@ export function groupByTag(steps: readonly TagRate[]): Map<string, TagRate[]> {
 }
 
 export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags: Readonly<Ref<readonly Tag[]>>) {
-  const requestKind = instanceKind('tag-rates')
-  const steps = shallowRef<TagRate[]>([])
+  const history = useScopedLoad({
+    kind: instanceKind('tag-rates'),
+    key: () => (source.value ? sourceKey(source.value) : null),
+    load: () => source.value!.list().then((steps) => steps ?? []),
+    failure: 'Failed to load tag rates',
+  })
   const forms = reactive<Record<string, RateForm>>({})
   const expanded = ref(new Set<string>())
-  const byTag = computed(() => groupByTag(steps.value))
-  // Tags whose add is under way: their button has no progress, so a second press would add the step twice.
-  const adding = new Set<string>()
+  const byTag = computed(() => groupByTag(history.data.value ?? []))
+  // One add per tag at a time: the tag's button has no progress, so a second press would add the step twice.
+  const flight = useSingleFlight()
 
   // Forms of tags that already have one keep what was typed into them.
   watch(
@@ -32,17 +40,11 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
     { immediate: true },
   )
 
-  async function load(): Promise<void> {
-    const current = source.value
-    const isNewest = beginRequest(requestKind)
-    let answer: TagRate[] = []
-    try {
-      answer = current ? ((await current.list()) ?? []) : []
-    } catch {
-      answer = []
-    }
-    if (isNewest()) steps.value = answer
-  }
+  // What was typed or opened belongs to the previous record.
+  watch(source, () => {
+    for (const form of Object.values(forms)) resetRateForm(form)
+    expanded.value = new Set()
+  })
 
   function toggle(tagId: string): void {
     const next = new Set(expanded.value)
@@ -55,33 +57,47 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
     const current = source.value
     const form = forms[tagId]
     const body = form && rateRequest(form, tagId)
-    if (!current || !form || !body || adding.has(tagId)) return
-    adding.add(tagId)
-    try {
-      await current.add(body)
-      resetRateForm(form)
-      await load()
+    if (!current || !form || !body) return
+    await flight.run(async () => {
+      try {
+        await current.add(body)
+      } catch (error) {
+        showFailure('Failed to add tag rate', error)
+        return
+      }
+      if (source.value === current) {
+        resetRateForm(form)
+        await history.reload()
+      }
       showToast({ title: 'Tag rate added', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to add tag rate', color: 'error' })
-    } finally {
-      adding.delete(tagId)
-    }
+    }, `add ${tagId}`)
   }
 
   async function remove(step: TagRate): Promise<void> {
     const current = source.value
     if (!current) return
-    try {
-      await current.remove(step.id)
-      await load()
+    await flight.run(async () => {
+      try {
+        await current.remove(step.id)
+      } catch (error) {
+        showFailure('Failed to delete tag rate', error)
+        return
+      }
+      if (source.value === current) await history.reload()
       showToast({ title: 'Tag rate deleted', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to delete tag rate', color: 'error' })
-    }
+    }, step.id)
   }
 
-  watch(source, () => void load(), { immediate: true })
-
-  return { byTag, forms, expanded: readonly(expanded), toggle, load, add, remove }
+  return {
+    byTag,
+    forms,
+    expanded: readonly(expanded),
+    loading: computed(() => source.value === null || history.loading.value),
+    error: history.error,
+    removing: (step: TagRate) => flight.isRunning(step.id),
+    toggle,
+    load: history.reload,
+    add,
+    remove,
+  }
 }

@@ -1,7 +1,11 @@
 // A "New …" dialog's form: fresh defaults whenever it opens; create closes it with a toast, nothing while
-// the name is blank or a create is under way.
-import { reactive, ref, watch, type Ref } from 'vue'
+// the name is blank or a create is under way. A workspace switch closes it: what was typed was meant for
+// the workspace that was on screen.
+import { computed, reactive, watch, type Ref } from 'vue'
+import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
+import { onWorkspaceSwitch } from '../../core/workspace-scope'
 
 export function useCreateDialog<F extends { name: string }>(
   open: Ref<boolean>,
@@ -10,25 +14,25 @@ export function useCreateDialog<F extends { name: string }>(
   createdTitle: string,
 ) {
   const form = reactive(defaults()) as F
-  const saving = ref(false)
+  const flight = useSingleFlight()
 
   watch(open, (isOpen) => {
     if (isOpen) Object.assign(form, defaults())
   })
+  onWorkspaceSwitch(() => (open.value = false))
 
   async function submit(): Promise<void> {
-    if (!form.name.trim() || saving.value) return
-    saving.value = true
-    try {
-      await create(form)
-      open.value = false
-      showToast({ title: createdTitle, color: 'success' })
-    } catch {
-      showToast({ title: 'Something went wrong', color: 'error' })
-    } finally {
-      saving.value = false
-    }
+    if (!form.name.trim()) return
+    await flight.run(async () => {
+      try {
+        await create(form)
+        open.value = false
+        showToast({ title: createdTitle, color: 'success' })
+      } catch (error) {
+        showFailure('Something went wrong', error)
+      }
+    })
   }
 
-  return { form, saving, submit }
+  return { form, saving: computed(() => flight.isRunning()), submit }
 }

@@ -1,30 +1,16 @@
-// The record a detail frame shows: loaded once by its route id, loaded again on request, the newest load wins.
-import { ref, shallowRef, watch, type Ref } from 'vue'
-import { beginRequest } from '../../core/latest-request'
+// The record a detail frame shows: loaded by its route id for the active workspace, again when either
+// changes or on request; nothing of the previous record or workspace while it loads, and after a failure
+// the service's reason (e.g. "Project not found") instead of a record.
+import type { Ref } from 'vue'
+import { instanceKind } from '../../core/latest-request'
+import { useScopedLoad } from '../../core/workspace-scope'
 
-export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id: string) => Promise<T>) {
-  const record = shallowRef<T | null>(null)
-  const notFound = ref(false)
-  const loading = ref(false)
-
-  async function load(): Promise<void> {
-    const isNewest = beginRequest(`${kind}-detail`)
-    loading.value = true
-    try {
-      const answer = await fetchOne(id.value)
-      if (!isNewest()) return
-      record.value = answer
-      notFound.value = false
-    } catch {
-      if (!isNewest()) return
-      record.value = null
-      notFound.value = true
-    } finally {
-      if (isNewest()) loading.value = false
-    }
-  }
-
-  watch(id, () => void load(), { immediate: true })
-
-  return { record, notFound, loading, load }
+export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id: string, workspaceId: string | null) => Promise<T>, failure: string) {
+  const detail = useScopedLoad({
+    kind: instanceKind(`${kind}-detail`),
+    key: () => id.value,
+    load: (recordId, ticket) => fetchOne(recordId, ticket.workspaceId),
+    failure,
+  })
+  return { record: detail.data, error: detail.error, loading: detail.loading, workspaceId: detail.workspaceId, load: detail.reload }
 }

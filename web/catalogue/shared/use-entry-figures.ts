@@ -28,13 +28,16 @@ export function useEntryFigures(kind: string) {
   const loading = ref(false)
   const { user } = useAuth()
 
-  function page(filter: EntryFilter, limit: string, from?: string): Promise<TimeEntryPage> {
-    const memberId = user.value?.id
-    return apiFetch<TimeEntryPage>('/api/time-entries', { query: { ...filter, ...(from ? { from } : {}), limit, ...(memberId ? { memberId } : {}) } })
-  }
-
-  /** `earningsOf` picks the earnings out of the project statistics; without it none are asked for. */
-  async function load(filters: readonly EntryFilter[], earningsOf?: (stats: ProjectStats) => Earning[]): Promise<void> {
+  /**
+   * Loads the figures of the record's workspace (`workspaceId`); `earningsOf` picks the earnings out of the
+   * project statistics, without it none are asked for.
+   */
+  async function load(workspaceId: string | null, filters: readonly EntryFilter[], earningsOf?: (stats: ProjectStats) => Earning[]): Promise<void> {
+    const page = (filter: EntryFilter, limit: string, from?: string): Promise<TimeEntryPage> => {
+      const memberId = user.value?.id
+      const query = { ...filter, ...(from ? { from } : {}), limit, ...(memberId ? { memberId } : {}) }
+      return apiFetch<TimeEntryPage>('/api/time-entries', { query, workspaceId })
+    }
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()
     figures.value = next
@@ -52,7 +55,7 @@ export function useEntryFigures(kind: string) {
       const from = monthStartInstant()
       const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', from)))).flatMap((p) => p.entries))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
-      if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats')) })
+      if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats', { workspaceId })) })
     } catch {
       show({ recent: [] })
     } finally {

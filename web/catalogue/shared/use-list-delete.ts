@@ -1,31 +1,35 @@
 // Deleting a record from a list: the row's trash button names it, the dialog confirms, toasts report.
-import { ref, shallowRef } from 'vue'
+// A second confirm while the delete runs does nothing; a switch of workspace closes the dialog.
+import { computed, ref, shallowRef } from 'vue'
+import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
+import { onWorkspaceSwitch } from '../../core/workspace-scope'
 
 export function useListDelete<T extends { id: string }>(remove: (id: string) => Promise<void>, doneTitle: string) {
   const pending = shallowRef<T | null>(null)
   const open = ref(false)
-  const deleting = ref(false)
+  const flight = useSingleFlight()
 
   function ask(record: T): void {
     pending.value = record
     open.value = true
   }
+  onWorkspaceSwitch(() => (open.value = false))
 
   async function confirm(): Promise<void> {
     const record = pending.value
-    if (!record) return
-    deleting.value = true
-    try {
-      await remove(record.id)
-      open.value = false
-      showToast({ title: doneTitle, color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to delete', color: 'error' })
-    } finally {
-      deleting.value = false
-    }
+    if (!record || !open.value) return
+    await flight.run(async () => {
+      try {
+        await remove(record.id)
+        open.value = false
+        showToast({ title: doneTitle, color: 'success' })
+      } catch (error) {
+        showFailure('Failed to delete', error)
+      }
+    })
   }
 
-  return { pending, open, deleting, ask, confirm }
+  return { pending, open, deleting: computed(() => flight.isRunning()), ask, confirm }
 }

@@ -1,26 +1,28 @@
 // Deleting a record from its settings tab: the dialog's state, the toasts, and the way back to the list.
-import { ref } from 'vue'
+// A second confirm while the delete runs does nothing.
+import { computed, ref } from 'vue'
 import { useRouter } from 'vue-router'
+import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 
 export function useRecordDelete(remove: () => Promise<void>, texts: { done: string; failed: string; listPath: string }) {
   const router = useRouter()
   const open = ref(false)
-  const deleting = ref(false)
+  const flight = useSingleFlight()
 
   async function confirm(): Promise<void> {
-    deleting.value = true
-    try {
-      await remove()
-      showToast({ title: texts.done, color: 'success' })
-      open.value = false
-      await router.push(texts.listPath)
-    } catch {
-      showToast({ title: texts.failed, color: 'error' })
-    } finally {
-      deleting.value = false
-    }
+    await flight.run(async () => {
+      try {
+        await remove()
+        showToast({ title: texts.done, color: 'success' })
+        open.value = false
+        await router.push(texts.listPath)
+      } catch (error) {
+        showFailure(texts.failed, error)
+      }
+    })
   }
 
-  return { open, deleting, confirm }
+  return { open, deleting: computed(() => flight.isRunning()), confirm }
 }

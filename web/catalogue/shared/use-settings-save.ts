@@ -1,23 +1,26 @@
-// "Save changes" of a settings tab: nothing while the name is blank, then the update, a reload and a toast.
-import { ref } from 'vue'
+// "Save changes" of a settings tab: nothing while the name is blank or a save runs, then the update, a
+// reload and a toast.
+import { computed } from 'vue'
+import { useSingleFlight } from '../../core/single-flight'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 
 export function useSettingsSave(texts: { done: string; failed: string }) {
-  const saving = ref(false)
+  const flight = useSingleFlight()
 
   async function save(name: string, update: () => Promise<unknown>, reload: () => Promise<void>): Promise<void> {
-    if (!name.trim() || saving.value) return
-    saving.value = true
-    try {
-      await update()
+    if (!name.trim()) return
+    await flight.run(async () => {
+      try {
+        await update()
+      } catch (error) {
+        showFailure(texts.failed, error)
+        return
+      }
       await reload()
       showToast({ title: texts.done })
-    } catch {
-      showToast({ title: texts.failed, color: 'error' })
-    } finally {
-      saving.value = false
-    }
+    })
   }
 
-  return { saving, save }
+  return { saving: computed(() => flight.isRunning()), save }
 }

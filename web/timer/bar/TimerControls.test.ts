@@ -159,6 +159,23 @@ describe('start and stop', () => {
     expect(field(wrapper).element.value).toBe('Elsewhere')
   })
 
+  it.each([
+    ['a start', false, 'POST', '/api/time-entries/start', (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.get('[aria-label="Start timer"]').trigger('click')],
+    ['a save of the running entry', true, 'PUT', /^\/api\/time-entries\//, (wrapper: Awaited<ReturnType<typeof mountBar>>) => field(wrapper).trigger('blur')],
+  ] as const)('says why the service refused %s', async (_, isRunning, method, path, act) => {
+    if (isRunning) current = running()
+    const wrapper = await mountBar()
+    await field(wrapper).setValue('Refused')
+    api.on(method, path, () => apiError(403, 'Your role in this workspace does not allow you to track time'))
+    await act(wrapper)
+    await flushPromises()
+    expect(showToast).toHaveBeenCalledWith({
+      title: 'Something went wrong',
+      description: 'Your role in this workspace does not allow you to track time',
+      color: 'error',
+    })
+  })
+
   it('starts with Ctrl+Enter in the description', async () => {
     const wrapper = await mountBar()
     await field(wrapper).setValue('Keyboard')

@@ -6,6 +6,7 @@ import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/projects'
 import { useState } from '../../core/state'
 import { useTags } from '../../core/tags'
+import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
 import { showPushFailures } from '../push-toasts'
@@ -109,7 +110,7 @@ export function useTimerBar(view: TimerBarView) {
           color: 'warning',
         })
       } else {
-        showToast({ title: 'Something went wrong', color: 'error' })
+        showFailure('Something went wrong', error)
       }
     } finally {
       busy.value = false
@@ -161,8 +162,8 @@ export function useTimerBar(view: TimerBarView) {
   async function syncQuietly(): Promise<void> {
     try {
       await form.syncIfRunning()
-    } catch {
-      showToast({ title: 'Something went wrong', color: 'error' })
+    } catch (error) {
+      showFailure('Something went wrong', error)
     }
   }
 

@@ -1,0 +1,7 @@
+// The toast of a failed action: its own title, and the service's reason under it where it gave one.
+import { errorMessage } from '../api'
+import { showToast } from './toast'
+
+export function showFailure(title: string, error: unknown): void {
+  showToast({ title, description: errorMessage(error), color: 'error' })
+}

@@ -74,14 +74,14 @@ export function pushEntry(store: Store, pushes: PushSwitch, entry: TimeEntry): P
   return entry.links.filter((link) => link.integrationId === TRACKER_ID).map((link) => pushLink(store, pushes, entry, link))
 }
 
-/** Entries of one user in one workspace, newest first, optionally within [from, to) and by project or tag. */
+/** Entries of one user (null: of every member) in one workspace, newest first, optionally within [from, to) and by project or tag. */
 export function queryEntries(
   store: Store,
-  filter: { workspaceId: string; userId: string; from?: number; to?: number; projectId?: string; tagId?: string; finishedOnly?: boolean },
+  filter: { workspaceId: string; userId: string | null; from?: number; to?: number; projectId?: string; tagId?: string; finishedOnly?: boolean },
 ): TimeEntry[] {
   const list: TimeEntry[] = []
   for (const entry of store.entries.values()) {
-    if (entry.workspaceId !== filter.workspaceId || entry.userId !== filter.userId) continue
+    if (entry.workspaceId !== filter.workspaceId || (filter.userId !== null && entry.userId !== filter.userId)) continue
     if (filter.finishedOnly && entry.endTime === null) continue
     const start = Date.parse(entry.startTime)
     if (filter.from !== undefined && start < filter.from) continue

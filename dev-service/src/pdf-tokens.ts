@@ -3,11 +3,14 @@
 import { randomBytes } from 'node:crypto'
 
 export interface PdfGrant {
-  userId: string
+  /** Whose entries the token covers: the user's, or (null) every member's, as an owner or admin reads them. */
+  userId: string | null
   workspaceId: string
   entryIds: string[]
   from: number
   to: number
+  /** The user's IANA time zone, in which the range's days and the entries' days are counted. */
+  timeZone?: string
 }
 
 export const PDF_TOKEN_LIFETIME_MS = 60_000

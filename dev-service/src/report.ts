@@ -1,21 +1,13 @@
 // The detailed report of a user's entries in a range: totals, earnings per currency, and the
-// per-project, per-tag and per-day lists. Days are local days of the process time zone.
-import { startOfDateKey, toDateKey } from './days.js'
+// per-project, per-tag and per-day lists. Days are the user's days (see zone-days).
 import { durationOf } from './entries.js'
 import { addEarning, entryEarning } from './rates.js'
 import type { Store, TimeEntry } from './store.js'
+import type { DayKeyOf } from './zone-days.js'
 
 export interface Earning {
   total: number
   currency: string
-}
-
-/** Calendar days from the local day of `from` to the local day of `to`, both included; at least 1. */
-export function calendarDays(from: Date, to: Date): number {
-  const first = startOfDateKey(toDateKey(from))
-  const last = startOfDateKey(toDateKey(to))
-  const utc = (d: Date) => Date.UTC(d.getFullYear(), d.getMonth(), d.getDate())
-  return Math.max(1, Math.round((utc(last) - utc(first)) / 86_400_000) + 1)
 }
 
 /** Seconds an entry counts in a report: a running entry counts nothing. */
@@ -60,8 +52,8 @@ function tagsOf(store: Store, entry: TimeEntry) {
   })
 }
 
-/** Every figure of the report over the given entries, for a range of `days` calendar days. */
-export function reportFigures(store: Store, entries: readonly TimeEntry[], days: number) {
+/** Every figure of the report over the given entries, for a range of `days` calendar days counted as `dayKeyOf` counts them. */
+export function reportFigures(store: Store, entries: readonly TimeEntry[], days: number, dayKeyOf: DayKeyOf) {
   // Oldest first, so that first-met order (the tie-break) follows time.
   const ordered = [...entries].sort((a, b) => Date.parse(a.startTime) - Date.parse(b.startTime))
   const byProject = new Totals<ReturnType<typeof projectOf>>()
@@ -74,7 +66,7 @@ export function reportFigures(store: Store, entries: readonly TimeEntry[], days:
   let billableDuration = 0
   for (const entry of ordered) {
     const seconds = reportSeconds(entry)
-    const date = toDateKey(new Date(entry.startTime))
+    const date = dayKeyOf(Date.parse(entry.startTime))
     const project = projectOf(store, entry)
     const projectKey = project.projectId ?? ''
     totalDuration += seconds

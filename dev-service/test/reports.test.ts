@@ -106,6 +106,76 @@ describe('detailed report', () => {
   })
 })
 
+describe('whose entries and whose days', () => {
+  /** A team of Ada (owner) and Bo (member), one entry each in the team, and one of Ada's in her own workspace. */
+  async function seedTeam() {
+    const { users, workspaces } = await seed(ada.base, {
+      users: [{ email: 'bo@example.test' }],
+      workspaces: [{ name: 'Team', owner: email, members: [{ email: 'bo@example.test', role: 'member' }] }],
+      entries: [
+        { email, workspace: 'Team', description: 'ada', startTime: '2030-03-02T09:00:00Z', endTime: '2030-03-02T11:00:00Z' },
+        { email: 'bo@example.test', workspace: 'Team', description: 'bo', startTime: '2030-03-03T09:00:00Z', endTime: '2030-03-03T10:00:00Z' },
+        { email, description: 'personal', startTime: '2030-03-02T12:00:00Z', endTime: '2030-03-02T13:00:00Z' },
+      ],
+    })
+    return { bo: users[0]!, team: workspaces[0]!.id }
+  }
+  const path = `/api/reports/detailed?from=${MARCH.from}&to=${MARCH.to}`
+
+  it.each([
+    ['the owner', 'ada', ['bo', 'ada'], 10800],
+    ['a member', 'bo', ['bo'], 3600],
+  ])('answers "all members" to %s with the entries they may read', async (_, who, descriptions, total) => {
+    const { bo, team } = await seedTeam()
+    const token = who === 'ada' ? ada.user.token : bo.token
+    const { body } = await call(ada.base, path, { token, workspace: team })
+    expect(body.entries.map((e: any) => e.description)).toEqual(descriptions)
+    expect(body.summary).toMatchObject({ totalDuration: total, entryCount: descriptions.length, avgPerDay: Math.round(total / 7) })
+  })
+
+  it("lets the owner put every member's entries into a PDF, and a member only their own", async () => {
+    const { bo, team } = await seedTeam()
+    const { body: all } = await call(ada.base, path, { token: ada.user.token, workspace: team })
+    const ids = all.entries.map((e: any) => e.id)
+    const exportPdf = (token: string) => call(ada.base, '/api/reports/export-pdf', { token, workspace: team, body: { entryIds: ids, ...MARCH } })
+    // Past the check of the entries, this service has no print view to render.
+    expect((await exportPdf(ada.user.token)).status).toBe(503)
+    expect((await exportPdf(bo.token)).status).toBe(400)
+  })
+
+  // New York is 5 hours behind UTC in March 2030 (summer time starts on the 10th).
+  const NEW_YORK = { from: '2030-03-01T05:00:00.000Z', to: '2030-03-08T04:59:59.999Z', timeZone: 'America/New_York' }
+
+  it("counts and buckets days in the user's zone", async () => {
+    await seed(ada.base, {
+      entries: [
+        // 22:00 on 1 March in New York, the 2nd in UTC.
+        { email, description: 'late', startTime: '2030-03-02T03:00:00Z', endTime: '2030-03-02T04:00:00Z' },
+        { email, description: 'day', startTime: '2030-03-07T15:00:00Z', endTime: '2030-03-07T21:00:00Z' },
+      ],
+    })
+    const query = new URLSearchParams(NEW_YORK).toString()
+    const { body } = await req('GET', `/api/reports/detailed?${query}`)
+    expect(body.byDay).toEqual([
+      { date: '2030-03-01', totalDuration: 3600 },
+      { date: '2030-03-07', totalDuration: 21600 },
+    ])
+    // 1 to 7 March: 7 days, not the 8 UTC days the bounds touch.
+    expect(body.summary.avgPerDay).toBe(3600)
+
+    const t = (await call(ada.base, '/__test/pdf-token', { body: { email, ...NEW_YORK } })).body.token
+    const pdf = (await call(ada.base, `/api/reports/pdf-data?token=${encodeURIComponent(t)}`)).body
+    expect(pdf).toMatchObject({ dateFrom: '2030-03-01', dateTo: '2030-03-07', avgPerDay: 3600 })
+    expect(pdf.entries.map((e: any) => e.date)).toEqual(['2030-03-01', '2030-03-07'])
+  })
+
+  it.each(['Mars/Olympus', '1'])('refuses the time zone %j', async (timeZone) => {
+    const { status, body } = await req('GET', `/api/reports/detailed?from=${MARCH.from}&to=${MARCH.to}&timeZone=${timeZone}`)
+    expect(status).toBe(400)
+    expect(body.statusMessage).toBe('timeZone must be an IANA time zone such as Europe/Prague')
+  })
+})
+
 describe('print view data', () => {
   const token = async (body: Record<string, unknown> = {}) =>
     (await call(ada.base, '/__test/pdf-token', { body: { email, ...MARCH, ...body } })).body.token as string

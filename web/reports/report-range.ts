@@ -9,6 +9,16 @@ export function reportBounds(dateFrom: string, dateTo: string): { from: string; 
   return { from: localMidnight(dateFrom).toISOString(), to: end.toISOString() }
 }
 
+/** The user's IANA time zone: requests that count or bound days carry it, and the service counts days in it. */
+export function userTimeZone(): string {
+  return Intl.DateTimeFormat().resolvedOptions().timeZone
+}
+
+/** Whether the range ends before it starts (local days compare as text). */
+export function rangeRefused(dateFrom: string, dateTo: string): boolean {
+  return dateTo < dateFrom
+}
+
 /**
  * Calendar days from `dateFrom` to `dateTo`, both included, at least 1. Counted on the calendar, not in
  * 24-hour spans, so that a week across a daylight-saving change is 7 days.

@@ -1,11 +1,14 @@
-// The detailed report of the chosen range and member, and the writes of the editable entry list, each of
-// which reloads it silently. Only the answer to the newest load is applied.
-import { ref, shallowRef } from 'vue'
+// The detailed report of the chosen range and member in the active workspace, and the writes of the
+// editable entry list, each of which refreshes it without the placeholder. The page shows a report only
+// for the current choice: while it loads nothing, after a failure the service's message, and a range
+// whose end lies before its start is refused before anything is sent.
+import { computed, markRaw, toRaw } from 'vue'
 import { apiFetch } from '../core/api'
-import { beginRequest } from '../core/latest-request'
+import { beginRequest, instanceKind } from '../core/latest-request'
+import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../timer/types'
-import { emptyReport, normalizeReport } from './effective-report'
-import { reportBounds } from './report-range'
+import { normalizeReport } from './effective-report'
+import { rangeRefused, reportBounds, userTimeZone } from './report-range'
 import type { DetailedReport } from './types'
 
 export interface ReportQuery {
@@ -14,50 +17,84 @@ export interface ReportQuery {
   memberId?: string | null
 }
 
-/** Loads the entries of a range; a failed load answers undefined. */
-export async function fetchDetailedReport(query: ReportQuery): Promise<DetailedReport | undefined> {
-  const { from, to } = reportBounds(query.dateFrom, query.dateTo)
-  try {
-    const answer = await apiFetch<Partial<DetailedReport>>('/api/reports/detailed', {
-      query: { from, to, ...(query.memberId ? { memberId: query.memberId } : {}) },
-    })
-    return normalizeReport(answer)
-  } catch {
-    return undefined
-  }
+/** A report with the choice it answers, so that what is done with it (an export) names that choice. */
+export interface LoadedReport {
+  query: ReportQuery
+  report: DetailedReport
+}
+
+export const RANGE_REFUSED = 'The end date is before the start date.'
+
+/** Loads the report of a range in a workspace; a failure reaches the caller. */
+export async function fetchDetailedReport(query: ReportQuery, workspaceId: string | null): Promise<DetailedReport> {
+  const answer = await apiFetch<Partial<DetailedReport>>('/api/reports/detailed', {
+    query: { ...reportBounds(query.dateFrom, query.dateTo), timeZone: userTimeZone(), ...(query.memberId ? { memberId: query.memberId } : {}) },
+    workspaceId,
+  })
+  const report = normalizeReport(answer)
+  // Entries are read, never changed in place: no reactive proxies over thousands of records.
+  markRaw(report.entries)
+  return report
 }
 
 export function useDetailedReport(query: () => ReportQuery) {
-  const report = shallowRef<DetailedReport>(emptyReport())
-  const loading = ref(true)
+  const kind = instanceKind('reports-detailed')
+  const scoped = useScopedLoad<LoadedReport, ReportQuery>({
+    kind,
+    key: () => {
+      const chosen = query()
+      return rangeRefused(chosen.dateFrom, chosen.dateTo) ? null : { ...chosen }
+    },
+    load: async (chosen, ticket) => ({ query: chosen, report: await fetchDetailedReport(chosen, ticket.workspaceId) }),
+    failure: 'Failed to load the report',
+  })
+  const refused = computed(() => {
+    const chosen = query()
+    return rangeRefused(chosen.dateFrom, chosen.dateTo)
+  })
 
-  async function load(options: { silent?: boolean } = {}): Promise<void> {
-    const isNewest = beginRequest('reports-detailed')
-    if (!options.silent) loading.value = true
-    const answer = await fetchDetailedReport(query())
+  /** Loads the shown choice again and swaps the answer in, keeping the figures on screen meanwhile. */
+  async function refresh(): Promise<void> {
+    const shown = scoped.data.value
+    if (!shown) return
+    const isNewest = beginRequest(`${kind}:refresh`)
+    let report: DetailedReport
+    try {
+      report = await fetchDetailedReport(shown.query, scoped.workspaceId.value)
+    } catch {
+      // The figures on screen still belong to the current choice; the next load brings them up to date.
+      return
+    }
     if (!isNewest()) return
-    // A failed load keeps the previous report.
-    if (answer) report.value = answer
-    loading.value = false
+    scoped.update((current) => (toRaw(current) === toRaw(shown) ? { query: toRaw(shown.query), report } : current))
   }
 
-  const reload = () => load({ silent: true })
+  // Writes go to the workspace whose entries are on screen.
+  const inShownWorkspace = () => ({ workspaceId: scoped.workspaceId.value })
   const writes = {
     async create(request: TimeEntryCreateRequest): Promise<TimeEntry> {
-      const created = await apiFetch<TimeEntry>('/api/time-entries', { method: 'POST', body: { ...request } })
-      void reload()
+      const created = await apiFetch<TimeEntry>('/api/time-entries', { method: 'POST', body: { ...request }, ...inShownWorkspace() })
+      void refresh()
       return created
     },
     async update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-      const updated = await apiFetch<TimeEntry>(`/api/time-entries/${id}`, { method: 'PUT', body: { ...request } })
-      void reload()
+      const updated = await apiFetch<TimeEntry>(`/api/time-entries/${id}`, { method: 'PUT', body: { ...request }, ...inShownWorkspace() })
+      void refresh()
       return updated
     },
     async remove(id: Id): Promise<void> {
-      await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE' })
-      void reload()
+      await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE', ...inShownWorkspace() })
+      void refresh()
     },
   }
 
-  return { report, loading, load, writes }
+  return {
+    loaded: scoped.data,
+    loading: scoped.loading,
+    error: scoped.error,
+    refused,
+    workspaceId: scoped.workspaceId,
+    refresh,
+    writes,
+  }
 }

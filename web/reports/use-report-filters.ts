@@ -1,5 +1,6 @@
 // The report range and filters that the reports page and the export page share in this window.
-import { computed } from 'vue'
+import { computed, watch } from 'vue'
+import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useProjects } from '../core/projects'
 import { useState } from '../core/state'
 import { useTags } from '../core/tags'
@@ -33,6 +34,26 @@ function chosenNames(records: readonly { id: string; name: string }[], ids: read
     .join(', ')
 }
 
+/**
+ * Clients, projects, tags and members are a workspace's own: the choices of another workspace are dropped
+ * at a switch, and also when the switch happened while no reports page was open. The dates and the
+ * billable choice stay.
+ */
+function forgetOtherWorkspaceChoices(forget: () => void): void {
+  const active = useActiveWorkspaceId()
+  const choicesOf = useState<string | null>('report-filter-workspace', () => active.value)
+  watch(
+    active,
+    (id) => {
+      if (id === choicesOf.value) return
+      choicesOf.value = id
+      forget()
+    },
+    // Before any load keyed by the workspace runs, so that it never asks with the old choices.
+    { immediate: true, flush: 'sync' },
+  )
+}
+
 export function useReportFilters() {
   const dateFrom = useState('report-date-from', () => toDateKey(shiftDays(new Date(), -30)))
   const dateTo = useState('report-date-to', () => toDateKey(new Date()))
@@ -41,6 +62,12 @@ export function useReportFilters() {
   const filterTagIds = useState<string[]>('report-filter-tags', () => [])
   const filterBillable = useState<boolean | null>('report-filter-billable', () => null)
   const memberId = useState<string | null>('report-member-id', () => null)
+  forgetOtherWorkspaceChoices(() => {
+    filterClientIds.value = []
+    filterProjectIds.value = []
+    filterTagIds.value = []
+    memberId.value = null
+  })
 
   const { clients } = useClients()
   const { projects } = useProjects()

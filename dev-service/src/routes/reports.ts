@@ -1,14 +1,14 @@
 // Reports: the detailed report, the PDF export and the print view's data behind a one-time token.
-import { activeWorkspace } from '../access.js'
+import { activeWorkspace, MANAGERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { toDateKey } from '../days.js'
 import { entryJson, queryEntries } from '../entries.js'
 import { badRequest, HANDLED, HttpError, idList, instant, type Ctx, type Router } from '../http.js'
 import { renderPdf } from '../pdf-render.js'
 import type { PdfGrant } from '../pdf-tokens.js'
-import { calendarDays, reportFigures, reportSeconds } from '../report.js'
+import { reportFigures, reportSeconds } from '../report.js'
 import { authenticate } from '../session.js'
-import type { Store, TimeEntry } from '../store.js'
+import type { Store, TimeEntry, User } from '../store.js'
+import { calendarDaysIn, dayKeyIn, requestTimeZone } from '../zone-days.js'
 import { memberOf, range } from './timeEntries.js'
 
 const MAX_PDF_ENTRIES = 10_000
@@ -33,20 +33,34 @@ function bodyRange(body: Record<string, unknown>): { from: number; to: number } 
   return { from, to }
 }
 
+/**
+ * Whose entries a report reads: the member it names (see memberOf), else "all members": every member's
+ * entries for an owner or admin, the caller's own for anyone else.
+ */
+function reportMembers(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string | null {
+  if (ctx.query.get('memberId')) return memberOf(store, ctx, user, access)
+  return MANAGERS.includes(access.role) ? null : user.id
+}
+
+/** Whether an entry is one the grant's user may put in a report of that workspace. */
+function readable(entry: TimeEntry | undefined, grant: Pick<PdfGrant, 'userId' | 'workspaceId'>): entry is TimeEntry {
+  return entry !== undefined && entry.workspaceId === grant.workspaceId && (grant.userId === null || entry.userId === grant.userId)
+}
+
 /** What the print view shows for the entries a token covers. */
 function pdfData(store: Store, grant: PdfGrant) {
   const entries = grant.entryIds
     .map((id) => store.entries.get(id))
-    .filter((e): e is TimeEntry => e !== undefined && e.userId === grant.userId && e.workspaceId === grant.workspaceId)
+    .filter((e): e is TimeEntry => readable(e, grant))
     .sort((a, b) => Date.parse(a.startTime) - Date.parse(b.startTime))
-  const from = new Date(grant.from)
-  const lastMoment = new Date(grant.to - 1)
-  const figures = reportFigures(store, entries, calendarDays(from, lastMoment))
+  const dayKeyOf = dayKeyIn(grant.timeZone)
+  const lastMoment = grant.to - 1
+  const figures = reportFigures(store, entries, calendarDaysIn(dayKeyOf, grant.from, lastMoment), dayKeyOf)
   const color = (c: string | null) => c ?? NO_PROJECT_COLOR
   return {
     workspaceName: store.workspaces.get(grant.workspaceId)?.name ?? '',
-    dateFrom: toDateKey(from),
-    dateTo: toDateKey(lastMoment),
+    dateFrom: dayKeyOf(grant.from),
+    dateTo: dayKeyOf(lastMoment),
     totalDuration: figures.summary.totalDuration,
     billableDuration: figures.summary.billableDuration,
     avgPerDay: figures.summary.avgPerDay,
@@ -64,7 +78,7 @@ function pdfData(store: Store, grant: PdfGrant) {
     entries: entries.map((entry) => {
       const json = entryJson(store, entry)
       return {
-        date: toDateKey(new Date(entry.startTime)),
+        date: dayKeyOf(Date.parse(entry.startTime)),
         description: entry.description,
         projectName: json.project?.name ?? null,
         projectColor: json.project?.color ?? null,
@@ -89,8 +103,9 @@ export function reportRoutes(router: Router, app: App): void {
     const user = authenticate(store, ctx).user
     const access = activeWorkspace(store, ctx, user)
     const { from, to } = reportRange(ctx)
-    const entries = queryEntries(store, { workspaceId: access.workspace.id, userId: memberOf(store, ctx, user, access), from, to })
-    const figures = reportFigures(store, entries, calendarDays(new Date(from), new Date(to - 1)))
+    const dayKeyOf = dayKeyIn(requestTimeZone(ctx.query.get('timeZone')))
+    const entries = queryEntries(store, { workspaceId: access.workspace.id, userId: reportMembers(store, ctx, user, access), from, to })
+    const figures = reportFigures(store, entries, calendarDaysIn(dayKeyOf, from, to - 1), dayKeyOf)
     return { ...figures, entries: entries.map((entry) => entryJson(store, entry)) }
   })
 
@@ -101,14 +116,15 @@ export function reportRoutes(router: Router, app: App): void {
     const entryIds = idList(body, 'entryIds') ?? []
     if (entryIds.length === 0) throw badRequest('entryIds must name at least one entry')
     if (entryIds.length > MAX_PDF_ENTRIES) throw badRequest(`entryIds may name at most ${MAX_PDF_ENTRIES} entries`)
+    const scope = { userId: MANAGERS.includes(access.role) ? null : user.id, workspaceId: access.workspace.id }
     for (const id of entryIds) {
-      const entry = store.entries.get(id)
-      if (!entry || entry.userId !== user.id || entry.workspaceId !== access.workspace.id) throw badRequest('entryIds must name your entries in this workspace')
+      if (!readable(store.entries.get(id), scope)) throw badRequest('entryIds must name entries of this workspace that you may read')
     }
     const { from, to } = bodyRange(body)
+    const timeZone = requestTimeZone(body.timeZone)
     if (!app.options.staticDir) throw new HttpError(503, 'This service does not serve the print view')
 
-    const token = pdfTokens.issue({ userId: user.id, workspaceId: access.workspace.id, entryIds, from, to })
+    const token = pdfTokens.issue({ ...scope, entryIds, from, to, timeZone })
     try {
       const pdf = await renderPdf(`${ownOrigin(ctx)}/reports/pdf?token=${encodeURIComponent(token)}`, app.pdfRender)
       ctx.res.statusCode = 200
@@ -142,9 +158,10 @@ export function reportTestRoutes(router: Router, app: App): void {
     const user = typeof body.email === 'string' ? store.userByEmail(body.email) : undefined
     if (!user) throw badRequest('email must name a user')
     const { from, to } = bodyRange(body)
+    const timeZone = requestTimeZone(body.timeZone)
     const workspaceId = store.personalWorkspaceOf(user.id)?.id ?? ''
     const mine = [...store.entries.values()].filter((e) => e.userId === user.id && e.workspaceId === workspaceId)
     const entryIds = idList(body, 'entryIds') ?? mine.filter((e) => Date.parse(e.startTime) >= from && Date.parse(e.startTime) < to).map((e) => e.id)
-    return { token: pdfTokens.issue({ userId: user.id, workspaceId, entryIds, from, to }) }
+    return { token: pdfTokens.issue({ userId: user.id, workspaceId, entryIds, from, to, timeZone }) }
   })
 }

@@ -12,11 +12,13 @@ export function exportSeconds(entry: TimeEntry): number | null {
 
 /**
  * A field as it is, or quoted with inner quotes doubled when it holds a comma, a quote, a line feed or a
- * carriage return (a bare carriage return also ends a row in spreadsheets). Leading "=", "+", "-" or "@"
- * stay as they are, so that the import reads back exactly what was exported.
+ * carriage return (a bare carriage return also ends a row in spreadsheets). A text that a spreadsheet
+ * would run as a formula (it begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
+ * single quote, so that it is shown as text; the JSON file keeps every text exact.
  */
 export function csvField(value: string): string {
-  return /[",\n\r]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value
+  const inert = /^[=+\-@\t\r]/.test(value) ? `'${value}` : value
+  return /[",\n\r]/.test(inert) ? `"${inert.replace(/"/g, '""')}"` : inert
 }
 
 const tagNames = (entry: TimeEntry) => (entry.timeEntryTags ?? []).map(({ tag }) => tag?.name ?? '')

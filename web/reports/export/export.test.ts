@@ -32,10 +32,14 @@ describe('CSV fields', () => {
     ['say "hi"', '"say ""hi"""'],
     ['two\nlines', '"two\nlines"'],
     ['carriage\rreturn', '"carriage\rreturn"'],
-    ['=SUM(A1)', '=SUM(A1)'],
-    ['+1', '+1'],
-    ['-x', '-x'],
-    ['@me', '@me'],
+    ['=HYPERLINK("http://x.test","Click")', '"\'=HYPERLINK(""http://x.test"",""Click"")"'],
+    ['+SUM(1,2)', '"\'+SUM(1,2)"'],
+    ['-2+3', "'-2+3"],
+    ['@SUM(A1)', "'@SUM(A1)"],
+    ['\t=1', "'\t=1"],
+    ['\r=1', '"\'\r=1"'],
+    ['a=1', 'a=1'],
+    [' =1', ' =1'],
   ])('%j is written as %j', (value, field) => {
     expect(csvField(value)).toBe(field)
   })
@@ -50,6 +54,18 @@ describe('CSV file', () => {
         `,,,false,${running.startTime},,,`,
       ].join('\n'),
     )
+  })
+
+  it('makes a formula inert in every text column, while the JSON file keeps the texts exact', () => {
+    const formula: TimeEntry = {
+      ...running,
+      description: '=1+1',
+      project: { id: 'p2', name: '@Site', color: '#000000', clientId: null },
+      timeEntryTags: [{ tag: { id: 't9', name: '-x', color: '#000000' } }],
+      links: [{ ...link, externalIssueKey: '+7' }],
+    }
+    expect(entriesCsv([formula]).split('\n')[1]).toBe(`'=1+1,'@Site,'-x,false,${running.startTime},,,'+7`)
+    expect(JSON.parse(entriesJson([formula]))[0]).toMatchObject({ description: '=1+1', project: '@Site', tags: ['-x'] })
   })
 
   it('is exactly two lines for one entry', () => {

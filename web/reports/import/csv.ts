@@ -7,21 +7,17 @@ const CR = 13
 const LF = 10
 
 /**
- * One pass over the text. Quotes may open anywhere in a field and are not kept; a doubled quote
- * inside quotes is one quote; CR, LF and CR LF end a row; a final line break adds no row.
- * Runs of ordinary characters are taken as slices, which keeps a 10 MB file well under a second.
+ * One pass over the text. A quote opens a quoted part only at the start of a field (elsewhere it is an
+ * ordinary character, so a stray inch mark cannot swallow the rows after it); a doubled quote inside
+ * quotes is one quote; CR, LF and CR LF end a row; a final line break adds no row. Runs of ordinary
+ * characters are taken as slices, which keeps a 10 MB file well under a second.
  */
 export function parseCsv(text: string): string[][] {
   const rows: string[][] = []
   let row: string[] = []
   let field = ''
   let quoted = false
-  const endRow = () => {
-    row.push(field)
-    rows.push(row)
-    row = []
-    field = ''
-  }
+  let fieldStart = true
   const length = text.length
   let i = 0
   while (i < length) {
@@ -41,26 +37,35 @@ export function parseCsv(text: string): string[][] {
       }
       continue
     }
+    if (fieldStart && text.charCodeAt(i) === QUOTE) {
+      quoted = true
+      fieldStart = false
+      i++
+      continue
+    }
     let j = i
     let code = 0
     while (j < length) {
       code = text.charCodeAt(j)
-      if (code === QUOTE || code === COMMA || code === CR || code === LF) break
+      if (code === COMMA || code === LF || code === CR) break
       j++
     }
     if (j > i) field += text.slice(i, j)
     if (j === length) break
-    if (code === QUOTE) quoted = true
-    else if (code === COMMA) {
-      row.push(field)
-      field = ''
-    } else {
-      endRow()
+    row.push(field)
+    field = ''
+    fieldStart = true
+    if (code !== COMMA) {
+      rows.push(row)
+      row = []
       if (code === CR && text.charCodeAt(j + 1) === LF) j++
     }
     i = j + 1
   }
-  if (field !== '' || row.length > 0) endRow()
+  if (field !== '' || row.length > 0) {
+    row.push(field)
+    rows.push(row)
+  }
   return rows
 }
 

@@ -73,9 +73,15 @@ function isLeapYear(year: number): boolean {
   return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0
 }
 
+/** A date and a time of day joined with "T" and read as a local date-time: its instant, or null. */
+export function localDateTimeInstant(date: string, time: string): number | null {
+  return parseIsoDateTime(`${date}T${time}`)?.getTime() ?? null
+}
+
 /** A date and a time of day joined with "T" and read as a local date-time, written as ISO UTC. */
 export function parseLocalDateTime(date: string, time: string): string | null {
-  return parseIsoDateTime(`${date}T${time}`)?.toISOString() ?? null
+  const instant = localDateTimeInstant(date, time)
+  return instant === null ? null : new Date(instant).toISOString()
 }
 
 /** Day first when a first number is above 12 or nothing decides; month first when only a second number is. */
@@ -99,8 +105,8 @@ function readDate(text: string, order: DateOrder): { year: number; month: number
   return order === 'dmy' ? { year: Number(slashed[3]), month: second, day: first } : { year: Number(slashed[3]), month: first, day: second }
 }
 
-/** A date and time of a tracker export (12- or 24-hour clock) as an ISO UTC date-time, or null. */
-export function parseClockifyDateTime(date: string, time: string, order: DateOrder = 'dmy'): string | null {
+/** The instant of a date and time of a tracker export (12- or 24-hour clock), or null. */
+export function clockifyInstant(date: string, time: string, order: DateOrder = 'dmy'): number | null {
   if (date === '' || time === '') return null
   const day = readDate(date, order)
   if (!day || day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31) return null
@@ -110,5 +116,11 @@ export function parseClockifyDateTime(date: string, time: string, order: DateOrd
   const meridiem = clock[4]?.toUpperCase()
   if (meridiem === 'PM' && hour !== 12) hour += 12
   if (meridiem === 'AM' && hour === 12) hour = 0
-  return localDate({ ...day, hour, minute: Number(clock[2]), second: Number(clock[3]), ms: 0 }).toISOString()
+  return localDate({ ...day, hour, minute: Number(clock[2]), second: Number(clock[3]), ms: 0 }).getTime()
+}
+
+/** A date and time of a tracker export (12- or 24-hour clock) as an ISO UTC date-time, or null. */
+export function parseClockifyDateTime(date: string, time: string, order: DateOrder = 'dmy'): string | null {
+  const instant = clockifyInstant(date, time, order)
+  return instant === null ? null : new Date(instant).toISOString()
 }

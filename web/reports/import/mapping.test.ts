@@ -47,6 +47,24 @@ describe('name matching', () => {
     expect(distinctNames(entries, projectNamesOf)).toEqual(['B', 'Only invalid'])
     expect(distinctNames(entries, tagNamesOf)).toEqual(['y', 'x', 'z'])
   })
+
+  it.each([
+    [['  Design  ', 'Design'], ['Design']],
+    [['Acme', 'acme', 'ACME', ' aCmE'], ['Acme']],
+    [['acme', 'Acme'], ['acme']],
+    [['Café', 'Cafe', 'CAFÉ'], ['Café', 'Cafe']],
+    [['   '], []],
+  ])('takes the spellings %j as the names %j', (names, distinct) => {
+    const entries = names.map((projectName) => importEntry({ projectName }))
+    expect(distinctNames(entries, projectNamesOf)).toEqual(distinct)
+  })
+
+  it('proposes "skip" instead of "create" to a user who may create none', () => {
+    expect(autoMap(['Design', 'New'], [{ id: 'p1', name: 'design' }], false)).toEqual([
+      { importName: 'Design', action: 'match', matchedId: 'p1', matchedName: 'design' },
+      { importName: 'New', action: 'skip' },
+    ])
+  })
 })
 
 describe('unconfiguredInstanceIds', () => {
@@ -60,6 +78,34 @@ describe('unconfiguredInstanceIds', () => {
 })
 
 describe('importRequestBody', () => {
+  it('sends every spelling of a name as its mapping spells it, once per entry', () => {
+    const entries = [
+      importEntry({ projectName: 'Acme', tagNames: ['Urgent'] }),
+      importEntry({ projectName: 'ACME', tagNames: ['urgent', 'URGENT '] }),
+      importEntry({ projectName: '  acme  ' }),
+    ]
+    const body = importRequestBody(entries, [{ importName: 'Acme', action: 'create' }], [{ importName: 'Urgent', action: 'create' }])
+    expect(body.entries.map((e) => [e.projectName, e.tagNames])).toEqual([
+      ['Acme', ['Urgent']],
+      ['Acme', ['Urgent']],
+      ['Acme', []],
+    ])
+  })
+
+  it('keeps the mapping of a name that is also an object property', () => {
+    const entries = [importEntry({ projectName: '__proto__', tagNames: ['constructor'] })]
+    const body = importRequestBody(
+      entries,
+      [{ importName: '__proto__', action: 'match', matchedId: 'p1', matchedName: '__proto__' }],
+      [{ importName: 'constructor', action: 'skip' }],
+    )
+    expect(JSON.parse(JSON.stringify(body))).toMatchObject({
+      projectMappings: JSON.parse('{"__proto__":{"action":"match","matchedId":"p1"}}'),
+      tagMappings: { constructor: { action: 'skip' } },
+    })
+    expect(Object.keys(JSON.parse(JSON.stringify(body)).projectMappings)).toEqual(['__proto__'])
+  })
+
   it('sends only valid entries in file order, links only when there are some, and each mapping by name', () => {
     const entries = [
       importEntry({ description: 'one', projectName: 'Site', tagNames: ['t'], links: [link('a')] }),

@@ -1,24 +1,46 @@
 // Name mappings proposed for a file, the integrations it names that are not set up, and the request body.
 import type { ImportEntry, ImportMapping } from './types'
 
-/** Distinct non-empty names of all entries, valid or not, in the order first met. */
-export function distinctNames(entries: readonly ImportEntry[], namesOf: (entry: ImportEntry) => readonly string[]): string[] {
-  const names = new Set<string>()
-  for (const entry of entries) for (const name of namesOf(entry)) if (name !== '') names.add(name)
-  return [...names]
+/**
+ * One key for the spellings of a name that the service takes as one ("Acme", " acme ", "ACME"): the
+ * file's names are grouped by it, and every row is sent with its group's mapped name.
+ */
+export function nameKey(name: string): string {
+  return name.trim().toLowerCase()
 }
+
+/** Distinct non-empty names of all entries, valid or not, trimmed, one per spelling group, in the order first met. */
+export function distinctNames(entries: readonly ImportEntry[], namesOf: (entry: ImportEntry) => readonly string[]): string[] {
+  const names = new Map<string, string>()
+  for (const entry of entries) {
+    for (const name of namesOf(entry)) {
+      const key = nameKey(name)
+      if (key !== '' && !names.has(key)) names.set(key, name.trim())
+    }
+  }
+  return [...names.values()]
+}
+
+const sameNameCollator = new Intl.Collator(undefined, { sensitivity: 'accent' })
 
 /** Equal in the user's locale ignoring case but not accents: "Design" is "design", "Café" is not "Cafe". */
 export function sameName(a: string, b: string): boolean {
-  return a.localeCompare(b, undefined, { sensitivity: 'accent' }) === 0
+  return sameNameCollator.compare(a, b) === 0
 }
 
-/** "match" the first record of the same name, else "create". */
-export function autoMap(names: readonly string[], records: readonly { id: string; name: string }[]): ImportMapping[] {
+/** "match" the first record of the same name, else "create" (or "skip" for a user who may create none). */
+export function autoMap(names: readonly string[], records: readonly { id: string; name: string }[], mayCreate = true): ImportMapping[] {
   return names.map((importName) => {
     const found = records.find((record) => sameName(record.name, importName))
-    return found ? { importName, action: 'match', matchedId: found.id, matchedName: found.name } : { importName, action: 'create' }
+    if (found) return { importName, action: 'match', matchedId: found.id, matchedName: found.name }
+    return { importName, action: mayCreate ? 'create' : 'skip' }
   })
+}
+
+/** The mapping of a name of the file, whichever of its group's spellings the row has. */
+export function mappingIndex(mappings: readonly ImportMapping[]): (name: string) => ImportMapping | undefined {
+  const byKey = new Map(mappings.map((mapping) => [nameKey(mapping.importName), mapping]))
+  return (name) => byKey.get(nameKey(name))
 }
 
 export const projectNamesOf = (entry: ImportEntry) => (entry.projectName ? [entry.projectName] : [])
@@ -26,17 +48,25 @@ export const tagNamesOf = (entry: ImportEntry) => entry.tagNames
 
 /** Instance ids the entries' links name that no enabled connection has, in the order first met. */
 export function unconfiguredInstanceIds(entries: readonly ImportEntry[], enabledIds: ReadonlySet<string>): string[] {
-  return distinctNames(entries, (entry) => entry.links.map((link) => link.instanceId)).filter((id) => !enabledIds.has(id))
+  const ids = new Set<string>()
+  for (const entry of entries) for (const link of entry.links) if (!enabledIds.has(link.instanceId)) ids.add(link.instanceId)
+  return [...ids]
 }
 
-function mappingMembers(mappings: readonly ImportMapping[]): Record<string, { action: ImportMapping['action']; matchedId?: string }> {
-  const members: Record<string, { action: ImportMapping['action']; matchedId?: string }> = {}
+type MappingMember = { action: ImportMapping['action']; matchedId?: string }
+
+/** Members named by the file's names: a null-prototype object, so that "__proto__" is a name like any other. */
+function mappingMembers(mappings: readonly ImportMapping[]): Record<string, MappingMember> {
+  const members = Object.create(null) as Record<string, MappingMember>
   for (const { importName, action, matchedId } of mappings) members[importName] = action === 'match' ? { action, matchedId } : { action }
   return members
 }
 
-/** The import request: the valid entries in file order with the chosen mappings. */
+/** The import request: the valid entries in file order, each name as its mapping spells it, with the chosen mappings. */
 export function importRequestBody(entries: readonly ImportEntry[], projectMappings: readonly ImportMapping[], tagMappings: readonly ImportMapping[]) {
+  const projectOf = mappingIndex(projectMappings)
+  const tagOf = mappingIndex(tagMappings)
+  const spelled = (mapping: ImportMapping | undefined, name: string) => mapping?.importName ?? name.trim()
   return {
     entries: entries
       .filter((entry) => entry.valid)
@@ -45,8 +75,8 @@ export function importRequestBody(entries: readonly ImportEntry[], projectMappin
         billable,
         startTime,
         endTime,
-        projectName,
-        tagNames,
+        projectName: projectName === null ? null : spelled(projectOf(projectName), projectName),
+        tagNames: [...new Set(tagNames.map((name) => spelled(tagOf(name), name)))],
         ...(links.length > 0 ? { links } : {}),
       })),
     projectMappings: mappingMembers(projectMappings),

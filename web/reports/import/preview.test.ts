@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { pageButtons } from '@/timer/paging'
+import { mappingIndex } from './mapping'
 import { filterPreview, previewProjectLabel } from './preview'
 import { importEntry } from './testing'
 import type { ImportMapping } from './types'
@@ -29,12 +30,14 @@ describe('previewProjectLabel', () => {
   ]
   it.each([
     ['site', 'Site'],
+    [' SITE ', 'Site'],
     ['New', 'New (new)'],
+    ['new', 'New (new)'],
     ['Old', 'No project'],
     ['Unmapped', 'Unmapped'],
     [null, null],
   ])('%j shows %j', (name, label) => {
-    expect(previewProjectLabel(name, mappings)).toBe(label)
+    expect(previewProjectLabel(name, mappingIndex(mappings))).toBe(label)
   })
 })
 

@@ -1,4 +1,5 @@
 // The entry preview: search and filter, and the project each row will get.
+import { mappingIndex } from './mapping'
 import type { ImportEntry, ImportMapping } from './types'
 
 export const PREVIEW_PAGE_SIZE = 50
@@ -15,12 +16,12 @@ export function filterPreview(entries: readonly ImportEntry[], search: string, f
   })
 }
 
-/** The project as it will be imported, or null when the entry has none. */
-export function previewProjectLabel(projectName: string | null, mappings: readonly ImportMapping[]): string | null {
+/** The project as it will be imported, or null when the entry has none; `mappingOf` from `mappingIndex`. */
+export function previewProjectLabel(projectName: string | null, mappingOf: (name: string) => ImportMapping | undefined): string | null {
   if (!projectName) return null
-  const mapping = mappings.find((m) => m.importName === projectName)
+  const mapping = mappingOf(projectName)
   if (!mapping) return projectName
   if (mapping.action === 'match') return mapping.matchedName ?? projectName
-  if (mapping.action === 'create') return `${projectName} (new)`
+  if (mapping.action === 'create') return `${mapping.importName} (new)`
   return 'No project'
 }

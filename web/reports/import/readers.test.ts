@@ -83,10 +83,18 @@ describe('generic reader', () => {
     expect(read('a.csv', `startTime,billable\n2024-03-01T09:00:00Z,${cell}`).entries[0]!.billable).toBe(billable)
   })
 
-  it('takes start_time and end_time when the camel-case columns are missing, as written', () => {
+  it('takes start_time and end_time when the camel-case columns are missing, as instants', () => {
     const [entry] = read('a.csv', 'start_time,end_time\n 2024-03-01T09:00 , 2024-03-01T10:00+01:00 ').entries
-    expect(entry).toMatchObject({ startTime: '2024-03-01T09:00', endTime: '2024-03-01T10:00+01:00', valid: false })
+    expect(entry).toMatchObject({ startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T09:00:00.000Z', valid: false })
     expect(entry!.errors).toEqual(['Row 2: endTime must be after startTime'])
+  })
+
+  it.each([
+    ['2024-03-01T09:00:00+05:30', '2024-03-01T03:30:00.000Z'],
+    ['2024-03-01T09:00:00.5-0800', '2024-03-01T17:00:00.500Z'],
+    ['2024-03-01T09:00', '2024-03-01T09:00:00.000Z'],
+  ])('sends the start %j as the instant %j', (written, instant) => {
+    expect(read('a.csv', `startTime\n${written}`).entries[0]!.startTime).toBe(instant)
   })
 
   it.each([
@@ -103,6 +111,30 @@ describe('generic reader', () => {
 
   it('keeps no start it cannot read', () => {
     expect(read('a.csv', 'startTime\nnext week').entries[0]!.startTime).toBe('')
+  })
+})
+
+describe('what the service would refuse', () => {
+  const long = (n: number) => 'x'.repeat(n)
+  it.each([
+    ['a start in 2150', 'startTime\n2150-03-01T09:00:00Z', ['Row 2: startTime must lie between 1970 and 2100']],
+    ['a start before 1970', 'startTime\n1969-12-31T23:59:59Z', ['Row 2: startTime must lie between 1970 and 2100']],
+    ['an end after 2100', 'startTime,endTime\n2099-12-31T23:00:00Z,2100-01-01T00:00:01Z', ['Row 2: endTime must lie between 1970 and 2100']],
+    ['the first moment of 2100', 'startTime,endTime\n2099-12-31T23:00:00Z,2100-01-01T00:00:00Z', []],
+    ['a description of 3001 characters', `description,startTime\n${long(3001)},2024-03-01T09:00:00Z`, ['Row 2: Description is longer than 3000 characters']],
+    ['a description of 3000 characters', `description,startTime\n${long(3000)},2024-03-01T09:00:00Z`, []],
+    ['a project name of 201 characters', `project,startTime\n${long(201)},2024-03-01T09:00:00Z`, ['Row 2: Project name is longer than 200 characters']],
+    ['a tag name of 101 characters', `tags,startTime\nok;${long(101)},2024-03-01T09:00:00Z`, ['Row 2: Tag name is longer than 100 characters']],
+  ])('names %s with its row', (_case, text, errors) => {
+    expect(errorsOf('a.csv', `${text}\n`)).toEqual([errors])
+  })
+
+  it.each([
+    ['Toggl', `${TOGGL_HEADER}\n,,,,,x,No,2024-03-01,09:00:00,,,,\n,,,,,y,No,2150-03-01,09:00:00,,,,`, 'Row 3: Start date/time must lie between 1970 and 2100'],
+    ['JSON', JSON.stringify([{ startTime: '2024-03-01T09:00:00Z' }, { startTime: '2150-03-01T09:00:00Z' }]), 'Row 2: startTime must lie between 1970 and 2100'],
+  ])('the %s reader refuses a year-2150 row by its number', (_kind, text, message) => {
+    const name = text.startsWith('[') ? 'e.json' : 't.csv'
+    expect(read(name, text).entries.map((e) => e.errors)).toEqual([[], [message]])
   })
 })
 
@@ -237,6 +269,10 @@ describe('JSON reader', () => {
       errors: [],
       valid: true,
     })
+  })
+
+  it('trims the project name', () => {
+    expect(one({ startTime: '2024-03-01T09:00:00Z', project: '  Design  ' }).projectName).toBe('Design')
   })
 
   it('defaults what is missing', () => {

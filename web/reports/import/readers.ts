@@ -1,6 +1,7 @@
 // The four readers that turn an import file's rows into entries, each row with its own errors.
 import { detectCsvFormat, parseCsv } from './csv'
-import { detectDateOrder, parseClockifyDateTime, parseIsoDateTime, parseLocalDateTime } from './date-time'
+import { clockifyInstant, detectDateOrder, localDateTimeInstant, parseIsoDateTime } from './date-time'
+import { inEntryRange, lengthProblems, RANGE_TEXT } from './limits'
 import type { DateOrder, ImportEntry, ImportFormat, ImportLink } from './types'
 
 /** The text after the last "." of a file name, lower-cased. */
@@ -57,30 +58,65 @@ function splitNames(text: string, separator: RegExp | string): string[] {
     .filter((name) => name !== '')
 }
 
-function entry(fields: Omit<ImportEntry, 'valid' | 'links'> & { links?: ImportLink[] }): ImportEntry {
-  return { links: [], ...fields, valid: fields.errors.length === 0 }
+/** The row's messages about its start and end; labels name the two in the range message. */
+interface TimeMessages {
+  missingStart: string
+  invalidStart: string
+  invalidEnd: string
+  endNotAfter: string
+  startLabel: string
+  endLabel: string
 }
 
 /** Messages of the generic and JSON readers. */
-const ISO_MESSAGES = {
+const ISO_MESSAGES: TimeMessages = {
   missingStart: 'Missing startTime',
   invalidStart: 'Invalid startTime',
   invalidEnd: 'Invalid endTime',
   endNotAfter: 'endTime must be after startTime',
+  startLabel: 'startTime',
+  endLabel: 'endTime',
 }
 
-/** Checks a start and end kept as written; answers the errors and the start to keep (empty when unreadable). */
-function checkWrittenTimes(row: number, start: string, end: string | null): { startTime: string; errors: string[] } {
-  const errors: string[] = []
-  const startAt = start === '' ? null : parseIsoDateTime(start)
-  if (start === '') errors.push(`Row ${row}: ${ISO_MESSAGES.missingStart}`)
-  else if (!startAt) errors.push(`Row ${row}: ${ISO_MESSAGES.invalidStart}`)
-  if (end !== null) {
-    const endAt = parseIsoDateTime(end)
-    if (!endAt) errors.push(`Row ${row}: ${ISO_MESSAGES.invalidEnd}`)
-    else if (startAt && endAt.getTime() <= startAt.getTime()) errors.push(`Row ${row}: ${ISO_MESSAGES.endNotAfter}`)
+/** A start or end as read: an instant (ms), null when unreadable, undefined when missing. */
+type ReadTime = number | null | undefined
+
+/**
+ * An entry of one row with every problem the service would refuse it for, each named with the row
+ * number. Readable times are written as ISO UTC instants, so that a time without a zone is sent as the
+ * moment the user meant in their own zone, not read again in the service's.
+ */
+function rowEntry(
+  n: number,
+  fields: Pick<ImportEntry, 'description' | 'projectName' | 'tagNames' | 'billable'> & { links?: ImportLink[] },
+  start: ReadTime,
+  end: ReadTime,
+  messages: TimeMessages,
+): ImportEntry {
+  const problems: string[] = []
+  if (start === undefined) problems.push(messages.missingStart)
+  else if (start === null) problems.push(messages.invalidStart)
+  else if (!inEntryRange(start)) problems.push(`${messages.startLabel} ${RANGE_TEXT}`)
+  if (end === null) problems.push(messages.invalidEnd)
+  else if (end !== undefined) {
+    if (typeof start === 'number' && end <= start) problems.push(messages.endNotAfter)
+    else if (!inEntryRange(end)) problems.push(`${messages.endLabel} ${RANGE_TEXT}`)
   }
-  return { startTime: startAt ? start : '', errors }
+  problems.push(...lengthProblems(fields.description, fields.projectName, fields.tagNames))
+  const errors = problems.map((problem) => `Row ${n}: ${problem}`)
+  return {
+    links: [],
+    ...fields,
+    startTime: typeof start === 'number' ? new Date(start).toISOString() : '',
+    endTime: typeof end === 'number' ? new Date(end).toISOString() : null,
+    errors,
+    valid: errors.length === 0,
+  }
+}
+
+/** A written start or end: undefined when empty, null when not an ISO 8601 date-time. */
+function writtenTime(text: string): ReadTime {
+  return text === '' ? undefined : (parseIsoDateTime(text)?.getTime() ?? null)
 }
 
 function readGeneric(table: Table): ImportEntry[] {
@@ -89,76 +125,74 @@ function readGeneric(table: Table): ImportEntry[] {
   const endColumn = table.has('endtime') ? 'endtime' : 'end_time'
   return table.rows.map((row, index) => {
     const billable = table.cell(row, 'billable')
-    const end = table.cell(row, endColumn)
-    return entry({
+    const fields = {
       description: table.cell(row, 'description'),
       projectName: table.cell(row, 'project') || null,
       tagNames: splitNames(table.cell(row, 'tags'), ';'),
       billable: billable === '' || billable.toLowerCase() !== 'false',
-      endTime: end || null,
-      ...checkWrittenTimes(index + 2, table.cell(row, startColumn), end || null),
-    })
+    }
+    return rowEntry(index + 2, fields, writtenTime(table.cell(row, startColumn)), writtenTime(table.cell(row, endColumn)), ISO_MESSAGES)
   })
 }
 
 /** What differs between the two trackers' exports. */
 interface TrackerDialect {
   tagSeparator: RegExp
-  /** An ISO UTC date-time of a date and a time cell, or null when unreadable. */
-  dateTime(date: string, time: string): string | null
-  /** Start messages: missing, unreadable. */
-  missingStart: string
-  invalidStart: string
+  /** The instant of a date and a time cell, or null when unreadable. */
+  instant(date: string, time: string): number | null
+  messages: TimeMessages
+}
+
+const TRACKER_MESSAGES = {
+  invalidEnd: 'Invalid end date/time',
+  endNotAfter: 'End time must be after start time',
+  startLabel: 'Start date/time',
+  endLabel: 'End date/time',
 }
 
 const toggl: TrackerDialect = {
   tagSeparator: /,/,
-  dateTime: parseLocalDateTime,
-  missingStart: 'Missing start date/time',
-  invalidStart: 'Invalid start date/time',
+  instant: localDateTimeInstant,
+  messages: { ...TRACKER_MESSAGES, missingStart: 'Missing start date/time', invalidStart: 'Invalid start date/time' },
 }
 
 function clockify(table: Table, chosen: DateOrder | null): TrackerDialect {
-  const dates = table.rows.flatMap((row) => [table.cell(row, 'start date'), table.cell(row, 'end date')]).filter(Boolean)
+  const dates: string[] = []
+  if (!chosen) {
+    for (const row of table.rows) {
+      const start = table.cell(row, 'start date')
+      const end = table.cell(row, 'end date')
+      if (start) dates.push(start)
+      if (end) dates.push(end)
+    }
+  }
   const order = chosen ?? detectDateOrder(dates)
   const message = 'Missing or invalid start date/time'
   return {
     tagSeparator: /[,;]/,
-    dateTime: (date, time) => parseClockifyDateTime(date, time, order),
-    missingStart: message,
-    invalidStart: message,
+    instant: (date, time) => clockifyInstant(date, time, order),
+    messages: { ...TRACKER_MESSAGES, missingStart: message, invalidStart: message },
   }
 }
 
 function readTracker(table: Table, dialect: TrackerDialect): ImportEntry[] {
   const filled = table.rows.filter((row) => row.some((cell) => cell.trim() !== ''))
   return filled.map((row, index) => {
-    const n = index + 2
-    const errors: string[] = []
     const startDate = table.cell(row, 'start date')
     const startClock = table.cell(row, 'start time')
-    const start = startDate && startClock ? dialect.dateTime(startDate, startClock) : null
-    if (!startDate || !startClock) errors.push(`Row ${n}: ${dialect.missingStart}`)
-    else if (!start) errors.push(`Row ${n}: ${dialect.invalidStart}`)
     const endDate = table.cell(row, 'end date')
     const endClock = table.cell(row, 'end time')
-    let end: string | null = null
-    if (endDate && endClock) {
-      end = dialect.dateTime(endDate, endClock)
-      if (!end) errors.push(`Row ${n}: Invalid end date/time`)
-      else if (start && Date.parse(end) <= Date.parse(start)) errors.push(`Row ${n}: End time must be after start time`)
-    }
+    const start = startDate && startClock ? dialect.instant(startDate, startClock) : undefined
+    const end = endDate && endClock ? dialect.instant(endDate, endClock) : undefined
     const task = table.cell(row, 'task')
     const description = table.cell(row, 'description')
-    return entry({
+    const fields = {
       description: task && description ? `${task} - ${description}` : task || description,
       projectName: table.cell(row, 'project') || null,
       tagNames: splitNames(table.cell(row, 'tags'), dialect.tagSeparator),
       billable: table.cell(row, 'billable').toLowerCase() === 'yes',
-      startTime: start ?? '',
-      endTime: end,
-      errors,
-    })
+    }
+    return rowEntry(index + 2, fields, start, end, dialect.messages)
   })
 }
 
@@ -199,15 +233,13 @@ function readJson(source: string): ImportEntry[] {
   if (!Array.isArray(data)) throw new Error('JSON file must contain an array of entries.')
   return (data as unknown[]).map((item, index) => {
     const record = (typeof item === 'object' && item !== null ? item : {}) as Record<string, unknown>
-    const end = text(record.endTime) || null
-    return entry({
+    const fields = {
       description: text(record.description),
-      projectName: text(record.project) || null,
+      projectName: text(record.project).trim() || null,
       tagNames: Array.isArray(record.tags) ? (record.tags as unknown[]).map(text).map((t) => t.trim()).filter(Boolean) : [],
       billable: record.billable !== false,
-      endTime: end,
       links: readLinks(record.links),
-      ...checkWrittenTimes(index + 1, text(record.startTime), end),
-    })
+    }
+    return rowEntry(index + 1, fields, writtenTime(text(record.startTime)), writtenTime(text(record.endTime)), ISO_MESSAGES)
   })
 }

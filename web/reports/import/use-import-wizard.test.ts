@@ -1,5 +1,9 @@
 import { beforeEach, expect, it } from 'vitest'
+import { nextTick } from 'vue'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService, type FakeService } from '@/core/testing/fake-service'
+import { useWorkspaces } from '@/core/workspaces'
+import { NOT_TEXT_MESSAGE } from './file-text'
 import { useImportWizard } from './use-import-wizard'
 
 const TOGGL_HEADER = 'Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
@@ -22,6 +26,13 @@ beforeEach(() => {
       body: [{ id: 'redmine', name: 'Redmine', capabilities: {}, instances: [{ instanceId: 'in_on', enabled: true }, { instanceId: 'in_off', enabled: false }] }],
     },
     'POST /api/time-entries/import': () => answerImport(),
+    'GET /api/workspaces': {
+      status: 200,
+      body: [
+        { id: 'w1', name: 'Mine', personal: true, role: 'owner' },
+        { id: 'w2', name: 'Team', personal: false, role: 'member' },
+      ],
+    },
   })
 })
 
@@ -57,11 +68,17 @@ it.each([
   ['an empty JSON list', new File(['[]'], 'a.json'), 'No entries found in file.'],
   ['broken JSON', new File(['[{'], 'a.json'), 'Invalid JSON file.'],
   ['another kind of file', new File(['x'], 'a.xlsx'), 'Unsupported file format. Please use .csv or .json files.'],
+  ['an image renamed .csv', new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00])], 'photo.csv'), NOT_TEXT_MESSAGE],
 ])('stays on the upload step for %s', async (_case, file, message) => {
   const wizard = await readWith(file)
   expect(wizard.step.value).toBe('upload')
   expect(wizard.error.value).toBe(message)
   expect(wizard.parsing.value).toBe(false)
+})
+
+it('marks no kind for a file that is not text', async () => {
+  const wizard = await readWith(new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x00, 0x00])], 'photo.csv'))
+  expect(wizard.detectedFormat.value).toBeNull()
 })
 
 it.each(['/api/projects', '/api/tags'])('stays on the upload step, proposing no mapping, when %s cannot be loaded', async (path) => {
@@ -88,12 +105,66 @@ it('reads a tracker file with the chosen date order', async () => {
   expect(wizard.entries.value[0]!.startTime).toBe('2024-03-04T09:00:00.000Z')
 })
 
-it('forgets the detected format with the file', async () => {
+it.each([
+  ['the file is removed', (wizard: ReturnType<typeof useImportWizard>) => wizard.clearFile()],
+  ['another file is chosen', (wizard: ReturnType<typeof useImportWizard>) => wizard.chooseFile(new File(['x'], 'b.csv'))],
+  ['the page is opened again', () => undefined],
+])('forgets the detected format when %s', async (_case, change) => {
   const wizard = await readWith(new File(['{}'], 'a.json'))
   expect(wizard.detectedFormat.value).toBe('json')
-  wizard.clearFile()
-  expect(wizard.detectedFormat.value).toBeNull()
-  expect(wizard.error.value).toBe('')
+  const after = change(wizard) ?? useImportWizard()
+  expect(after.detectedFormat.value).toBeNull()
+  expect(after.error.value).toBe('')
+})
+
+/** Makes the given workspace of the fake list active, as the switcher does. */
+async function activate(id: string) {
+  await useWorkspaces().fetchWorkspaces()
+  useActiveWorkspaceId().value = id
+  await nextTick()
+}
+
+const OWN_EXPORT = csv('a.csv', 'project,tags,startTime', 'Design,Urgent;later,2024-03-01T09:00:00Z', 'Brand new,,2024-03-02T09:00:00Z')
+
+it.each([
+  ['w1', 'create'],
+  ['w2', 'skip'],
+])('proposes for names matching nothing in workspace %s: %s', async (workspace, action) => {
+  await activate(workspace)
+  const wizard = await readWith(OWN_EXPORT)
+  expect(wizard.canCreate.value).toBe(action === 'create')
+  expect(wizard.projectMappings.value[1]).toEqual({ importName: 'Brand new', action })
+  expect(wizard.tagMappings.value[1]).toEqual({ importName: 'later', action })
+})
+
+it('goes back to the upload step when the workspace changes before the import', async () => {
+  await activate('w1')
+  const wizard = await readWith(OWN_EXPORT)
+  wizard.step.value = 'summary'
+  useActiveWorkspaceId().value = 'w2'
+  await nextTick()
+  expect(wizard.step.value).toBe('upload')
+  expect([wizard.entries.value, wizard.projectMappings.value]).toEqual([[], []])
+  expect(wizard.file.value?.name).toBe('a.csv')
+})
+
+it('drops a reading overtaken by a workspace switch', async () => {
+  await activate('w1')
+  const wizard = useImportWizard()
+  wizard.chooseFile(OWN_EXPORT)
+  const reading = wizard.readFile()
+  useActiveWorkspaceId().value = 'w2'
+  await reading
+  expect(wizard.step.value).toBe('upload')
+  expect(wizard.projectMappings.value).toEqual([])
+})
+
+it('sends the import to the workspace the mappings were made for', async () => {
+  await activate('w1')
+  const wizard = await readWith(OWN_EXPORT)
+  await wizard.runImport()
+  const sent = service.requests.find((r) => r.method === 'POST')!
+  expect(sent.headers.get('x-workspace-id')).toBe('w1')
 })
 
 it('lists the link instances that no enabled connection has', async () => {
@@ -128,4 +199,13 @@ it.each([
   expect(wizard.importState.value).toBe('done')
   expect(wizard.result.value).toBeNull()
   expect(wizard.importError.value).toBe(message)
+
+  // Nothing was stored: back to the mappings, and the import can be tried again.
+  wizard.backToMapping()
+  expect([wizard.step.value, wizard.importState.value, wizard.importError.value]).toEqual(['mapping', 'confirm', ''])
+  answerImport = () => ({ status: 200, body: result })
+  await wizard.runImport()
+  expect(wizard.result.value).toEqual(result)
+  wizard.backToMapping()
+  expect(wizard.importState.value).toBe('done')
 })

@@ -5,6 +5,8 @@ import { useIntegrations } from '@/core/integrations'
 import { useProjects } from '@/core/projects'
 import { useTags } from '@/core/tags'
 import { useToast } from '@/core/ui/toast'
+import { onWorkspaceSwitch, workspaceTicket } from '@/core/workspace-scope'
+import { useWorkspaces } from '@/core/workspaces'
 import { importFigures } from './figures'
 import { unconfiguredInstanceIds } from './mapping'
 import type { DateOrder, ImportEntry, ImportMapping, ImportResult } from './types'
@@ -22,8 +24,11 @@ export function useImportWizard() {
   const { projects, failed: projectsFailed, fetch: fetchProjects } = useProjects()
   const { tags, failed: tagsFailed, fetch: fetchTags } = useTags()
   const { integrations, fetch: fetchIntegrations } = useIntegrations()
+  const { canEditResources } = useWorkspaces()
   const importer = useTimeEntryImport()
   const toast = useToast()
+  // The kind found in a file of an earlier visit says nothing about this one.
+  importer.clearDetectedFormat()
 
   const step = ref<ImportStep>('upload')
   const file = shallowRef<File | null>(null)
@@ -36,6 +41,8 @@ export function useImportWizard() {
   const importState = ref<ImportState>('confirm')
   const result = ref<ImportResult | null>(null)
   const importError = ref('')
+  /** The workspace whose projects and tags the mappings name: the import goes there. */
+  const mappedWorkspaceId = ref<string | null>(null)
 
   const figures = computed(() => importFigures(entries.value))
   const unconfiguredIntegrations = computed(() => {
@@ -48,6 +55,7 @@ export function useImportWizard() {
   function chooseFile(chosen: File): void {
     file.value = chosen
     error.value = ''
+    importer.clearDetectedFormat()
   }
 
   function clearFile(): void {
@@ -61,6 +69,7 @@ export function useImportWizard() {
     if (!chosen || parsing.value) return
     error.value = ''
     parsing.value = true
+    const ticket = workspaceTicket()
     try {
       await Promise.all([fetchProjects(), fetchTags(), fetchIntegrations()])
       // Mapped against an empty list, every name would become a new (duplicate) project or tag.
@@ -69,13 +78,16 @@ export function useImportWizard() {
         return
       }
       const parsed = await importer.parseFile(chosen, dateOrder.value === 'auto' ? null : dateOrder.value)
+      // Mapped against another workspace's lists, the names would match the wrong records.
+      if (!ticket.stillActive()) return
       if (parsed.length === 0) {
         error.value = 'No entries found in file.'
         return
       }
       entries.value = parsed
-      projectMappings.value = importer.autoMapProjects(parsed, projects.value)
-      tagMappings.value = importer.autoMapTags(parsed, tags.value)
+      projectMappings.value = importer.autoMapProjects(parsed, projects.value, canEditResources.value)
+      tagMappings.value = importer.autoMapTags(parsed, tags.value, canEditResources.value)
+      mappedWorkspaceId.value = ticket.workspaceId
       step.value = 'mapping'
     } catch (failure) {
       error.value = (failure instanceof Error && failure.message) || 'Failed to parse file.'
@@ -98,7 +110,7 @@ export function useImportWizard() {
     importState.value = 'importing'
     importError.value = ''
     try {
-      result.value = await importer.executeImport(entries.value, projectMappings.value, tagMappings.value)
+      result.value = await importer.executeImport(entries.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
       toast.add({ title: `Imported ${result.value.created} time entries`, color: 'success' })
     } catch (failure) {
       importError.value = errorMessage(failure) ?? 'Import failed.'
@@ -107,6 +119,26 @@ export function useImportWizard() {
       importState.value = 'done'
     }
   }
+
+  /** From the review, or after a failed import, back to the mappings to change them and try again. */
+  function backToMapping(): void {
+    if (importState.value === 'importing' || result.value) return
+    importState.value = 'confirm'
+    importError.value = ''
+    step.value = 'mapping'
+  }
+
+  // Mappings name the old workspace's records: read the kept file again for the new one. An import under
+  // way or done stays on screen, since it went to the workspace it was made for.
+  onWorkspaceSwitch(() => {
+    if (importState.value === 'importing' || result.value) return
+    step.value = 'upload'
+    entries.value = []
+    projectMappings.value = []
+    tagMappings.value = []
+    importState.value = 'confirm'
+    importError.value = ''
+  })
 
   return {
     step,
@@ -127,11 +159,13 @@ export function useImportWizard() {
     detectedFormat: importer.detectedFormat,
     projects,
     tags,
+    canCreate: canEditResources,
     chooseFile,
     clearFile,
     readFile,
     setProjectMapping,
     setTagMapping,
     runImport,
+    backToMapping,
   }
 }

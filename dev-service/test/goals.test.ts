@@ -19,6 +19,21 @@ describe('goals', () => {
     expect((await req('GET', '/api/goals')).body).toHaveLength(1)
   })
 
+  it('deletes a goal only in the active workspace: one of another workspace is not found and stays', async () => {
+    const { workspaces } = await seed(ada.base, { workspaces: [{ name: 'Team', owner: 'ada@example.test' }] })
+    const inTeam = (method: string, path: string, body?: unknown) =>
+      call(ada.base, path, { token: ada.user.token, workspace: workspaces[0]!.id, method, body })
+    const personal = (await req('POST', '/api/goals', { type: 'daily', targetSeconds: 3600 })).body
+    const team = (await inTeam('POST', '/api/goals', { type: 'daily', targetSeconds: 7200 })).body
+
+    expect((await inTeam('DELETE', `/api/goals/${personal.id}`)).status).toBe(404)
+    expect((await req('DELETE', `/api/goals/${team.id}`)).status).toBe(404)
+    expect((await req('GET', '/api/goals')).body.map((g: any) => g.id)).toEqual([personal.id])
+    expect((await inTeam('GET', '/api/goals')).body.map((g: any) => g.id)).toEqual([team.id])
+    expect((await inTeam('DELETE', `/api/goals/${team.id}`)).status).toBe(204)
+    expect((await inTeam('GET', '/api/goals')).body).toEqual([])
+  })
+
   it('counts finished time of the current day and week per goal (Monday weeks, local days)', async () => {
     // Wednesday 2030-03-06, 12:00 UTC.
     await call(ada.base, '/__test/clock', { body: { now: '2030-03-06T12:00:00Z' } })

@@ -117,10 +117,11 @@ export function goalRoutes(router: Router, { store }: App): void {
     return created(goalJson(store, goal))
   })
 
+  // Like every write, it acts in the active workspace only: a goal of another one is not found here.
   router.delete('/api/goals/:id', (ctx) => {
-    const user = authenticate(store, ctx).user
+    const { user, workspaceId } = scope(ctx)
     const goal = store.goals.get(ctx.params.id!)
-    if (!goal || goal.userId !== user.id) throw notFound('Goal not found')
+    if (!goal || goal.userId !== user.id || goal.workspaceId !== workspaceId) throw notFound('Goal not found')
     store.goals.delete(goal.id)
     return noContent()
   })

@@ -5,7 +5,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../active-workspace'
 import { useState } from '../state'
 import { deferred, fakeService } from '../testing/fake-service'
-import type { Workspace } from '../workspace-types'
+import type { Workspace, WorkspaceRole } from '../workspace-types'
 import DashboardStatCard from './DashboardStatCard.vue'
 import DatePicker from './DatePicker.vue'
 import PasswordInput from './PasswordInput.vue'
@@ -108,13 +108,17 @@ describe('PasswordInput', () => {
 })
 
 describe('WorkspaceMemberFilter', () => {
-  function withWorkspace(personal: boolean) {
+  function withWorkspace(personal: boolean, role: WorkspaceRole = 'owner') {
     useActiveWorkspaceId().value = 'w 1'
-    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'w 1', name: 'W', personal } as Workspace]
+    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'w 1', name: 'W', personal, role } as Workspace]
   }
 
-  it('in a personal workspace renders nothing and sends nothing', async () => {
-    withWorkspace(true)
+  it.each([
+    ['a personal workspace', true, 'owner'],
+    ['a team workspace where the user is a plain member', false, 'member'],
+    ['a team workspace where the user is a viewer', false, 'viewer'],
+  ] as const)('in %s renders nothing and sends nothing', async (_, personal, role) => {
+    withWorkspace(personal, role)
     const service = fakeService({})
     const wrapper = mount(WorkspaceMemberFilter, { props: { modelValue: null } })
     await flushPromises()
@@ -134,7 +138,7 @@ describe('WorkspaceMemberFilter', () => {
 
   it('keeps the members of the newest workspace when an older answer arrives last', async () => {
     const slow = deferred<{ status: number; body: unknown }>()
-    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'a', name: 'A', personal: false } as Workspace, { id: 'b', name: 'B', personal: false } as Workspace]
+    useState<Workspace[]>('workspaces', () => []).value = [{ id: 'a', name: 'A', personal: false, role: 'admin' } as Workspace, { id: 'b', name: 'B', personal: false, role: 'admin' } as Workspace]
     useActiveWorkspaceId().value = 'a'
     fakeService({
       'GET /api/workspaces/a/members': () => slow.promise,

@@ -1,28 +1,30 @@
-// The members of the active team workspace, for one control: each user has its own late-answer kind,
-// so two member filters on one screen never drop each other's answers.
-import { ref, watch } from 'vue'
+// The members of the active team workspace, for the member filter: loaded only where the user may view
+// other members' time (owners and admins). Each control has its own late-answer kind, so two member
+// filters on one screen never drop each other's answers.
+import { computed } from 'vue'
 import { apiFetch } from '../api'
-import { applyLatest, instanceKind } from '../latest-request'
+import { instanceKind } from '../latest-request'
+import { useScopedLoad } from '../workspace-scope'
 import type { WorkspaceMember } from '../workspace-types'
 import { useWorkspaces } from '../workspaces'
 
-export function useWorkspaceMembers() {
-  const { activeWorkspace, activeWorkspaceId } = useWorkspaces()
-  const members = ref<WorkspaceMember[]>([])
-  const kind = instanceKind('workspace-members')
-
-  async function load(): Promise<void> {
+/** Whether the user may pick another member's time in the active workspace. */
+export function useMayViewMembers() {
+  const { activeWorkspace } = useWorkspaces()
+  return computed(() => {
     const workspace = activeWorkspace.value
-    if (!workspace || workspace.personal) return
-    await applyLatest(
-      kind,
-      () => apiFetch<WorkspaceMember[]>(`/api/workspaces/${encodeURIComponent(workspace.id)}/members`),
-      (answer) => (members.value = answer ?? []),
-      () => [],
-    )
-  }
+    return !!workspace && !workspace.personal && (workspace.role === 'owner' || workspace.role === 'admin')
+  })
+}
 
-  watch([activeWorkspaceId, () => activeWorkspace.value?.personal], load, { immediate: true })
+export function useWorkspaceMembers() {
+  const mayView = useMayViewMembers()
+  const scope = useScopedLoad<WorkspaceMember[], string>({
+    kind: instanceKind('workspace-members'),
+    key: () => (mayView.value ? 'members' : null),
+    load: async (_, ticket) =>
+      (await apiFetch<WorkspaceMember[]>(`/api/workspaces/${encodeURIComponent(ticket.workspaceId!)}/members`, { workspaceId: ticket.workspaceId })) ?? [],
+  })
 
-  return { members }
+  return { members: computed(() => scope.data.value ?? []), mayView }
 }

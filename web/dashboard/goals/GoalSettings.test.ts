@@ -1,6 +1,9 @@
 import { describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import { fakeService, type Handler } from '@/core/testing/fake-service'
+import { nextTick } from 'vue'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
+import { deferred, fakeService, type Handler } from '@/core/testing/fake-service'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { showToast } from '@/core/ui/toast'
 import type { Goal } from './goal-types'
 import GoalSettings from './GoalSettings.vue'
@@ -43,6 +46,7 @@ function goalService(initial: Goal[], options: { failSave?: boolean } = {}) {
 
 async function mountSettings() {
   vi.mocked(showToast).mockClear()
+  useActiveWorkspaceId().value = 'A'
   const wrapper = mount(GoalSettings, { attachTo: document.body })
   await flushPromises()
   return wrapper
@@ -94,7 +98,7 @@ describe('GoalSettings', () => {
     const wrapper = await mountSettings()
     const daily = field(wrapper, 'Daily goal')
     await typeAndLeave(daily, '5')
-    expect(showToast).toHaveBeenLastCalledWith({ title: 'Failed to save goal', color: 'error' })
+    expect(showToast).toHaveBeenLastCalledWith({ title: 'Failed to save goal', description: undefined, color: 'error' })
     expect((daily.element as HTMLInputElement).value).toBe('5')
     wrapper.unmount()
   })
@@ -121,6 +125,47 @@ describe('GoalSettings', () => {
     expect(posted()).toEqual([{ type: 'daily', targetSeconds: 10800, projectId: 'p1', tagId: null }])
     expect(showToast).toHaveBeenLastCalledWith({ title: 'Goal saved', color: 'primary' })
     expect((field(wrapper, 'Weekly', '[data-testid="scoped-tag:t1"]').element as HTMLInputElement).value).toBe('2')
+    wrapper.unmount()
+  })
+
+  it('a switch shows the placeholder, then the new workspace goals; save and remove go to that workspace', async () => {
+    const slowB = deferred<ScriptedAnswer>()
+    const stored: Record<string, Goal[]> = { A: [goal('a1', { targetSeconds: 7200 })], B: [goal('b1', { targetSeconds: 3600 })] }
+    const service = fakeService({
+      'GET /api/goals': (r) => (r.headers.get('x-workspace-id') === 'B' ? slowB.promise : { status: 200, body: stored.A }),
+      'POST /api/goals': ({ json }) => ({ status: 200, body: { ...goal('b1'), ...(json as object) } }),
+      'DELETE /api/goals/b1': { status: 204 },
+      'GET /api/projects': { status: 200, body: [] },
+      'GET /api/tags': { status: 200, body: [] },
+    })
+    const wrapper = await mountSettings()
+    expect((field(wrapper, 'Daily goal').element as HTMLInputElement).value).toBe('2')
+
+    useActiveWorkspaceId().value = 'B'
+    await nextTick()
+    expect(wrapper.find('[data-testid="goals-loading"]').exists()).toBe(true)
+    expect(wrapper.find('button[aria-label="Remove Daily goal"]').exists()).toBe(false)
+    slowB.resolve({ status: 200, body: stored.B })
+    await flushPromises()
+    expect((field(wrapper, 'Daily goal').element as HTMLInputElement).value).toBe('1')
+
+    await typeAndLeave(field(wrapper, 'Weekly goal'), '10')
+    await wrapper.find('button[aria-label="Remove Daily goal"]').trigger('click')
+    await flushPromises()
+    const writes = service.requests.filter((r) => r.method !== 'GET').map((r) => [r.method, r.path, r.headers.get('x-workspace-id')])
+    expect(writes).toEqual([
+      ['POST', '/api/goals', 'B'],
+      ['DELETE', '/api/goals/b1', 'B'],
+    ])
+    expect((field(wrapper, 'Daily goal').element as HTMLInputElement).value).toBe('')
+    wrapper.unmount()
+  })
+
+  it("a refused load shows the service's message and no goals", async () => {
+    fakeService({ 'GET /api/goals': { status: 403, body: { statusMessage: 'Not a member of this workspace' } } })
+    const wrapper = await mountSettings()
+    expect(wrapper.get('[data-testid="goals-error"]').text()).toBe('Not a member of this workspace')
+    expect(wrapper.find('button[aria-label="Remove Daily goal"]').exists()).toBe(false)
     wrapper.unmount()
   })
 })

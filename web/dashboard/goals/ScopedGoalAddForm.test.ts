@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { useState } from '@/core/state'
-import { fakeService } from '@/core/testing/fake-service'
 import { showToast } from '@/core/ui/toast'
 import type { Project } from '@/core/workspace-types'
+import type { Goal } from './goal-types'
 import ScopedGoalAddForm from './ScopedGoalAddForm.vue'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
@@ -11,13 +11,10 @@ vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 const project = (id: string, name: string, archived = false) => ({ id, name, color: '#123456', archived }) as Project
 
 describe('ScopedGoalAddForm', () => {
-  it('adds a daily hour on the chosen project, reloads the goals and closes', async () => {
+  it('adds a daily hour on the chosen project and closes', async () => {
     useState<Project[]>('projects', () => []).value = [project('p1', 'Site'), project('p2', 'Old', true)]
-    const service = fakeService({
-      'POST /api/goals': { status: 201, body: { id: 'g1' } },
-      'GET /api/goals': { status: 200, body: [] },
-    })
-    const wrapper = mount(ScopedGoalAddForm, { props: { rows: [] }, attachTo: document.body })
+    const save = vi.fn(async () => ({}) as Goal)
+    const wrapper = mount(ScopedGoalAddForm, { props: { rows: [], save }, attachTo: document.body })
     const add = () => wrapper.findAll('button').find((b) => b.text() === 'Add')!
     expect(add().attributes('disabled')).toBeDefined()
 
@@ -30,8 +27,7 @@ describe('ScopedGoalAddForm', () => {
 
     await add().trigger('click')
     await flushPromises()
-    expect(service.calls()).toEqual(['POST /api/goals', 'GET /api/goals'])
-    expect(JSON.parse(service.requests[0]!.body!)).toEqual({ type: 'daily', targetSeconds: 3600, projectId: 'p1', tagId: null })
+    expect(save.mock.calls).toEqual([[{ type: 'daily', targetSeconds: 3600, projectId: 'p1', tagId: null }]])
     expect(showToast).toHaveBeenCalledWith({ title: 'Scoped goal added', color: 'success' })
     expect(wrapper.emitted('close')).toHaveLength(1)
     wrapper.unmount()

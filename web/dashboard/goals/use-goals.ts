@@ -1,48 +1,59 @@
-// The user's stored goals in the active workspace: load, replace-or-create, remove.
-import { computed, readonly } from 'vue'
+// The user's stored goals in the active workspace: loaded again on every switch, and every change sent
+// to the workspace whose goals are on screen. Call once per page (from setup) and hand the actions down.
+import { computed } from 'vue'
 import { apiFetch } from '@/core/api'
-import { beginRequest } from '@/core/latest-request'
-import { useState } from '@/core/state'
+import { instanceKind } from '@/core/latest-request'
+import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import { generalGoalOf, sameScope } from './goal-rows'
 import type { Goal, GoalRequest } from './goal-types'
 
 export function useGoals() {
-  const goals = useState<Goal[]>('goals', () => [])
-  const loading = useState('goals-loading', () => false)
+  const scope = useScopedLoad<Goal[], 'goals'>({
+    kind: instanceKind('goals'),
+    key: () => 'goals',
+    load: async (_, ticket) => (await apiFetch<Goal[]>('/api/goals', { workspaceId: ticket.workspaceId })) ?? [],
+    failure: 'Failed to load goals',
+  })
+  const goals = computed<readonly Goal[]>(() => scope.data.value ?? [])
 
-  async function fetch(): Promise<void> {
-    const isNewest = beginRequest('goals')
-    loading.value = true
-    let answer: Goal[] = []
-    try {
-      answer = (await apiFetch<Goal[]>('/api/goals')) ?? []
-    } catch {
-      answer = []
-    }
-    if (!isNewest()) return
-    goals.value = answer
-    loading.value = false
+  /** Only goals on screen can be changed: nothing is sent while they load or after a failed load. */
+  function shownWorkspace(): string {
+    const workspaceId = scope.workspaceId.value
+    if (scope.data.value === null || workspaceId === null) throw new Error('The goals are not loaded')
+    return workspaceId
   }
 
   async function save(request: GoalRequest): Promise<Goal> {
-    const stored = await apiFetch<Goal>('/api/goals', { method: 'POST', body: { ...request } })
-    const index = goals.value.findIndex((goal) => sameScope(goal, request))
-    goals.value = index < 0 ? [...goals.value, stored] : goals.value.map((goal, i) => (i === index ? stored : goal))
-    return stored
+    const { answer } = await writeForWorkspace(
+      shownWorkspace(),
+      (workspaceId) => apiFetch<Goal>('/api/goals', { method: 'POST', body: { ...request }, workspaceId }),
+      (stored) =>
+        scope.update((list) => {
+          const index = list.findIndex((goal) => sameScope(goal, request))
+          return index < 0 ? [...list, stored] : list.map((goal, i) => (i === index ? stored : goal))
+        }),
+    )
+    return answer
   }
 
   async function remove(id: string): Promise<void> {
-    await apiFetch(`/api/goals/${encodeURIComponent(id)}`, { method: 'DELETE' })
-    goals.value = goals.value.filter((goal) => goal.id !== id)
+    await writeForWorkspace(
+      shownWorkspace(),
+      (workspaceId) => apiFetch(`/api/goals/${encodeURIComponent(id)}`, { method: 'DELETE', workspaceId }),
+      () => scope.update((list) => list.filter((goal) => goal.id !== id)),
+    )
   }
 
   return {
-    goals: readonly(goals),
-    loading: readonly(loading),
+    goals,
+    loaded: computed(() => scope.data.value !== null),
+    loading: scope.loading,
+    error: scope.error,
     dailyGoal: computed(() => generalGoalOf(goals.value, 'daily')),
     weeklyGoal: computed(() => generalGoalOf(goals.value, 'weekly')),
-    fetch,
     save,
     remove,
   }
 }
+
+export type GoalActions = Pick<ReturnType<typeof useGoals>, 'save'>

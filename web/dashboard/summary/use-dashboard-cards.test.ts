@@ -48,8 +48,9 @@ describe('dashboard cards', () => {
     expect(cardsFor({ dailyHours: dailyHours.slice(0, 6), goals: [weeklyGoal] }, false)['This week']!.subtitle).toBe('0% of 1h 0m goal')
   })
 
-  it('a running timer of another workspace stays out of the figures', () => {
+  it('a running timer of another workspace stays out of the figures and the goals', () => {
     useActiveWorkspaceId().value = 'w2'
-    expect(cardsFor({ hoursToday: 60 }, true)['Today']!.value).toBe('1m')
+    const cards = cardsFor({ hoursToday: 60, goals: [{ ...dailyGoal, currentSeconds: 4 * 3600 }] }, true)
+    expect(cards['Today']).toMatchObject({ value: '1m', subtitle: '50% of 8h 0m goal', progress: 50 })
   })
 })

@@ -24,9 +24,10 @@ export function useDashboardCards(summary: Ref<DashboardSummary>, selfView: Ref<
   const running = (period: Period, billable: boolean | null = null) =>
     selfView.value ? runningSeconds(period, { workspaceId: activeWorkspaceId.value, billable }) : 0
 
-  // Never another member's goal: the running timer is the viewer's.
+  // Never another member's goal: the running timer is the viewer's; and only a timer of this workspace.
   const goalSeconds = (goal: GoalProgress) =>
-    goal.currentSeconds + (selfView.value ? runningSeconds(goal.type, { projectId: goal.projectId, tagId: goal.tagId, billable: goal.billable }) : 0)
+    goal.currentSeconds +
+    (selfView.value ? runningSeconds(goal.type, { workspaceId: activeWorkspaceId.value, projectId: goal.projectId, tagId: goal.tagId, billable: goal.billable }) : 0)
 
   const week = computed(() => weekDays(new Date(), summary.value.dailyHours, running('daily')))
 

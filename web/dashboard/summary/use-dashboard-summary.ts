@@ -1,25 +1,26 @@
-// The dashboard's one request: the summary of the active workspace, for all members' own view or one member.
-import { ref, shallowRef } from 'vue'
+// The dashboard's one request: the summary of the active workspace for the viewer or one chosen member,
+// loaded again whenever either changes. While it loads, and after a failure, there is no summary.
+import { computed } from 'vue'
 import { apiFetch } from '@/core/api'
-import { beginRequest } from '@/core/latest-request'
+import { instanceKind } from '@/core/latest-request'
+import { useScopedLoad } from '@/core/workspace-scope'
 import { emptySummary, type DashboardSummary } from './summary-types'
 
-export function useDashboardSummary() {
-  const summary = shallowRef<DashboardSummary>(emptySummary())
-  const loading = ref(true)
+export function useDashboardSummary(memberId: () => string | null) {
+  const scope = useScopedLoad<DashboardSummary, { memberId: string | null }>({
+    kind: instanceKind('dashboard-summary'),
+    key: () => ({ memberId: memberId() }),
+    load: async ({ memberId: member }, ticket) => ({
+      ...emptySummary(),
+      ...(await apiFetch<DashboardSummary>('/api/reports/summary', { query: member ? { memberId: member } : {}, workspaceId: ticket.workspaceId })),
+    }),
+    failure: 'Failed to load the dashboard',
+  })
 
-  /** A failure keeps the figures shown; only the newest answer is applied. */
-  async function load(memberId: string | null, options: { silent?: boolean } = {}): Promise<void> {
-    const isNewest = beginRequest('dashboard-summary')
-    if (!options.silent) loading.value = true
-    try {
-      const answer = await apiFetch<DashboardSummary>('/api/reports/summary', { query: memberId ? { memberId } : {} })
-      if (isNewest()) summary.value = { ...emptySummary(), ...answer }
-    } catch {
-      // Keep what is shown.
-    }
-    if (isNewest()) loading.value = false
+  return {
+    summary: computed(() => scope.data.value ?? emptySummary()),
+    loaded: computed(() => scope.data.value !== null),
+    error: scope.error,
+    reload: scope.reload,
   }
-
-  return { summary, loading, load }
 }

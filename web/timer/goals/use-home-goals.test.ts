@@ -90,4 +90,23 @@ describe('loading the goal progress and the streak', () => {
     expect(state.goals.value).toEqual(progress(5400))
     wrapper.unmount()
   })
+
+  it("a switch drops the previous workspace's figures at once and never shows its late answer", async () => {
+    useActiveWorkspaceId().value = 'w1'
+    const { state, wrapper } = mountLoader()
+    await flushPromises()
+    const lateStreak = deferred<Streak>()
+    api.on('GET', '/api/streak/current', () => lateStreak.promise)
+    api.on('GET', '/api/goals/progress', () => new Promise(() => {}))
+    useActiveWorkspaceId().value = 'w2'
+    await nextTick()
+    expect([state.goals.value, state.streak.value]).toEqual([[], null])
+    api.on('GET', '/api/streak/current', () => new Promise(() => {}))
+    useActiveWorkspaceId().value = 'w3'
+    await nextTick()
+    lateStreak.resolve(sevenDays)
+    await flushPromises()
+    expect(state.streak.value).toBeNull()
+    wrapper.unmount()
+  })
 })

@@ -1,4 +1,5 @@
-// When the home page loads its goal progress and streak: on opening and on a workspace switch both;
+// When the home page loads its goal progress and streak: on opening and on a workspace switch both (a
+// switch first drops the previous workspace's figures);
 // the goal progress also whenever the entries revision moves or the entry list's day totals are
 // reloaded, which every save, duplicate and delete of an entry does.
 import { onMounted, watch, type WatchSource } from 'vue'
@@ -19,7 +20,11 @@ export function useHomeGoals(dayTotals: WatchSource<unknown>) {
   }
 
   onMounted(loadAll)
-  watch(activeWorkspaceId, loadAll)
+  watch(activeWorkspaceId, () => {
+    progress.clear()
+    current.clear()
+    loadAll()
+  })
   watch([revision, dayTotals], () => void progress.load())
 
   return { goals: progress.goals, streak: current.streak }

@@ -59,6 +59,16 @@ describe('the period cards', () => {
     expect(stats({}).cards.value.map((card) => card.seconds)).toEqual([seconds, seconds])
   })
 
+  it.each([
+    ['another workspace', { workspaceId: 'w2' }, 1800],
+    ['the active workspace', { workspaceId: 'w1' }, 3600],
+  ])('counts a timer of %s toward the goals: %i s', (_, fields, seconds) => {
+    runFor(30, fields)
+    const goals = [goal({ currentSeconds: 1800 }), goal({ type: 'weekly', currentSeconds: 1800 }), goal({ billable: true, currentSeconds: 1800 })]
+    const { cards, others } = stats({ goals })
+    expect([...cards.value.map((card) => card.goal!.seconds), ...others.value.map((other) => other.seconds)]).toEqual([seconds, seconds, seconds])
+  })
+
   it('shows a goal at 150 % as a full, reached bar', () => {
     const { cards } = stats({ goals: [goal({ type: 'weekly', currentSeconds: 5400, targetSeconds: 3600 })] })
     expect(cards.value[1].goal).toEqual({ seconds: 5400, targetSeconds: 3600, bar: 100, reached: true })

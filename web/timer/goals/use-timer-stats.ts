@@ -49,7 +49,8 @@ export function useTimerStats(input: StatsInput) {
   const activeWorkspaceId = useActiveWorkspaceId()
 
   function standing(goal: GoalProgress): GoalStanding {
-    const filter = { projectId: goal.projectId, tagId: goal.tagId, billable: goal.billable }
+    // Goals count the time of their own workspace: a timer running in another one adds nothing.
+    const filter = { workspaceId: activeWorkspaceId.value, projectId: goal.projectId, tagId: goal.tagId, billable: goal.billable }
     const seconds = goal.currentSeconds + runningSeconds(goal.type, filter)
     return {
       seconds,

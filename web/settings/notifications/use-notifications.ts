@@ -2,7 +2,7 @@
 // Reminders run in the main window (or a browser tab) only: the widget window shares the stored
 // preferences and would otherwise show every reminder a second time.
 import { effectScope, markRaw, readonly, watch } from 'vue'
-import { windowLabel } from '@/core/shell'
+import { isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useTimer } from '@/timer/use-timer'
 import { clampIdleThreshold, loadPreferences, NOTIFICATION_STORAGE_KEY, type NotificationPreferences } from './preferences'
@@ -26,11 +26,6 @@ function readStored(): string | null {
   } catch {
     return null
   }
-}
-
-const remindsHere = () => {
-  const label = windowLabel()
-  return label === null || label === 'main'
 }
 
 export function useNotifications() {
@@ -58,12 +53,12 @@ export function useNotifications() {
   }
 
   function checkNotifications(running: boolean): void {
-    if (!remindsHere()) return
+    if (!isPrimaryWindow()) return
     for (const reminder of dueReminders(settings.value, checker, running, Date.now())) notify(reminder.title, reminder.body)
   }
 
   function startInterval(): void {
-    if (checker.interval !== null || !remindsHere()) return
+    if (checker.interval !== null || !isPrimaryWindow()) return
     // The timer's real state: a check that took every timer as stopped would use up the day's
     // end-of-workday span without ever showing the reminder.
     checker.interval = setInterval(() => checkNotifications(timer.isRunning.value), CHECK_INTERVAL_MS)

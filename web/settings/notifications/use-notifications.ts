@@ -1,7 +1,7 @@
 // The reminder preferences, the page's notification permission and the window's reminder checker.
 // Reminders run in the main window (or a browser tab) only: the widget window shares the stored
 // preferences and would otherwise show every reminder a second time.
-import { effectScope, markRaw, readonly, watch } from 'vue'
+import { computed, effectScope, markRaw, readonly, watch } from 'vue'
 import { isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useTimer } from '@/timer/use-timer'
@@ -38,6 +38,10 @@ export function useNotifications() {
     return markRaw({ idleSince: Date.now(), endOfWorkdayHandled: false, interval: null })
   }).value
 
+  // What the switch shows: reminders are on only while they can also be shown (a permission lost
+  // since they were turned on, or never kept by the web view, turns them off in fact).
+  const active = computed(() => settings.value.enabled && permission.value === 'granted')
+
   function save(): void {
     try {
       localStorage.setItem(NOTIFICATION_STORAGE_KEY, JSON.stringify(settings.value))
@@ -70,7 +74,7 @@ export function useNotifications() {
   }
 
   async function toggleEnabled(): Promise<void> {
-    if (settings.value.enabled) {
+    if (active.value) {
       settings.value.enabled = false
       stopInterval()
       save()
@@ -113,6 +117,7 @@ export function useNotifications() {
   return {
     settings: readonly(settings),
     permission: readonly(permission),
+    active,
     toggleEnabled,
     updateIdleThreshold,
     updateEndOfWorkday,

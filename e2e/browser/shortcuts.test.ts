@@ -56,6 +56,25 @@ describe('keyboard shortcuts', () => {
     await context.close()
   })
 
+  it('a held s starts one timer: its auto-repeats do nothing', async () => {
+    const { context, page } = await openTimerHome(suite)
+    const toggles: string[] = []
+    page.on('request', (request) => {
+      if (/\/api\/time-entries\/(start|stop)$/.test(request.url())) toggles.push(request.url())
+    })
+    await blur(page)
+    await page.keyboard.down('s')
+    await page.getByRole('button', { name: 'Stop timer' }).waitFor()
+    // The key is still down: every further key-down is an auto-repeat, as from a long press.
+    for (let i = 0; i < 24; i++) await page.keyboard.down('s')
+    await page.keyboard.up('s')
+    // Every key-down has been handled, and any request it made has begun, once the page paints again.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)))
+    assert.equal(toggles.length, 1)
+    await page.getByRole('button', { name: 'Stop timer' }).waitFor()
+    await context.close()
+  })
+
   it('a rebound key acts at once and survives a reload; keys that can never act are refused', async () => {
     const { context, page } = await openTimerHome(suite)
     const origin = suite.service().origin

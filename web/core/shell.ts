@@ -36,6 +36,12 @@ export function windowLabel(): string | null {
   return isDesktopShell() ? shell().label : null
 }
 
+/** A browser tab or the shell's main window: where the user works, unlike the tiny widget panel. */
+export function isPrimaryWindow(): boolean {
+  const label = windowLabel()
+  return label === null || label === 'main'
+}
+
 export function hasCapability(name: string): boolean {
   return isDesktopShell() && shell().capabilities.includes(name)
 }

@@ -1,5 +1,5 @@
 import { expect, it, vi } from 'vitest'
-import { mount } from '@vue/test-utils'
+import { flushPromises, mount } from '@vue/test-utils'
 import NotificationsPage from './NotificationsPage.vue'
 
 it.each([
@@ -24,4 +24,26 @@ it.each([
   await field.setValue(typed)
   expect(JSON.parse(localStorage.getItem('larkwheel-notification-settings')!).idleThreshold).toBe(expected)
   expect((field.element as HTMLInputElement).value).toBe(String(expected))
+})
+
+it.each([
+  ['granted', 'true'],
+  ['default', 'false'],
+  ['denied', 'false'],
+] as const)('stored as on with the permission %s, the switch shows on: %s', (permission, checked) => {
+  localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true }))
+  vi.stubGlobal('Notification', { permission, requestPermission: async () => permission })
+  const wrapper = mount(NotificationsPage)
+  expect(wrapper.get('[role="switch"]').attributes('aria-checked')).toBe(checked)
+})
+
+it('turns reminders on again once the lost permission is granted anew', async () => {
+  localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true }))
+  const api = { permission: 'default', requestPermission: async () => (api.permission = 'granted') }
+  vi.stubGlobal('Notification', api)
+  const wrapper = mount(NotificationsPage)
+  await wrapper.get('[role="switch"]').trigger('click')
+  await flushPromises()
+  expect(wrapper.get('[role="switch"]').attributes('aria-checked')).toBe('true')
+  expect(JSON.parse(localStorage.getItem('larkwheel-notification-settings')!).enabled).toBe(true)
 })

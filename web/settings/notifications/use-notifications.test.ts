@@ -60,6 +60,9 @@ describe('preferences', () => {
     ['only enabled', { enabled: true }, { enabled: true, idleThreshold: 30, endOfWorkday: '18:00' }],
     ['every key', { enabled: true, idleThreshold: 45, endOfWorkday: '' }, { enabled: true, idleThreshold: 45, endOfWorkday: '' }],
     ['not JSON', '{enabled', { enabled: false, idleThreshold: 30, endOfWorkday: '18:00' }],
+    ['a null end of workday', { enabled: true, endOfWorkday: null }, { enabled: true, idleThreshold: 30, endOfWorkday: '18:00' }],
+    ['values of the wrong type', { enabled: 'yes', idleThreshold: '45', endOfWorkday: 1800 }, { enabled: false, idleThreshold: 30, endOfWorkday: '18:00' }],
+    ['a time that is no time of day', { idleThreshold: 0, endOfWorkday: '25:99' }, { enabled: false, idleThreshold: 0, endOfWorkday: '18:00' }],
   ])('%s', (_, value, expected) => {
     if (value !== null) store(value)
     expect(useNotifications().settings.value).toEqual(expected)
@@ -102,6 +105,13 @@ describe('the idle reminder', () => {
     runTimer(new Date())
     advance(90 * MINUTE)
     expect(titles()).toHaveLength(2)
+  })
+
+  it('comes despite a stored end of workday of the wrong type', () => {
+    store({ enabled: true, idleThreshold: 5, endOfWorkday: null })
+    useNotifications()
+    advance(5 * MINUTE)
+    expect(titles()).toEqual(['Timer idle'])
   })
 
   it('goes on when the end of workday is cleared', () => {

@@ -1,8 +1,8 @@
 // The reminder preferences, the page's notification permission and the window's reminder checker.
 // Reminders run in the main window (or a browser tab) only: the widget window shares the stored
 // preferences and would otherwise show every reminder a second time.
-import { effectScope, markRaw, readonly, watch } from 'vue'
-import { windowLabel } from '@/core/shell'
+import { computed, effectScope, markRaw, readonly, watch } from 'vue'
+import { isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useTimer } from '@/timer/use-timer'
 import { clampIdleThreshold, loadPreferences, NOTIFICATION_STORAGE_KEY, type NotificationPreferences } from './preferences'
@@ -28,11 +28,6 @@ function readStored(): string | null {
   }
 }
 
-const remindsHere = () => {
-  const label = windowLabel()
-  return label === null || label === 'main'
-}
-
 export function useNotifications() {
   const settings = useState<NotificationPreferences>('notification-settings', () => loadPreferences(readStored()))
   const permission = useState<NotificationPermissionState>('notification-permission', () => notificationApi()?.permission ?? 'default')
@@ -42,6 +37,10 @@ export function useNotifications() {
     created = true
     return markRaw({ idleSince: Date.now(), endOfWorkdayHandled: false, interval: null })
   }).value
+
+  // What the switch shows: reminders are on only while they can also be shown (a permission lost
+  // since they were turned on, or never kept by the web view, turns them off in fact).
+  const active = computed(() => settings.value.enabled && permission.value === 'granted')
 
   function save(): void {
     try {
@@ -58,12 +57,12 @@ export function useNotifications() {
   }
 
   function checkNotifications(running: boolean): void {
-    if (!remindsHere()) return
+    if (!isPrimaryWindow()) return
     for (const reminder of dueReminders(settings.value, checker, running, Date.now())) notify(reminder.title, reminder.body)
   }
 
   function startInterval(): void {
-    if (checker.interval !== null || !remindsHere()) return
+    if (checker.interval !== null || !isPrimaryWindow()) return
     // The timer's real state: a check that took every timer as stopped would use up the day's
     // end-of-workday span without ever showing the reminder.
     checker.interval = setInterval(() => checkNotifications(timer.isRunning.value), CHECK_INTERVAL_MS)
@@ -75,7 +74,7 @@ export function useNotifications() {
   }
 
   async function toggleEnabled(): Promise<void> {
-    if (settings.value.enabled) {
+    if (active.value) {
       settings.value.enabled = false
       stopInterval()
       save()
@@ -118,6 +117,7 @@ export function useNotifications() {
   return {
     settings: readonly(settings),
     permission: readonly(permission),
+    active,
     toggleEnabled,
     updateIdleThreshold,
     updateEndOfWorkday,

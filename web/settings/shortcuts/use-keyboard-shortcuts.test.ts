@@ -3,6 +3,7 @@ import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { defineComponent } from 'vue'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { useState } from '@/core/state'
+import { installFakeShell } from '@/core/testing/fake-shell'
 import { useKeyboardShortcuts } from './use-keyboard-shortcuts'
 import { useShortcuts } from './use-shortcuts'
 
@@ -21,7 +22,7 @@ vi.mock('./shortcut-actions', () => ({
 let router: Router
 let wrapper: VueWrapper
 
-type Step = string | { key: string; ctrl?: boolean; meta?: boolean; alt?: boolean; shift?: boolean } | { wait: number }
+type Step = string | { key: string; ctrl?: boolean; meta?: boolean; alt?: boolean; shift?: boolean; repeat?: boolean } | { wait: number }
 
 async function press(steps: Step[]) {
   for (const step of steps) {
@@ -31,7 +32,7 @@ async function press(steps: Step[]) {
     }
     const key = typeof step === 'string' ? { key: step } : step
     window.dispatchEvent(
-      new KeyboardEvent('keydown', { key: key.key, ctrlKey: key.ctrl, metaKey: key.meta, altKey: key.alt, shiftKey: key.shift, cancelable: true }),
+      new KeyboardEvent('keydown', { key: key.key, ctrlKey: key.ctrl, metaKey: key.meta, altKey: key.alt, shiftKey: key.shift, repeat: key.repeat, cancelable: true }),
     )
   }
   await flushPromises()
@@ -65,6 +66,8 @@ describe('single keys and sequences', () => {
     ['Cmd+S does nothing', [{ key: 's', meta: true }], '/', []],
     ['Alt+G starts no sequence', [{ key: 'g', alt: true }, 'r'], '/', ['continue-stop']],
     ['the focus keys', ['d', 'p', 't'], '/', ['focus description', 'focus project', 'focus tags']],
+    ['a held s acts once', ['s', { key: 's', repeat: true }, { key: 's', repeat: true }], '/', ['start-stop']],
+    ['a held g goes nowhere', ['g', { key: 'g', repeat: true }, 'r'], '/reports', []],
   ])('%s', async (_, steps, path, actions) => {
     await press(steps)
     expect(router.currentRoute.value.path).toBe(path)
@@ -118,4 +121,18 @@ it('acts on a rebound key at once', async () => {
   useShortcuts().update('start-stop', 'x')
   await press(['x'])
   expect(ran).toEqual(['start-stop'])
+})
+
+it.each([
+  ['widget', false],
+  ['main', true],
+])('in the shell window %s, "g d" and "?" act: %s', async (label, acts) => {
+  wrapper.unmount()
+  const shell = installFakeShell({ label })
+  wrapper = mount(defineComponent({ setup: () => useKeyboardShortcuts(), template: '<div />' }), { global: { plugins: [router] } })
+  const help = useState('shortcuts-help', () => false)
+  await press(['g', 'd', '?'])
+  shell.uninstall()
+  expect(router.currentRoute.value.path).toBe(acts ? '/dashboard' : '/')
+  expect(help.value).toBe(acts)
 })

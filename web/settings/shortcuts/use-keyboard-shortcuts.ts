@@ -1,6 +1,7 @@
 // The in-app shortcuts: single keys while no field is being typed in, and "g" sequences to move between pages.
 import { onBeforeUnmount, onMounted } from 'vue'
 import { useRouter } from 'vue-router'
+import { isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useShortcutActions } from './shortcut-actions'
 import { useShortcuts } from './use-shortcuts'
@@ -58,6 +59,8 @@ export function useKeyboardShortcuts() {
   }
 
   function onKeydown(event: KeyboardEvent): void {
+    // A held key repeats its key-down; one press is one action.
+    if (event.repeat) return
     if (isTypingTarget(document.activeElement)) return
     const key = event.key.toLowerCase()
     const plain = !event.metaKey && !event.ctrlKey && !event.altKey
@@ -92,7 +95,10 @@ export function useKeyboardShortcuts() {
     run[action]?.()
   }
 
-  onMounted(() => window.addEventListener('keydown', onKeydown))
+  onMounted(() => {
+    // The widget panel is too small for another page or the help dialog.
+    if (isPrimaryWindow()) window.addEventListener('keydown', onKeydown)
+  })
   onBeforeUnmount(() => {
     window.removeEventListener('keydown', onKeydown)
     endSequence()

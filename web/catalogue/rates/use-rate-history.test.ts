@@ -110,7 +110,7 @@ describe('own rate history', () => {
     history.form.display = '42'
     current.value = { list: () => slow.promise, add: vi.fn(), remove: vi.fn() }
     await flushPromises()
-    expect([history.steps.value, history.loaded.value, history.form.display]).toEqual([[], false, ''])
+    expect([history.steps.value, history.loading.value, history.form.display]).toEqual([[], true, ''])
     slow.resolve([step('new', 2000)])
     await flushPromises()
     expect(history.steps.value.map((s) => s.id)).toEqual(['new'])

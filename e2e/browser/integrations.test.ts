@@ -203,4 +203,49 @@ describe('mapping screens', () => {
     const expected = JSON.stringify({ tags: [], billable: { fieldId: 3, trueValue: '1' } })
     await waitFor(async () => JSON.stringify((await storedConnection(account)).customFieldMappings) === expected, 'the billable mapping to be saved')
   })
+
+  describe('a workspace switch while a change waits for its save', () => {
+    async function withTeam() {
+      const account = await seedAccount()
+      const teamName = `Mapping Team ${Date.now()}`
+      const seeded = await suite.seed<{ workspaces: Array<{ id: string }> }>({ workspaces: [{ name: teamName, owner: account.email }] })
+      const list = await account.api<Array<{ id: string; name: string; personal: boolean }>>('GET', '/api/workspaces')
+      const personal = list.find((w) => w.personal)!
+      const instanceId = await connectByApi(account)
+      const page = await openSignedIn(account, `/settings/integrations/${instanceId}/default-activities`, { clock: true })
+      await page.getByRole('combobox', { name: 'Default activity for the workspace' }).waitFor()
+      await page.getByText(`Workspace: ${personal.name}`).waitFor()
+      // The page's clock stands still: the autosave pause cannot end before the switch.
+      await page.clock.pauseAt(new Date(Date.now() + 1000))
+      await choose(page, 'Default activity for the workspace', 'Design')
+      await page.getByTestId('workspace-switcher').click()
+      await page.getByRole('menuitem', { name: teamName }).click()
+      return { account, page, instanceId, personal, team: { id: seeded.workspaces[0]!.id, name: teamName } }
+    }
+
+    it('saves the change at once for the workspace it was made in, then shows the new workspace', async () => {
+      const { account, page, personal, team } = await withTeam()
+      await waitFor(async () => (await storedConnection(account)).activityMappings.workspaces?.[personal.id] === '10', 'the pending default to be saved')
+      await page.getByText(`Workspace: ${team.name}`).waitFor()
+      await page.getByRole('combobox', { name: 'Default activity for the workspace' }).filter({ hasText: 'No default' }).waitFor()
+      await page.clock.resume()
+      await page.getByText('Saved', { exact: true }).waitFor({ state: 'detached' })
+      assert.deepEqual((await storedConnection(account)).activityMappings.workspaces, { [personal.id]: '10' })
+      await page.getByTestId('workspace-switcher').click()
+      await page.getByRole('menuitem', { name: personal.name }).click()
+      await page.getByRole('combobox', { name: 'Default activity for the workspace' }).filter({ hasText: 'Design' }).waitFor()
+    })
+
+    it('says the change was lost when its save is refused, and never shows it as saved', async () => {
+      await suite.service().control('fail', { status: 409, message: 'Mappings are locked', path: '/api/integrations/', method: 'PATCH' })
+      const { account, page, team } = await withTeam()
+      await page.getByText('Default Activities not saved').waitFor()
+      await page.getByText('Your last change was lost: Mappings are locked').waitFor()
+      await page.getByText(`Workspace: ${team.name}`).waitFor()
+      await page.clock.resume()
+      assert.equal(await page.getByText('Saved', { exact: true }).count(), 0)
+      assert.equal(await page.getByText('Not saved', { exact: true }).count(), 0)
+      assert.deepEqual((await storedConnection(account)).activityMappings, {})
+    })
+  })
 })

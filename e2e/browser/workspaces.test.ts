@@ -110,7 +110,9 @@ describe('workspaces', () => {
     await guest.page.getByRole('link', { name: 'Danger zone' }).last().click()
     assert.equal(await guest.page.getByRole('button', { name: 'Delete' }).isDisabled(), true)
     await guest.page.getByRole('link', { name: 'Invitations' }).last().click()
-    await guest.page.getByText('No pending invitations').waitFor()
+    // The service keeps the list from a viewer and the tab says so, rather than showing an empty list.
+    await guest.page.getByRole('alert').filter({ hasText: 'does not allow you to see invitations' }).waitFor()
+    assert.equal(await guest.page.getByText('No pending invitations').count(), 0)
     assert.equal(await guest.page.getByRole('button', { name: 'Invite' }).count(), 0)
 
     const teamId = await guest.page.evaluate(() => document.cookie.match(/active-workspace-id=([^;]+)/)?.[1] ?? '')
@@ -203,5 +205,171 @@ describe('workspaces', () => {
     await page.waitForURL((url) => url.pathname === '/')
     await page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
     assert.equal(await page.getByText('This invitation was sent to').count(), 0)
+  })
+
+  describe('settings across a workspace switch', () => {
+    async function ownerOfTwoTeams() {
+      const email = uniqueEmail('two-teams')
+      const memberEmail = uniqueEmail('crew-member')
+      const stamp = Date.now()
+      const names = { alpha: `Alpha ${stamp}`, beta: `Beta ${stamp}` }
+      const seeded = await suite.seed({
+        users: [{ email, password, name: 'Tess Two' }, { email: memberEmail, password, name: 'Mia Member' }],
+        workspaces: [
+          { name: names.alpha, owner: email, members: [{ email: memberEmail, role: 'member' }] },
+          { name: names.beta, owner: email, members: [{ email: memberEmail, role: 'member' }], currency: 'EUR' },
+        ],
+      })
+      const token = (seeded.users[0] as unknown as { token: string }).token
+      const api = async <T = any>(method: string, path: string, body?: unknown): Promise<T> => {
+        const answer = await fetch(`${suite.service().origin}${path}`, {
+          method,
+          headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
+          body: body === undefined ? undefined : JSON.stringify(body),
+        })
+        return (answer.status === 204 ? null : await answer.json()) as T
+      }
+      const ids = { alpha: seeded.workspaces[0].id, beta: seeded.workspaces[1].id, personal: seeded.users[0].workspaceId }
+      const personalName = (await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')).find((w) => w.id === ids.personal)!.name
+      const { context, page } = await suite.open()
+      await context.addCookies([{ name: 'active-workspace-id', value: ids.alpha, url: suite.service().origin }])
+      await signIn(page, email, password)
+      await page.waitForURL((url) => url.pathname === '/')
+      const switchTo = async (name: string) => {
+        await page.getByTestId('workspace-switcher').click()
+        await page.getByRole('menuitem', { name }).click()
+        await page.getByTestId('workspace-switcher').getByText(name).waitFor()
+      }
+      return { page, api, ids, names, personalName, memberId: seeded.users[1].id, switchTo }
+    }
+
+    it('an invitation goes to the workspace on screen: one sent before a switch to the old one, one after it to the new one', async () => {
+      const { page, api, ids, names, switchTo } = await ownerOfTwoTeams()
+      await page.goto('/workspace/settings/invitations')
+      await page.getByText('No pending invitations').waitFor()
+      await suite.service().control('delay', { ms: 1500, path: `/api/workspaces/${ids.alpha}/invitations`, method: 'POST' })
+      await page.getByRole('button', { name: 'Invite' }).click()
+      await page.getByLabel('Email').fill('slow@example.test')
+      await page.getByRole('button', { name: 'Send invitation' }).click()
+      await switchTo(names.beta)
+      await page.getByText('Invitation sent').waitFor()
+      await page.getByText('No pending invitations').waitFor()
+
+      await page.getByRole('button', { name: 'Invite' }).click()
+      assert.equal(await page.getByLabel('Email').inputValue(), '')
+      await page.getByLabel('Email').fill('after@example.test')
+      await page.keyboard.press('Enter')
+      await page.keyboard.press('Enter')
+      await page.getByTestId('invitation-row').getByText('after@example.test').waitFor()
+      const emails = async (id: string) => (await api<Array<{ email: string }>>('GET', `/api/workspaces/${id}/invitations`)).map((i) => i.email)
+      assert.deepEqual(await emails(ids.alpha), ['slow@example.test'])
+      assert.deepEqual(await emails(ids.beta), ['after@example.test'])
+      assert.equal(await page.getByTestId('invitation-row').count(), 1)
+      assert.equal(await page.getByText('Failed to send invitation').count(), 0)
+    })
+
+    it('members and rates reload for the new workspace; a role change and a rate land there; a double delete deletes once', async () => {
+      const { page, api, ids, names, memberId, switchTo } = await ownerOfTwoTeams()
+      await page.goto('/workspace/settings/members')
+      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
+      await switchTo(names.beta)
+      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
+      await page.getByRole('button', { name: 'Actions for Mia Member' }).click()
+      await page.getByRole('menuitem', { name: 'Make viewer' }).click()
+      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).getByText('viewer').waitFor()
+      const roleIn = async (id: string) => (await api<Array<{ userId: string; role: string }>>('GET', `/api/workspaces/${id}/members`)).find((m) => m.userId === memberId)!.role
+      assert.deepEqual([await roleIn(ids.alpha), await roleIn(ids.beta)], ['member', 'viewer'])
+
+      await page.getByRole('link', { name: 'Rates' }).last().click()
+      await page.getByText('No rates configured yet.').waitFor()
+      await page.getByRole('spinbutton', { name: 'Hourly rate' }).fill('90')
+      await page.getByRole('button', { name: 'Add', exact: true }).click()
+      await page.getByText('Rate added').waitFor()
+      await page.getByTestId('rate-step').getByText('€90.00/hr').waitFor()
+      await switchTo(names.alpha)
+      await page.getByText('No rates configured yet.').waitFor()
+      await switchTo(names.beta)
+      await page.getByTestId('rate-step').waitFor()
+      assert.equal((await api<unknown[]>('GET', `/api/workspaces/${ids.alpha}/rates`)).length, 0)
+
+      await suite.service().control('delay', { ms: 800, path: `/api/workspaces/${ids.beta}/rates`, method: 'DELETE' })
+      await page.getByRole('button', { name: 'Delete rate' }).dblclick()
+      await page.getByText('Rate deleted').waitFor()
+      await page.getByText('No rates configured yet.').waitFor()
+      assert.equal(await page.getByText('Failed to delete rate').count(), 0)
+    })
+
+    it('a switch to the personal workspace leaves General and Danger zone for its rates; nothing there renames or deletes it', async () => {
+      const { page, api, ids, personalName, switchTo } = await ownerOfTwoTeams()
+      for (const tab of ['', '/danger']) {
+        await page.goto(`/workspace/settings${tab}`)
+        await page.getByRole('heading', { name: 'Workspace settings' }).waitFor()
+        await page.getByRole('button', { name: tab ? 'Delete' : 'Save' }).first().waitFor()
+        await switchTo(personalName)
+        await page.waitForURL((url) => url.pathname === '/workspace/settings/rates')
+        await page.getByText('Default hourly rate').waitFor()
+        assert.equal(await page.getByLabel('Name').count(), 0)
+        assert.equal(await page.getByRole('link', { name: 'Danger zone' }).count(), 0)
+        await page.getByTestId('workspace-switcher').click()
+        await page.getByRole('menuitem', { name: /^Alpha/ }).click()
+      }
+      const personal = (await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')).find((w) => w.id === ids.personal)
+      assert.equal(personal?.name, personalName)
+    })
+
+    it('a refused load says why and shows no list; a refused change gives the service reason', async () => {
+      const { page, ids } = await ownerOfTwoTeams()
+      await page.goto('/workspace/settings')
+      await page.getByLabel('Name').waitFor()
+      // The top bar's member filter asks for the same list when the tab opens.
+      await suite.service().control('fail', { status: 503, message: 'Members are resting', path: `/api/workspaces/${ids.alpha}/members`, method: 'GET', count: 2 })
+      await page.getByRole('link', { name: 'Members' }).last().click()
+      await page.getByRole('alert').filter({ hasText: 'Members are resting' }).waitFor()
+      assert.equal(await page.getByTestId('member-row').count(), 0)
+      await page.getByRole('link', { name: 'Invitations' }).last().click()
+      await page.getByRole('link', { name: 'Members' }).last().click()
+      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
+      await suite.service().control('fail', { status: 409, message: 'Roles are frozen', path: `/api/workspaces/${ids.alpha}/members`, method: 'PUT' })
+      await page.getByRole('button', { name: 'Actions for Mia Member' }).click()
+      await page.getByRole('menuitem', { name: 'Make admin' }).click()
+      await page.getByText('Failed to update role').waitFor()
+      await page.getByText('Roles are frozen').waitFor()
+    })
+  })
+
+  it('keeps the member table readable at 420 px, and cuts a 200-character name with its full text on hover', async () => {
+    const ownerEmail = uniqueEmail('narrow')
+    const longName = `Maximiliana ${'Vandersteen-'.repeat(16)}End`.slice(0, 200)
+    const memberEmail = uniqueEmail('long')
+    const teamName = `Narrow Team ${Date.now()}`
+    const seeded = await suite.seed({
+      users: [{ email: ownerEmail, password, name: 'Nora Narrow' }, { email: memberEmail, password, name: longName }],
+      workspaces: [{ name: teamName, owner: ownerEmail, members: [{ email: memberEmail, role: 'member' }] }],
+      entries: [{ email: memberEmail, workspace: teamName, startTime: new Date(Date.now() - 7_200_000).toISOString(), endTime: new Date(Date.now() - 3_600_000).toISOString() }],
+    })
+    const { context, page } = await suite.open()
+    await context.addCookies([{ name: 'active-workspace-id', value: seeded.workspaces[0].id, url: suite.service().origin }])
+    await page.setViewportSize({ width: 420, height: 800 })
+    await signIn(page, ownerEmail, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    const cutWithTitle = async (cell: ReturnType<Page['getByTitle']>) => {
+      const box = await cell.evaluate((el) => ({ width: el.clientWidth, full: el.scrollWidth, right: el.getBoundingClientRect().right }))
+      assert.ok(box.width >= 150, `the name gets ${box.width} px`)
+      assert.ok(box.full > box.width, 'the name is cut')
+      assert.ok(box.right <= 420, 'the name stays inside the window')
+    }
+    const pageFits = () => page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth)
+
+    await page.goto('/workspace/team')
+    const row = page.getByTestId('member-hours-row').filter({ hasText: 'Maximiliana' })
+    await row.waitFor()
+    await cutWithTitle(row.getByTitle(longName))
+    const figures = await row.locator('.timer-font').evaluateAll((cells) => cells.map((c) => c.getBoundingClientRect().width))
+    assert.ok(figures.every((width) => width > 0), 'every figure shows')
+    assert.ok(await pageFits(), 'the team page scrolls sideways')
+
+    await page.goto('/workspace/settings/members')
+    await cutWithTitle(page.getByTestId('member-row').getByTitle(longName))
+    assert.ok(await pageFits(), 'the members page scrolls sideways')
   })
 })

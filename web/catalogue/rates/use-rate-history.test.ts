@@ -87,4 +87,13 @@ describe('own rate history', () => {
     await flushPromises()
     expect(history.steps.value.map((s) => s.id)).toEqual(['new'])
   })
+
+  it("starts with an empty form for another record's source", async () => {
+    const current = shallowRef<RateHistorySource | null>(source([]).fake)
+    const history = useRateHistory(current)
+    history.form.display = '75'
+    current.value = source([]).fake
+    await flushPromises()
+    expect(history.form.display).toBe('')
+  })
 })

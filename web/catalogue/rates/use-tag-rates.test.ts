@@ -1,3 +1,4 @@
+import { flushPromises } from '@vue/test-utils'
 import { describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { deferred } from '../../core/testing/fake-service'
@@ -22,5 +23,16 @@ describe('tag rate histories', () => {
     answer.resolve({})
     await Promise.all([first, other])
     expect(vi.mocked(fake.add).mock.calls.map(([body]) => body.tagId)).toEqual(['a', 'b'])
+  })
+
+  it("starts with empty forms and closed rows for another record's source", async () => {
+    const fake = (): RateHistorySource<TagRate> => ({ list: vi.fn(async () => []), add: vi.fn(), remove: vi.fn() })
+    const source = shallowRef<RateHistorySource<TagRate> | null>(fake())
+    const rates = useTagRates(source, shallowRef([tag('a'), tag('b')]))
+    rates.forms.a!.display = '20'
+    rates.toggle('b')
+    source.value = fake()
+    await flushPromises()
+    expect([rates.forms.a!.display, rates.forms.b!.display, rates.expanded.value.size]).toEqual(['', '', 0])
   })
 })

@@ -1,0 +1,279 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { nextTick, type Component } from 'vue'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useActiveWorkspaceId } from '../core/active-workspace'
+import { useState } from '../core/state'
+import type { ScriptedAnswer } from '../core/testing/fake-fetch'
+import { deferred, fakeService, type Handler } from '../core/testing/fake-service'
+import { showToast } from '../core/ui/toast'
+import type { Workspace, WorkspaceRole } from '../core/workspace-types'
+import ClientsPage from './ClientsPage.vue'
+import ProjectFrame from './ProjectFrame.vue'
+import ProjectRatesPage from './ProjectRatesPage.vue'
+import ProjectSettingsPage from './ProjectSettingsPage.vue'
+import ProjectsPage from './ProjectsPage.vue'
+import TagsPage from './TagsPage.vue'
+
+vi.mock('../core/ui/toast', () => ({ showToast: vi.fn() }))
+
+const REFUSED = 'Your role in this workspace does not allow you to change projects'
+
+const workspace = (id: string, role: WorkspaceRole): Workspace => ({
+  id,
+  name: id,
+  slug: id,
+  description: null,
+  personal: false,
+  role,
+  memberCount: 2,
+  currency: 'EUR',
+})
+const project = (id: string, workspaceId = 'A') => ({ id, name: `${id} of ${workspaceId}`, color: '#10b981', description: null, currency: 'EUR', clientId: null, archived: false })
+const client = (id: string) => ({ id, name: id, color: '#f59e0b', description: null, currency: 'CZK' })
+const ws = (request: { headers: Headers }) => request.headers.get('x-workspace-id') ?? 'none'
+
+const router = createRouter({
+  history: createMemoryHistory(),
+  routes: [
+    { path: '/projects', component: ProjectsPage },
+    {
+      path: '/projects/:id',
+      component: ProjectFrame,
+      children: [
+        { path: '', component: { template: '<p>overview</p>' } },
+        { path: 'rates', component: ProjectRatesPage },
+        { path: 'settings', component: ProjectSettingsPage },
+      ],
+    },
+    { path: '/:all(.*)*', component: { template: '<p />' } },
+  ],
+})
+
+const mounted: Array<{ unmount(): void }> = []
+afterEach(() => {
+  for (const wrapper of mounted.splice(0)) wrapper.unmount()
+  document.body.innerHTML = ''
+})
+beforeEach(() => vi.mocked(showToast).mockClear())
+
+function signedInto(roles: Record<string, WorkspaceRole>, active: string) {
+  useState<Workspace[]>('workspaces', () => []).value = Object.entries(roles).map(([id, role]) => workspace(id, role))
+  useActiveWorkspaceId().value = active
+}
+
+async function mountPage(component: Component) {
+  const wrapper = mount(component, { global: { plugins: [router], stubs: { UTooltip: { template: '<slot />' } } }, attachTo: document.body })
+  mounted.push(wrapper)
+  await flushPromises()
+  return wrapper
+}
+
+async function mountRoute(path: string) {
+  await router.push(path)
+  return mountPage({ template: '<RouterView />' })
+}
+
+/** The service's routes for a catalogue with one project per workspace, answered by the workspace sent. */
+function catalogue(extra: Record<string, Handler | ScriptedAnswer> = {}) {
+  return fakeService({
+    'GET /api/projects': (r) => ({ status: 200, body: [project(`p${ws(r)}`, ws(r))] }),
+    'GET /api/clients': (r) => ({ status: 200, body: [client(`client of ${ws(r)}`)] }),
+    'GET /api/tags': (r) => ({ status: 200, body: [{ id: `t${ws(r)}`, name: `tag of ${ws(r)}`, color: '#6366f1', createdAt: '' }] }),
+    'GET /api/projects/stats': { status: 200, body: {} },
+    'GET /api/tags/stats': { status: 200, body: {} },
+    ...extra,
+  })
+}
+
+const buttonNamed = (label: string) => [...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === label || b.getAttribute('aria-label') === label)
+
+describe('catalogue lists across a workspace switch', () => {
+  it("shows the new workspace's clients on /clients and never an answer of the old one that arrives late", async () => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const slowA = deferred<ScriptedAnswer>()
+    catalogue({ 'GET /api/clients': (r) => (ws(r) === 'A' ? slowA.promise : { status: 200, body: [client('client of B')] }) })
+    const wrapper = await mountPage(ClientsPage)
+    expect(wrapper.find('[data-testid="list-placeholders"]').exists()).toBe(true)
+    useActiveWorkspaceId().value = 'B'
+    await flushPromises()
+    slowA.resolve({ status: 200, body: [client('client of A')] })
+    await flushPromises()
+    expect(wrapper.findAll('[data-testid="client-row"]').map((row) => row.text())).toEqual([expect.stringContaining('client of B')])
+  })
+
+  it("offers the new workspace's clients in the New project dialog, and creates the project there", async () => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const service = catalogue({ 'POST /api/projects': ({ json }) => ({ status: 201, body: { id: 'new', archived: false, ...(json as object) } }) })
+    await mountPage(ProjectsPage)
+    useActiveWorkspaceId().value = 'B'
+    await flushPromises()
+    buttonNamed('New project')!.click()
+    await flushPromises()
+    document.querySelector<HTMLButtonElement>('[role="dialog"] [aria-label="Client"]')!.dispatchEvent(new PointerEvent('pointerdown', { button: 0 }))
+    await flushPromises()
+    expect([...document.querySelectorAll('[role="option"]')].map((o) => o.textContent?.trim())).toEqual(['No client', 'client of B'])
+
+    const name = document.querySelector<HTMLInputElement>('input[aria-label="Project name"]')!
+    name.value = 'Site'
+    name.dispatchEvent(new Event('input'))
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    const create = service.requests.find((r) => r.method === 'POST')!
+    expect(create.headers.get('x-workspace-id')).toBe('B')
+  })
+
+  it('closes the New project dialog at a switch, so that what was typed for one workspace is never created in another', async () => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const service = catalogue()
+    await mountPage(ProjectsPage)
+    buttonNamed('New project')!.click()
+    await flushPromises()
+    useActiveWorkspaceId().value = 'B'
+    await flushPromises()
+    expect(document.querySelector('[role="dialog"]')).toBeNull()
+    expect(service.calls().filter((call) => call.startsWith('POST'))).toEqual([])
+  })
+
+  it('says why the list could not be loaded instead of showing an empty or stale one', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({ 'GET /api/tags': { status: 503, body: { statusMessage: 'Tags are being moved, try again shortly' } } })
+    const wrapper = await mountPage(TagsPage)
+    expect(wrapper.get('[data-testid="list-failure"]').text()).toBe('Tags are being moved, try again shortly')
+    expect(wrapper.text()).not.toContain('No tags yet')
+  })
+})
+
+describe('a project page across a workspace switch', () => {
+  it("drops the project at a switch and says the service's reason when the new workspace has no such project", async () => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    catalogue({
+      'GET /api/projects/pA': (r) => (ws(r) === 'A' ? { status: 200, body: project('pA') } : { status: 404, body: { statusMessage: 'Project not found' } }),
+    })
+    const wrapper = await mountRoute('/projects/pA')
+    expect(wrapper.get('h1').text()).toBe('pA of A')
+    useActiveWorkspaceId().value = 'B'
+    await nextTick()
+    expect(wrapper.find('h1').exists()).toBe(false)
+    await flushPromises()
+    expect(wrapper.get('[role="alert"]').text()).toBe('Project not found')
+  })
+})
+
+describe('rates tab', () => {
+  function ratesService(own: Handler | ScriptedAnswer) {
+    return catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'GET /api/projects/pB': { status: 200, body: project('pB') },
+      'GET /api/projects/pA/rate': own,
+      'GET /api/projects/pB/rate': { status: 200, body: [] },
+      'GET /api/projects/pA/rates': { status: 200, body: [] },
+      'GET /api/projects/pB/rates': { status: 200, body: [] },
+    })
+  }
+  const ownCard = () => document.querySelector('[aria-label="Project rate"]')!
+
+  it('shows placeholders while the rates load and the failure after a failed load, never "No project rate set"', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    const answer = deferred<ScriptedAnswer>()
+    ratesService(() => answer.promise)
+    await mountRoute('/projects/pA/rates')
+    expect(ownCard().querySelector('[data-testid="rate-placeholders"]')).not.toBeNull()
+    expect(ownCard().textContent).not.toContain('No project rate set')
+    answer.resolve({ status: 500, body: { statusMessage: 'Rates are unavailable' } })
+    await flushPromises()
+    expect(ownCard().querySelector('[role="alert"]')?.textContent).toBe('Rates are unavailable')
+    expect(ownCard().textContent).not.toContain('No project rate set')
+  })
+
+  it("starts with empty forms and closed tag rows on another project's Rates tab", async () => {
+    signedInto({ A: 'owner' }, 'A')
+    ratesService({ status: 200, body: [] })
+    await mountRoute('/projects/pA/rates')
+    const amounts = () => [...document.querySelectorAll<HTMLInputElement>('input[aria-label="Hourly rate"]')]
+    document.querySelector<HTMLButtonElement>('[data-testid="tag-rate-row"] button')!.click()
+    await flushPromises()
+    for (const input of amounts()) {
+      input.value = '75'
+      input.dispatchEvent(new Event('input'))
+    }
+    expect(amounts().map((input) => input.value)).toEqual(['75', '75'])
+    await router.push('/projects/pB/rates')
+    await flushPromises()
+    expect(amounts().map((input) => input.value)).toEqual([''])
+    expect(document.querySelector('[data-testid="tag-rate-row"] button')?.getAttribute('aria-expanded')).toBe('false')
+  })
+})
+
+describe('a member of the workspace', () => {
+  it.each([
+    ['/projects', ['New project', 'Delete pA of A']],
+    ['/projects/pA/settings', ['Save changes', 'Delete']],
+    ['/projects/pA/rates', ['Add']],
+  ])('sees the changes of %s disabled', async (path, labels) => {
+    signedInto({ A: 'member' }, 'A')
+    catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'GET /api/projects/pA/rate': { status: 200, body: [] },
+      'GET /api/projects/pA/rates': { status: 200, body: [] },
+    })
+    await mountRoute(path)
+    expect(labels.map((label) => buttonNamed(label)?.disabled)).toEqual(labels.map(() => true))
+  })
+
+  it('as an owner sees the same changes enabled', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({ 'GET /api/projects/pA': { status: 200, body: project('pA') } })
+    await mountRoute('/projects/pA/settings')
+    expect(['Save changes', 'Delete'].map((label) => buttonNamed(label)?.disabled)).toEqual([false, false])
+  })
+})
+
+describe('a refused change', () => {
+  it.each([
+    ['a create', '/projects', 'Something went wrong', async () => {
+      buttonNamed('New project')!.click()
+      await flushPromises()
+      const name = document.querySelector<HTMLInputElement>('input[aria-label="Project name"]')!
+      name.value = 'Site'
+      name.dispatchEvent(new Event('input'))
+      document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    }],
+    ['a delete from the list', '/projects', 'Failed to delete', async () => {
+      buttonNamed('Delete pA of A')!.click()
+      await flushPromises()
+      buttonNamed('Delete')!.click()
+    }],
+    ['a save of the settings', '/projects/pA/settings', 'Failed to update project', async () => {
+      buttonNamed('Save changes')!.click()
+    }],
+  ])("shows the service's reason after %s", async (_, path, title, act) => {
+    // The page thinks the role may (the role changed elsewhere); the service refuses.
+    signedInto({ A: 'admin' }, 'A')
+    catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'POST /api/projects': { status: 403, body: { statusMessage: REFUSED } },
+      'PUT /api/projects/pA': { status: 403, body: { statusMessage: REFUSED } },
+      'DELETE /api/projects/pA': { status: 403, body: { statusMessage: REFUSED } },
+    })
+    await mountRoute(path)
+    await act()
+    await flushPromises()
+    expect(showToast).toHaveBeenCalledWith({ title, description: REFUSED, color: 'error' })
+  })
+
+  it('a second confirm while a delete runs sends one delete', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    const answer = deferred<ScriptedAnswer>()
+    const service = catalogue({ 'DELETE /api/projects/pA': () => answer.promise })
+    await mountRoute('/projects')
+    buttonNamed('Delete pA of A')!.click()
+    await flushPromises()
+    const confirm = buttonNamed('Delete')!
+    confirm.click()
+    confirm.click()
+    answer.resolve({ status: 204 })
+    await flushPromises()
+    expect(service.calls().filter((call) => call.startsWith('DELETE'))).toEqual(['DELETE /api/projects/pA'])
+  })
+})

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { breakdownRows, itemOrderOf } from './use-chart-breakdown'
-import { chartScale, dailyChartBars, labelFontSize } from './daily-chart'
+import { chartScale, dailyChartBars, dayLabelPlacement, labelFontSize } from './daily-chart'
 
 describe('chart scale and grid', () => {
   it.each([
@@ -63,5 +63,18 @@ describe('daily chart bars', () => {
     expect(bars[0]!.y).toBeLessThan(nominalTop)
     expect(bars[0]!.y).toBeCloseTo(Math.min(...bars[0]!.segments.map((s) => s.y)), 9)
     expect(bars[0]!.billableLabel).toBe('10m billable')
+  })
+})
+
+describe('day labels', () => {
+  // 31 days: the last bar's centre lies at 28 + 572 / 31 × 30.5, about 590.8; "Dec 17" at 8 units is about 29 wide.
+  const lastCentre = 28 + (572 / 31) * 30.5
+
+  it.each([
+    { name: 'a label in the middle stays centred', centre: 300, text: 'Dec 1', at: { x: 300, anchor: 'middle' } },
+    { name: "the last day's label ends at the right edge", centre: lastCentre, text: 'Dec 17', at: { x: 600, anchor: 'end' } },
+    { name: 'a label too wide for the left edge starts there', centre: 10, text: 'Sep 30', at: { x: 0, anchor: 'start' } },
+  ])('$name', ({ centre, text, at }) => {
+    expect(dayLabelPlacement(centre, text, 8)).toEqual(at)
   })
 })

@@ -57,6 +57,25 @@ export function showsLabel(scale: ChartScale, index: number, count: number): boo
   return index % scale.labelStep === 0 || index === count - 1
 }
 
+export interface LabelPlacement {
+  x: number
+  anchor: 'start' | 'middle' | 'end'
+}
+
+// A generous average glyph width of the chart's font, in ems, so that an estimate never falls short.
+const GLYPH_EM = 0.6
+
+/**
+ * A day label centred under its bar, unless the text would run past an edge of the chart: then it ends
+ * at that edge, so that the last day's label is not cut off.
+ */
+export function dayLabelPlacement(centre: number, text: string, fontSize: number): LabelPlacement {
+  const half = (text.length * fontSize * GLYPH_EM) / 2
+  if (centre + half > CHART.width) return { x: CHART.width, anchor: 'end' }
+  if (centre - half < 0) return { x: 0, anchor: 'start' }
+  return { x: centre, anchor: 'middle' }
+}
+
 /** Local midnight of a day written YYYY-MM-DD. */
 export function localMidnight(day: string): Date {
   const [year, month, date] = day.split('-').map(Number)

@@ -7,12 +7,16 @@ import { tagJson } from './views.js'
 const EARLIEST = Date.parse('1970-01-01T00:00:00Z')
 const LATEST = Date.parse('2100-01-01T00:00:00Z')
 
+/** Whether an instant (ms) lies in the years a real service keeps entries for: 1970 up to 2100. */
+export function inEntryRange(time: number): boolean {
+  return time >= EARLIEST && time <= LATEST
+}
+
 /** An entry's start or end as sent: an ISO 8601 instant from 1970 up to 2100, as a real service keeps. */
 export function entryInstant(body: Record<string, unknown>, key: string): string | null | undefined {
   const value = instant(body, key)
   if (typeof value !== 'string') return value
-  const time = Date.parse(value)
-  if (time < EARLIEST || time > LATEST) throw badRequest(`${key} must lie between 1970 and 2100`)
+  if (!inEntryRange(Date.parse(value))) throw badRequest(`${key} must lie between 1970 and 2100`)
   return value
 }
 

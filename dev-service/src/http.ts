@@ -39,10 +39,10 @@ export interface Ctx {
   path: string
   query: URLSearchParams
   params: Record<string, string>
-  /** The parsed JSON body; an empty body reads as an empty object. */
-  body(): Promise<Record<string, unknown>>
+  /** The parsed JSON body; an empty body reads as an empty object. `maxBytes` for a route that takes more than most. */
+  body(maxBytes?: number): Promise<Record<string, unknown>>
   /** The parsed JSON body when it may be an array too. */
-  rawBody(): Promise<unknown>
+  rawBody(maxBytes?: number): Promise<unknown>
 }
 
 export type Handler = (ctx: Ctx) => unknown | Promise<unknown>
@@ -110,7 +110,7 @@ function matchParts(parts: string[], segments: string[]): Record<string, string>
 
 export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ctx {
   let parsed: Promise<unknown> | undefined
-  const rawBody = () => (parsed ??= readJson(req))
+  const rawBody = (maxBytes = MAX_BODY_BYTES) => (parsed ??= readJson(req, maxBytes))
   return {
     req,
     res,
@@ -119,8 +119,8 @@ export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ct
     query: url.searchParams,
     params: {},
     rawBody,
-    async body() {
-      const value = await rawBody()
+    async body(maxBytes?: number) {
+      const value = await rawBody(maxBytes)
       if (value === undefined) return {}
       if (typeof value !== 'object' || value === null || Array.isArray(value)) throw badRequest('Body must be a JSON object')
       return value as Record<string, unknown>
@@ -128,12 +128,12 @@ export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ct
   }
 }
 
-async function readJson(req: IncomingMessage): Promise<unknown> {
+async function readJson(req: IncomingMessage, maxBytes: number): Promise<unknown> {
   const chunks: Buffer[] = []
   let size = 0
   for await (const chunk of req) {
     size += (chunk as Buffer).length
-    if (size > MAX_BODY_BYTES) throw new HttpError(413, 'Body too large')
+    if (size > maxBytes) throw new HttpError(413, 'Body too large')
     chunks.push(chunk as Buffer)
   }
   const text = Buffer.concat(chunks).toString('utf8')

@@ -72,6 +72,50 @@ describe('POST /api/time-entries/import', () => {
     expect((await stored()).entries[0]).toMatchObject({ projectId: null })
   })
 
+  it('takes the spellings of a name that differ in case or blanks as one name', async () => {
+    const { projects } = await seed(ctx.base, { projects: [{ email: ctx.user.email, name: 'Design' }] })
+    const res = await ctx.req(
+      'POST',
+      '/api/time-entries/import',
+      importBody(
+        [
+          row({ description: 'a', projectName: '  Design  ', tagNames: ['Urgent'] }),
+          row({ description: 'b', projectName: 'Acme', tagNames: ['urgent '] }),
+          row({ description: 'c', projectName: 'acme', tagNames: ['URGENT'] }),
+          row({ description: 'd', projectName: 'ACME ' }),
+        ],
+        { Design: { action: 'match', matchedId: projects[0]!.id }, Acme: { action: 'create' } },
+        { urgent: { action: 'create' } },
+      ),
+    )
+    expect(res.body).toMatchObject({ created: 4, newProjects: ['Acme'], newTags: ['Urgent'] })
+    const after = await stored()
+    expect(after.projects.map((p) => p.name).sort()).toEqual(['Acme', 'Design'])
+    expect(after.entries.map((e) => [e.description, e.project.name, e.timeEntryTags.map((t: any) => t.tag.name)]).sort()).toEqual([
+      ['a', 'Design', ['Urgent']],
+      ['b', 'Acme', ['Urgent']],
+      ['c', 'Acme', ['Urgent']],
+      ['d', 'Acme', []],
+    ])
+  })
+
+  it('keeps the mapping of a project named like an object property', async () => {
+    const { projects } = await seed(ctx.base, { projects: [{ email: ctx.user.email, name: 'Kept' }] })
+    const body = `{"entries":[${JSON.stringify(row({ projectName: '__proto__' }))}],"projectMappings":{"__proto__":{"action":"match","matchedId":"${projects[0]!.id}"}}}`
+    const res = await ctx.req('POST', '/api/time-entries/import', JSON.parse(body))
+    expect(res.status).toBe(200)
+    expect((await stored()).entries[0]).toMatchObject({ project: { name: 'Kept' } })
+  })
+
+  it('takes a body far larger than other routes do, as a 10 MB file makes', async () => {
+    const entries = Array.from({ length: 4000 }, (_, i) => row({ description: `${i} ${'x'.repeat(2990)}`, startTime: new Date(Date.UTC(2030, 0, 1) + i * 120_000).toISOString(), endTime: null }))
+    const body = importBody(entries)
+    expect(JSON.stringify(body).length).toBeGreaterThan(10 * 1024 * 1024)
+    const res = await ctx.req('POST', '/api/time-entries/import', body)
+    expect(res.status).toBe(200)
+    expect(res.body.created).toBe(4000)
+  })
+
   it('stores links as given and pushes hours only through the caller’s own connections', async () => {
     const connection = await ctx.req('POST', '/api/integrations', {
       integrationId: 'redmine',
@@ -97,6 +141,9 @@ describe('POST /api/time-entries/import', () => {
     ['a row without a start', importBody([row(), row({ startTime: '' })]), 'Entry 2: startTime is required'],
     ['a start that is free text', importBody([row({ startTime: 'March 1, 2030' })]), 'Entry 1: startTime must be an ISO 8601 date-time'],
     ['a day the month does not have', importBody([row({ startTime: '2030-04-31T09:00:00Z' })]), 'Entry 1: startTime must be an ISO 8601 date-time'],
+    ['a start in 2150', importBody([row({ startTime: '2150-02-01T09:00:00Z', endTime: null })]), 'Entry 1: startTime must lie between 1970 and 2100'],
+    ['a start before 1970', importBody([row({ startTime: '1969-12-31T23:00:00Z' })]), 'Entry 1: startTime must lie between 1970 and 2100'],
+    ['an end after 2100', importBody([row({ startTime: '2099-12-31T23:00:00Z', endTime: '2100-01-01T00:00:01Z' })]), 'Entry 1: endTime must lie between 1970 and 2100'],
     ['an end equal to the start', importBody([row({ endTime: '2030-02-01T09:00:00.000Z' })]), 'Entry 1: endTime must be after startTime'],
     ['billable as text', importBody([row({ billable: 'yes' })]), 'Entry 1: billable must be a boolean'],
     ['tag names that are not texts', importBody([row({ tagNames: [1] })]), 'Entry 1: tagNames must be a list of names'],

@@ -3,7 +3,7 @@
 // created once per name (by those whose role may create them) or left out as the mappings say.
 import { activeWorkspace, MANAGERS, TRACKERS, requireRole } from '../access.js'
 import type { App } from '../app.js'
-import { pushLink } from '../entries.js'
+import { inEntryRange, pushLink } from '../entries.js'
 import { badRequest, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { EntryLink, Store, TimeEntry } from '../store.js'
@@ -26,6 +26,11 @@ interface Row {
   tagNames: string[]
   links: Omit<EntryLink, 'pushError' | 'pushedAt'>[]
 }
+
+// A 10 MB file (the most the import page accepts) grows in the request: every row becomes an object
+// with six named members and its times full instants, so a file of short rows (17 bytes for a bare
+// start) becomes about seven times as large. The route takes ten times the file limit.
+const MAX_IMPORT_BODY_BYTES = 100 * 1024 * 1024
 
 // The longest names the project and tag routes accept.
 const MAX_PROJECT_NAME = 200
@@ -99,11 +104,13 @@ function readRow(raw: unknown, n: number): Row {
   if (typeof raw.startTime !== 'string' || raw.startTime === '') throw badRequest(`${where}: startTime is required`)
   const start = readInstant(raw.startTime)
   if (start === null) throw badRequest(`${where}: startTime must be an ISO 8601 date-time`)
+  if (!inEntryRange(start)) throw badRequest(`${where}: startTime must lie between 1970 and 2100`)
   let end = start
   if (raw.endTime !== undefined && raw.endTime !== null) {
     const endAt = typeof raw.endTime === 'string' ? readInstant(raw.endTime) : null
     if (endAt === null) throw badRequest(`${where}: endTime must be an ISO 8601 date-time`)
     if (endAt <= start) throw badRequest(`${where}: endTime must be after startTime`)
+    if (!inEntryRange(endAt)) throw badRequest(`${where}: endTime must lie between 1970 and 2100`)
     end = endAt
   }
   if (!optionalText(raw.description)) throw badRequest(`${where}: description must be a string`)
@@ -125,13 +132,16 @@ function readRow(raw: unknown, n: number): Row {
     startTime: new Date(start).toISOString(),
     // An entry without an end is kept as a zero-length entry, never as a running timer.
     endTime: new Date(end).toISOString(),
-    // Kept untrimmed: the mappings are keyed by the name exactly as the file had it.
-    projectName: typeof raw.projectName === 'string' && raw.projectName.trim() !== '' ? raw.projectName : null,
+    projectName: typeof raw.projectName === 'string' && raw.projectName.trim() !== '' ? raw.projectName.trim() : null,
     tagNames: [...new Set((tagNames as string[]).map((name) => name.trim()).filter(Boolean))],
     links: links.map((link, i) => readLink(link, `${where}, link ${i + 1}`)),
   }
 }
 
+/** Names that differ only in blanks around them or in case are one name, as tag names already are. */
+const nameKey = (name: string) => name.trim().toLowerCase()
+
+/** The mappings by name key; of two spellings of one name, the first counts. */
 function readMappings(value: unknown, what: string): Map<string, Mapping> {
   if (value === undefined || value === null) return new Map()
   if (!isRecord(value)) throw badRequest(`${what} mappings must be an object`)
@@ -141,7 +151,8 @@ function readMappings(value: unknown, what: string): Map<string, Mapping> {
       throw badRequest(`${what} mapping of "${name}" must have the action match, create or skip`)
     }
     if (raw.action === 'match' && typeof raw.matchedId !== 'string') throw badRequest(`${what} mapping of "${name}" needs matchedId`)
-    mappings.set(name, { action: raw.action as Action, matchedId: raw.matchedId as string | undefined })
+    const key = nameKey(name)
+    if (!mappings.has(key)) mappings.set(key, { action: raw.action as Action, matchedId: raw.matchedId as string | undefined })
   }
   return mappings
 }
@@ -170,14 +181,14 @@ class NameResolver {
 
   private sameName(name: string): Named | undefined {
     for (const record of this.records()) {
-      if (record.workspaceId === this.workspaceId && record.name.toLowerCase() === name.toLowerCase()) return record
+      if (record.workspaceId === this.workspaceId && nameKey(record.name) === nameKey(name)) return record
     }
     return undefined
   }
 
   /** The record of the same name that a name without a match or skip takes, if any. */
   private existingFor(name: string): Named | undefined {
-    return this.mappings.get(name)?.action === 'create' && !this.uniqueNames ? undefined : this.sameName(name)
+    return this.mappings.get(nameKey(name))?.action === 'create' && !this.uniqueNames ? undefined : this.sameName(name)
   }
 
   /**
@@ -185,7 +196,7 @@ class NameResolver {
    * would create a record the caller may not create.
    */
   check(name: string): void {
-    const mapping = this.mappings.get(name)
+    const mapping = this.mappings.get(nameKey(name))
     if (mapping?.action === 'skip') return
     if (mapping?.action === 'match') {
       for (const record of this.records()) if (record.id === mapping.matchedId && record.workspaceId === this.workspaceId) return
@@ -195,8 +206,9 @@ class NameResolver {
   }
 
   resolve(name: string): string | null {
-    if (this.ids.has(name)) return this.ids.get(name)!
-    const mapping = this.mappings.get(name)
+    const key = nameKey(name)
+    if (this.ids.has(key)) return this.ids.get(key)!
+    const mapping = this.mappings.get(key)
     let id: string | null = null
     if (mapping?.action === 'match') id = mapping.matchedId!
     else if (mapping?.action !== 'skip') {
@@ -207,7 +219,7 @@ class NameResolver {
         this.created.push(name)
       }
     }
-    this.ids.set(name, id)
+    this.ids.set(key, id)
     return id
   }
 }
@@ -226,7 +238,7 @@ export function importRoutes(router: Router, app: App): void {
     const user = authenticate(store, ctx).user
     const access = activeWorkspace(store, ctx, user)
     requireRole(access, TRACKERS, 'import entries')
-    const body = await ctx.body()
+    const body = await ctx.body(MAX_IMPORT_BODY_BYTES)
     if (!Array.isArray(body.entries)) throw badRequest('entries must be a list')
     const workspaceId = access.workspace.id
 
@@ -249,10 +261,10 @@ export function importRoutes(router: Router, app: App): void {
       true,
       () => requireRole(access, MANAGERS, 'create tags'),
     )
-    const projectNames = new Set(rows.flatMap((row) => (row.projectName ? [row.projectName] : [])))
-    const tagNames = new Set(rows.flatMap((row) => row.tagNames))
-    projectNames.forEach((name) => projects.check(name))
-    tagNames.forEach((name) => tags.check(name))
+    // One check per name, in the spelling first met.
+    const firstSpellings = (names: string[]) => new Map(names.reverse().map((name) => [nameKey(name), name])).values()
+    for (const name of firstSpellings(rows.flatMap((row) => (row.projectName ? [row.projectName] : [])))) projects.check(name)
+    for (const name of firstSpellings(rows.flatMap((row) => row.tagNames))) tags.check(name)
 
     // Nothing below can fail: every row and used mapping has been checked.
     let linksCreated = 0

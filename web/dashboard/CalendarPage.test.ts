@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { fakeService } from '@/core/testing/fake-service'
 import CalendarPage from './CalendarPage.vue'
 
@@ -14,13 +15,14 @@ const day = { date: '2030-01-07', totalDuration: 5400, entryCount: 2, scheduledD
 function calendarService(options: { failMonth?: string } = {}) {
   return fakeService({
     'GET /api/reports/calendar': ({ path }) =>
-      options.failMonth && path.endsWith(`month=${options.failMonth}`) ? { status: 500, body: {} } : { status: 200, body: { year: 2030, month: 1, days: [day] } },
+      options.failMonth && path.endsWith(`month=${options.failMonth}`) ? { status: 500, body: { statusMessage: 'Calendar unavailable' } } : { status: 200, body: { year: 2030, month: 1, days: [day] } },
     'GET /api/projects': { status: 200, body: [] },
     'POST /api/scheduled-entries': { status: 201, body: {} },
   })
 }
 
 async function mountPage() {
+  useActiveWorkspaceId().value = 'w1'
   const wrapper = mount(CalendarPage, { attachTo: document.body })
   await flushPromises()
   return wrapper
@@ -41,9 +43,9 @@ describe('CalendarPage', () => {
     await flushPromises()
     expect(label(wrapper)).toBe('February 2030')
     expect(service.calls().at(-1)).toBe('GET /api/reports/calendar?year=2030&month=2')
-    // The failed month shows an empty month of February.
-    expect(summaryLines(wrapper)).toEqual(['0 days with entries', '0m total'])
-    expect(wrapper.findAll('[data-testid="month-grid"] button:not(.opacity-30)').length).toBe(28)
+    // The failed month says why and shows none of January's figures.
+    expect(wrapper.get('[data-testid="month-error"]').text()).toBe('Calendar unavailable')
+    expect(summaryLines(wrapper)).toEqual([])
 
     await wrapper.findAll('button').find((b) => b.text() === 'day')!.trigger('click')
     expect(label(wrapper)).toContain('Feb 28, 2030')

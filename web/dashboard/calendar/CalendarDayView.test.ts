@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import { fakeService } from '@/core/testing/fake-service'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
+import { deferred, fakeService } from '@/core/testing/fake-service'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import CalendarDayView from './CalendarDayView.vue'
 
 const tracked = [
@@ -18,8 +20,9 @@ function service(options: { failEntries?: boolean } = {}) {
   })
 }
 
-async function mountDay(memberId: string | null = null) {
-  const wrapper = mount(CalendarDayView, { props: { date: '2030-03-06', memberId }, attachTo: document.body })
+async function mountDay(memberId: string | null = null, readOnly = false) {
+  useActiveWorkspaceId().value = 'w1'
+  const wrapper = mount(CalendarDayView, { props: { date: '2030-03-06', memberId, readOnly }, attachTo: document.body })
   await flushPromises()
   return wrapper
 }
@@ -38,10 +41,11 @@ describe('CalendarDayView', () => {
     wrapper.unmount()
   })
 
-  it('a failed load empties both lists', async () => {
+  it('a failed load shows no block and says so', async () => {
     service({ failEntries: true })
     const wrapper = await mountDay()
     expect(wrapper.findAll('[data-block]')).toHaveLength(0)
+    expect(wrapper.get('[data-testid="grid-error"]').text()).toBe('Failed to load the calendar')
     expect(wrapper.find('[data-testid="day-footer"]').exists()).toBe(false)
     wrapper.unmount()
   })
@@ -94,6 +98,45 @@ describe('CalendarDayView', () => {
     await flushPromises()
     expect(wrapper.find('[data-testid="plan-preview"]').exists()).toBe(false)
     expect(document.querySelector('[role="dialog"]')).toBeNull()
+    wrapper.unmount()
+  })
+
+  it('while the next day loads shows the placeholder and nothing to drag; its blocks resize on their own day', async () => {
+    const nextDay = deferred<ScriptedAnswer>()
+    const moved = { ...tracked[0]!, id: 't3', startTime: '2030-03-07T09:00:00.000Z', endTime: '2030-03-07T10:00:00.000Z' }
+    const fake = fakeService({
+      'GET /api/time-entries': ({ path }) => (path.includes('2030-03-07') ? nextDay.promise : { status: 200, body: { entries: tracked } }),
+      'GET /api/scheduled-entries': { status: 200, body: { entries: [] } },
+      'PUT /api/time-entries/t3': { status: 200, body: {} },
+    })
+    const wrapper = await mountDay()
+    expect(wrapper.find('[data-block="actual:t1"]').exists()).toBe(true)
+
+    await wrapper.setProps({ date: '2030-03-07' })
+    expect(wrapper.find('[data-block]').exists()).toBe(false)
+    expect(wrapper.find('[data-testid="grid-column"]').exists()).toBe(false)
+    nextDay.resolve({ status: 200, body: { entries: [moved] } })
+    await flushPromises()
+
+    wrapper.find('[data-block="actual:t3"] [data-edge="bottom"]').element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 200, bubbles: true, cancelable: true }))
+    document.dispatchEvent(new PointerEvent('pointermove', { clientY: 232 }))
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 232 }))
+    await flushPromises()
+    const put = fake.requests.find((r) => r.method === 'PUT')!
+    expect(JSON.parse(put.body!)).toEqual({ startTime: '2030-03-07T09:00:00.000Z', endTime: '2030-03-07T10:30:00.000Z' })
+    wrapper.unmount()
+  })
+
+  it("another member's day is read-only: no edges, no editor on a planned block or on free time", async () => {
+    const fake = service()
+    const wrapper = await mountDay('u2', true)
+    expect(wrapper.findAll('[data-block]')).toHaveLength(3)
+    expect(wrapper.find('[data-edge]').exists()).toBe(false)
+    wrapper.find('[data-block="scheduled:s1"]').element.dispatchEvent(new MouseEvent('click', { bubbles: true }))
+    wrapper.find('[data-testid="grid-column"]').element.dispatchEvent(new MouseEvent('click', { clientY: 3 * 64 + 40, bubbles: true }))
+    await flushPromises()
+    expect(document.querySelector('[role="dialog"]')).toBeNull()
+    expect(fake.requests.filter((r) => r.method !== 'GET')).toEqual([])
     wrapper.unmount()
   })
 })

@@ -24,11 +24,11 @@ describe('CalendarEditPopover', () => {
     wrapper.unmount()
   })
 
-  it('creates the block at the instants of its day, then reports saved and closes; a failure keeps it open', async () => {
+  it("creates the block at the instants of its day, then reports saved and closes; a refusal keeps it open with the service's reason", async () => {
     let fail = true
     const service = fakeService({
       'GET /api/projects': { status: 200, body: [] },
-      'POST /api/scheduled-entries': () => (fail ? { status: 400, body: { statusMessage: 'no' } } : { status: 201, body: {} }),
+      'POST /api/scheduled-entries': () => (fail ? { status: 400, body: { statusMessage: 'End time must be after the start time' } } : { status: 201, body: {} }),
     })
     const wrapper = mountPopover({ date: '2030-03-06', startHour: 14 })
     await flushPromises()
@@ -40,6 +40,7 @@ describe('CalendarEditPopover', () => {
     await flushPromises()
     expect(wrapper.emitted('close')).toBeUndefined()
     expect(description.value).toBe('Deep work')
+    expect(document.querySelector('[data-testid="plan-problem"]')?.textContent).toBe('End time must be after the start time')
 
     fail = false
     document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
@@ -67,5 +68,44 @@ describe('CalendarEditPopover', () => {
     document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))
     expect(again.emitted('close')).toHaveLength(1)
     again.unmount()
+  })
+
+  it('a change of the description alone keeps both times to the second; a changed time is sent to the minute', async () => {
+    const service = fakeService({ 'GET /api/projects': { status: 200, body: [] }, 'PUT /api/scheduled-entries/s1': { status: 200, body: {} } })
+    const entry = { id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T09:15:07.000Z', endTime: '2030-03-06T10:45:59.000Z', duration: 5452 }
+    const wrapper = mountPopover({ entry })
+    await flushPromises()
+    const description = document.querySelector<HTMLInputElement>('input[placeholder="Description"]')!
+    description.value = 'Plan, renamed'
+    description.dispatchEvent(new Event('input'))
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    const end = timeInputs()[1]!
+    end.value = '11:00'
+    end.dispatchEvent(new Event('input'))
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    const sent = service.requests.filter((r) => r.method === 'PUT').map((r) => JSON.parse(r.body!))
+    expect(sent.map((body) => [body.description, body.startTime, body.endTime])).toEqual([
+      ['Plan, renamed', '2030-03-06T09:15:07.000Z', '2030-03-06T10:45:59.000Z'],
+      ['Plan, renamed', '2030-03-06T09:15:07.000Z', '2030-03-06T11:00:00.000Z'],
+    ])
+    wrapper.unmount()
+  })
+
+  it('starting a timer while one runs says so and stays open', async () => {
+    fakeService({
+      'GET /api/projects': { status: 200, body: [] },
+      'POST /api/time-entries/start': { status: 409, body: { statusMessage: 'A timer is already running' } },
+      'GET /api/time-entries/current': { status: 200, body: null },
+    })
+    const entry = { id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z', duration: 3600 }
+    const wrapper = mountPopover({ entry })
+    await flushPromises()
+    ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent?.includes('Start timer'))!.click()
+    await flushPromises()
+    expect(document.querySelector('[data-testid="plan-problem"]')?.textContent).toBe('A timer is already running')
+    expect(wrapper.emitted('close')).toBeUndefined()
+    wrapper.unmount()
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
+import { formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
 import { dayChips, dayTotals } from './day-cell'
 import type { CalendarDay } from './calendar-types'
 
@@ -83,5 +83,16 @@ describe('month cells', () => {
     [{}, ''],
   ])('totals of %j read %j', (fields, text) => {
     expect(dayTotals(day(fields))).toBe(text)
+  })
+})
+
+describe('formInstant', () => {
+  it.each([
+    ['an unchanged time keeps the stored seconds', '2030-03-06', '09:15', '2030-03-06T09:15:07.000Z', '2030-03-06T09:15:07.000Z'],
+    ['a changed time is the whole minute', '2030-03-06', '09:30', '2030-03-06T09:15:07.000Z', '2030-03-06T09:30:00.000Z'],
+    ['the same time on another day is that day', '2030-03-07', '09:15', '2030-03-06T09:15:07.000Z', '2030-03-07T09:15:00.000Z'],
+    ['a new block has no stored time', '2030-03-06', '09:15', undefined, '2030-03-06T09:15:00.000Z'],
+  ])('%s', (_, day, time, stored, expected) => {
+    expect(formInstant(day, time, stored)).toBe(expected)
   })
 })

@@ -1,5 +1,5 @@
 // Calendar arithmetic in local time: date keys, Monday weeks, month steps, the month grid, period labels.
-import { combineDateTime, toDateKey, type CalendarDate } from '@/timer/time-format'
+import { combineDateTime, timeOfDay, toDateKey, type CalendarDate } from '@/timer/time-format'
 import type { CalendarDay, CalendarView } from './calendar-types'
 
 export function dateOf(key: string): CalendarDate {
@@ -88,6 +88,15 @@ export function periodLabel(view: CalendarView, date: CalendarDate): string {
 /** The instant of a local day at a clock time "HH:MM", with 0 seconds. */
 export function instantAt(dateKey: string, time: string): string {
   return combineDateTime(dateOf(dateKey), time)
+}
+
+/**
+ * The instant a form's day and "HH:MM" stand for. A time left as it was keeps the stored instant, seconds
+ * included: the form shows whole minutes, and an unrelated change must not round the time.
+ */
+export function formInstant(dateKey: string, time: string, stored?: string): string {
+  if (stored !== undefined && toDateKey(stored) === dateKey && timeOfDay(stored) === time) return stored
+  return instantAt(dateKey, time)
 }
 
 /** "HH:00" for a whole hour. */

@@ -1,11 +1,15 @@
-// The data and the interactions of a week or day time grid: tracked and planned entries of a range,
-// edge resizing that saves on release, and the editor opened on free time or a planned block.
-import { computed, onBeforeUnmount, ref, shallowRef } from 'vue'
-import { apiFetch } from '@/core/api'
-import { beginRequest } from '@/core/latest-request'
+// The data and the interactions of a week or day time grid: tracked and planned entries of a range in the
+// active workspace, edge resizing that saves on release, and the editor opened on free time or a planned
+// block. While a range loads nothing is drawn, so nothing of the previous range can be dragged; another
+// member's grid is read-only, since only its owner may change an entry.
+import { computed, onBeforeUnmount, ref, watch } from 'vue'
+import { apiFetch, errorMessage } from '@/core/api'
+import { instanceKind } from '@/core/latest-request'
+import { showToast } from '@/core/ui/toast'
+import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/timer/types'
 import type { ScheduledEntry } from './calendar-types'
-import { GRID, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
+import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 export interface GridRange {
   from: string
@@ -15,9 +19,12 @@ export interface GridRange {
 
 export interface BlockResize {
   block: CalendarBlock
+  /** The block's own day (that of its start), whatever column or date is shown meanwhile. */
   dateKey: string
   edge: ResizeEdge
   initialMouseY: number
+  /** The workspace of the data the block was drawn from: where its change is saved. */
+  workspaceId: string | null
   originalTop: number
   originalHeight: number
   currentTop: number
@@ -47,35 +54,48 @@ function toBlock(type: CalendarBlock['type'], entry: TimeEntry | ScheduledEntry)
   }
 }
 
-export function useTimeGrid(options: { range: () => GridRange; memberId: () => string | null }) {
-  const tracked = shallowRef<TimeEntry[]>([])
-  const planned = shallowRef<ScheduledEntry[]>([])
-  const loading = ref(false)
+interface GridEntries {
+  tracked: TimeEntry[]
+  planned: ScheduledEntry[]
+}
+
+export interface TimeGridOptions {
+  range: () => GridRange
+  memberId: () => string | null
+  /** Another member's time: shown, never changed. */
+  readOnly: () => boolean
+}
+
+export function useTimeGrid(options: TimeGridOptions) {
+  const scope = useScopedLoad<GridEntries, GridRange & { memberId: string | null }>({
+    kind: instanceKind('calendar-grid'),
+    key: () => ({ ...options.range(), memberId: options.memberId() }),
+    load: async ({ from, to, limit, memberId }, { workspaceId }) => {
+      const query = memberId ? { from, to, memberId } : { from, to }
+      const [entries, scheduled] = await Promise.all([
+        apiFetch<{ entries: TimeEntry[] }>('/api/time-entries', { query: { ...query, limit }, workspaceId }),
+        apiFetch<{ entries: ScheduledEntry[] }>('/api/scheduled-entries', { query, workspaceId }),
+      ])
+      return { tracked: entries?.entries ?? [], planned: scheduled?.entries ?? [] }
+    },
+    failure: 'Failed to load the calendar',
+  })
+  const tracked = computed(() => scope.data.value?.tracked ?? [])
+  const planned = computed(() => scope.data.value?.planned ?? [])
+  const loaded = computed(() => scope.data.value !== null)
+  const editable = computed(() => loaded.value && !options.readOnly())
   const resize = ref<BlockResize | null>(null)
   const popover = ref<GridPopover | null>(null)
 
   const blocks = computed(() => [...tracked.value.map((e) => toBlock('actual', e)), ...planned.value.map((e) => toBlock('scheduled', e))])
 
-  async function fetchEntries(): Promise<void> {
-    const { from, to, limit } = options.range()
-    const memberId = options.memberId()
-    const query = memberId ? { from, to, memberId } : { from, to }
-    const isNewest = beginRequest('calendar-grid')
-    loading.value = true
-    let answers: [TimeEntry[], ScheduledEntry[]]
-    try {
-      const [entries, scheduled] = await Promise.all([
-        apiFetch<{ entries: TimeEntry[] }>('/api/time-entries', { query: { ...query, limit } }),
-        apiFetch<{ entries: ScheduledEntry[] }>('/api/scheduled-entries', { query }),
-      ])
-      answers = [entries?.entries ?? [], scheduled?.entries ?? []]
-    } catch {
-      answers = [[], []]
-    }
-    if (!isNewest()) return
-    ;[tracked.value, planned.value] = answers
-    loading.value = false
-  }
+  // A new range, member or workspace drops the data at once: a drag or an editor on it ends with it.
+  watch(loaded, (isLoaded) => {
+    if (isLoaded) return
+    stopListening()
+    resize.value = null
+    popover.value = null
+  })
 
   function onMove(event: PointerEvent) {
     const state = resize.value
@@ -95,17 +115,19 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
     setTimeout(() => (dragJustEnded = false))
     const state = resize.value
     if (!state) return
-    if (state.currentTop !== state.originalTop || state.currentHeight !== state.originalHeight) {
-      const body = resizeBody({ block: state.block, edge: state.edge, dateKey: state.dateKey, top: state.currentTop, height: state.currentHeight })
-      const base = state.block.type === 'scheduled' ? '/api/scheduled-entries/' : '/api/time-entries/'
-      try {
-        await apiFetch(`${base}${encodeURIComponent(state.block.id)}`, { method: 'PUT', body })
-      } catch {
-        // The reload below shows what the service kept.
-      }
-      await fetchEntries()
-    }
     resize.value = null
+    if (state.currentTop === state.originalTop && state.currentHeight === state.originalHeight) return
+    const body = resizeBody({ block: state.block, edge: state.edge, dateKey: state.dateKey, top: state.currentTop, height: state.currentHeight })
+    const base = state.block.type === 'scheduled' ? '/api/scheduled-entries/' : '/api/time-entries/'
+    try {
+      await writeForWorkspace(state.workspaceId, (workspaceId) =>
+        apiFetch(`${base}${encodeURIComponent(state.block.id)}`, { method: 'PUT', body, workspaceId }),
+      )
+    } catch (failure) {
+      showToast({ title: 'Failed to save the change', description: errorMessage(failure), color: 'error' })
+    }
+    // Shows what the service kept.
+    await scope.reload()
   }
 
   function stopListening() {
@@ -113,12 +135,14 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
     document.removeEventListener('pointerup', onUp)
   }
 
-  function startResize(block: CalendarBlock, dateKey: string, edge: ResizeEdge, event: PointerEvent, placement: BlockPlacement) {
+  function startResize(block: CalendarBlock, edge: ResizeEdge, event: PointerEvent, placement: BlockPlacement) {
     event.preventDefault()
     event.stopPropagation()
+    if (!editable.value) return
     resize.value = {
       block,
-      dateKey,
+      dateKey: blockDate(block),
+      workspaceId: scope.workspaceId.value,
       edge,
       initialMouseY: event.clientY,
       originalTop: placement.top,
@@ -133,14 +157,14 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
   onBeforeUnmount(stopListening)
 
   function openNew(date: string, startHour: number, column: DOMRect) {
-    if (dragJustEnded) return
+    if (dragJustEnded || !editable.value) return
     const top = column.top + (startHour - GRID.startHour) * GRID.hourHeight
     const anchor = { top, left: column.left, right: column.right, bottom: top + GRID.hourHeight, width: column.width, height: GRID.hourHeight }
     popover.value = { kind: 'new', date, startHour, anchor, preview: null }
   }
 
   function openEdit(block: CalendarBlock, rect: DOMRect) {
-    if (dragJustEnded) return
+    if (dragJustEnded || !editable.value) return
     const entry = planned.value.find((e) => e.id === block.id)
     if (!entry) return
     popover.value = { kind: 'edit', entry, anchor: { top: rect.top, left: rect.left, right: rect.right, bottom: rect.bottom, width: rect.width, height: rect.height } }
@@ -150,5 +174,20 @@ export function useTimeGrid(options: { range: () => GridRange; memberId: () => s
     if (popover.value?.kind === 'new') popover.value = { ...popover.value, preview }
   }
 
-  return { tracked, planned, blocks, loading, resize, popover, fetchEntries, startResize, openNew, openEdit, setPreview }
+  return {
+    tracked,
+    planned,
+    blocks,
+    loaded,
+    editable,
+    error: scope.error,
+    workspaceId: scope.workspaceId,
+    resize,
+    popover,
+    fetchEntries: scope.reload,
+    startResize,
+    openNew,
+    openEdit,
+    setPreview,
+  }
 }

@@ -49,7 +49,7 @@ describe('privacy and administration', () => {
     assert.deepEqual([await banner.count(), await tagScripts(page)], [0, 0])
   })
 
-  it('an override turns the bug report on for one user only; a report is listed as text and 2001 characters are refused', async () => {
+  it('an override turns the bug report on for one user only; a report is listed as text, blanks and 2001 characters are refused', async () => {
     const { admin, ada, bob, adaId } = await seedUsers()
     const adminPage = await signedInWithConsent(admin)
     await adminPage.goto('/admin')
@@ -71,6 +71,11 @@ describe('privacy and administration', () => {
     const adaPage = await signedInWithConsent(ada)
     await adaPage.getByRole('button', { name: 'Report Bug' }).first().click()
     const description = adaPage.getByPlaceholder('Describe the bug you encountered...')
+    const sent = () => adaPage.evaluate(() => performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/api/bug-reports')).length)
+    await description.fill('  \n  ')
+    await adaPage.getByRole('button', { name: 'Submit' }).click()
+    await adaPage.getByText('Description is required').waitFor()
+    assert.equal(await sent(), 0)
     await description.fill('x'.repeat(2001))
     await adaPage.getByRole('button', { name: 'Submit' }).click()
     await adaPage.getByText(/2000/).first().waitFor()
@@ -80,11 +85,26 @@ describe('privacy and administration', () => {
     await adaPage.getByRole('button', { name: 'Submit' }).click()
     await adaPage.getByText('Bug report submitted').waitFor()
 
+    // A reporter can send any address as the session link; only the configured player is linked.
+    const phishing = 'https://phish.test/player/login'
+    const status = await adaPage.evaluate(
+      (url) =>
+        fetch('/api/bug-reports', {
+          method: 'POST',
+          headers: { 'content-type': 'application/json' },
+          body: JSON.stringify({ description: 'See my recording', pageUrl: '/', claritySessionUrl: url }),
+        }).then((r) => r.status),
+      phishing,
+    )
+    assert.equal(status, 201)
+
     await adminPage.goto('/admin/bug-reports')
-    const listed = adminPage.locator('[data-report-description]').first()
+    const listed = adminPage.locator('[data-report-description]', { hasText: text })
     await listed.waitFor()
     assert.equal(await listed.textContent(), text)
     assert.equal(await adminPage.locator('[aria-label="Bug reports"] b').count(), 0)
+    await adminPage.getByText(phishing).waitFor()
+    assert.equal(await adminPage.locator(`a[href="${phishing}"]`).count(), 0)
   })
 
   it('a non-administrator sees neither the console nor its data', async () => {

@@ -7,7 +7,7 @@ import { showToast } from '@/core/ui/toast'
 import BugReportsPage from './BugReportsPage.vue'
 import ConfigureFlagModal from './ConfigureFlagModal.vue'
 import FeatureFlagsPage from './FeatureFlagsPage.vue'
-import { webLink, type BugReport } from './bug-report-types'
+import { sessionPlayerLink, webLink, type BugReport } from './bug-report-types'
 import { flagConfigSchema, type FeatureFlag } from './feature-flag-types'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
@@ -138,6 +138,21 @@ describe('bug report list', () => {
     expect(webLink(address)).toBe(expected)
   })
 
+  it.each([
+    ['https://player.test/player/p1/v/s', 'https://player.test', 'https://player.test/player/p1/v/s'],
+    ['https://player.test/player/p1/v/s', 'https://player.test/player', 'https://player.test/player/p1/v/s'],
+    ['https://evil.test/player/p1/v/s', 'https://player.test', null],
+    ['https://player.test.evil.test/player', 'https://player.test', null],
+    ['https://player.test@evil.test/player', 'https://player.test', null],
+    ['http://player.test/player/p1', 'https://player.test', null],
+    ['https://player.test/playerx/p1', 'https://player.test/player', null],
+    ['https://user@player.test/player/p1', 'https://player.test', null],
+    ['https://player.test/player/p1', '', null],
+    ['javascript:alert(1)', 'https://player.test', null],
+  ])('the session address %s under the player base "%s" links to %s', (address, base, expected) => {
+    expect(sessionPlayerLink(address, base)).toBe(expected)
+  })
+
   it('shows written text as text and links only web addresses', async () => {
     fakeService({
       'GET /api/admin/bug-reports': {
@@ -145,6 +160,7 @@ describe('bug report list', () => {
         body: [
           report({ description: '<b>bold</b>\nline two', claritySessionUrl: 'https://player.test/p/1' }),
           report({ id: 'b2', pageUrl: 'javascript:alert(1)', claritySessionUrl: 'javascript:alert(2)' }),
+          report({ id: 'b3', pageUrl: 'not a link', claritySessionUrl: 'https://phish.test/login' }),
         ],
       },
     })
@@ -156,5 +172,6 @@ describe('bug report list', () => {
       ['https://app.test/reports', 'https://app.test/reports'],
       ['Session Recording', 'https://player.test/p/1'],
     ])
+    expect(wrapper.findAll('[data-testid="unlinked-session"]').map((span) => span.text())).toEqual(['javascript:alert(2)', 'https://phish.test/login'])
   })
 })

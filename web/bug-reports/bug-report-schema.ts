@@ -4,6 +4,10 @@ import { z } from 'zod'
 export const MAX_DESCRIPTION = 2000
 
 export const bugReportSchema = z.object({
-  description: z.string().min(1, 'Description is required').max(MAX_DESCRIPTION),
+  // Blanks alone describe nothing, and the service refuses them too.
+  description: z
+    .string()
+    .max(MAX_DESCRIPTION)
+    .refine((text) => text.trim() !== '', 'Description is required'),
   pageUrl: z.string(),
 })

@@ -40,13 +40,14 @@ describe('BugReportModal', () => {
   }
 
   it.each([
-    [0, 'Description is required'],
-    [2001, 'Too big'],
-  ])('refuses a description of %i characters with "%s" and sends nothing', async (length, message) => {
+    ['no characters', '', 'Description is required'],
+    ['blanks and line breaks only', ' \n\t  ', 'Description is required'],
+    ['2001 characters', 'x'.repeat(2001), 'Too big'],
+  ])('refuses a description of %s with "%s" and sends nothing', async (_, text, message) => {
     const service = fakeService({})
     mountOpen()
     await nextTick()
-    await type('x'.repeat(length))
+    await type(text)
     await submit()
     expect(service.requests).toEqual([])
     expect(document.body.textContent).toContain(message)

@@ -5,6 +5,7 @@ import { useActiveWorkspaceId } from '../active-workspace'
 import WorkspaceSwitcher from '../controls/WorkspaceSwitcher.vue'
 import { useState } from '../state'
 import { fakeService } from '../testing/fake-service'
+import { installFakeShell } from '../testing/fake-shell'
 import type { Workspace } from '../workspace-types'
 import AppSidebar from './AppSidebar.vue'
 import RunningPill from './RunningPill.vue'
@@ -22,14 +23,18 @@ describe('sidebar navigation', () => {
   })
 
   it.each([
-    [{}, false, false],
-    [{ 'bug-report': true }, false, false],
-    [{}, true, false],
-    [{ 'bug-report': true }, true, true],
-  ])('with flags %o and analytics accepted %s shows "Report Bug": %s', async (flags, accepted, shown) => {
+    [{}, false, false, false],
+    [{ 'bug-report': true }, false, false, false],
+    [{}, true, false, false],
+    [{ 'bug-report': true }, true, false, true],
+    [{ 'bug-report': true }, false, true, true],
+    [{}, false, true, false],
+  ])('with flags %o, analytics accepted %s and in the shell %s shows "Report Bug": %s', async (flags, accepted, inShell, shown) => {
+    const shell = inShell ? installFakeShell() : null
     useState('feature-flags', () => ({})).value = flags
     useState('analytics-consent-accepted', () => false).value = accepted
     const wrapper = mount(AppSidebar, { global: { plugins: [router] } })
+    shell?.uninstall()
     expect(wrapper.text().includes('Report Bug')).toBe(shown)
   })
 

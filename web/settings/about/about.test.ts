@@ -5,7 +5,7 @@ import { installFakeShell, type FakeShell } from '@/core/testing/fake-shell'
 import { showToast, type ToastOptions } from '@/core/ui/toast'
 import AboutPage from '../AboutPage.vue'
 import { cmakeProjectVersion } from '../../build/build-identity'
-import { commitLink } from './commit-link'
+import { buildCommit } from './commit-link'
 import { CHECK_INTERVAL_MS, updaterPlugin, useUpdater } from './updater'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
@@ -167,13 +167,13 @@ describe('About tab', () => {
   })
 
   it.each([
-    ['abc1234', 'https://src.test/r', 'https://src.test/r/commit/abc1234'],
+    ['abc1234', 'https://src.test/r', { id: 'abc1234', href: 'https://src.test/r/commit/abc1234' }],
+    ['abc1234', '', { id: 'abc1234', href: null }],
     ['unknown', 'https://src.test/r', null],
     ['', 'https://src.test/r', null],
-    ['abc1234', '', null],
     ['"><x', 'https://src.test/r', null],
-  ])('commit %s at %s links to %s', (id, repository, href) => {
-    expect(commitLink(id, repository)?.href ?? null).toBe(href)
+  ])('commit %s at %s is shown as %o', (id, repository, shown) => {
+    expect(buildCommit(id, repository)).toEqual(shown)
   })
 
   it.each([

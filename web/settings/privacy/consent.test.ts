@@ -5,6 +5,7 @@ import { readCookie } from '@/core/cookies'
 import { installFakeShell } from '@/core/testing/fake-shell'
 import ConsentBanner from './ConsentBanner.vue'
 import ConsentModal from './ConsentModal.vue'
+import PrivacyPage from '../PrivacyPage.vue'
 import { useAnalyticsConsent } from './analytics-consent'
 import { TAG_SCRIPT_ATTRIBUTE, useClarity } from './clarity'
 import { CONSENT_COOKIES, useCookieConsent } from './cookie-consent'
@@ -104,5 +105,21 @@ describe('analytics tag and consent signals', () => {
     consent.declineAll()
     await nextTick()
     expect(queued().slice(3)).toEqual([signal('granted', 'denied'), signal('denied', 'denied')])
+  })
+})
+
+describe('the Privacy tab', () => {
+  it('in a browser, "Manage" opens the consent dialog', async () => {
+    const wrapper = mount(PrivacyPage)
+    await wrapper.get('button').trigger('click')
+    expect(useCookieConsent().isModalActive.value).toBe(true)
+  })
+
+  it('in the shell, says there is nothing to manage and offers no button that does nothing', () => {
+    const shell = installFakeShell()
+    const wrapper = mount(PrivacyPage)
+    shell.uninstall()
+    expect(wrapper.find('button').exists()).toBe(false)
+    expect(wrapper.get('[data-testid="privacy-shell-note"]').text()).toContain('nothing to manage')
   })
 })

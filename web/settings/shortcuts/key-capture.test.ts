@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { capturePress, G_IS_RESERVED, SINGLE_KEY_ONLY, type CapturedPress } from './key-capture'
+import { capturePress, G_IS_RESERVED, NOT_A_SYSTEM_KEY, SINGLE_KEY_ONLY, type CapturedPress } from './key-capture'
 
 const press = (key: string, code: string, held: Partial<CapturedPress> = {}): CapturedPress => ({
   key,
@@ -16,6 +16,9 @@ describe('a global row', () => {
     ['Shift+Alt+K in the capture order', press('K', 'KeyK', { shiftKey: true, altKey: true }), { kind: 'capture', key: 'Alt+Shift+KeyK' }],
     ['all four modifiers', press('5', 'Digit5', { ctrlKey: true, altKey: true, shiftKey: true, metaKey: true }), { kind: 'capture', key: 'Ctrl+Alt+Shift+Cmd+Digit5' }],
     ['a function key with control', press('F2', 'F2', { ctrlKey: true }), { kind: 'capture', key: 'Ctrl+F2' }],
+    ['a numpad key', press('1', 'Numpad1', { ctrlKey: true, altKey: true }), { kind: 'capture', key: 'Ctrl+Alt+Numpad1' }],
+    ['the key beside left shift', press('<', 'IntlBackslash', { ctrlKey: true }), { kind: 'capture', key: 'Ctrl+IntlBackslash' }],
+    ['a key the shell cannot grab', press('AudioVolumeUp', 'AudioVolumeUp', { ctrlKey: true }), { kind: 'refuse', reason: NOT_A_SYSTEM_KEY }],
     ['a key without modifier', press('k', 'KeyK'), { kind: 'continue' }],
     ['a modifier held alone', press('Alt', 'AltLeft', { altKey: true }), { kind: 'continue' }],
     ['two modifiers and no key', press('Shift', 'ShiftLeft', { ctrlKey: true, shiftKey: true }), { kind: 'continue' }],

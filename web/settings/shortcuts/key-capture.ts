@@ -1,4 +1,6 @@
 // What one key press means while a shortcut row is capturing a new key.
+import { GLOBAL_KEY_CODES } from './shortcut-keys'
+
 export interface CapturedPress {
   key: string
   code: string
@@ -17,6 +19,7 @@ export type CaptureResult =
 const MODIFIER_KEYS = new Set(['Shift', 'Alt', 'Control', 'Meta'])
 
 export const SINGLE_KEY_ONLY = 'In-app shortcuts take a single character key.'
+export const NOT_A_SYSTEM_KEY = 'This key cannot be used in a system shortcut.'
 export const G_IS_RESERVED = '"G" starts the go-to shortcuts (G then R, …).'
 
 function captureGlobal(press: CapturedPress): CaptureResult {
@@ -25,7 +28,10 @@ function captureGlobal(press: CapturedPress): CaptureResult {
   if (press.altKey) parts.push('Alt')
   if (press.shiftKey) parts.push('Shift')
   if (press.metaKey) parts.push('Cmd')
-  if (!MODIFIER_KEYS.has(press.key) && press.code !== '') parts.push(press.code)
+  if (!MODIFIER_KEYS.has(press.key) && press.code !== '') {
+    if (!GLOBAL_KEY_CODES.has(press.code)) return { kind: 'refuse', reason: NOT_A_SYSTEM_KEY }
+    parts.push(press.code)
+  }
   const hasKey = parts.length > 0 && !['Ctrl', 'Alt', 'Shift', 'Cmd'].includes(parts[parts.length - 1]!)
   return hasKey && parts.length >= 2 ? { kind: 'capture', key: parts.join('+') } : { kind: 'continue' }
 }

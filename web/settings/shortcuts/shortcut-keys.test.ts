@@ -43,6 +43,10 @@ describe('formatShortcut', () => {
     ['control+option+F2', '⌃ ⌥ F2', 'Ctrl + Alt + F2'],
     ['s', 'S', 'S'],
     ['?', '?', '?'],
+    ['+', '+', '+'],
+    [' ', 'Space', 'Space'],
+    ['Ctrl+Alt+Space', '⌃ ⌥ Space', 'Ctrl + Alt + Space'],
+    ['Win+Opt+Numpad1', '⌘ ⌥ Numpad1', 'Win + Alt + Numpad1'],
     ['Enter', 'Enter', 'Enter'],
     ['', '', ''],
   ])('%j', (text, mac, other) => {

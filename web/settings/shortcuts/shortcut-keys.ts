@@ -1,4 +1,6 @@
 // Key-combination texts ("Shift+Alt+KeyS"): parsing, comparing and showing them.
+import globalKeys from './global-keys.json'
+
 export type Modifier = 'alt' | 'control' | 'meta' | 'shift'
 
 export interface ParsedShortcut {
@@ -6,19 +8,11 @@ export interface ParsedShortcut {
   code: string
 }
 
-const MODIFIER_NAMES: Record<string, Modifier> = {
-  shift: 'shift',
-  control: 'control',
-  ctrl: 'control',
-  alt: 'alt',
-  option: 'alt',
-  opt: 'alt',
-  cmd: 'meta',
-  command: 'meta',
-  super: 'meta',
-  meta: 'meta',
-  win: 'meta',
-}
+// Shared with the shell, whose accelerator parser is tested against this very file.
+const MODIFIER_NAMES: Readonly<Record<string, Modifier>> = globalKeys.modifiers as Record<string, Modifier>
+
+/** The key codes a system-wide shortcut may use: exactly those the shell can register. */
+export const GLOBAL_KEY_CODES: ReadonlySet<string> = new Set(globalKeys.keys)
 
 const MAC_LABELS: Record<Modifier, string> = { shift: '⇧', control: '⌃', alt: '⌥', meta: '⌘' }
 const OTHER_LABELS: Record<Modifier, string> = { shift: 'Shift', control: 'Ctrl', alt: 'Alt', meta: 'Win' }
@@ -27,6 +21,8 @@ const OTHER_LABELS: Record<Modifier, string> = { shift: 'Shift', control: 'Ctrl'
 export const MODIFIER_LABELS: ReadonlySet<string> = new Set([...Object.values(MAC_LABELS), ...Object.values(OTHER_LABELS)])
 
 function parts(combination: string): string[] {
+  // A single character is one key, also when it is "+" or a blank (in-app keys).
+  if (combination.length === 1) return [combination]
   return combination
     .split('+')
     .map((part) => part.trim())
@@ -64,6 +60,7 @@ export function shortcutsMatch(first: string, second: string): boolean {
 function keyLabel(part: string): string {
   const code = /^(key([a-z])|digit([0-9]))$/i.exec(part)
   if (code) return (code[2] ?? code[3] ?? '').toUpperCase()
+  if (part === ' ') return 'Space'
   return part.length === 1 ? part.toUpperCase() : part
 }
 

@@ -1,5 +1,6 @@
 // One record's own rate history: its steps, the form that adds one, and deleting a step.
 import { reactive, readonly, ref, shallowRef, watch, type Ref } from 'vue'
+import { errorMessage } from '../../core/api'
 import { beginRequest, instanceKind } from '../../core/latest-request'
 import { useSingleFlight } from '../../core/single-flight'
 import { showToast } from '../../core/ui/toast'
@@ -15,18 +16,22 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
   const adding = ref(false)
   /** False until the first load of a source has answered. */
   const loaded = ref(false)
+  /** Why the last load failed (the service's message where there was one), or null. */
+  const error = ref<string | null>(null)
 
   async function load(): Promise<void> {
     const current = source.value
     const isNewest = beginRequest(requestKind)
     let answer: Rate[] = []
+    let failure: string | null = null
     try {
       answer = current ? ((await current.list()) ?? []) : []
-    } catch {
-      answer = []
+    } catch (reason) {
+      failure = errorMessage(reason) ?? 'Failed to load rates'
     }
     if (!isNewest()) return
     steps.value = answer
+    error.value = failure
     loaded.value = current !== null
   }
 
@@ -70,11 +75,12 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
     () => {
       steps.value = []
       loaded.value = false
+      error.value = null
       resetRateForm(form)
       void load()
     },
     { immediate: true },
   )
 
-  return { steps: readonly(steps), form, adding: readonly(adding), loaded: readonly(loaded), load, add, remove }
+  return { steps: readonly(steps), form, adding: readonly(adding), loaded: readonly(loaded), error: readonly(error), load, add, remove }
 }

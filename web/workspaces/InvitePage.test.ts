@@ -92,20 +92,23 @@ describe('invitation page', () => {
     expect(router.currentRoute.value.path).toBe('/')
   })
 
-  it.each<[number, string | null, string | null]>([
-    [410, 'Invitation expired', null],
-    [500, null, 'Failed to accept invitation'],
-    [403, null, 'Failed to accept invitation'],
-  ])('an accept answered %i shows %s or the toast %s', async (status, heading, toast) => {
+  it.each<[number, string | undefined, string | null, string | null, string]>([
+    [410, undefined, 'Invitation expired', null, ''],
+    [500, undefined, null, 'Failed to accept invitation', 'Please try again.'],
+    [403, 'This invitation was sent to another address', null, 'Failed to accept invitation', 'This invitation was sent to another address'],
+  ])('an accept answered %i (%s) shows %s or the toast %s', async (status, message, heading, toast, description) => {
     const { wrapper, router } = await open(
-      { 'GET /api/invitations/tok%2F1': { status: 200, body: preview }, 'POST /api/invitations/accept': { status } },
+      {
+        'GET /api/invitations/tok%2F1': { status: 200, body: preview },
+        'POST /api/invitations/accept': { status, body: message ? { statusMessage: message } : undefined },
+      },
       'Ada@example.test',
     )
     await wrapper.findAll('button').find((b) => b.text() === 'Accept invitation')!.trigger('click')
     await flushPromises()
     if (heading) expect(wrapper.text()).toContain('This invitation has expired. Ask the workspace admin to send a new one.')
     if (heading) expect(wrapper.find('h1').text()).toBe(heading)
-    if (toast) expect(showToast).toHaveBeenCalledWith({ title: toast, description: 'Please try again.', color: 'error' })
+    if (toast) expect(showToast).toHaveBeenCalledWith({ title: toast, description, color: 'error' })
     if (toast) expect(wrapper.text()).toContain('Join design crew')
     expect(router.currentRoute.value.path).toBe('/invite/tok%2F1')
   })

@@ -212,6 +212,14 @@ describe('rates tab', () => {
     expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual([])
   })
 
+  it('says why the history could not be loaded instead of calling it empty', async () => {
+    const { wrapper } = await mountAs(WorkspaceRatesPage, team('owner'), {
+      'GET /api/workspaces/crew/rates': { status: 503, body: { statusMessage: 'Rates are resting' } },
+    })
+    expect(wrapper.find('[role="alert"]').text()).toBe('Rates are resting')
+    expect(wrapper.text()).not.toContain('No rates configured yet.')
+  })
+
   it('saves the currency alone', async () => {
     let sent: unknown
     const { wrapper } = await mountAs(WorkspaceRatesPage, team('owner'), {

@@ -1,6 +1,6 @@
 // An invitation seen through its link: the preview, and accepting or declining it.
 import { ref } from 'vue'
-import { apiFetch, errorStatus } from '@/core/api'
+import { apiFetch, errorMessage, errorStatus } from '@/core/api'
 import { navigateTo } from '@/core/navigation'
 import { showToast } from '@/core/ui/toast'
 import { useWorkspaces } from '@/core/workspaces'
@@ -45,7 +45,7 @@ export function useInvitation(token: string) {
         joined = await apiFetch<AcceptedInvitation>('/api/invitations/accept', { method: 'POST', body: { token } })
       } catch (error) {
         if (errorStatus(error) === 410) problem.value = EXPIRED
-        else showToast({ title: 'Failed to accept invitation', description: 'Please try again.', color: 'error' })
+        else showToast({ title: 'Failed to accept invitation', description: errorMessage(error) ?? 'Please try again.', color: 'error' })
         return
       }
       showToast({ title: 'Invitation accepted', description: `You've joined ${joined.workspaceName}.`, color: 'success' })
@@ -64,8 +64,8 @@ export function useInvitation(token: string) {
       await apiFetch('/api/invitations/decline', { method: 'POST', body: { token } })
       showToast({ title: 'Invitation declined', color: 'neutral' })
       await navigateTo('/')
-    } catch {
-      showToast({ title: 'Failed to decline invitation', description: 'Please try again.', color: 'error' })
+    } catch (error) {
+      showToast({ title: 'Failed to decline invitation', description: errorMessage(error) ?? 'Please try again.', color: 'error' })
     } finally {
       declining.value = false
     }

@@ -20,6 +20,38 @@ async function signedIn(): Promise<Page> {
   return page
 }
 
+/** A user with a personal workspace and a team workspace (`role` in it), signed in; the team's owner is another user. */
+async function signedInWithTeam(role: 'owner' | 'member') {
+  const email = uniqueEmail('catalogue')
+  const owner = uniqueEmail('team-owner')
+  const team = `Team ${process.pid}-${Date.now()}`
+  const seeded = await suite.seed({
+    users: [{ email, password, name: 'Cat Tester' }, { email: owner, password }],
+    workspaces: [{ name: team, owner: role === 'owner' ? email : owner, members: role === 'owner' ? [] : [{ email, role }] }],
+  })
+  const { page } = await suite.open()
+  await signIn(page, email, password)
+  await page.waitForURL((url) => url.pathname === '/')
+  return { page, team, personalId: seeded.users[0]!.workspaceId, teamId: seeded.workspaces[0]!.id }
+}
+
+async function switchTo(page: Page, workspace: string): Promise<void> {
+  await page.getByTestId('workspace-switcher').click()
+  await page.getByRole('menuitem', { name: workspace }).click()
+  await page.getByTestId('workspace-switcher').getByText(workspace).waitFor()
+}
+
+/** Creates a client in the given workspace through the service. */
+async function createClient(page: Page, workspaceId: string, name: string): Promise<void> {
+  const res = await page.request.post('/api/clients', { headers: { 'X-Workspace-Id': workspaceId }, data: { name, color: '#f59e0b', description: null, currency: 'CZK' } })
+  assert.equal(res.status(), 201, await res.text())
+}
+
+/** Whether an element's content is wider than the element (text spilling out instead of being cut). */
+async function spills(locator: ReturnType<Page['locator']>): Promise<boolean> {
+  return locator.evaluate((el) => el.scrollWidth > el.clientWidth + 1)
+}
+
 async function shot(page: Page, name: string): Promise<void> {
   if (shots) await page.screenshot({ path: `${shots}/${name}.png`, fullPage: true })
 }
@@ -158,5 +190,100 @@ describe('projects, clients, tags and rates', () => {
     await field.press('Enter')
     await page.waitForURL((url) => url.pathname === '/projects')
     await page.getByText('No projects yet').waitFor()
+  })
+
+  it('after a workspace switch shows that workspace\'s clients on /clients and in the New project dialog, and creates the project there', async () => {
+    const { page, team, personalId, teamId } = await signedInWithTeam('owner')
+    await createClient(page, personalId, 'Personal Client')
+    await createClient(page, teamId, 'Team Client')
+
+    await page.goto('/clients')
+    await page.getByTestId('client-row').filter({ hasText: 'Personal Client' }).waitFor()
+    await switchTo(page, team)
+    await page.getByTestId('client-row').filter({ hasText: 'Team Client' }).waitFor()
+    assert.equal(await page.getByTestId('client-row').filter({ hasText: 'Personal Client' }).count(), 0)
+
+    await switchTo(page, "Cat Tester's workspace")
+    await page.goto('/projects')
+    await page.getByText('No projects yet').waitFor()
+    await switchTo(page, team)
+    await page.getByRole('button', { name: 'New project' }).click()
+    await page.getByLabel('Project name').fill('Team Site')
+    await page.getByRole('combobox', { name: 'Client' }).click()
+    assert.deepEqual(await page.getByRole('option').allInnerTexts(), ['No client', 'Team Client'])
+    await page.getByRole('option', { name: 'Team Client' }).click()
+    await page.getByRole('button', { name: 'Create project' }).click()
+    await page.getByText('Project created').waitFor()
+    await page.getByTestId('project-row').filter({ hasText: 'Team Site' }).waitFor()
+
+    const teamProjects = (await (await page.request.get('/api/projects', { headers: { 'X-Workspace-Id': teamId } })).json()) as { name: string }[]
+    assert.deepEqual(teamProjects.map((p) => p.name), ['Team Site'])
+  })
+
+  it('shows placeholders while a project\'s rates load and the service\'s reason after a failed load', async () => {
+    const page = await signedIn()
+    const res = await page.request.post('/api/projects', { data: { name: 'Rated', color: '#10b981', currency: 'EUR' } })
+    const { id } = (await res.json()) as { id: string }
+    const ratePath = `/api/projects/${encodeURIComponent(id)}/rate`
+    const card = page.getByRole('region', { name: 'Project rate' })
+
+    await suite.service().control('delay', { method: 'GET', path: ratePath, ms: 1500 })
+    await page.goto(`/projects/${encodeURIComponent(id)}/rates`)
+    await card.getByTestId('rate-placeholders').waitFor()
+    assert.equal(await card.getByText('No project rate set').count(), 0)
+    await card.getByText('No project rate set. Workspace rate applies.').waitFor()
+
+    // The path also begins the tag rates' path, and a GET is tried twice on a 5xx: all four fail.
+    await suite.service().control('fail', { method: 'GET', path: ratePath, status: 503, message: 'Rates are being recalculated', count: 4 })
+    await page.reload()
+    await card.getByRole('alert').getByText('Rates are being recalculated').waitFor()
+    assert.equal(await card.getByText('No project rate set').count(), 0)
+  })
+
+  it('offers a member of a team no create, edit or delete', async () => {
+    const { page, team } = await signedInWithTeam('member')
+    await switchTo(page, team)
+    for (const [path, button] of [['/projects', 'New project'], ['/clients', 'New client'], ['/tags', 'New tag']] as const) {
+      await page.goto(path)
+      await page.getByRole('heading', { level: 1 }).waitFor()
+      assert.equal(await page.getByRole('button', { name: button }).isDisabled(), true, path)
+    }
+  })
+
+  it('cuts a 200-character name with an ellipsis in the delete dialogs, the client overview and the Client select, whole on hover', async () => {
+    const page = await signedIn()
+    const long = `${'Longname'.repeat(25)}`
+    const clientRes = await page.request.post('/api/clients', { data: { name: long, color: '#f59e0b', description: null, currency: 'CZK' } })
+    const client = (await clientRes.json()) as { id: string }
+    const projectRes = await page.request.post('/api/projects', { data: { name: long, color: '#10b981', currency: 'EUR', clientId: client.id } })
+    const project = (await projectRes.json()) as { id: string }
+
+    await page.goto('/projects')
+    const row = page.getByTestId('project-row').first()
+    await row.hover()
+    await row.getByRole('button', { name: `Delete ${long}` }).click()
+    const listDialog = page.getByRole('dialog', { name: 'Delete project' })
+    assert.equal(await listDialog.locator('strong').getAttribute('title'), long)
+    assert.equal(await spills(listDialog), false)
+    await listDialog.getByRole('button', { name: 'Cancel' }).click()
+
+    await page.goto(`/projects/${encodeURIComponent(project.id)}/settings`)
+    const select = page.getByRole('combobox', { name: 'Client' })
+    await select.filter({ hasText: 'Longname' }).waitFor()
+    assert.equal(await select.getAttribute('title'), long)
+    assert.equal(await spills(select), false)
+    await page.getByRole('region', { name: 'Danger zone' }).getByRole('button', { name: 'Delete' }).click()
+    const typeDialog = page.getByRole('dialog', { name: 'Delete project' })
+    assert.equal(await typeDialog.locator('label').getAttribute('title'), `Type "${long}" to confirm`)
+    assert.equal(await spills(typeDialog), false)
+    await typeDialog.getByRole('button', { name: 'Cancel' }).click()
+
+    await page.goto(`/clients/${encodeURIComponent(client.id)}`)
+    const projects = page.getByRole('region', { name: 'Projects' })
+    const link = projects.getByRole('link').first()
+    await link.waitFor()
+    assert.equal(await link.locator('span[title]').first().getAttribute('title'), long)
+    assert.equal(await spills(projects), false)
+    await shot(page, 'client-overview-long-name')
   })
 })

@@ -10,6 +10,7 @@ import { showToast } from '../core/ui/toast'
 import type { Workspace, WorkspaceRole } from '../core/workspace-types'
 import ClientsPage from './ClientsPage.vue'
 import ProjectFrame from './ProjectFrame.vue'
+import ProjectOverviewPage from './ProjectOverviewPage.vue'
 import ProjectRatesPage from './ProjectRatesPage.vue'
 import ProjectSettingsPage from './ProjectSettingsPage.vue'
 import ProjectsPage from './ProjectsPage.vue'
@@ -41,7 +42,7 @@ const router = createRouter({
       path: '/projects/:id',
       component: ProjectFrame,
       children: [
-        { path: '', component: { template: '<p>overview</p>' } },
+        { path: '', component: ProjectOverviewPage },
         { path: 'rates', component: ProjectRatesPage },
         { path: 'settings', component: ProjectSettingsPage },
       ],
@@ -157,6 +158,39 @@ describe('a project page across a workspace switch', () => {
     expect(wrapper.find('h1').exists()).toBe(false)
     await flushPromises()
     expect(wrapper.get('[role="alert"]').text()).toBe('Project not found')
+  })
+})
+
+describe('a project page', () => {
+  it("says why its figures could not be loaded instead of showing zeros", async () => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'GET /api/time-entries': { status: 400, body: { statusMessage: 'Entries of this project are archived' } },
+    })
+    const wrapper = await mountRoute('/projects/pA')
+    expect(wrapper.get('[role="alert"]').text()).toBe('Entries of this project are archived')
+    expect(wrapper.find('[data-testid="stat-value"]').exists()).toBe(false)
+  })
+
+  it('keeps its settings on screen while the saved project is loaded again, then shows the saved name', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    const fresh = deferred<ScriptedAnswer>()
+    let loads = 0
+    catalogue({
+      'GET /api/projects/pA': () => (++loads === 1 ? { status: 200, body: project('pA') } : fresh.promise),
+      'PUT /api/projects/pA': ({ json }) => ({ status: 200, body: { ...project('pA'), ...(json as object) } }),
+    })
+    const wrapper = await mountRoute('/projects/pA/settings')
+    const name = wrapper.get<HTMLInputElement>('input[aria-label="Project name"]')
+    await name.setValue('Renamed')
+    buttonNamed('Save changes')!.click()
+    await flushPromises()
+    expect(wrapper.find('form[aria-label="General"]').exists()).toBe(true)
+    fresh.resolve({ status: 200, body: { ...project('pA'), name: 'Renamed' } })
+    await flushPromises()
+    expect(wrapper.get('h1').text()).toBe('Renamed')
+    expect(showToast).toHaveBeenCalledWith({ title: 'Project updated' })
   })
 })
 

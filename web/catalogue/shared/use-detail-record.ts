@@ -1,6 +1,6 @@
 // The record a detail frame shows: loaded by its route id for the active workspace, again when either
-// changes or on request; nothing of the previous record or workspace while it loads, and after a failure
-// the service's reason (e.g. "Project not found") instead of a record.
+// changes; nothing of the previous record or workspace while it loads, and after a failure the service's
+// reason (e.g. "Project not found") instead of a record.
 import type { Ref } from 'vue'
 import { instanceKind } from '../../core/latest-request'
 import { useScopedLoad } from '../../core/workspace-scope'
@@ -12,5 +12,22 @@ export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id:
     load: (recordId, ticket) => fetchOne(recordId, ticket.workspaceId),
     failure,
   })
-  return { record: detail.data, error: detail.error, loading: detail.loading, workspaceId: detail.workspaceId, load: detail.reload }
+
+  /**
+   * Loads the shown record again after a change of it: the tabs stay while the fresh copy is on its way,
+   * and it replaces the shown one only while the same record of the same workspace is on screen.
+   */
+  async function refresh(): Promise<void> {
+    const recordId = id.value
+    const workspaceId = detail.workspaceId.value
+    if (detail.data.value === null) return detail.reload()
+    try {
+      const fresh = await fetchOne(recordId, workspaceId)
+      if (id.value === recordId && detail.workspaceId.value === workspaceId) detail.update(() => fresh)
+    } catch {
+      if (id.value === recordId && detail.workspaceId.value === workspaceId) await detail.reload()
+    }
+  }
+
+  return { record: detail.data, error: detail.error, loading: detail.loading, workspaceId: detail.workspaceId, load: refresh }
 }

@@ -1,7 +1,8 @@
 // An overview tab's figures for one or more entry filters (a project, a tag, or a client's projects),
-// loaded one stage after another for the signed-in user; a newer load makes an older one's answers stale.
+// loaded one stage after another for the signed-in user; a newer load makes an older one's answers stale,
+// and a failure leaves no figures but the reason.
 import { ref, shallowRef } from 'vue'
-import { apiFetch } from '../../core/api'
+import { apiFetch, errorMessage } from '../../core/api'
 import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import type { Earning } from '../../timer/money'
@@ -26,6 +27,8 @@ const empty = (): EntryFigures => ({ recent: [], count: 0, totalSeconds: 0, bill
 export function useEntryFigures(kind: string) {
   const figures = shallowRef<EntryFigures>(empty())
   const loading = ref(false)
+  /** Why the figures could not be loaded (the service's message where it gave one), or null. */
+  const error = ref<string | null>(null)
   const { user } = useAuth()
 
   /**
@@ -41,6 +44,7 @@ export function useEntryFigures(kind: string) {
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()
     figures.value = next
+    error.value = null
     loading.value = filters.length > 0
     if (filters.length === 0) return
     const show = (change: Partial<EntryFigures>) => {
@@ -56,12 +60,14 @@ export function useEntryFigures(kind: string) {
       const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', from)))).flatMap((p) => p.entries))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
       if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats', { workspaceId })) })
-    } catch {
-      show({ recent: [] })
+    } catch (failure) {
+      if (!isNewest()) return
+      figures.value = empty()
+      error.value = errorMessage(failure) ?? 'Failed to load figures'
     } finally {
       if (isNewest()) loading.value = false
     }
   }
 
-  return { figures, loading, load }
+  return { figures, loading, error, load }
 }

@@ -1,5 +1,7 @@
 // How long the reports page takes to recompute every figure of a detailed report of 10,000 entries under
-// filters, and to build the daily chart for 366 days. Prints figures; asserts nothing.
+// filters, and to build the daily chart for 366 days. Prints figures; asserts nothing. The recomputing
+// runs on fresh entry records each time, as the page meets them after every load (nothing cached on
+// the records from an earlier run helps).
 // Run: TZ=UTC npx tsx bench/web/reports.ts
 import { dailyChartBars } from '../../web/reports/charts/daily-chart'
 import { breakdownRows, itemOrderOf } from '../../web/reports/charts/use-chart-breakdown'
@@ -39,14 +41,22 @@ const entries = makeEntries(ENTRY_COUNT, DAY_COUNT)
 const report = { ...emptyReport(), entries }
 const criteria = { clientIds: ['c1', 'c2'], tagIds: ['t1', 't3', 't5'], billable: true }
 
-const measureRow = (label: string, runs: number, work: () => void) => measure(label, runs, work, 60)
+const measureRow = (label: string, runs: number, work: () => void) => measure(label, runs, work, 66)
+// The records of a load: parsed from the service's JSON text, none shared with an earlier load.
+const answerText = JSON.stringify(entries)
+const freshReport = () => ({ ...emptyReport(), entries: JSON.parse(answerText) as TimeEntry[] })
+const measureFresh = (label: string, work: (fresh: ReturnType<typeof freshReport>) => void) => measure(label, 30, work, 66, freshReport)
 
-measureRow(`filter and recompute a report of ${ENTRY_COUNT} entries`, 30, () => {
-  const shown = filterEntries(report.entries, criteria)
-  effectiveReport({ report, shown, hasActiveFilters: true, clients, days: DAY_COUNT })
+measureFresh(`filter and recompute a report of ${ENTRY_COUNT} fresh entries`, (fresh) => {
+  const shown = filterEntries(fresh.entries, criteria)
+  effectiveReport({ report: fresh, shown, hasActiveFilters: true, clients, days: DAY_COUNT })
 })
 
-measureRow(`recompute ${ENTRY_COUNT} entries with a filter that keeps all`, 30, () => {
+measureFresh(`recompute ${ENTRY_COUNT} fresh entries with a filter that keeps all`, (fresh) => {
+  effectiveReport({ report: fresh, shown: filterEntries(fresh.entries, { billable: null }), hasActiveFilters: true, clients, days: DAY_COUNT })
+})
+
+measureRow(`recompute ${ENTRY_COUNT} entries with a filter that keeps all, again`, 30, () => {
   effectiveReport({ report, shown: filterEntries(report.entries, { billable: null }), hasActiveFilters: true, clients, days: DAY_COUNT })
 })
 

@@ -63,6 +63,21 @@ async function seedWeek(suite: ReturnType<typeof browserSuite>): Promise<Seeded>
   return { email, token, workspaceName: workspaces.find((w) => w.personal)!.name }
 }
 
+/** Signs in and opens the reports page. */
+async function openReports(suite: ReturnType<typeof browserSuite>, email: string, timezoneId?: string) {
+  const app = await suite.open(timezoneId ? { timezoneId } : {})
+  await signIn(app.page, email, password)
+  await app.page.waitForURL(`${suite.service().origin}/`)
+  await app.page.getByRole('link', { name: 'Reports' }).first().click()
+  await app.page.getByTestId('summary-cards').waitFor()
+  return app
+}
+
+/** Reads a downloaded PDF's text. */
+function pdfText(bytes: Buffer): string {
+  return execFileSync('pdftotext', ['-layout', '-', '-'], { input: bytes }).toString()
+}
+
 async function pickDay(page: Page, which: 'date-from' | 'date-to', day: string, month: string, year: string) {
   await page.getByTestId(which).getByRole('button').click()
   await page.getByRole('textbox', { name: 'Day' }).fill(day)
@@ -81,19 +96,22 @@ function reportAnswer(page: Page, bound: 'from' | 'to', instant: string) {
 
 async function openWeek(suite: ReturnType<typeof browserSuite>) {
   const seeded = await seedWeek(suite)
-  const app = await suite.open()
+  const app = await openReports(suite, seeded.email)
   const { page } = app
-  await signIn(page, seeded.email, password)
-  await page.waitForURL(`${suite.service().origin}/`)
-  await page.getByRole('link', { name: 'Reports' }).first().click()
-  await page.getByTestId('summary-cards').waitFor()
-  let answer = reportAnswer(page, 'to', '2026-10-28T22:59:59.999Z')
-  await pickDay(page, 'date-to', '28', '10', '2026')
-  await answer
-  answer = reportAnswer(page, 'from', '2026-10-21T22:00:00.000Z')
+  // The start first: a range whose end lies before its start is not asked for.
+  let answer = reportAnswer(page, 'from', '2026-10-21T22:00:00.000Z')
   await pickDay(page, 'date-from', '22', '10', '2026')
   await answer
+  answer = reportAnswer(page, 'to', '2026-10-28T22:59:59.999Z')
+  await pickDay(page, 'date-to', '28', '10', '2026')
+  await answer
   return { ...app, seeded }
+}
+
+/** Downloads what the button gives; the PDF is printed by a browser the service starts: slow on a busy machine. */
+async function download(page: Page, button: string) {
+  const [file] = await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), page.getByRole('button', { name: button, exact: true }).click()])
+  return { name: file.suggestedFilename(), bytes: readFileSync((await file.path())!) }
 }
 
 const card = (page: Page, label: string) => page.getByTestId('summary-cards').locator('div', { hasText: label }).first()
@@ -167,12 +185,7 @@ describe('reports', () => {
     await page.getByRole('link', { name: 'Export' }).click()
     await page.getByTestId('selection-count').getByText('2 of 2 selected').waitFor()
 
-    const download = async (button: string) => {
-      // The PDF is printed by a browser the service starts: slow on a busy machine.
-      const [file] = await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), page.getByRole('button', { name: button, exact: true }).click()])
-      return { name: file.suggestedFilename(), bytes: readFileSync((await file.path())!) }
-    }
-    const csv = await download('CSV')
+    const csv = await download(page, 'CSV')
     assert.equal(csv.name, 'time-entries.csv')
     assert.equal(
       csv.bytes.toString('utf8'),
@@ -182,7 +195,7 @@ describe('reports', () => {
         '"Design review, ""v2""",Site,ops; review,true,2026-10-22T07:00:00.000Z,2026-10-22T09:00:00.000Z,7200,',
       ].join('\n'),
     )
-    const json = await download('JSON')
+    const json = await download(page, 'JSON')
     assert.equal(json.name, 'time-entries.json')
     const entry = (description: string, tags: string[], startTime: string, endTime: string, duration: number) => ({
       description,
@@ -206,12 +219,144 @@ describe('reports', () => {
       ),
     )
 
-    const pdf = await download('PDF')
+    const pdf = await download(page, 'PDF')
     assert.equal(pdf.name, 'larkwheel-report-2026-10-22.pdf')
     assert.equal(pdf.bytes.subarray(0, 4).toString(), '%PDF')
     const text = execFileSync('pdftotext', ['-', '-'], { input: pdf.bytes }).toString()
     for (const expected of [seeded.workspaceName, '2026-10-22', '2026-10-28', 'Late fix', 'Design review, "v2"']) assert.ok(text.includes(expected), `${expected} in ${text}`)
     assert.ok(!text.includes('Standup'))
+    await context.close()
+  })
+
+  it('after a slow, a refused or a failed load shows no figures of the previous range, and nothing can be exported', async () => {
+    const { context, page } = await openWeek(suite)
+    await expectCards(page, { 'Total hours': '6h 15m' })
+    const notice = page.getByTestId('reports-notice')
+    const exportButtons = () => page.getByRole('button', { name: /^(CSV|JSON|PDF)$/ }).count()
+
+    // While the next range loads, its placeholder, never the old figures.
+    await suite.service().control('delay', { method: 'GET', path: '/api/reports/detailed', ms: 1500 })
+    const answer = reportAnswer(page, 'from', '2026-10-22T22:00:00.000Z')
+    await pickDay(page, 'date-from', '23', '10', '2026')
+    await page.getByTestId('reports-skeleton').waitFor()
+    assert.equal(await page.getByTestId('summary-cards').count(), 0)
+    await answer
+    // 23 to 28 October: 6 days; Design review and Standup of the 22nd drop out.
+    await expectCards(page, { 'Total hours': '3h 45m', Entries: '3' })
+
+    // An end before the start is refused here; nothing is asked.
+    const asked: string[] = []
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname === '/api/reports/detailed') asked.push(request.url())
+    })
+    await pickDay(page, 'date-to', '20', '10', '2026')
+    await notice.getByText('The end date is before the start date.').waitFor()
+    assert.equal(await page.getByTestId('summary-cards').count(), 0)
+    await page.getByRole('link', { name: 'Export' }).click()
+    await notice.getByText('The end date is before the start date.').waitFor()
+    assert.equal(await exportButtons(), 0)
+    assert.deepEqual(asked, [])
+
+    // A failed load says what the service said, on both pages.
+    await suite.service().control('fail', { method: 'GET', path: '/api/reports/detailed', status: 400, message: 'Reports are resting', count: 2 })
+    await pickDay(page, 'date-to', '28', '10', '2026')
+    await notice.getByText('Reports are resting').waitFor()
+    assert.equal(await exportButtons(), 0)
+    assert.equal(await page.getByTestId('export-row').count(), 0)
+    await page.getByRole('link', { name: 'Back to reports' }).click()
+    await notice.getByText('Reports are resting').waitFor()
+    assert.equal(await page.getByTestId('summary-cards').count(), 0)
+    await context.close()
+  })
+
+  it('keeps room for descriptions in the compact list at 1024 px', async () => {
+    const { context, page } = await openWeek(suite)
+    await page.setViewportSize({ width: 1024, height: 800 })
+    const description = page.getByTestId('entry-description').getByText('Design review, "v2"', { exact: true })
+    await description.waitFor()
+    const { scrollWidth, clientWidth } = await description.evaluate((el) => ({ scrollWidth: el.scrollWidth, clientWidth: el.clientWidth }))
+    assert.ok(scrollWidth <= clientWidth, `the description is cut: ${scrollWidth} > ${clientWidth}`)
+    await context.close()
+  })
+
+  it("shows an owner every member's entries under \"All members\", in the figures, the export and the PDF, and drops the old workspace's filters", async () => {
+    const owner = uniqueEmail('owner')
+    const member = uniqueEmail('member')
+    const team = `Report Team ${Date.now()}`
+    await suite.seed({
+      users: [
+        { email: owner, name: 'Olga Owner', password },
+        { email: member, name: 'Mo Member', password },
+      ],
+      workspaces: [{ name: team, owner, members: [{ email: member, role: 'member' }] }],
+      projects: [
+        { email: owner, name: 'Home', color: '#f97316' },
+        { email: owner, workspace: team, name: 'Site', color: '#3b82f6' },
+      ],
+      entries: [
+        { email: owner, description: 'Personal errand', projectName: 'Home', startTime: '2026-10-22T10:00:00.000Z', endTime: '2026-10-22T10:30:00.000Z' },
+        { email: owner, workspace: team, description: 'Owner work', projectName: 'Site', startTime: '2026-10-22T07:00:00.000Z', endTime: '2026-10-22T09:00:00.000Z' },
+        { email: member, workspace: team, description: 'Member work', projectName: 'Site', startTime: '2026-10-23T08:00:00.000Z', endTime: '2026-10-23T09:30:00.000Z' },
+      ],
+    })
+    const { context, page } = await openReports(suite, owner)
+    let answer = reportAnswer(page, 'from', '2026-10-21T22:00:00.000Z')
+    await pickDay(page, 'date-from', '22', '10', '2026')
+    await answer
+    answer = reportAnswer(page, 'to', '2026-10-28T22:59:59.999Z')
+    await pickDay(page, 'date-to', '28', '10', '2026')
+    await answer
+    await chooseFilter(page, 'Projects', 'Home')
+    await expectCards(page, { 'Total hours': '30m', Entries: '1' })
+
+    await page.getByTestId('workspace-switcher').click()
+    await page.getByRole('menuitem', { name: new RegExp(team) }).click()
+    // 2 h of the owner and 1 h 30 m of the member over 7 days: 30 min a day. No filter of the old workspace is left.
+    await expectCards(page, { 'Total hours': '3h 30m', Entries: '2', 'Avg per day': '30m' })
+    assert.deepEqual(await texts(page, 'breakdown-name'), ['Site', 'No client'])
+    assert.equal(await page.getByRole('button', { name: 'Clear filters' }).count(), 0)
+
+    await page.getByRole('link', { name: 'Export' }).click()
+    await page.getByTestId('selection-count').getByText('2 of 2 selected').waitFor()
+    const csv = (await download(page, 'CSV')).bytes.toString('utf8')
+    for (const description of ['Owner work', 'Member work']) assert.ok(csv.includes(description), `${description} in ${csv}`)
+    const text = pdfText((await download(page, 'PDF')).bytes)
+    for (const expected of [team, 'Owner work', 'Member work', '3h 30m']) assert.ok(text.includes(expected), `${expected} in ${text}`)
+    assert.ok(!text.includes('Personal errand'))
+    await context.close()
+  })
+
+  it("counts the user's days in the report and the PDF when the browser and the service are in different zones", async () => {
+    // The browser in New York (UTC−4 in September), the service in Prague (UTC+2).
+    const email = uniqueEmail('zones')
+    await suite.seed({
+      users: [{ email, name: 'Zone Tester', password }],
+      entries: [
+        // 20:30–21:30 on 1 September in New York: the 2nd in Prague.
+        { email, description: 'Evening start', startTime: '2026-09-02T00:30:00.000Z', endTime: '2026-09-02T01:30:00.000Z' },
+        // 21:00–23:00 on 30 September in New York: 1 October in Prague.
+        { email, description: 'Month end', startTime: '2026-10-01T01:00:00.000Z', endTime: '2026-10-01T03:00:00.000Z' },
+      ],
+    })
+    const { context, page } = await openReports(suite, email, 'America/New_York')
+    let answer = reportAnswer(page, 'from', '2026-09-01T04:00:00.000Z')
+    await pickDay(page, 'date-from', '1', '9', '2026')
+    await answer
+    answer = reportAnswer(page, 'to', '2026-10-01T03:59:59.999Z')
+    await pickDay(page, 'date-to', '30', '9', '2026')
+    await answer
+    // 3 hours over the 30 days of September: 6 minutes a day (31 days would give 5m 48s).
+    await expectCards(page, { 'Total hours': '3h 0m', Entries: '2', 'Avg per day': '6m' })
+    const labels = await page.getByTestId('daily-chart').locator('text').allTextContents()
+    assert.deepEqual(labels.filter((t) => /Sep|Oct/.test(t)).map((t) => t.trim()), ['Sep 1', 'Sep 30'])
+
+    await page.getByRole('link', { name: 'Export' }).click()
+    await page.getByTestId('selection-count').getByText('2 of 2 selected').waitFor()
+    const pdf = await download(page, 'PDF')
+    assert.equal(pdf.name, 'larkwheel-report-2026-09-01.pdf')
+    const text = pdfText(pdf.bytes)
+    for (const expected of ['2026-09-01 – 2026-09-30', '6m', 'Sep 1', 'Sep 30']) assert.ok(text.includes(expected), `${expected} in ${text}`)
+    assert.ok(!text.includes('Oct 1') && !text.includes('5m 48s'), text)
     await context.close()
   })
 

@@ -1,8 +1,8 @@
 // The figures the reports page shows: the service's without filters, recomputed from the filtered
 // entries with them. Client totals and billable time are always counted here.
 import type { DayProjectTotal, DayTagTotal } from './charts/chart-types'
-import { toDateKey } from '../timer/time-format'
 import type { DayTotal, TimeEntry } from '../timer/types'
+import { localDayReader } from './local-day'
 import type { ClientTotal, DetailedReport, ProjectTotal, ReportClient, ShownReport, TagTotal } from './types'
 
 export function emptyReport(): DetailedReport {
@@ -36,87 +36,110 @@ const secondsOf = (entry: TimeEntry) => entry.duration ?? 0
 
 type Counted<Row> = Row & { totalDuration: number; entryCount: number }
 
-/** Sums seconds and counts entries per key, rows in first-met order; a row's other fields come from its first entry. */
-function totalsBy<Row>(entries: readonly TimeEntry[], keysOf: (entry: TimeEntry) => { key: string; row: () => Row }[]): Counted<Row>[] {
-  const rows = new Map<string, Counted<Row>>()
-  for (const entry of entries) {
-    for (const { key, row } of keysOf(entry)) {
-      let found = rows.get(key)
-      if (!found) {
-        found = { ...row(), totalDuration: 0, entryCount: 0 }
-        rows.set(key, found)
-      }
-      found.totalDuration += secondsOf(entry)
-      found.entryCount += 1
-    }
-  }
-  return [...rows.values()]
+/** Adds an entry's seconds to the row of `key`; answers false when there is no such row yet. */
+function addTo<Row>(rows: Map<string, Counted<Row>>, key: string, seconds: number): boolean {
+  const row = rows.get(key)
+  if (!row) return false
+  row.totalDuration += seconds
+  row.entryCount += 1
+  return true
 }
 
-const withoutCount = <Row>({ entryCount: _, ...row }: Counted<Row>) => row
+function startRow<Row>(rows: Map<string, Counted<Row>>, key: string, row: Row, seconds: number): void {
+  rows.set(key, { ...row, totalDuration: seconds, entryCount: 1 })
+}
+
+const withoutCount = <Row>({ entryCount: _, ...row }: Counted<Row>): Row & { totalDuration: number } => row as Row & { totalDuration: number }
 
 // Array sort is stable, so ties keep first-met order.
-const largestFirst = <T extends { totalDuration: number }>(rows: T[]) => rows.sort((a, b) => b.totalDuration - a.totalDuration)
-const byDateThenLargest = <T extends { date: string; totalDuration: number }>(rows: T[]) =>
-  rows.sort((a, b) => (a.date === b.date ? b.totalDuration - a.totalDuration : a.date < b.date ? -1 : 1))
+const largestFirst = <T extends { totalDuration: number }>(rows: Map<string, T>) => [...rows.values()].sort((a, b) => b.totalDuration - a.totalDuration)
+const byDateThenLargest = <Row extends { date: string }>(rows: Iterable<Counted<Row>>): (Row & { totalDuration: number })[] =>
+  [...rows].sort((a, b) => (a.date === b.date ? b.totalDuration - a.totalDuration : a.date < b.date ? -1 : 1)).map(withoutCount)
 
-// Entries are records the service sent and are never changed in place, so each one's day is read once.
-const days = new WeakMap<TimeEntry, string>()
-function dayOf(entry: TimeEntry): string {
-  let day = days.get(entry)
-  if (day === undefined) {
-    day = toDateKey(entry.startTime)
-    days.set(entry, day)
+/** Rows per day and item: one map per day, so that no key is made of the two per entry. */
+type DayRows<Row> = Map<string, Map<string, Counted<Row>>>
+
+function rowsOfDay<Row>(days: DayRows<Row>, date: string): Map<string, Counted<Row>> {
+  let rows = days.get(date)
+  if (!rows) {
+    rows = new Map()
+    days.set(date, rows)
   }
-  return day
+  return rows
 }
 
-function projectFields(entry: TimeEntry) {
-  const project = entry.project ?? null
-  return { projectId: project?.id ?? entry.projectId ?? null, projectName: project?.name ?? null, projectColor: project?.color ?? null }
+/** Every day's rows, each day's in first-met order. */
+function* allRows<Row>(days: DayRows<Row>): Iterable<Counted<Row>> {
+  for (const rows of days.values()) yield* rows.values()
 }
 
-export function projectTotals(entries: readonly TimeEntry[]): ProjectTotal[] {
-  return largestFirst(totalsBy(entries, (e) => [{ key: projectFields(e).projectId ?? '', row: () => projectFields(e) }]))
+const projectFields = (projectId: string | null, project: TimeEntry['project']) => ({ projectId, projectName: project?.name ?? null, projectColor: project?.color ?? null })
+const tagFields = (tag: { id: string; name: string; color: string }) => ({ tagId: tag.id, tagName: tag.name, tagColor: tag.color })
+
+interface Tally {
+  total: number
+  billable: number
+  byClient: Map<string, Counted<Omit<ClientTotal, 'totalDuration' | 'entryCount'>>>
+  billableByDay: Map<string, Counted<{ date: string }>>
+  byProject: Map<string, Counted<Omit<ProjectTotal, 'totalDuration' | 'entryCount'>>>
+  byTag: Map<string, Counted<Omit<TagTotal, 'totalDuration' | 'entryCount'>>>
+  byDay: Map<string, Counted<{ date: string }>>
+  byDayByProject: DayRows<Omit<DayProjectTotal, 'totalDuration'>>
+  byDayByTag: DayRows<Omit<DayTagTotal, 'totalDuration'>>
 }
 
-export function tagTotals(entries: readonly TimeEntry[]): TagTotal[] {
-  return largestFirst(
-    totalsBy(entries, (e) => (e.timeEntryTags ?? []).map(({ tag }) => ({ key: tag.id, row: () => ({ tagId: tag.id, tagName: tag.name, tagColor: tag.color }) }))),
-  )
-}
+/**
+ * Every total over the entries in one pass (a report holds thousands): client and billable totals always,
+ * the project, tag and day lists only with `everyList`.
+ */
+function tally(entries: readonly TimeEntry[], clients: readonly ReportClient[], everyList: boolean): Tally {
+  const clientById = new Map(clients.map((c) => [c.id, c]))
+  const dayOf = localDayReader()
+  const t: Tally = {
+    total: 0,
+    billable: 0,
+    byClient: new Map(),
+    billableByDay: new Map(),
+    byProject: new Map(),
+    byTag: new Map(),
+    byDay: new Map(),
+    byDayByProject: new Map(),
+    byDayByTag: new Map(),
+  }
+  for (const entry of entries) {
+    const seconds = secondsOf(entry)
+    const project = entry.project ?? null
+    const clientId = project?.clientId ?? null
+    const clientKey = clientId ?? ''
+    if (!addTo(t.byClient, clientKey, seconds)) {
+      const client = clientId === null ? undefined : clientById.get(clientId)
+      startRow(t.byClient, clientKey, { clientId, clientName: client?.name ?? null, clientColor: client?.color ?? null }, seconds)
+    }
+    t.total += seconds
+    const billable = entry.billable === true
+    if (!billable && !everyList) continue
+    const date = dayOf(entry.startTime)
+    if (billable) {
+      t.billable += seconds
+      if (!addTo(t.billableByDay, date, seconds)) startRow(t.billableByDay, date, { date }, seconds)
+    }
+    if (!everyList) continue
 
-export function clientTotals(entries: readonly TimeEntry[], clients: readonly ReportClient[]): ClientTotal[] {
-  const byId = new Map(clients.map((c) => [c.id, c]))
-  return largestFirst(
-    totalsBy(
-      entries,
-      (e) => {
-        const clientId = e.project?.clientId ?? null
-        const client = clientId === null ? undefined : byId.get(clientId)
-        return [{ key: clientId ?? '', row: () => ({ clientId, clientName: client?.name ?? null, clientColor: client?.color ?? null }) }]
-      },
-    ),
-  )
-}
-
-/** Day totals of the given entries: only days that have entries, ascending. */
-export function dayTotals(entries: readonly TimeEntry[]): DayTotal[] {
-  return byDateThenLargest(totalsBy(entries, (e) => [{ key: dayOf(e), row: () => ({ date: dayOf(e) }) }]).map(withoutCount))
-}
-
-function dayProjectTotals(entries: readonly TimeEntry[]): DayProjectTotal[] {
-  return byDateThenLargest(
-    totalsBy(entries, (e) => [{ key: `${dayOf(e)}|${projectFields(e).projectId ?? ''}`, row: () => ({ date: dayOf(e), ...projectFields(e) }) }]).map(withoutCount),
-  )
-}
-
-function dayTagTotals(entries: readonly TimeEntry[]): DayTagTotal[] {
-  return byDateThenLargest(
-    totalsBy(entries, (e) =>
-      (e.timeEntryTags ?? []).map(({ tag }) => ({ key: `${dayOf(e)}|${tag.id}`, row: () => ({ date: dayOf(e), tagId: tag.id, tagName: tag.name, tagColor: tag.color }) })),
-    ).map(withoutCount),
-  )
+    const projectId = project?.id ?? entry.projectId ?? null
+    const projectKey = projectId ?? ''
+    if (!addTo(t.byProject, projectKey, seconds)) startRow(t.byProject, projectKey, projectFields(projectId, project), seconds)
+    if (!addTo(t.byDay, date, seconds)) startRow(t.byDay, date, { date }, seconds)
+    const dayProjects = rowsOfDay(t.byDayByProject, date)
+    if (!addTo(dayProjects, projectKey, seconds)) startRow(dayProjects, projectKey, { date, ...projectFields(projectId, project) }, seconds)
+    const tags = entry.timeEntryTags
+    if (!tags?.length) continue
+    const dayTags = rowsOfDay(t.byDayByTag, date)
+    for (const { tag } of tags) {
+      if (!addTo(t.byTag, tag.id, seconds)) startRow(t.byTag, tag.id, tagFields(tag), seconds)
+      if (!addTo(dayTags, tag.id, seconds)) startRow(dayTags, tag.id, { date, ...tagFields(tag) }, seconds)
+    }
+  }
+  return t
 }
 
 export interface EffectiveInput {
@@ -130,18 +153,16 @@ export interface EffectiveInput {
 }
 
 export function effectiveReport({ report, shown, hasActiveFilters, clients, days }: EffectiveInput): ShownReport {
-  const billable = shown.filter((e) => e.billable === true)
-  const billableDuration = billable.reduce((sum, e) => sum + secondsOf(e), 0)
-  const always = { byClient: clientTotals(shown, clients), billableByDay: dayTotals(billable), entries: [...shown] }
-  if (!hasActiveFilters) return { ...report, ...always, summary: { ...report.summary, billableDuration } }
-  const totalDuration = shown.reduce((sum, e) => sum + secondsOf(e), 0)
+  const t = tally(shown, clients, hasActiveFilters)
+  const always = { byClient: largestFirst(t.byClient), billableByDay: byDateThenLargest(t.billableByDay.values()), entries: [...shown] }
+  if (!hasActiveFilters) return { ...report, ...always, summary: { ...report.summary, billableDuration: t.billable } }
   return {
     ...always,
-    summary: { totalDuration, entryCount: shown.length, avgPerDay: Math.round(totalDuration / Math.max(1, days)), earnings: null, billableDuration },
-    byProject: projectTotals(shown),
-    byTag: tagTotals(shown),
-    byDay: dayTotals(shown),
-    byDayByProject: dayProjectTotals(shown),
-    byDayByTag: dayTagTotals(shown),
+    summary: { totalDuration: t.total, entryCount: shown.length, avgPerDay: Math.round(t.total / Math.max(1, days)), earnings: null, billableDuration: t.billable },
+    byProject: largestFirst(t.byProject),
+    byTag: largestFirst(t.byTag),
+    byDay: byDateThenLargest(t.byDay.values()),
+    byDayByProject: byDateThenLargest(allRows(t.byDayByProject)),
+    byDayByTag: byDateThenLargest(allRows(t.byDayByTag)),
   }
 }

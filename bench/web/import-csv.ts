@@ -1,6 +1,9 @@
-// How long the import page takes to tokenize and read a 100,000-row CSV file of about 10 MB, in each
-// of the generic and first tracker's shapes. Prints figures; asserts nothing. Run: npx tsx bench/web/import-csv.ts
+// How long the import page takes from a 100,000-row file's text (about 10 MB) to the mapping step's
+// data: tokenizing, reading, the proposed mappings and the figures, in the generic and first tracker's
+// CSV shapes and as JSON. Prints figures; asserts nothing. Run: npx tsx bench/web/import-csv.ts
 import { parseCsv } from '../../web/reports/import/csv'
+import { importFigures } from '../../web/reports/import/figures'
+import { autoMap, distinctNames, projectNamesOf, tagNamesOf, unconfiguredInstanceIds } from '../../web/reports/import/mapping'
 import { readImportFile } from '../../web/reports/import/readers'
 import { timeRuns } from './measure'
 
@@ -35,15 +38,42 @@ function trackerFile(): string {
   return lines.join('\n')
 }
 
+function jsonFile(): string {
+  const entries = []
+  let start = Date.UTC(2020, 0, 1, 8)
+  for (let i = 0; i < ROWS; i++) {
+    const end = start + (15 + (i % 90)) * 60_000
+    entries.push({ description: descriptions[i % descriptions.length], project: `Project ${i % 40}`, tags: [`tag-${i % 7}`, `tag-${i % 11}`], billable: i % 3 !== 0, startTime: new Date(start).toISOString(), endTime: new Date(end).toISOString(), duration: (end - start) / 1000 })
+    start = end + 5 * 60_000
+  }
+  return JSON.stringify(entries)
+}
+
+// The workspace the names are matched against: half of the file's projects and tags exist.
+const projects = Array.from({ length: 20 }, (_, i) => ({ id: `p${i}`, name: `project ${i}` }))
+const tags = Array.from({ length: 5 }, (_, i) => ({ id: `t${i}`, name: `TAG-${i}` }))
+
+/** What "Next" computes before the mapping step shows. */
+function toMappingStep(name: string, text: string) {
+  const entries = readImportFile(name, text, null)
+  return {
+    projectMappings: autoMap(distinctNames(entries, projectNamesOf), projects),
+    tagMappings: autoMap(distinctNames(entries, tagNamesOf), tags),
+    figures: importFigures(entries),
+    unconfigured: unconfiguredInstanceIds(entries, new Set()),
+  }
+}
+
 function measure(label: string, runs: number, work: () => void): void {
   const times = timeRuns(runs, work, 2)
   console.log(`${label}: median ${times[Math.floor(runs / 2)]!.toFixed(1)} ms, worst ${times[runs - 1]!.toFixed(1)} ms`)
 }
 
-for (const [name, text] of [['generic', genericFile()], ['tracker', trackerFile()]] as const) {
-  console.log(`${name} file: ${ROWS} rows, ${(text.length / 1048576).toFixed(1)} MB`)
+for (const [name, text] of [['generic.csv', genericFile()], ['tracker.csv', trackerFile()], ['export.json', jsonFile()]] as const) {
+  console.log(`${name}: ${ROWS} rows, ${(text.length / 1048576).toFixed(1)} MB`)
   // A floor to judge the others by on a busy machine: no quotes handled at all.
   measure(`  split at line feeds and commas`, 7, () => text.split('\n').map((line) => line.split(',')))
-  measure(`  parseCsv`, 7, () => parseCsv(text))
-  measure(`  parseCsv and read`, 7, () => readImportFile(`${name}.csv`, text, null))
+  if (name.endsWith('.csv')) measure(`  parseCsv`, 7, () => parseCsv(text))
+  measure(`  read`, 7, () => readImportFile(name, text, null))
+  measure(`  text to the mapping step's data`, 7, () => toMappingStep(name, text))
 }

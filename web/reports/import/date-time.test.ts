@@ -13,6 +13,10 @@ describe('parseIsoDateTime', () => {
     ['2024-03-01T09:30', '2024-03-01T09:30:00.000Z'],
     ['2024-03-01T09:30:15', '2024-03-01T09:30:15.000Z'],
     ['2024-02-29T00:00:00Z', '2024-02-29T00:00:00.000Z'],
+    ['2024-03-01t09:30:00,25z', '2024-03-01T09:30:00.250Z'],
+    ['2024-03-01T09:30+01', '2024-03-01T08:30:00.000Z'],
+    ['2024-03-01T09:30:00-00:30', '2024-03-01T10:00:00.000Z'],
+    ['0099-03-01T09:30:00Z', '0099-03-01T09:30:00.000Z'],
   ])('reads %s', (text, iso) => {
     expect(parseIsoDateTime(text)?.toISOString()).toBe(iso)
   })
@@ -28,6 +32,14 @@ describe('parseIsoDateTime', () => {
     ['minute 60', '2024-03-01T09:60:00Z'],
     ['trailing text', '2024-03-01T09:30:00Z later'],
     ['a zone out of range', '2024-03-01T09:30:00+25:00'],
+    ['a zone cut short', '2024-03-01T09:30:00+0'],
+    ['zone minutes cut short', '2024-03-01T09:30:00+01:3'],
+    ['seconds cut short', '2024-03-01T09:30:0'],
+    ['a fraction without digits', '2024-03-01T09:30:00.Z'],
+    ['a fraction without seconds', '2024-03-01T09:30.5'],
+    ['a sign in a number', '2024-+3-01T09:30:00Z'],
+    ['a blank instead of T', '2024-03-01 09:30:00Z'],
+    ['a text ending after the date', '2024-03-01T'],
   ])('refuses %s', (_case, text) => {
     expect(parseIsoDateTime(text)).toBeNull()
   })

@@ -2,7 +2,6 @@
 // without a zone) and the forms of the trackers' exports. Nothing here hands free text to Date.parse.
 import type { DateOrder } from './types'
 
-const ISO = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(Z|[+-]\d{2}(?::?\d{2})?)?$/i
 const SLASHED_DATE = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/
 const DASHED_DATE = /^(\d{4})-(\d{2})-(\d{2})$/
 const CLOCK_TIME = /^(\d{1,2}):(\d{2}):(\d{2})(?:\s*(AM|PM))?$/i
@@ -37,36 +36,73 @@ function utcTime(p: Parts): number {
 
 const DAYS_IN_MONTH = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
 
-/** Minutes east of UTC of a zone designator ("Z", "+02:00", "-0530", "+01"). */
-function zoneOffset(zone: string): number | null {
-  if (zone.toUpperCase() === 'Z') return 0
-  const hours = Number(zone.slice(1, 3))
-  const minutes = zone.length > 3 ? Number(zone.slice(-2)) : 0
-  if (hours > 23 || minutes > 59) return null
-  return (zone[0] === '-' ? -1 : 1) * (hours * 60 + minutes)
+/** The number written by `count` digits at `at`, or -1 when one of them is not a digit. */
+function digits(text: string, at: number, count: number): number {
+  let value = 0
+  for (let i = at; i < at + count; i++) {
+    // Past the end charCodeAt gives NaN, which is no digit either.
+    const digit = text.charCodeAt(i) - 48
+    if (!(digit >= 0 && digit <= 9)) return -1
+    value = value * 10 + digit
+  }
+  return value
+}
+
+const code = (text: string, at: number) => text.charCodeAt(at)
+const [DASH, COLON, PLUS, DOT, COMMA_CODE] = ['-', ':', '+', '.', ','].map((c) => c.charCodeAt(0)) as [number, number, number, number, number]
+
+/**
+ * The instant (ms) of an ISO 8601 date-time, or null when it is not one: "YYYY-MM-DDTHH:MM", optional
+ * ":SS" and a fraction after "." or ",", then "Z", "+HH", "+HHMM", "+HH:MM" (or "-"), or no zone for
+ * local time. Read character by character, as a file of 100,000 rows holds 200,000 of them.
+ */
+export function isoInstant(text: string): number | null {
+  const length = text.length
+  if (length < 16 || code(text, 4) !== DASH || code(text, 7) !== DASH || code(text, 13) !== COLON) return null
+  if ((code(text, 10) | 0x20) !== 0x74) return null // "T" or "t"
+  const year = digits(text, 0, 4)
+  const month = digits(text, 5, 2)
+  const day = digits(text, 8, 2)
+  const hour = digits(text, 11, 2)
+  const minute = digits(text, 14, 2)
+  if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59) return null
+  if (day > DAYS_IN_MONTH[month - 1]! || (month === 2 && day === 29 && !isLeapYear(year))) return null
+  let at = 16
+  let second = 0
+  let ms = 0
+  if (code(text, at) === COLON) {
+    second = digits(text, at + 1, 2)
+    if (second < 0 || second > 59) return null
+    at += 3
+    const mark = code(text, at)
+    if (mark === DOT || mark === COMMA_CODE) {
+      const first = ++at
+      while (at < length && digits(text, at, 1) >= 0) at++
+      if (at === first) return null
+      ms = Number(text.slice(first, Math.min(at, first + 3)).padEnd(3, '0'))
+    }
+  }
+  const parts = { year, month, day, hour, minute, second, ms }
+  if (at === length) return localDate(parts).getTime()
+  const sign = code(text, at)
+  if ((sign | 0x20) === 0x7a) return at + 1 === length ? utcTime(parts) : null // "Z" or "z"
+  if (sign !== PLUS && sign !== DASH) return null
+  const zoneHours = digits(text, at + 1, 2)
+  let zoneMinutes = 0
+  at += 3
+  if (at < length) {
+    if (code(text, at) === COLON) at++
+    zoneMinutes = digits(text, at, 2)
+    at += 2
+  }
+  if (at !== length || zoneHours < 0 || zoneHours > 23 || zoneMinutes < 0 || zoneMinutes > 59) return null
+  return utcTime(parts) - (sign === DASH ? -1 : 1) * (zoneHours * 60 + zoneMinutes) * 60_000
 }
 
 /** The instant of an ISO 8601 date-time (local time when it has no zone), or null when it is not one. */
 export function parseIsoDateTime(text: string): Date | null {
-  const match = ISO.exec(text)
-  if (!match) return null
-  const [, year, month, day, hour, minute, second = '0', fraction = '', zone] = match
-  const parts: Parts = {
-    year: Number(year),
-    month: Number(month),
-    day: Number(day),
-    hour: Number(hour),
-    minute: Number(minute),
-    second: Number(second),
-    ms: Number(fraction.slice(0, 3).padEnd(3, '0')),
-  }
-  if (parts.month < 1 || parts.month > 12 || parts.hour > 23 || parts.minute > 59 || parts.second > 59) return null
-  if (parts.day < 1 || parts.day > DAYS_IN_MONTH[parts.month - 1]!) return null
-  if (parts.month === 2 && parts.day === 29 && !isLeapYear(parts.year)) return null
-  if (zone === undefined) return localDate(parts)
-  const offset = zoneOffset(zone)
-  if (offset === null) return null
-  return new Date(utcTime(parts) - offset * 60_000)
+  const instant = isoInstant(text)
+  return instant === null ? null : new Date(instant)
 }
 
 function isLeapYear(year: number): boolean {
@@ -75,7 +111,7 @@ function isLeapYear(year: number): boolean {
 
 /** A date and a time of day joined with "T" and read as a local date-time: its instant, or null. */
 export function localDateTimeInstant(date: string, time: string): number | null {
-  return parseIsoDateTime(`${date}T${time}`)?.getTime() ?? null
+  return isoInstant(`${date}T${time}`)
 }
 
 /** A date and a time of day joined with "T" and read as a local date-time, written as ISO UTC. */

@@ -1,5 +1,5 @@
 // Counts, time totals and the date range of the valid entries, shown on the mapping and summary steps.
-import { parseIsoDateTime } from './date-time'
+import { isoInstant } from './date-time'
 import type { ImportEntry } from './types'
 
 export interface DateRange {
@@ -19,9 +19,9 @@ export interface ImportFigures {
 /** Seconds from start to end, at least 0 and not rounded; 0 without an end. */
 export function entrySeconds(entry: ImportEntry): number {
   if (!entry.endTime) return 0
-  const start = parseIsoDateTime(entry.startTime)
-  const end = parseIsoDateTime(entry.endTime)
-  return start && end ? Math.max(0, (end.getTime() - start.getTime()) / 1000) : 0
+  const start = isoInstant(entry.startTime)
+  const end = isoInstant(entry.endTime)
+  return start !== null && end !== null ? Math.max(0, (end - start) / 1000) : 0
 }
 
 /** Earliest start and latest start or end, compared as texts. */

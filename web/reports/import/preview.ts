@@ -6,8 +6,9 @@ export const PREVIEW_PAGE_SIZE = 50
 
 export type PreviewFilter = 'all' | 'valid' | 'errors'
 
-export function filterPreview(entries: readonly ImportEntry[], search: string, filter: PreviewFilter): ImportEntry[] {
+export function filterPreview(entries: readonly ImportEntry[], search: string, filter: PreviewFilter): readonly ImportEntry[] {
   const needle = search.trim().toLowerCase()
+  if (!needle && filter === 'all') return entries
   return entries.filter((entry) => {
     if (filter === 'valid' && !entry.valid) return false
     if (filter === 'errors' && entry.valid) return false

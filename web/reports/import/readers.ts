@@ -1,6 +1,6 @@
 // The four readers that turn an import file's rows into entries, each row with its own errors.
 import { detectCsvFormat, parseCsv } from './csv'
-import { clockifyInstant, detectDateOrder, localDateTimeInstant, parseIsoDateTime } from './date-time'
+import { clockifyInstant, detectDateOrder, isoInstant, localDateTimeInstant } from './date-time'
 import { inEntryRange, lengthProblems, RANGE_TEXT } from './limits'
 import type { DateOrder, ImportEntry, ImportFormat, ImportLink } from './types'
 
@@ -45,17 +45,22 @@ class Table {
   has(name: string): boolean {
     return this.columns.has(name)
   }
-  cell(row: readonly string[], name: string): string {
+  /** A reader of one column's cells, looked up once rather than for every row. */
+  column(name: string): (row: readonly string[]) => string {
     const index = this.columns.get(name)
-    return index === undefined ? '' : (row[index] ?? '').trim()
+    return index === undefined ? () => '' : (row) => (row[index] ?? '').trim()
   }
 }
 
+/** The non-empty trimmed names of a cell split at the separator. */
 function splitNames(text: string, separator: RegExp | string): string[] {
-  return text
-    .split(separator)
-    .map((name) => name.trim())
-    .filter((name) => name !== '')
+  const names: string[] = []
+  if (text === '') return names
+  for (const part of text.split(separator)) {
+    const name = part.trim()
+    if (name !== '') names.push(name)
+  }
+  return names
 }
 
 /** The row's messages about its start and end; labels name the two in the range message. */
@@ -93,22 +98,25 @@ function rowEntry(
   end: ReadTime,
   messages: TimeMessages,
 ): ImportEntry {
-  const problems: string[] = []
-  if (start === undefined) problems.push(messages.missingStart)
-  else if (start === null) problems.push(messages.invalidStart)
-  else if (!inEntryRange(start)) problems.push(`${messages.startLabel} ${RANGE_TEXT}`)
-  if (end === null) problems.push(messages.invalidEnd)
+  const errors: string[] = []
+  const problem = (text: string) => errors.push(`Row ${n}: ${text}`)
+  if (start === undefined) problem(messages.missingStart)
+  else if (start === null) problem(messages.invalidStart)
+  else if (!inEntryRange(start)) problem(`${messages.startLabel} ${RANGE_TEXT}`)
+  if (end === null) problem(messages.invalidEnd)
   else if (end !== undefined) {
-    if (typeof start === 'number' && end <= start) problems.push(messages.endNotAfter)
-    else if (!inEntryRange(end)) problems.push(`${messages.endLabel} ${RANGE_TEXT}`)
+    if (typeof start === 'number' && end <= start) problem(messages.endNotAfter)
+    else if (!inEntryRange(end)) problem(`${messages.endLabel} ${RANGE_TEXT}`)
   }
-  problems.push(...lengthProblems(fields.description, fields.projectName, fields.tagNames))
-  const errors = problems.map((problem) => `Row ${n}: ${problem}`)
+  lengthProblems(fields.description, fields.projectName, fields.tagNames).forEach(problem)
   return {
-    links: [],
-    ...fields,
+    description: fields.description,
+    projectName: fields.projectName,
+    tagNames: fields.tagNames,
+    billable: fields.billable,
     startTime: typeof start === 'number' ? new Date(start).toISOString() : '',
     endTime: typeof end === 'number' ? new Date(end).toISOString() : null,
+    links: fields.links ?? [],
     errors,
     valid: errors.length === 0,
   }
@@ -116,22 +124,27 @@ function rowEntry(
 
 /** A written start or end: undefined when empty, null when not an ISO 8601 date-time. */
 function writtenTime(text: string): ReadTime {
-  return text === '' ? undefined : (parseIsoDateTime(text)?.getTime() ?? null)
+  return text === '' ? undefined : isoInstant(text)
 }
 
 function readGeneric(table: Table): ImportEntry[] {
   const startColumn = table.has('starttime') ? 'starttime' : table.has('start_time') ? 'start_time' : null
   if (!startColumn) throw new Error('CSV must have a "startTime" column.')
-  const endColumn = table.has('endtime') ? 'endtime' : 'end_time'
+  const description = table.column('description')
+  const project = table.column('project')
+  const tags = table.column('tags')
+  const billable = table.column('billable')
+  const start = table.column(startColumn)
+  const end = table.column(table.has('endtime') ? 'endtime' : 'end_time')
   return table.rows.map((row, index) => {
-    const billable = table.cell(row, 'billable')
+    const billableCell = billable(row)
     const fields = {
-      description: table.cell(row, 'description'),
-      projectName: table.cell(row, 'project') || null,
-      tagNames: splitNames(table.cell(row, 'tags'), ';'),
-      billable: billable === '' || billable.toLowerCase() !== 'false',
+      description: description(row),
+      projectName: project(row) || null,
+      tagNames: splitNames(tags(row), ';'),
+      billable: billableCell === '' || billableCell.toLowerCase() !== 'false',
     }
-    return rowEntry(index + 2, fields, writtenTime(table.cell(row, startColumn)), writtenTime(table.cell(row, endColumn)), ISO_MESSAGES)
+    return rowEntry(index + 2, fields, writtenTime(start(row)), writtenTime(end(row)), ISO_MESSAGES)
   })
 }
 
@@ -159,9 +172,11 @@ const toggl: TrackerDialect = {
 function clockify(table: Table, chosen: DateOrder | null): TrackerDialect {
   const dates: string[] = []
   if (!chosen) {
+    const startDate = table.column('start date')
+    const endDate = table.column('end date')
     for (const row of table.rows) {
-      const start = table.cell(row, 'start date')
-      const end = table.cell(row, 'end date')
+      const start = startDate(row)
+      const end = endDate(row)
       if (start) dates.push(start)
       if (end) dates.push(end)
     }
@@ -176,22 +191,31 @@ function clockify(table: Table, chosen: DateOrder | null): TrackerDialect {
 }
 
 function readTracker(table: Table, dialect: TrackerDialect): ImportEntry[] {
+  const startDate = table.column('start date')
+  const startClock = table.column('start time')
+  const endDate = table.column('end date')
+  const endClock = table.column('end time')
+  const task = table.column('task')
+  const description = table.column('description')
+  const project = table.column('project')
+  const tags = table.column('tags')
+  const billable = table.column('billable')
   const filled = table.rows.filter((row) => row.some((cell) => cell.trim() !== ''))
   return filled.map((row, index) => {
-    const startDate = table.cell(row, 'start date')
-    const startClock = table.cell(row, 'start time')
-    const endDate = table.cell(row, 'end date')
-    const endClock = table.cell(row, 'end time')
-    const start = startDate && startClock ? dialect.instant(startDate, startClock) : undefined
-    const end = endDate && endClock ? dialect.instant(endDate, endClock) : undefined
-    const task = table.cell(row, 'task')
-    const description = table.cell(row, 'description')
+    const sd = startDate(row)
+    const st = startClock(row)
+    const ed = endDate(row)
+    const et = endClock(row)
+    const taskText = task(row)
+    const descriptionText = description(row)
     const fields = {
-      description: task && description ? `${task} - ${description}` : task || description,
-      projectName: table.cell(row, 'project') || null,
-      tagNames: splitNames(table.cell(row, 'tags'), dialect.tagSeparator),
-      billable: table.cell(row, 'billable').toLowerCase() === 'yes',
+      description: taskText && descriptionText ? `${taskText} - ${descriptionText}` : taskText || descriptionText,
+      projectName: project(row) || null,
+      tagNames: splitNames(tags(row), dialect.tagSeparator),
+      billable: billable(row).toLowerCase() === 'yes',
     }
+    const start = sd && st ? dialect.instant(sd, st) : undefined
+    const end = ed && et ? dialect.instant(ed, et) : undefined
     return rowEntry(index + 2, fields, start, end, dialect.messages)
   })
 }

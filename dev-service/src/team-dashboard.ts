@@ -1,37 +1,44 @@
-// The team overview of a workspace: every member's tracked seconds today, this week and this month,
-// the running timers, the last seven days and the month's projects. Running entries count up to now.
-import { addDays, startOfDay, startOfMonth, startOfWeek, toDateKey } from './days.js'
+// The team overview of a workspace: every member's tracked time today, this week and this month, the
+// running timers, the last seven days and the month's projects. Days are those of the caller's time zone.
+// Each figure counts the part of every entry that lies between the start of its period and now: an entry
+// dated in the future counts nothing yet, and a timer running since yesterday counts today's part.
 import type { Store, TimeEntry } from './store.js'
+import { dateKeyOf, startOfZonedDay, weekdayOf, zonedDate } from './zoned-days.js'
 
 const TREND_DAYS = 7
 
-function secondsOf(entry: TimeEntry, nowMs: number): number {
-  const end = entry.endTime === null ? nowMs : Date.parse(entry.endTime)
-  return Math.max(0, Math.floor((end - Date.parse(entry.startTime)) / 1000))
+interface Span {
+  from: number
+  to: number
 }
 
-export function teamDashboard(store: Store, workspaceId: string) {
-  const now = store.now()
-  const nowMs = now.getTime()
-  const dayStart = startOfDay(now).getTime()
-  const weekStart = startOfWeek(now).getTime()
-  const monthStart = startOfMonth(now).getTime()
-  const trendStart = addDays(startOfDay(now), -(TREND_DAYS - 1)).getTime()
+/** Whole seconds of an entry inside a span; a running entry runs up to now. */
+function secondsWithin(entry: TimeEntry, span: Span, nowMs: number): number {
+  const start = Math.max(Date.parse(entry.startTime), span.from)
+  const end = Math.min(entry.endTime === null ? nowMs : Date.parse(entry.endTime), span.to)
+  return Math.max(0, Math.floor((end - start) / 1000))
+}
+
+export function teamDashboard(store: Store, workspaceId: string, timeZone: string) {
+  const nowMs = store.now().getTime()
+  const today = zonedDate(nowMs, timeZone)
+  const upToNow = (from: number): Span => ({ from, to: nowMs })
+  const day = upToNow(startOfZonedDay(today, timeZone))
+  const week = upToNow(startOfZonedDay(today, timeZone, -weekdayOf(today)))
+  const month = upToNow(startOfZonedDay({ ...today, day: 1 }, timeZone))
 
   const memberships = store.membersOf(workspaceId)
   const entries = [...store.entries.values()].filter((e) => e.workspaceId === workspaceId && memberships.some((m) => m.userId === e.userId))
-  const since = (from: number, userId?: string) =>
-    entries
-      .filter((e) => Date.parse(e.startTime) >= from && (userId === undefined || e.userId === userId))
-      .reduce((sum, e) => sum + secondsOf(e, nowMs), 0)
+  const total = (span: Span, userId?: string) =>
+    entries.filter((e) => userId === undefined || e.userId === userId).reduce((sum, e) => sum + secondsWithin(e, span, nowMs), 0)
 
   const running = entries.filter((e) => e.endTime === null)
   const memberBreakdown = memberships.map((m) => ({
     userId: m.userId,
     name: store.users.get(m.userId)?.name ?? '',
-    hoursToday: since(dayStart, m.userId),
-    hoursWeek: since(weekStart, m.userId),
-    hoursMonth: since(monthStart, m.userId),
+    hoursToday: total(day, m.userId),
+    hoursWeek: total(week, m.userId),
+    hoursMonth: total(month, m.userId),
     activeTimer: running.some((e) => e.userId === m.userId),
   }))
 
@@ -46,40 +53,41 @@ export function teamDashboard(store: Store, workspaceId: string) {
     }
   })
 
-  const perDay = new Map<string, number>()
-  for (const e of entries) {
-    if (Date.parse(e.startTime) < trendStart) continue
-    const key = toDateKey(new Date(e.startTime))
-    perDay.set(key, (perDay.get(key) ?? 0) + secondsOf(e, nowMs))
+  const dailyTrends = []
+  for (let back = TREND_DAYS - 1; back >= 0; back--) {
+    const from = startOfZonedDay(today, timeZone, -back)
+    const span = { from, to: Math.min(startOfZonedDay(today, timeZone, 1 - back), nowMs) }
+    const seconds = total(span)
+    if (seconds > 0) dailyTrends.push({ date: dateKeyOf(zonedDate(from, timeZone)), total: seconds })
   }
-  const dailyTrends = [...perDay].sort(([a], [b]) => (a < b ? -1 : 1)).map(([date, total]) => ({ date, total }))
 
   const perProject = new Map<string, { total: number; users: Set<string> }>()
   for (const e of entries) {
-    if (Date.parse(e.startTime) < monthStart) continue
+    const seconds = secondsWithin(e, month, nowMs)
+    if (seconds === 0) continue
     const key = e.projectId && store.projects.has(e.projectId) ? e.projectId : ''
     const bucket = perProject.get(key) ?? { total: 0, users: new Set<string>() }
-    bucket.total += secondsOf(e, nowMs)
+    bucket.total += seconds
     bucket.users.add(e.userId)
     perProject.set(key, bucket)
   }
   const projectBreakdown = [...perProject]
-    .map(([projectId, { total, users }]) => {
+    .map(([projectId, { total: seconds, users }]) => {
       const project = projectId ? store.projects.get(projectId) : undefined
       return {
         ...(project ? { projectId: project.id } : {}),
         projectName: project?.name ?? '',
         projectColor: project?.color ?? '',
         memberCount: users.size,
-        total,
+        total: seconds,
       }
     })
     .sort((a, b) => b.total - a.total)
 
   return {
-    hoursToday: since(dayStart),
-    hoursWeek: since(weekStart),
-    hoursMonth: since(monthStart),
+    hoursToday: total(day),
+    hoursWeek: total(week),
+    hoursMonth: total(month),
     memberBreakdown,
     activeTimers,
     dailyTrends,

@@ -117,4 +117,114 @@ describe('the dashboard, goal settings and profile', () => {
     await signIn(page, email, 'brand-new-pass')
     await page.waitForURL(`${suite.service().origin}/`)
   })
+
+  /** A user with a personal workspace and a team (owned, or joined with `role`), signed in at home. */
+  async function userWithTeam(role: 'owner' | 'member' = 'owner') {
+    const email = uniqueEmail('teamed')
+    const other = uniqueEmail('teammate')
+    const teamName = `Team ${email}`
+    const seeded = await suite.seed<{ users: { id: string; token: string; workspaceId: string }[]; workspaces: { id: string }[] }>({
+      users: [{ email, name: 'Tea Mate', password }, { email: other, name: 'Other Mate', password }],
+      workspaces: [
+        role === 'owner'
+          ? { name: teamName, owner: email, members: [{ email: other, role: 'member' }] }
+          : { name: teamName, owner: other, members: [{ email, role }] },
+      ],
+    })
+    const [user, otherUser] = seeded.users
+    return { email, other, teamName, user: user!, otherUser: otherUser!, teamId: seeded.workspaces[0]!.id }
+  }
+
+  async function api<T>(token: string, path: string, init: { method?: string; body?: unknown; workspaceId?: string } = {}): Promise<T> {
+    const response = await fetch(`${suite.service().origin}${path}`, {
+      method: init.method ?? 'GET',
+      headers: {
+        authorization: `Bearer ${token}`,
+        'content-type': 'application/json',
+        ...(init.workspaceId ? { 'x-workspace-id': init.workspaceId } : {}),
+      },
+      body: init.body === undefined ? undefined : JSON.stringify(init.body),
+    })
+    assert.ok(response.ok, `${path}: ${response.status}`)
+    return (response.status === 204 ? undefined : await response.json()) as T
+  }
+
+  async function switchTo(page: Page, name: string) {
+    await page.getByTestId('workspace-switcher').click()
+    await page.getByRole('menuitem', { name }).click()
+    await page.getByTestId('workspace-switcher').getByText(name).waitFor()
+  }
+
+  it("after a switch the goal settings show, save into and remove from the new workspace's goals only", async () => {
+    const { email, teamName, user, teamId } = await userWithTeam()
+    await api(user.token, '/api/goals', { method: 'POST', body: { type: 'daily', targetSeconds: 2 * 3600 } })
+    await api(user.token, '/api/goals', { method: 'POST', body: { type: 'daily', targetSeconds: 5 * 3600 }, workspaceId: teamId })
+    const page = await signedIn(email)
+    await page.goto('/settings/goals')
+    const dailyShows = (hours: string) =>
+      page.waitForFunction((expected) => {
+        const label = [...document.querySelectorAll('label')].find((l) => l.textContent?.trim() === 'Daily goal')
+        return (document.getElementById(label?.htmlFor ?? '') as HTMLInputElement | null)?.value === expected
+      }, hours)
+    await dailyShows('2')
+
+    await switchTo(page, teamName)
+    await dailyShows('5')
+    const weekly = page.getByLabel('Weekly goal', { exact: true })
+    await weekly.fill('10')
+    await weekly.press('Enter')
+    await page.getByText('Weekly goal saved').waitFor()
+    await page.getByRole('button', { name: 'Remove Daily goal' }).click()
+    await page.getByText('Goal removed').waitFor()
+
+    type Goals = { type: string; targetSeconds: number }[]
+    const goalsOf = async (workspaceId?: string) =>
+      (await api<Goals>(user.token, '/api/goals', { workspaceId })).map((g) => [g.type, g.targetSeconds])
+    assert.deepEqual(await goalsOf(teamId), [['weekly', 36000]])
+    assert.deepEqual(await goalsOf(), [['daily', 7200]])
+  })
+
+  it('offers the member filter to the owner of a team but not to a plain member, whose dashboard shows their own time', async () => {
+    const owner = await userWithTeam('owner')
+    const ownerPage = await signedIn(owner.email)
+    await ownerPage.goto('/dashboard')
+    await switchTo(ownerPage, owner.teamName)
+    await ownerPage.getByRole('combobox', { name: 'Member' }).waitFor()
+
+    const member = await userWithTeam('member')
+    await suite.seed({ entries: [{ email: member.email, workspace: member.teamName, startTime: '2026-03-11T09:00:00Z', endTime: '2026-03-11T09:30:00Z' }] })
+    const page = await signedIn(member.email)
+    await page.goto('/dashboard')
+    await switchTo(page, member.teamName)
+    await card(page, 'Today').getByTestId('stat-value').filter({ hasText: '30m' }).waitFor()
+    assert.equal(await page.getByRole('combobox', { name: 'Member' }).count(), 0)
+    await page.goto('/calendar')
+    await page.getByTestId('month-grid').waitFor()
+    assert.equal(await page.getByRole('combobox', { name: 'Member' }).count(), 0)
+  })
+
+  it('the team overview counts each entry inside its period up to now: a timer since yesterday, a night across midnight, nothing of the future', async () => {
+    const { email, other, teamName } = await userWithTeam()
+    await suite.seed({
+      entries: [
+        { email: other, workspace: teamName, startTime: '2026-03-10T22:00:00Z', endTime: null, description: 'Since last night' },
+        { email, workspace: teamName, startTime: '2026-03-10T23:00:00Z', endTime: '2026-03-11T01:00:00Z' },
+        { email, workspace: teamName, startTime: '2026-03-11T16:00:00Z', endTime: '2026-03-11T17:00:00Z' },
+      ],
+    })
+    const page = await signedIn(email)
+    await switchTo(page, teamName)
+    await page.goto('/workspace/team')
+    // Today (UTC): 15h of the timer and 1h after midnight; the week and month add 2h and 1h of Tuesday.
+    const value = (label: string) => card(page, label).getByTestId('stat-value')
+    await value('Today').filter({ hasText: '16.0h' }).waitFor()
+    assert.deepEqual([await value('This week').innerText(), await value('This month').innerText()], ['19.0h', '19.0h'])
+    const rows = await page.getByTestId('member-hours-row').evaluateAll((list) =>
+      list.map((row) => [...row.querySelectorAll(':scope > span')].slice(1).map((cell) => cell.textContent?.trim())),
+    )
+    assert.deepEqual(rows, [
+      ['15h 0m', '17h 0m', '17h 0m'],
+      ['1h 0m', '2h 0m', '2h 0m'],
+    ])
+  })
 })

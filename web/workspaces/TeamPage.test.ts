@@ -63,6 +63,16 @@ describe('team overview', () => {
     expect(router.currentRoute.value.path).toBe(landed)
   })
 
+  it("asks for the user's days, and after a switch shows no figures of the previous team, then the new team's refusal", async () => {
+    const { wrapper, service } = await open([workspace('crew', false), workspace('other', false)], 'crew')
+    expect(service.calls()).toContain(`GET /api/workspaces/crew/dashboard?tz=${encodeURIComponent(Intl.DateTimeFormat().resolvedOptions().timeZone)}`)
+    expect(wrapper.text()).toContain('1.5h')
+    useActiveWorkspaceId().value = 'other'
+    await flushPromises()
+    expect(wrapper.text()).not.toContain('1.5h')
+    expect(wrapper.get('[data-testid="team-error"]').text()).toBe('no route')
+  })
+
   it('leaves for home when the personal workspace becomes active', async () => {
     const { router } = await open([workspace('me', true), workspace('crew', false)], 'crew')
     useActiveWorkspaceId().value = 'me'

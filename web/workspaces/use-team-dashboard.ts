@@ -1,7 +1,9 @@
-// The team overview's figures for the active team workspace, reloaded when the workspace changes.
-import { ref, watch } from 'vue'
+// The team overview's figures for the active team workspace, in the user's days (the browser's time
+// zone goes with the request). A switch drops them at once; a failure shows why, never older figures.
+import { computed } from 'vue'
 import { apiFetch } from '@/core/api'
-import { beginRequest } from '@/core/latest-request'
+import { instanceKind } from '@/core/latest-request'
+import { useScopedLoad } from '@/core/workspace-scope'
 import { useWorkspaces } from '@/core/workspaces'
 import type { TeamDashboard } from './types'
 
@@ -15,32 +17,23 @@ const empty = (): TeamDashboard => ({
   projectBreakdown: [],
 })
 
+export const userTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
+
 export function useTeamDashboard() {
   const { activeWorkspace } = useWorkspaces()
-  const dashboard = ref<TeamDashboard>(empty())
-  const loading = ref(true)
+  const scope = useScopedLoad<TeamDashboard, { timeZone: string }>({
+    kind: instanceKind('team-dashboard'),
+    key: () => (activeWorkspace.value && !activeWorkspace.value.personal ? { timeZone: userTimeZone() } : null),
+    load: async ({ timeZone }, { workspaceId }) => ({
+      ...empty(),
+      ...(await apiFetch<TeamDashboard>(`/api/workspaces/${encodeURIComponent(workspaceId!)}/dashboard`, { query: { tz: timeZone }, workspaceId })),
+    }),
+    failure: 'Failed to load the team overview',
+  })
 
-  // A failure keeps the figures already shown.
-  async function load(workspaceId: string): Promise<void> {
-    const isNewest = beginRequest('team-dashboard')
-    loading.value = true
-    try {
-      const answer = await apiFetch<TeamDashboard>(`/api/workspaces/${workspaceId}/dashboard`)
-      if (isNewest()) dashboard.value = { ...empty(), ...answer }
-    } catch {
-      // keep the previous figures
-    } finally {
-      if (isNewest()) loading.value = false
-    }
+  return {
+    dashboard: computed(() => scope.data.value ?? empty()),
+    loaded: computed(() => scope.data.value !== null),
+    error: scope.error,
   }
-
-  watch(
-    () => activeWorkspace.value?.id,
-    (id) => {
-      if (id && !activeWorkspace.value?.personal) void load(id)
-    },
-    { immediate: true },
-  )
-
-  return { dashboard, loading }
 }

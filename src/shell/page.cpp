@@ -10,6 +10,16 @@ namespace larkwheel::shell {
 
 ShellPage::ShellPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission);
+    // Qt WebEngine 6.4 keeps no permission across runs: our own pages get theirs before their
+    // scripts ask, so reminders turned on in an earlier run still reach the desktop.
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        if (notifications_allowed(QUrl(kOrigin))) setFeaturePermission(QUrl(kOrigin), Notifications, PermissionGrantedByUser);
+    });
+}
+
+bool ShellPage::notifications_allowed(const QUrl& origin) const {
+    // Without a desktop notification service the page reads its permission as denied.
+    return is_own_origin(origin) && DesktopNotifications::available_for(profile());
 }
 
 bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) {
@@ -23,8 +33,7 @@ bool ShellPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bo
 QWebEnginePage* ShellPage::createWindow(WebWindowType) { return nullptr; }
 
 void ShellPage::on_permission(const QUrl& origin, Feature feature) {
-    // Without a desktop notification service the page reads its permission as denied.
-    const bool granted = feature == Notifications && is_own_origin(origin) && DesktopNotifications::available_for(profile());
+    const bool granted = feature == Notifications && notifications_allowed(origin);
     setFeaturePermission(origin, feature, granted ? PermissionGrantedByUser : PermissionDeniedByUser);
 }
 

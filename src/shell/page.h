@@ -17,6 +17,7 @@ protected:
 
 private:
     void on_permission(const QUrl& origin, Feature feature);
+    bool notifications_allowed(const QUrl& origin) const;
 };
 
 }  // namespace larkwheel::shell

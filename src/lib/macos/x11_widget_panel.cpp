@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "../../shell/app.h"
+#include "all_desktops.h"
 #include "../../shell/window.h"
 
 namespace larkwheel_lib {
@@ -48,6 +49,7 @@ void setup_widget_window(App& app) {
     widget->setAttribute(Qt::WA_TranslucentBackground);
     widget->winId();  // the native window, so that flag changes reach it while shown
     set_passive(*widget, true);
+    if (QWindow* handle = widget->windowHandle()) keep_on_all_desktops(*handle);
 }
 
 void set_interactive(App& app, bool interactive) {

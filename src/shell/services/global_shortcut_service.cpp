@@ -36,7 +36,11 @@ std::optional<QString> GlobalShortcutService::register_one(App& app, const QStri
     // Two spellings of one combination share one grab, which the first unregister would release.
     for (const auto& [text, registration] : registered_)
         if (registration.accelerator == *accelerator) return "shortcut " + shortcut + " is already registered";
-    if (!grabber_->grab(*accelerator)) return "shortcut " + shortcut + " is held by another application";
+    switch (grabber_->grab(*accelerator)) {
+        case GrabResult::granted: break;
+        case GrabResult::held_elsewhere: return "shortcut " + shortcut + " is held by another application";
+        case GrabResult::no_such_key: return "shortcut " + shortcut + " names a key this keyboard does not have";
+    }
     registered_[shortcut] = {*accelerator, window};
     return std::nullopt;
 }

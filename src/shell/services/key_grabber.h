@@ -8,11 +8,15 @@
 
 namespace larkwheel::shell {
 
+enum class GrabResult { granted, held_elsewhere, no_such_key };
+
+/// Reports each physical press and release of a grabbed combination once: a held key's
+/// auto-repeats are not reported.
 class KeyGrabber {
 public:
     using Handler = std::function<void(const Accelerator&, bool pressed)>;
     virtual ~KeyGrabber() = default;
-    virtual bool grab(const Accelerator& accelerator) = 0;
+    virtual GrabResult grab(const Accelerator& accelerator) = 0;
     virtual void ungrab(const Accelerator& accelerator) = 0;
 };
 

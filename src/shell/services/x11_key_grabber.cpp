@@ -1,12 +1,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <optional>
+#include <vector>
 
 #include "key_grabber.h"
+#include "key_repeat.h"
 
 namespace larkwheel::shell {
 namespace {
@@ -27,9 +30,9 @@ public:
         xcb_key_symbols_free(symbols_);
     }
 
-    bool grab(const Accelerator& accelerator) override {
+    GrabResult grab(const Accelerator& accelerator) override {
         const auto code = keycode(accelerator);
-        if (!code) return false;
+        if (!code) return GrabResult::no_such_key;
         bool granted = true;
         for (std::uint16_t lock : kLockMasks) {
             const auto cookie = xcb_grab_key_checked(connection_, 1, root_, accelerator.modifiers | lock, *code,
@@ -39,8 +42,12 @@ public:
                 granted = false;
             }
         }
-        if (!granted) ungrab(accelerator);  // another client holds it
-        return granted;
+        if (!granted) {
+            ungrab(accelerator);  // another client holds it
+            return GrabResult::held_elsewhere;
+        }
+        grabs_.push_back({*code, accelerator});
+        return GrabResult::granted;
     }
 
     void ungrab(const Accelerator& accelerator) override {
@@ -49,6 +56,7 @@ public:
         for (std::uint16_t lock : kLockMasks)
             xcb_ungrab_key(connection_, *code, root_, accelerator.modifiers | lock);
         xcb_flush(connection_);
+        std::erase_if(grabs_, [&](const Grab& grab) { return grab.accelerator == accelerator; });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -58,13 +66,45 @@ public:
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         if (key->event != root_) return false;
-        const xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols_, key->detail, 0);
-        handler_(Accelerator{std::uint16_t(key->state & kRelevant), sym}, kind == XCB_KEY_PRESS);
+        if (kind == XCB_KEY_RELEASE) {
+            repeats_.release(key->detail, key->time);
+            // A repeat's press arrives with its release; the events queued with it come first.
+            if (!release_check_pending_) {
+                release_check_pending_ = true;
+                QTimer::singleShot(0, [this] { report_releases(); });
+            }
+            return true;
+        }
+        if (!repeats_.press(key->detail, key->time)) return true;
+        const std::uint16_t modifiers = key->state & kRelevant;
+        for (const Grab& grab : grabs_)
+            if (grab.keycode == key->detail && grab.accelerator.modifiers == modifiers) {
+                pressed_[key->detail] = grab.accelerator;
+                handler_(grab.accelerator, true);
+                break;
+            }
         return true;
     }
 
 private:
+    struct Grab {
+        xcb_keycode_t keycode;
+        Accelerator accelerator;
+    };
+
+    void report_releases() {
+        release_check_pending_ = false;
+        for (std::uint8_t code : repeats_.take_releases()) {
+            const auto found = pressed_.find(code);
+            if (found == pressed_.end()) continue;
+            const Accelerator accelerator = found->second;
+            pressed_.erase(found);
+            handler_(accelerator, false);
+        }
+    }
+
     std::optional<xcb_keycode_t> keycode(const Accelerator& accelerator) {
+        if (accelerator.keycode != 0) return accelerator.keycode;
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols_, accelerator.keysym);
         if (!codes) return std::nullopt;
         const xcb_keycode_t first = codes[0];
@@ -77,6 +117,10 @@ private:
     xcb_key_symbols_t* symbols_;
     xcb_window_t root_;
     Handler handler_;
+    std::vector<Grab> grabs_;
+    KeyRepeatFilter repeats_;
+    std::map<std::uint8_t, Accelerator> pressed_;
+    bool release_check_pending_ = false;
 };
 
 }  // namespace

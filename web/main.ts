@@ -5,7 +5,10 @@ import './core/ui/icons'
 import App from './core/App.vue'
 import { dragRegionPlugin } from './core/drag-region'
 import { externalLinkPlugin } from './core/external-links'
+import { getToken } from './core/api'
+import { showWhileSlow } from './core/keyring-notice'
 import { createAppRouter } from './core/router'
+import { isDesktopShell } from './core/shell'
 import { updaterPlugin } from './settings/about/updater'
 import { timerLiveSync } from './timer/live/timer-live-sync'
 
@@ -14,5 +17,7 @@ dragRegionPlugin()
 
 const router = createAppRouter()
 const app = createApp(App).use(router).use(timerLiveSync).use(updaterPlugin)
-// The first navigation (and with it the user fetch) settles before anything is drawn.
+// The first navigation (and with it the user fetch) settles before the app is drawn; until then the
+// page says so if the shell's secret store is what keeps it.
+if (isDesktopShell()) showWhileSlow(getToken(), document.getElementById('keyring-notice'))
 void router.isReady().then(() => app.mount('#app'))

@@ -1,7 +1,9 @@
 import assert from 'node:assert/strict'
+import { execFile } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
+import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, runShellToExit, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
@@ -94,6 +96,60 @@ describe('termination', () => {
       })
       shell.child.kill('SIGTERM')
       assert.equal(await shell.exited, 0)
+      const stored = JSON.parse(readFileSync(join(home.env.XDG_DATA_HOME!, 'app.larkwheel.desktop/pending.json'), 'utf8'))
+      assert.equal(stored.kept, 42)
+    } finally {
+      await shell.stop()
+      home.remove()
+    }
+  })
+})
+
+/** X windows of the process that are mapped (on screen). */
+function mappedWindows(pid: number): Promise<string[]> {
+  return new Promise((ok) =>
+    execFile('xdotool', ['search', '--onlyvisible', '--pid', String(pid)], (_error, stdout) => ok(stdout.split('\n').filter(Boolean))),
+  )
+}
+
+const keyringNoticeShown = (page: Page) =>
+  page.evaluate(() => {
+    const notice = document.getElementById('keyring-notice')
+    return !!notice && !notice.hidden && (notice.textContent ?? '').includes('Waiting for the system keyring')
+  })
+
+describe('a slow system keyring', () => {
+  it('draws the page at once and says it waits for the keyring until the token comes', async () => {
+    const home = makeHome()
+    // Longer than the shell takes to show its page, even on a busy machine.
+    const shell = await launchShell({ env: { ...home.env, LARKWHEEL_TEST_SECRET_STORE_DELAY_MS: '10000' } })
+    try {
+      const main = await shell.page('main')
+      await waitFor('the keyring notice', () => keyringNoticeShown(main), 5000)
+      await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')), 20000)
+      assert.equal(await keyringNoticeShown(main), false)
+    } finally {
+      await shell.stop()
+      home.remove()
+    }
+  })
+
+  it('takes the windows down at once on quit while a keyring call waits, writes the stores and says what it gave up', async () => {
+    const home = makeHome()
+    const shell = await launchShell({ env: { ...home.env, LARKWHEEL_TEST_SECRET_STORE_DELAY_MS: '120000' } })
+    try {
+      const main = await shell.page('main')
+      await main.evaluate(async () => {
+        const rid = await window.__LARKWHEEL__!.invoke('plugin:store|load', { path: 'pending.json' })
+        await window.__LARKWHEEL__!.invoke('plugin:store|set', { rid, key: 'kept', value: 42 })
+      })
+      await waitFor('the keyring notice', () => keyringNoticeShown(main), 5000)
+      const pid = shell.child.pid!
+      await waitFor('the main window on screen', async () => (await mappedWindows(pid)).length > 0)
+      shell.child.kill('SIGTERM')
+      await waitFor('every window off the screen', async () => (await mappedWindows(pid)).length === 0, 1000)
+      assert.equal(await shell.exited, 0)
+      assert.match(shell.output(), /quit before the secret store finished: read the sign-in token/)
       const stored = JSON.parse(readFileSync(join(home.env.XDG_DATA_HOME!, 'app.larkwheel.desktop/pending.json'), 'utf8'))
       assert.equal(stored.kept, 42)
     } finally {

@@ -67,7 +67,8 @@ void get_auth_token(App& app, const Reply& reply) {
     state.waiting.push_back(reply);
     if (state.waiting.size() > 1) return;
     const QString legacy = legacy_token(app);
-    macos::queue_secret_job(app, [&app, legacy](SecretStore& store) -> macos::AfterSecretJob {
+    const QString what = legacy.isEmpty() ? QStringLiteral("read the sign-in token") : QStringLiteral("move the sign-in token into the secret store");
+    macos::queue_secret_job(app, what, [&app, legacy](SecretStore& store) -> macos::AfterSecretJob {
         if (!legacy.isEmpty()) {
             const bool moved = store.write(macos::kAuthTokenAccount, legacy.toUtf8());
             return [&app, legacy, moved] {
@@ -100,7 +101,8 @@ void set_auth_token(App& app, const std::optional<QString>& token, const Reply& 
     token_state(app).known = keep ? token : std::nullopt;
     // A token the move could not take must not come back later over this change (a sign-out).
     forget_legacy_token(app);
-    macos::queue_secret_job(app, [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
+    macos::queue_secret_job(app, keep ? QStringLiteral("write the sign-in token") : QStringLiteral("delete the sign-in token"),
+                            [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
         const bool stored = keep ? store.write(macos::kAuthTokenAccount, token->toUtf8()) : store.remove(macos::kAuthTokenAccount);
         return [stored, reply] {
             if (stored) return reply(InvokeResult::success());

@@ -59,7 +59,7 @@ bool dispatch_command(App& app, const Invocation& call, const Reply& reply) {
         } else {
             timer_sync::set_sync_config(app, base_url, token);
             // Answered once the secret store has taken the change (its jobs run in order).
-            macos::queue_secret_job(app, [reply](macos::SecretStore&) -> macos::AfterSecretJob {
+            macos::queue_secret_job(app, QStringLiteral("answer set_sync_config"), [reply](macos::SecretStore&) -> macos::AfterSecretJob {
                 return [reply] { reply(InvokeResult::success()); };
             });
         }

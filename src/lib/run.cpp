@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWebEngineUrlScheme>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +32,9 @@ using shell::App;
 using shell::RunEvent;
 
 namespace {
+
+/// How long a quit waits for secret-store calls still queued (each may wait minutes for a locked store).
+constexpr std::chrono::milliseconds kSecretJobsAtQuit{2000};
 
 [[noreturn]] void fail(const char* message) {
     std::fprintf(stderr, "%s\n", message);
@@ -96,7 +100,13 @@ void run(int& argc, char** argv) {
     app->set_page_capabilities(page_capabilities());
     shell::watch_termination_signals([&app] { app->exit(0); });
     const int code = app->run(handle_run_event);
-    macos::finish_secret_jobs(*app);
+    // The windows are gone and the stores written; secret-store work still queued gets a moment.
+    const QStringList unfinished = macos::finish_secret_jobs(*app, QDeadlineTimer(kSecretJobsAtQuit));
+    if (!unfinished.isEmpty()) {
+        std::fprintf(stderr, "quit before the secret store finished: %s\n", qPrintable(unfinished.join("; ")));
+        std::fflush(stderr);
+        std::_Exit(code);  // a job still uses the application, which therefore is never freed
+    }
     app.reset();
     std::exit(code);
 }

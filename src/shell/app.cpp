@@ -166,6 +166,9 @@ int App::run(RunEventHandler handler) {
 void App::exit(int code) {
     if (exiting_) return;
     exiting_ = true;
+    // The windows go at once, whatever the exit still waits for.
+    for (const auto& w : windows_) w->hide();
+    QGuiApplication::sync();
     if (run_handler_) run_handler_(*this, RunEvent::ExitRequested);
     for (const auto& s : services_) s->on_exit(*this);
     if (run_handler_) run_handler_(*this, RunEvent::Exit);

@@ -84,7 +84,8 @@ void persist(App& app, const std::optional<SyncConfig>& config) {
     // The store's calls wait off the main thread; the file follows each on the main thread, in the
     // order they were made. The base URL is stored only beside a token that was stored with it: a
     // failed token write must not leave a base URL that a later start would pair with an older token.
-    macos::queue_secret_job(app, [&app, config](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+    macos::queue_secret_job(app, config ? QStringLiteral("write the sync token") : QStringLiteral("delete the sync token"),
+                            [&app, config](macos::SecretStore& secrets) -> macos::AfterSecretJob {
         if (config && secrets.write(macos::kSyncTokenAccount, config->token.toUtf8())) {
             return [&app, base_url = config->base_url] {
                 if (StoreFile* file = sync_file(app)) {
@@ -112,7 +113,7 @@ void init(App& app) {
     const QJsonValue legacy = stored.toObject().value("token");
     if (legacy.isString()) {
         const QString token = legacy.toString();
-        macos::queue_secret_job(app, [&app, base_url, token](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+        macos::queue_secret_job(app, QStringLiteral("move the sync token into the secret store"), [&app, base_url, token](macos::SecretStore& secrets) -> macos::AfterSecretJob {
             const bool moved = secrets.write(macos::kSyncTokenAccount, token.toUtf8());
             return [&app, base_url, token, moved] {
                 // Only the plaintext token goes; a configuration written since stays.
@@ -127,7 +128,7 @@ void init(App& app) {
         });
         return;
     }
-    macos::queue_secret_job(app, [&app, base_url](macos::SecretStore& secrets) -> macos::AfterSecretJob {
+    macos::queue_secret_job(app, QStringLiteral("read the sync token"), [&app, base_url](macos::SecretStore& secrets) -> macos::AfterSecretJob {
         const macos::SecretRead item = secrets.read(macos::kSyncTokenAccount);
         if (item.status != macos::SecretRead::Status::Found) return {};
         return [&app, base_url, token = QString::fromUtf8(item.data)] { apply(app, SyncConfig{base_url.toString(), token}, 0); };

@@ -9,6 +9,8 @@
 
 #include <limits>
 #include <memory>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "../lib/timer_image.h"
@@ -22,6 +24,10 @@ namespace larkwheel_lib::timer_sync {
 using larkwheel::shell::App;
 
 namespace {
+
+/// Most of the stream's body Qt holds unread: each read stays small, and a service that sends
+/// faster than it is read waits for us.
+constexpr qint64 kStreamReadBuffer = 256 * 1024;
 
 bool same_origin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
@@ -101,6 +107,9 @@ private:
         bool answered = false;
         bool received = false;
         bool body_ended = false;
+        bool event_seen = false;  // a frame that asks for a poll came while one was under way
+        /// Set once the connection is dropped while a poll is under way: the poll's answer decides.
+        std::optional<SyncOutcome> dropped;
     };
 
     bool current() const { return current_generation(app_) == generation_; }
@@ -150,7 +159,7 @@ private:
 
     void poll_done(SyncOutcome outcome, const char* reason = nullptr) {
         if (phase_ != Phase::Polling) return;
-        if (reason) qCWarning(lcSync, "%s", reason);
+        warn(reason);
         poll_deadline_.stop();
         drop(std::exchange(poll_, nullptr), this);
         if (!stream_) {  // the poll that begins the cycle
@@ -158,8 +167,8 @@ private:
             if (outcome == SyncOutcome::Ok) failures_ = 0;
             return open_stream();
         }
-        if (outcome == SyncOutcome::Unauthorized) return stream_done(SyncOutcome::Unauthorized);
         phase_ = Phase::Streaming;
+        if (outcome == SyncOutcome::Unauthorized) return stream_done(SyncOutcome::Unauthorized);
         read_stream();
     }
 
@@ -171,15 +180,15 @@ private:
         stream_->reply = get(QStringLiteral("/api/time-entries/stream"), true);
         chunk_wait_.start(timings_.chunk_timeout);  // the answer is waited for like a chunk
         connect(stream_->reply, &QNetworkReply::metaDataChanged, this, [this] { stream_answered(); });
-        connect(stream_->reply, &QNetworkReply::readyRead, this, [this] {
-            if (phase_ == Phase::Streaming) read_stream();
-        });
+        // Qt would otherwise take in all the service sends, whether or not it is read.
+        stream_->reply->setReadBufferSize(kStreamReadBuffer);
+        connect(stream_->reply, &QNetworkReply::readyRead, this, [this] { read_stream(); });
         connect(stream_->reply, &QNetworkReply::finished, this, [this] {
             stream_answered();
             if (!stream_) return;
             if (!stream_->answered) return stream_done(SyncOutcome::Failed);
             stream_->body_ended = true;
-            if (phase_ == Phase::Streaming) read_stream();
+            read_stream();
         });
     }
 
@@ -192,17 +201,24 @@ private:
         poll();
     }
 
+    /// Takes in what has arrived, also while a poll is under way, so that the frame cap holds at
+    /// every moment; what it calls for (a poll, the end) waits until that poll is done.
     void read_stream() {
+        if (stream_->dropped) {
+            if (phase_ == Phase::Streaming) stream_done(*stream_->dropped);
+            return;
+        }
         if (!stream_->answered) return;
         if (stream_->reply->bytesAvailable() > 0) {
             const QByteArray chunk = stream_->reply->readAll();
             if (!current()) return stream_done(SyncOutcome::Failed);
             stream_->received = true;
             stream_->frames.text += stream_->decoder.decode(chunk);
-            const bool event = drain_frames(stream_->frames);
+            stream_->event_seen |= drain_frames(stream_->frames);
             if (stream_->frames.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
-            if (event) return poll();
         }
+        if (phase_ != Phase::Streaming) return;
+        if (std::exchange(stream_->event_seen, false)) return poll();
         if (stream_->body_ended) return stream_done(ended_outcome());
         chunk_wait_.start(timings_.chunk_timeout);
     }
@@ -213,11 +229,22 @@ private:
 
     void stream_done(SyncOutcome outcome, const char* reason = nullptr) {
         if (!stream_) return;
-        if (reason) qCWarning(lcSync, "%s", reason);
+        warn(reason);
         chunk_wait_.stop();
-        drop(stream_->reply, this);
+        if (!stream_->dropped) drop(stream_->reply, this);
+        if (phase_ == Phase::Polling) {  // the poll under way completes first
+            stream_->dropped = outcome;
+            return;
+        }
         stream_.reset();
         after_stream(outcome);
+    }
+
+    /// A fault that lasts would repeat its warning every cycle: each cause is told once, until a
+    /// stream connection goes well again.
+    void warn(const char* reason) {
+        if (!reason || !warned_.insert(reason).second) return;
+        qCWarning(lcSync, "%s", reason);
     }
 
     // --- Waiting ---------------------------------------------------------------------------
@@ -227,6 +254,7 @@ private:
         switch (outcome) {
         case SyncOutcome::Ok:
             failures_ = 0;
+            warned_.clear();
             return pause(1);
         case SyncOutcome::Failed:
             if (failures_ < std::numeric_limits<std::uint32_t>::max()) ++failures_;
@@ -250,7 +278,7 @@ private:
         phase_ = Phase::Idle;
         for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &pause_}) timer->stop();
         drop(std::exchange(poll_, nullptr), this);
-        if (stream_) drop(stream_->reply, this);
+        if (stream_ && !stream_->dropped) drop(stream_->reply, this);
         stream_.reset();
         deleteLater();
     }
@@ -261,6 +289,7 @@ private:
     const SyncTimings timings_;
     QNetworkAccessManager* net_;
     std::uint32_t failures_ = 0;
+    std::set<std::string_view> warned_;  // causes already told since the last good connection
 
     Phase phase_ = Phase::Idle;
     QNetworkReply* poll_ = nullptr;   // while Polling

@@ -76,7 +76,7 @@ public:
     /// Waits until every secret-store job queued so far is done and its follow-up has run.
     void settle_secret_jobs() {
         bool done = false;
-        larkwheel_lib::macos::queue_secret_job(*app, [&done](larkwheel_lib::macos::SecretStore&) {
+        larkwheel_lib::macos::queue_secret_job(*app, QStringLiteral("settle"), [&done](larkwheel_lib::macos::SecretStore&) {
             return larkwheel_lib::macos::AfterSecretJob([&done] { done = true; });
         });
         QDeadlineTimer deadline(10000);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app_fixture.h"
 #include "fake_service.h"
 #include "timer_sync/sync_outcome.h"
@@ -184,6 +186,79 @@ TEST_P(SyncTaskFaults, TaskKeepsCyclingWithNoConnectionLeftOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Service, SyncTaskFaults, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// While the poll that follows the stream's answer is held, the service pours text without a frame
+// separator into the stream as fast as the task takes it. The task cuts the connection once the
+// unfinished frame passes its cap, instead of keeping all of it until the poll is done.
+TEST(SyncTaskMemory, FramelessStreamWhileThePollIsHeldIsCutAtTheFrameCap) {
+    FakeService service;
+    AppFixture f{false};
+    f.add_tray();
+    f.app->manage(kPatient);
+    init(*f.app);
+    constexpr qint64 kPiece = 256 * 1024;
+    constexpr qint64 kGiveUp = 128 * 1024 * 1024;  // what a task without a bound would go on taking
+    qint64 sent = 0;
+    bool cut = false;
+    std::vector<QTcpSocket*> held;
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) {
+            if (service.count(kCurrent) == 1) return answer_null(r, socket);
+            return held.push_back(socket);  // the poll after the stream's answer
+        }
+        FakeService::open_stream(socket);
+        const auto pour = [&sent, socket] {
+            while (socket->bytesToWrite() < kPiece && sent < kGiveUp) {
+                socket->write(QByteArray(kPiece, 'x'));
+                sent += kPiece;
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pour);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [&cut] { cut = true; });
+        pour();
+    };
+    configure(*f.app, SyncConfig{service.base_url(), "tok"});
+    ASSERT_TRUE(wait_until([&] { return cut || sent >= kGiveUp; }, 20000));
+    EXPECT_TRUE(cut) << sent << " bytes taken in while the poll was held";
+    EXPECT_EQ(held.size(), 1u);
+    // The cap, the reply's read buffer and what the system's socket buffers hold.
+    EXPECT_LT(sent, 24 * 1024 * 1024);
+}
+
+/// Collects the warnings of one category while it lives.
+class CapturedWarnings {
+public:
+    explicit CapturedWarnings(const char* category) : category_(category) {
+        instance_ = this;
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && context.category && std::strcmp(context.category, instance_->category_) == 0)
+                instance_->lines.push_back(text);
+        });
+    }
+    ~CapturedWarnings() {
+        qInstallMessageHandler(previous_);
+        instance_ = nullptr;
+    }
+    std::vector<QString> lines;
+
+private:
+    static inline CapturedWarnings* instance_ = nullptr;
+    const char* category_;
+    QtMessageHandler previous_;
+};
+
+TEST_F(SyncTask, FaultThatLastsIsWarnedOfOnce) {
+    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, "null");
+        FakeService::open_stream(socket);
+        socket->write("data: " + QByteArray(2 * 1024 * 1024, 'x'));
+    };
+    CapturedWarnings warnings("larkwheel.sync");
+    start();
+    ASSERT_TRUE(wait_until([&] { return service.count(kStream) >= 4; }, 10000));
+    ASSERT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines.front(), "a stream frame is over 1 MiB");
+}
 
 TEST_F(SyncTask, RedirectToAnotherOriginNeverGetsTheToken) {
     FakeService other;

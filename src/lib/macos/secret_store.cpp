@@ -1,5 +1,7 @@
 #include "secret_store.h"
 
+#include <QThread>
+
 #include "../../shell/app.h"
 #include "keychain_secret_store.h"
 
@@ -24,6 +26,34 @@ bool InMemorySecretStore::remove(const QString& account) {
     return true;
 }
 
+#ifdef LARKWHEEL_TEST_SEAMS
+namespace {
+
+/// A secret service that takes this long to answer each call, as one that is starting does.
+class SlowSecretStore : public SecretStore {
+public:
+    SlowSecretStore(std::shared_ptr<SecretStore> inner, int delay_ms) : inner_(std::move(inner)), delay_ms_(delay_ms) {}
+    SecretRead read(const QString& account) override {
+        QThread::msleep(delay_ms_);
+        return inner_->read(account);
+    }
+    bool write(const QString& account, const QByteArray& data) override {
+        QThread::msleep(delay_ms_);
+        return inner_->write(account, data);
+    }
+    bool remove(const QString& account) override {
+        QThread::msleep(delay_ms_);
+        return inner_->remove(account);
+    }
+
+private:
+    std::shared_ptr<SecretStore> inner_;
+    int delay_ms_;
+};
+
+}  // namespace
+#endif
+
 SecretStore& secret_store(larkwheel::shell::App& app) {
     static std::mutex deciding;  // the first callers may come from two threads
     std::lock_guard lock(deciding);
@@ -33,6 +63,10 @@ SecretStore& secret_store(larkwheel::shell::App& app) {
         store = std::make_shared<KeychainSecretStore>(app.context().package.identifier);
     else
         store = std::make_shared<InMemorySecretStore>();
+#ifdef LARKWHEEL_TEST_SEAMS
+    if (const int delay = qEnvironmentVariableIntValue("LARKWHEEL_TEST_SECRET_STORE_DELAY_MS"))
+        store = std::make_shared<SlowSecretStore>(store, delay);
+#endif
     app.manage(SecretStoreSlot{store});
     return *app.state<SecretStoreSlot>()->store;
 }

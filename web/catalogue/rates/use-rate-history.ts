@@ -46,8 +46,8 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
       resetRateForm(form)
       await load()
       showToast({ title: 'Rate added', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to add rate', color: 'error' })
+    } catch (failure) {
+      showToast({ title: 'Failed to add rate', description: errorMessage(failure), color: 'error' })
     } finally {
       adding.value = false
     }
@@ -63,8 +63,8 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
         await current.remove(step.id)
         await load()
         showToast({ title: 'Rate deleted', color: 'success' })
-      } catch {
-        showToast({ title: 'Failed to delete rate', color: 'error' })
+      } catch (failure) {
+        showToast({ title: 'Failed to delete rate', description: errorMessage(failure), color: 'error' })
       }
     }, step.id)
   }

@@ -321,11 +321,12 @@ describe('workspaces', () => {
       const { page, ids } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings')
       await page.getByLabel('Name').waitFor()
-      // The top bar's member filter asks for the same list when the tab opens.
+      // The top bar's member filter may ask for the same list when the tab opens: both are refused.
       await suite.service().control('fail', { status: 503, message: 'Members are resting', path: `/api/workspaces/${ids.alpha}/members`, method: 'GET', count: 2 })
       await page.getByRole('link', { name: 'Members' }).last().click()
       await page.getByRole('alert').filter({ hasText: 'Members are resting' }).waitFor()
       assert.equal(await page.getByTestId('member-row').count(), 0)
+      await suite.service().control('faults/clear', {})
       await page.getByRole('link', { name: 'Invitations' }).last().click()
       await page.getByRole('link', { name: 'Members' }).last().click()
       await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()

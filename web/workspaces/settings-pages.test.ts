@@ -220,6 +220,21 @@ describe('rates tab', () => {
     expect(wrapper.text()).not.toContain('No rates configured yet.')
   })
 
+  it('a refused rate gives the service reason', async () => {
+    const { wrapper } = await mountAs(WorkspaceRatesPage, team('viewer'), {
+      'GET /api/workspaces/crew/rates': { status: 200, body: [] },
+      'POST /api/workspaces/crew/rates': { status: 403, body: { statusMessage: 'Your role in this workspace does not allow you to change workspace rates' } },
+    })
+    await wrapper.find('input[aria-label="Hourly rate"]').setValue('90')
+    await wrapper.find('section[aria-label="Default hourly rate"] form').trigger('submit')
+    await flushPromises()
+    expect(showToast).toHaveBeenCalledWith({
+      title: 'Failed to add rate',
+      description: 'Your role in this workspace does not allow you to change workspace rates',
+      color: 'error',
+    })
+  })
+
   it('saves the currency alone', async () => {
     let sent: unknown
     const { wrapper } = await mountAs(WorkspaceRatesPage, team('owner'), {

@@ -14,6 +14,9 @@ type Step =
   | ['flush']
   | ['retry']
   | ['dispose']
+  | ['abandon']
+  | ['lost', number]
+  | ['pending', boolean]
   | ['saves', number[]]
   | ['status', AutosaveState]
 
@@ -52,7 +55,17 @@ const scenarios: Array<[string, Step[]]> = [
     [['change'], ['wait', 600], ['flush'], ['saves', [1]], ['resolve'], ['saves', [1]], ['status', 'saved']],
   ],
   ['the end of the screen saves a pending change once', [['change'], ['wait', 100], ['dispose'], ['saves', [1]], ['resolve'], ['wait', 5000], ['saves', [1]]]],
-  ['the end of the screen with nothing pending saves nothing', [['change'], ['wait', 600], ['resolve'], ['dispose'], ['wait', 5000], ['saves', [1]]]],
+  ['the end of the screen with nothing pending saves nothing', [['change'], ['wait', 600], ['resolve'], ['dispose'], ['wait', 5000], ['saves', [1]], ['lost', 0]]],
+  [
+    'a last save that fails after the end of the screen is told as lost',
+    [['change'], ['wait', 100], ['dispose'], ['saves', [1]], ['lost', 0], ['reject'], ['lost', 1]],
+  ],
+  ['a failure still shown when the screen ends is told as lost', [['change'], ['wait', 600], ['reject'], ['lost', 0], ['dispose'], ['lost', 1]]],
+  [
+    'abandoning a failed change leaves nothing pending and nothing to save',
+    [['change'], ['wait', 600], ['pending', true], ['reject'], ['abandon'], ['status', 'idle'], ['pending', false], ['flush'], ['wait', 5000], ['saves', [1]], ['status', 'idle']],
+  ],
+  ['abandoning gives up nothing while no save failed', [['change'], ['abandon'], ['wait', 600], ['saves', [1]], ['resolve'], ['status', 'saved']]],
 ]
 
 beforeEach(() => vi.useFakeTimers())
@@ -63,10 +76,14 @@ describe('createAutosave', () => {
     let version = 0
     const saves: number[] = []
     const pending: Array<{ resolve: () => void; reject: (e: Error) => void }> = []
-    const autosave = createAutosave(() => {
-      saves.push(version)
-      return new Promise<void>((resolve, reject) => pending.push({ resolve, reject }))
-    })
+    let lost = 0
+    const autosave = createAutosave(
+      () => {
+        saves.push(version)
+        return new Promise<void>((resolve, reject) => pending.push({ resolve, reject }))
+      },
+      { onLost: () => (lost += 1) },
+    )
     for (const step of steps) {
       const where = JSON.stringify(step)
       if (step[0] === 'change') {
@@ -78,6 +95,9 @@ describe('createAutosave', () => {
       else if (step[0] === 'flush') void autosave.flush()
       else if (step[0] === 'retry') void autosave.retry()
       else if (step[0] === 'dispose') autosave.dispose()
+      else if (step[0] === 'abandon') autosave.abandon()
+      else if (step[0] === 'lost') expect(lost, where).toBe(step[1])
+      else if (step[0] === 'pending') expect(autosave.pending(), where).toBe(step[1])
       else if (step[0] === 'saves') expect(saves, where).toEqual(step[1])
       else expect(autosave.status.value, where).toBe(step[1])
       await flushPromises()

@@ -136,6 +136,17 @@ describe('catalogue lists across a workspace switch', () => {
     expect(service.calls().filter((call) => call.startsWith('POST'))).toEqual([])
   })
 
+  it('shows placeholders, not "No projects yet", until the workspace is known, then its projects', async () => {
+    signedInto({ A: 'owner' }, 'A')
+    useActiveWorkspaceId().value = null
+    catalogue()
+    const wrapper = await mountPage(ProjectsPage)
+    expect([wrapper.find('[data-testid="list-placeholders"]').exists(), wrapper.text().includes('No projects yet')]).toEqual([true, false])
+    useActiveWorkspaceId().value = 'A'
+    await flushPromises()
+    expect(wrapper.findAll('[data-testid="project-row"]').map((row) => row.text())).toEqual([expect.stringContaining('pA of A')])
+  })
+
   it('says why the list could not be loaded instead of showing an empty or stale one', async () => {
     signedInto({ A: 'owner' }, 'A')
     catalogue({ 'GET /api/tags': { status: 503, body: { statusMessage: 'Tags are being moved, try again shortly' } } })

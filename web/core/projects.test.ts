@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest'
+import { useActiveWorkspaceId } from './active-workspace'
 import { useProjects } from './projects'
 import { useTags } from './tags'
-import { fakeService } from './testing/fake-service'
+import type { ScriptedAnswer } from './testing/fake-fetch'
+import { deferred, fakeService } from './testing/fake-service'
 
 const project = (id: string, name: string) => ({ id, name, color: '#000000', description: null, currency: 'EUR', clientId: null, archived: false })
 
@@ -52,5 +54,47 @@ describe('project list', () => {
     await fetch()
     await remove('t1')
     expect(tags.value.map((t) => t.id)).toEqual(['t2'])
+  })
+
+  it("drops the list at once when it is loaded for another workspace, and never takes the old workspace's late answer", async () => {
+    const slowA = deferred<ScriptedAnswer>()
+    const slowB = deferred<ScriptedAnswer>()
+    let loadsOfA = 0
+    fakeService({
+      'GET /api/projects': (r) =>
+        r.headers.get('x-workspace-id') === 'B' ? slowB.promise : ++loadsOfA === 1 ? { status: 200, body: [project('a', 'of A')] } : slowA.promise,
+    })
+    const active = useActiveWorkspaceId()
+    active.value = 'A'
+    const { projects, fetch, workspaceId } = useProjects()
+    await fetch()
+    const againInA = fetch()
+    active.value = 'B'
+    const inB = fetch()
+    expect(projects.value).toEqual([])
+    slowB.resolve({ status: 200, body: [project('b', 'of B')] })
+    await inB
+    slowA.resolve({ status: 200, body: [project('a', 'late of A')] })
+    await againInA
+    expect([projects.value.map((p) => p.name), workspaceId.value]).toEqual([['of B'], 'B'])
+  })
+
+  it('sends a change started in one workspace there, and leaves the list of the workspace switched to as it is', async () => {
+    const answer = deferred<ScriptedAnswer>()
+    const service = fakeService({
+      'GET /api/projects': (r) => ({ status: 200, body: [project(`p${r.headers.get('x-workspace-id')}`, `of ${r.headers.get('x-workspace-id')}`)] }),
+      'POST /api/projects': () => answer.promise,
+    })
+    const active = useActiveWorkspaceId()
+    active.value = 'A'
+    const { projects, fetch, create } = useProjects()
+    await fetch()
+    const creating = create({ name: 'New' }, 'A')
+    active.value = 'B'
+    await fetch()
+    answer.resolve({ status: 201, body: project('n', 'New') })
+    await creating
+    expect(service.requests.find((r) => r.method === 'POST')!.headers.get('x-workspace-id')).toBe('A')
+    expect(projects.value.map((p) => p.name)).toEqual(['of B'])
   })
 })

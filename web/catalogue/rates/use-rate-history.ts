@@ -3,12 +3,10 @@
 // belongs to its record and starts empty when the source changes.
 import { computed, reactive, watch, type Ref } from 'vue'
 import { instanceKind } from '../../core/latest-request'
-import { useSingleFlight } from '../../core/single-flight'
-import { showFailure } from '../../core/ui/failure-toast'
-import { showToast } from '../../core/ui/toast'
 import { useScopedLoad } from '../../core/workspace-scope'
 import type { Rate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm } from './rate-form'
+import { useHistoryChanges } from './rate-history-change'
 import { sourceKey, type RateHistorySource } from './rate-source'
 
 export function useRateHistory(source: Ref<RateHistorySource | null>) {
@@ -20,55 +18,31 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
   })
   const steps = computed<readonly Rate[]>(() => history.data.value ?? [])
   const form = reactive(newRateForm())
-  const flight = useSingleFlight()
-
   watch(source, () => resetRateForm(form))
 
-  async function add(): Promise<void> {
-    const current = source.value
-    const body = rateRequest(form)
-    if (!current || !body) return
-    // Enter in the amount field submits again while the button shows progress: one step per add.
-    await flight.run(async () => {
-      try {
-        await current.add(body)
-      } catch (error) {
-        showFailure('Failed to add rate', error)
-        return
-      }
-      if (source.value === current) {
-        resetRateForm(form)
-        await history.reload()
-      }
-      showToast({ title: 'Rate added', color: 'success' })
-    }, 'add')
-  }
+  const changes = useHistoryChanges(source, history.reload, {
+    added: 'Rate added',
+    addFailed: 'Failed to add rate',
+    deleted: 'Rate deleted',
+    deleteFailed: 'Failed to delete rate',
+  })
 
-  async function remove(step: Rate): Promise<void> {
-    const current = source.value
-    if (!current) return
-    await flight.run(async () => {
-      try {
-        await current.remove(step.id)
-      } catch (error) {
-        showFailure('Failed to delete rate', error)
-        return
-      }
-      if (source.value === current) await history.reload()
-      showToast({ title: 'Rate deleted', color: 'success' })
-    }, step.id)
+  async function add(): Promise<void> {
+    const body = rateRequest(form)
+    // Enter in the amount field submits again while the button shows progress: one step per add.
+    if (body) await changes.add('add', body, form)
   }
 
   return {
     steps,
     form,
-    adding: computed(() => flight.isRunning('add')),
+    adding: computed(() => changes.isRunning('add')),
     /** Whether a step's delete is under way. */
-    removing: (step: Rate) => flight.isRunning(step.id),
+    removing: (step: Rate) => changes.isRunning(step.id),
     loading: computed(() => source.value === null || history.loading.value),
     error: history.error,
     load: history.reload,
     add,
-    remove,
+    remove: changes.remove,
   }
 }

@@ -3,12 +3,10 @@
 // while they load, the reason after a failed load); forms and open rows start afresh for another source.
 import { computed, reactive, readonly, ref, watch, type Ref } from 'vue'
 import { instanceKind } from '../../core/latest-request'
-import { useSingleFlight } from '../../core/single-flight'
-import { showFailure } from '../../core/ui/failure-toast'
-import { showToast } from '../../core/ui/toast'
 import { useScopedLoad } from '../../core/workspace-scope'
 import type { Tag, TagRate } from '../../core/workspace-types'
 import { newRateForm, rateRequest, resetRateForm, type RateForm } from './rate-form'
+import { useHistoryChanges } from './rate-history-change'
 import { sourceKey, type RateHistorySource } from './rate-source'
 
 /** Groups steps by tag, each group in the service's order. */
@@ -29,7 +27,12 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
   const expanded = ref(new Set<string>())
   const byTag = computed(() => groupByTag(history.data.value ?? []))
   // One add per tag at a time: the tag's button has no progress, so a second press would add the step twice.
-  const flight = useSingleFlight()
+  const changes = useHistoryChanges(source, history.reload, {
+    added: 'Tag rate added',
+    addFailed: 'Failed to add tag rate',
+    deleted: 'Tag rate deleted',
+    deleteFailed: 'Failed to delete tag rate',
+  })
 
   // Forms of tags that already have one keep what was typed into them.
   watch(
@@ -54,38 +57,9 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
   }
 
   async function add(tagId: string): Promise<void> {
-    const current = source.value
     const form = forms[tagId]
     const body = form && rateRequest(form, tagId)
-    if (!current || !form || !body) return
-    await flight.run(async () => {
-      try {
-        await current.add(body)
-      } catch (error) {
-        showFailure('Failed to add tag rate', error)
-        return
-      }
-      if (source.value === current) {
-        resetRateForm(form)
-        await history.reload()
-      }
-      showToast({ title: 'Tag rate added', color: 'success' })
-    }, `add ${tagId}`)
-  }
-
-  async function remove(step: TagRate): Promise<void> {
-    const current = source.value
-    if (!current) return
-    await flight.run(async () => {
-      try {
-        await current.remove(step.id)
-      } catch (error) {
-        showFailure('Failed to delete tag rate', error)
-        return
-      }
-      if (source.value === current) await history.reload()
-      showToast({ title: 'Tag rate deleted', color: 'success' })
-    }, step.id)
+    if (form && body) await changes.add(`add ${tagId}`, body, form)
   }
 
   return {
@@ -94,10 +68,10 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
     expanded: readonly(expanded),
     loading: computed(() => source.value === null || history.loading.value),
     error: history.error,
-    removing: (step: TagRate) => flight.isRunning(step.id),
+    removing: (step: TagRate) => changes.isRunning(step.id),
     toggle,
     load: history.reload,
     add,
-    remove,
+    remove: changes.remove,
   }
 }

@@ -94,17 +94,27 @@ function reportAnswer(page: Page, bound: 'from' | 'to', instant: string) {
   })
 }
 
+type PickedDay = [day: string, month: string, year: string, bound: string]
+
+/** Picks the start, then the end (an end before the start is not asked for), each awaiting its report with the given bound. */
+async function chooseRange(page: Page, [fromDay, fromMonth, fromYear, from]: PickedDay, [toDay, toMonth, toYear, to]: PickedDay) {
+  let answer = reportAnswer(page, 'from', from)
+  await pickDay(page, 'date-from', fromDay, fromMonth, fromYear)
+  await answer
+  answer = reportAnswer(page, 'to', to)
+  await pickDay(page, 'date-to', toDay, toMonth, toYear)
+  await answer
+}
+
+const PRAGUE_WEEK: [PickedDay, PickedDay] = [
+  ['22', '10', '2026', '2026-10-21T22:00:00.000Z'],
+  ['28', '10', '2026', '2026-10-28T22:59:59.999Z'],
+]
+
 async function openWeek(suite: ReturnType<typeof browserSuite>) {
   const seeded = await seedWeek(suite)
   const app = await openReports(suite, seeded.email)
-  const { page } = app
-  // The start first: a range whose end lies before its start is not asked for.
-  let answer = reportAnswer(page, 'from', '2026-10-21T22:00:00.000Z')
-  await pickDay(page, 'date-from', '22', '10', '2026')
-  await answer
-  answer = reportAnswer(page, 'to', '2026-10-28T22:59:59.999Z')
-  await pickDay(page, 'date-to', '28', '10', '2026')
-  await answer
+  await chooseRange(app.page, ...PRAGUE_WEEK)
   return { ...app, seeded }
 }
 
@@ -300,12 +310,7 @@ describe('reports', () => {
       ],
     })
     const { context, page } = await openReports(suite, owner)
-    let answer = reportAnswer(page, 'from', '2026-10-21T22:00:00.000Z')
-    await pickDay(page, 'date-from', '22', '10', '2026')
-    await answer
-    answer = reportAnswer(page, 'to', '2026-10-28T22:59:59.999Z')
-    await pickDay(page, 'date-to', '28', '10', '2026')
-    await answer
+    await chooseRange(page, ...PRAGUE_WEEK)
     await chooseFilter(page, 'Projects', 'Home')
     await expectCards(page, { 'Total hours': '30m', Entries: '1' })
 
@@ -339,12 +344,7 @@ describe('reports', () => {
       ],
     })
     const { context, page } = await openReports(suite, email, 'America/New_York')
-    let answer = reportAnswer(page, 'from', '2026-09-01T04:00:00.000Z')
-    await pickDay(page, 'date-from', '1', '9', '2026')
-    await answer
-    answer = reportAnswer(page, 'to', '2026-10-01T03:59:59.999Z')
-    await pickDay(page, 'date-to', '30', '9', '2026')
-    await answer
+    await chooseRange(page, ['1', '9', '2026', '2026-09-01T04:00:00.000Z'], ['30', '9', '2026', '2026-10-01T03:59:59.999Z'])
     // 3 hours over the 30 days of September: 6 minutes a day (31 days would give 5m 48s).
     await expectCards(page, { 'Total hours': '3h 0m', Entries: '2', 'Avg per day': '6m' })
     const labels = await page.getByTestId('daily-chart').locator('text').allTextContents()

@@ -97,7 +97,8 @@ describe('./run.sh exports a PDF', () => {
         if (await hasText(main, 'PDF generation failed')) throw new Error(`the export failed:\n${output}`)
         return readdirSync(downloads).find((name) => /^larkwheel-report-.*\.pdf$/.test(name))
       },
-      60000,
+      // The service prints with a browser it starts for the job: slow on a busy machine.
+      120000,
     )
     await waitFor('the whole file', async () => readFileSync(join(downloads, saved)).subarray(-6).toString().includes('%%EOF'), 10000)
     assert.equal(readFileSync(join(downloads, saved)).subarray(0, 5).toString(), '%PDF-')

@@ -91,15 +91,14 @@ describe('./run.sh exports a PDF', () => {
       }),
     )
 
+    const FAILED = 'PDF generation failed'
     const saved = await waitFor(
-      'the PDF in Downloads',
-      async () => {
-        if (await hasText(main, 'PDF generation failed')) throw new Error(`the export failed:\n${output}`)
-        return readdirSync(downloads).find((name) => /^larkwheel-report-.*\.pdf$/.test(name))
-      },
+      'the PDF in Downloads, or its failure',
+      async () => ((await hasText(main, FAILED)) ? FAILED : readdirSync(downloads).find((name) => /^larkwheel-report-.*\.pdf$/.test(name))),
       // The service prints with a browser it starts for the job: slow on a busy machine.
       120000,
     )
+    assert.notEqual(saved, FAILED, `the export failed; ./run.sh said:\n${output}`)
     await waitFor('the whole file', async () => readFileSync(join(downloads, saved)).subarray(-6).toString().includes('%%EOF'), 10000)
     assert.equal(readFileSync(join(downloads, saved)).subarray(0, 5).toString(), '%PDF-')
     await waitFor('the page to hear of it', () => hasText(main, `Saved ${saved} to Downloads`))

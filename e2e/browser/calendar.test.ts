@@ -132,4 +132,33 @@ describe('the calendar plans and resizes blocks', () => {
     assert.deepEqual([current.description, current.endTime], ['Planned writing', null])
     assert.equal(await page.getByTestId('timer-description').inputValue(), 'Planned writing')
   })
+
+  it('a slow "Next" in the day view shows the placeholder, never the previous day to drag; the new day resizes on its own date', async () => {
+    const { email, token, entryIds } = await seedUser([
+      { description: 'Wednesday', startTime: '2026-03-11T09:00:00.000Z', endTime: '2026-03-11T10:00:00.000Z' },
+      { description: 'Thursday', startTime: '2026-03-12T09:00:00.000Z', endTime: '2026-03-12T10:00:00.000Z' },
+    ])
+    const page = await openCalendar(email)
+    await page.getByRole('button', { name: /^day$/i }).click()
+    await page.locator(`[data-block="actual:${entryIds[0]}"]`).waitFor()
+
+    await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 3000 })
+    await page.getByRole('button', { name: 'Next' }).click()
+    await page.getByTestId('period-label').filter({ hasText: '12' }).waitFor()
+    assert.equal(await page.locator('[data-block]').count(), 0)
+    assert.equal(await page.getByTestId('grid-column').count(), 0)
+
+    await page.locator(`[data-block="actual:${entryIds[1]}"]`).waitFor()
+    assert.equal(await page.locator(`[data-block="actual:${entryIds[0]}"]`).count(), 0)
+    await dragEdge(page, `actual:${entryIds[1]}`, 'bottom', 32)
+    type Entries = { entries: { description: string; startTime: string; endTime: string }[] }
+    const after = await waitFor(
+      () => api<Entries>(token, '/api/time-entries'),
+      (answer) => answer.entries.some((e) => e.endTime === '2026-03-12T10:30:00.000Z'),
+    )
+    assert.deepEqual(after.entries.map((e) => [e.description, e.startTime, e.endTime]).sort(), [
+      ['Thursday', '2026-03-12T09:00:00.000Z', '2026-03-12T10:30:00.000Z'],
+      ['Wednesday', '2026-03-11T09:00:00.000Z', '2026-03-11T10:00:00.000Z'],
+    ])
+  })
 })

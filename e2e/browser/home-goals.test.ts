@@ -127,4 +127,26 @@ describe('the home page shows goals and the streak', () => {
     assert.equal(await banner.count(), 0)
     await context.close()
   })
+
+  it("a timer running in another workspace counts toward none of this workspace's goals, running or stopped", async () => {
+    const email = uniqueEmail('goals-elsewhere')
+    const teamName = `Elsewhere ${email}`
+    const answer = await service.control<SeedAnswer>('seed', {
+      users: [{ email, name: 'Goal Tester', password }],
+      workspaces: [{ name: teamName, owner: email }],
+    })
+    // An hour of a two-hour daily goal would read 50 %: the hour runs in the team, the goal is personal.
+    await service.control('seed', { entries: [{ email, workspace: teamName, description: 'Team work', startTime: at(11, 14), endTime: null }] })
+    await addGoal(service, answer.users[0].token, { type: 'daily', targetSeconds: 7200 })
+    const { context, page } = await openHome(browser, service, email)
+
+    // The timer bar shows the running entry: from then on the goal would include it if it counted.
+    await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement | null)?.value === 'Team work')
+    const today = page.getByTestId('goal-card-daily')
+    await today.getByTestId('goal-card-time').filter({ hasText: '0m / 2h 0m' }).waitFor()
+    assert.equal(await today.getByTestId('goal-bar').getAttribute('style'), 'width: 0%;')
+    await page.goto('/dashboard')
+    await page.locator('[data-card="Today"]').getByText('0% of 2h 0m goal').waitFor()
+    await context.close()
+  })
 })

@@ -115,8 +115,10 @@ export function useTimeGrid(options: TimeGridOptions) {
     setTimeout(() => (dragJustEnded = false))
     const state = resize.value
     if (!state) return
-    resize.value = null
-    if (state.currentTop === state.originalTop && state.currentHeight === state.originalHeight) return
+    if (state.currentTop === state.originalTop && state.currentHeight === state.originalHeight) {
+      resize.value = null
+      return
+    }
     const body = resizeBody({ block: state.block, edge: state.edge, dateKey: state.dateKey, top: state.currentTop, height: state.currentHeight })
     const base = state.block.type === 'scheduled' ? '/api/scheduled-entries/' : '/api/time-entries/'
     try {
@@ -126,7 +128,8 @@ export function useTimeGrid(options: TimeGridOptions) {
     } catch (failure) {
       showToast({ title: 'Failed to save the change', description: errorMessage(failure), color: 'error' })
     }
-    // Shows what the service kept.
+    // The block keeps its dragged size until the reload shows what the service kept.
+    resize.value = null
     await scope.reload()
   }
 

@@ -1,6 +1,7 @@
-// System-wide shortcuts and reminders in the real shell: a key combination pressed while the app is in
-// the background starts the timer, and a reminder reaches the desktop's notification service once,
-// with both windows open.
+// System-wide shortcuts, reminders and the bug report in the real shell: a key combination pressed
+// while the app is in the background starts the timer, once however long it is held; a reminder
+// reaches the desktop's notification service once with both windows open, and again after a restart;
+// "Report Bug" opens its dialog.
 import assert from 'node:assert/strict'
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
@@ -16,6 +17,8 @@ const invoke = <T>(page: Page, command: string, args: Record<string, unknown> = 
 
 const current = (service: RunningService, account: Account) =>
   api<{ id: string } | null>(service, account, '/api/time-entries/current')
+const entryCount = async (service: RunningService, account: Account) =>
+  (await api<{ total: number }>(service, account, '/api/time-entries')).total
 
 // A bus that starts no services on demand: no keyring prompt can hold the shell up under Xvfb.
 const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -65,10 +68,8 @@ describe('system-wide shortcuts and reminders in the shell', () => {
   let notifications: Awaited<ReturnType<typeof startNotificationBus>>
   let app: ShellProcess | undefined
 
-  before(async () => {
-    service = await startService()
-    account = await register(service, 'Reminder Tester')
-    notifications = await startNotificationBus(home.dir)
+  // The token lives in memory only here (no Secret Service): each start is signed in anew.
+  async function startShell(): Promise<Page> {
     app = await launchShell({
       env: { ...home.env, LARKWHEEL_API_BASE: service.origin, DBUS_SESSION_BUS_ADDRESS: notifications.address, TZ: 'UTC' },
     })
@@ -76,6 +77,14 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     await invoke(main, 'set_auth_token', { token: account.token })
     await main.reload()
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('main')))
+    return main
+  }
+
+  before(async () => {
+    service = await startService()
+    account = await register(service, 'Reminder Tester')
+    notifications = await startNotificationBus(home.dir)
+    await startShell()
   })
   after(async () => {
     await app?.stop()
@@ -97,6 +106,28 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     await api(service, account, '/api/time-entries/stop', {})
   })
 
+  it('makes one entry from a held key combination and a second press', async () => {
+    const main = await app!.page('main')
+    // The page acts on what it shows: let it learn of the stop made behind its back first.
+    await main.waitForSelector('button[aria-label="Start timer"]')
+    const before = await entryCount(service, account)
+    // Held for two seconds: the display repeats the key many times meanwhile.
+    execFileSync('xdotool', ['keydown', 'shift+alt+s', 'sleep', '2', 'keyup', 'shift+alt+s'])
+    await waitFor('the timer started', async () => (await current(service, account)) !== null)
+    execFileSync('xdotool', ['key', '--clearmodifiers', 'shift+alt+s'])
+    await waitFor('the timer stopped', async () => (await current(service, account)) === null)
+    assert.equal(await entryCount(service, account), before + 1)
+  })
+
+  it('opens the bug report from "Report Bug"', async () => {
+    const main = await app!.page('main')
+    await invoke(main, 'plugin:window|show', { label: 'main' })
+    await main.locator('button::-p-text(Report Bug)').click()
+    await main.waitForSelector('form[aria-label="Report a Bug"]')
+    await main.keyboard.press('Escape')
+    await main.waitForSelector('form[aria-label="Report a Bug"]', { hidden: true })
+  })
+
   it('sends a reminder to the notification service exactly once with both windows open', async () => {
     const main = await app!.page('main')
     const widget = await app!.page('widget')
@@ -113,5 +144,28 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     // Both windows have made their first check by now: a second reminder would have been sent.
     for (const page of [main, widget]) await waitFor('the first check', () => page.evaluate(() => performance.now() > 62_000), 30_000)
     assert.deepEqual(notifications.shown(), ["notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes."])
+  })
+
+  it('still reminds after a restart, without asking for the permission again', async () => {
+    let main = await app!.page('main')
+    // The end of the workday is this minute (the shell runs in UTC): a running timer's next
+    // once-a-minute check falls within the two minutes after it.
+    const endOfWorkday = new Date().toISOString().slice(11, 16)
+    await main.evaluate((end) => {
+      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 0, endOfWorkday: end }))
+    }, endOfWorkday)
+    await app!.stop()
+    const shownBefore = notifications.shown().length
+
+    main = await startShell()
+    assert.equal(await main.evaluate(() => Notification.permission), 'granted')
+    await main.goto(new URL('/settings/notifications', main.url()).href)
+    await waitFor('the switch on', () => main.evaluate(() => document.querySelector('[role="switch"]')?.getAttribute('aria-checked') === 'true'))
+    await api(service, account, '/api/time-entries/start', { description: 'Late', startTime: new Date(Date.now() - 55_000).toISOString() })
+    await waitFor('the reminder', async () => notifications.shown().length > shownBefore, 30_000)
+    assert.deepEqual(notifications.shown().slice(shownBefore), [
+      "notify\tLarkwheel\ticon\tEnd of workday\tYour workday is over. Don't forget to stop your timer!",
+    ])
+    await api(service, account, '/api/time-entries/stop', {})
   })
 })

@@ -12,6 +12,14 @@ import { api, register, type Account } from './service-account.ts'
 
 const shots = process.env.LARKWHEEL_SHOTS ?? '/tmp/shots'
 
+/** The X11 id of the shell's 140 × 30 widget window. */
+function widgetXWindow(shell: ShellProcess): string {
+  const ids = execFileSync('xdotool', ['search', '--all', '--pid', String(shell.child.pid), '--onlyvisible', '.*']).toString().trim().split('\n')
+  const id = ids.find((candidate) => execFileSync('xdotool', ['getwindowgeometry', candidate]).toString().includes('Geometry: 140x30'))
+  assert.ok(id, 'the widget window on the display')
+  return id
+}
+
 function invoke<T>(page: Page, command: string, args: Record<string, unknown> = {}): Promise<T> {
   return page.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a), command, args) as Promise<T>
 }
@@ -76,6 +84,10 @@ describe('the floating widget in the shell', () => {
 
     assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
     assert.deepEqual(await invoke(main, 'plugin:window|outer_size', { label: 'widget' }), { width: 140, height: 30 })
+    // On every workspace, as a window manager reads it.
+    const marks = execFileSync('xprop', ['-id', widgetXWindow(app!), '_NET_WM_DESKTOP', '_NET_WM_STATE']).toString()
+    assert.match(marks, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/)
+    assert.match(marks, /_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_STICKY/)
 
     // The widget window, signed out at start, is back on its own page without a restart.
     const widget = await app!.page('widget')
@@ -116,6 +128,15 @@ describe('the floating widget in the shell', () => {
       return size.width === 140 && size.height === 30
     })
     assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 20, y: 20 })
+  })
+
+  it('leaves the in-app shortcuts to the main window: "g d" and "?" keep the panel on its page', async () => {
+    const widget = await app!.page('widget')
+    for (const key of ['g', 'd', '?']) await widget.keyboard.press(key)
+    // Every key-down has been handled once the page has painted again.
+    await widget.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))))
+    assert.equal(await widget.evaluate(() => location.pathname), '/widget')
+    assert.equal(await widget.$('[role="dialog"]'), null)
   })
 
   it('stops the timer from its button; the idle pill grows only while the pointer is over it', async () => {

@@ -3,7 +3,9 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { installFakeShell } from '@/core/testing/fake-shell'
 import ShortcutsPage from './ShortcutsPage.vue'
+import { helpSections } from './shortcuts/help-sections'
 import { useGlobalShortcuts } from './shortcuts/use-global-shortcuts'
+import { useShortcuts } from './shortcuts/use-shortcuts'
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 
@@ -36,4 +38,16 @@ it.each([
   const rows = wrapper.findAll('[data-shortcut]').filter((row) => row.find('[data-testid="shortcut-inactive"]').exists())
   expect(rows.map((row) => row.attributes('data-shortcut'))).toEqual(inactive)
   if (inShell) expect(rows[0]!.text()).toContain('Not active: shortcut Shift+Alt+C is held by another application')
+})
+
+it.each([
+  [' ', 'Space'],
+  ['+', '+'],
+])('a key bound to %j shows as %s in its row and in the help', async (key, label) => {
+  useShortcuts().update('start-stop', key)
+  const wrapper = mount(ShortcutsPage, { global: { plugins: [router] } })
+  await flushPromises()
+  expect(wrapper.get('[data-shortcut="start-stop"] kbd').text()).toBe(label)
+  const timer = helpSections(useShortcuts().shortcuts.value, { mac: false, inShell: false, widget: false })[0]!
+  expect(timer.rows[0]).toEqual({ label: 'Start / stop timer', keys: [label], separator: 'then' })
 })

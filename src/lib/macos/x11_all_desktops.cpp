@@ -1,7 +1,8 @@
 #include "all_desktops.h"
 
 #include <QGuiApplication>
-#include <QWindow>
+#include <QTimer>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -73,16 +74,38 @@ void mark_sticky(xcb_connection_t* connection, xcb_window_t window) {
     xcb_flush(connection);
 }
 
+// Qt may give the widget a new native window when it is shown again: each show marks the window
+// it has then, before it is mapped and once more after.
+class StickyOnShow : public QObject {
+public:
+    StickyOnShow(xcb_connection_t* connection, QWidget& widget) : QObject(&widget), connection_(connection), widget_(widget) {
+        widget.installEventFilter(this);
+    }
+
+    void mark() { mark_sticky(connection_, xcb_window_t(widget_.winId())); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget_ && event->type() == QEvent::Show) {
+            mark();
+            QTimer::singleShot(0, this, [this] {
+                if (widget_.isVisible()) mark();
+            });
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    QWidget& widget_;
+};
+
 }  // namespace
 
-void keep_on_all_desktops(QWindow& window) {
+void keep_on_all_desktops(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection()) return;
-    xcb_connection_t* connection = x11->connection();
-    mark_sticky(connection, xcb_window_t(window.winId()));
-    QObject::connect(&window, &QWindow::visibleChanged, &window, [connection, &window](bool visible) {
-        if (visible) mark_sticky(connection, xcb_window_t(window.winId()));
-    });
+    (new StickyOnShow(x11->connection(), window))->mark();
 }
 
 }  // namespace larkwheel_lib::macos

@@ -49,7 +49,7 @@ void setup_widget_window(App& app) {
     widget->setAttribute(Qt::WA_TranslucentBackground);
     widget->winId();  // the native window, so that flag changes reach it while shown
     set_passive(*widget, true);
-    if (QWindow* handle = widget->windowHandle()) keep_on_all_desktops(*handle);
+    keep_on_all_desktops(*widget);
 }
 
 void set_interactive(App& app, bool interactive) {

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 // Caps Lock and Num Lock must not stop a shortcut: each grab covers their four states.
 constexpr std::uint16_t kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr std::chrono::milliseconds kRepeatPairWindow{10};
 constexpr std::uint16_t kRelevant = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 class X11KeyGrabber : public KeyGrabber, public QAbstractNativeEventFilter {
@@ -35,7 +37,9 @@ public:
         if (!code) return GrabResult::no_such_key;
         bool granted = true;
         for (std::uint16_t lock : kLockMasks) {
-            const auto cookie = xcb_grab_key_checked(connection_, 1, root_, accelerator.modifiers | lock, *code,
+            // Not owner events: while the key is held, its repeats and its release come to the root
+            // window too, never to a window of ours that happens to have the focus.
+            const auto cookie = xcb_grab_key_checked(connection_, 0, root_, accelerator.modifiers | lock, *code,
                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
                 free(error);
@@ -68,10 +72,11 @@ public:
         if (key->event != root_) return false;
         if (kind == XCB_KEY_RELEASE) {
             repeats_.release(key->detail, key->time);
-            // A repeat's press arrives with its release; the events queued with it come first.
+            // A repeat's press follows its release at once, though not always in the same batch of
+            // events: the release counts once nothing has followed it for a moment.
             if (!release_check_pending_) {
                 release_check_pending_ = true;
-                QTimer::singleShot(0, [this] { report_releases(); });
+                QTimer::singleShot(kRepeatPairWindow, &timers_, [this] { report_releases(); });
             }
             return true;
         }
@@ -121,6 +126,7 @@ private:
     KeyRepeatFilter repeats_;
     std::map<std::uint8_t, Accelerator> pressed_;
     bool release_check_pending_ = false;
+    QObject timers_;  // its timers end with the grabber
 };
 
 }  // namespace

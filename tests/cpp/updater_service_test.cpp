@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <QThread>
 
 #include <functional>
 #include <map>
@@ -87,6 +88,24 @@ TEST_F(UpdaterOffers, InstallsOnlyTheVersionItIsNamedWhileItIsOnOffer) {
     bodies[package_url(QStringLiteral("9.9.9"))] = "package";
     EXPECT_EQ(install(QStringLiteral("9.9.9")).error, QStringLiteral("The update signature is malformed"));
     EXPECT_EQ(packages_fetched(), QStringList{package_url(QStringLiteral("9.9.9"))});
+}
+
+TEST_F(UpdaterOffers, ChecksThePackageOffTheCallingThreadAndAnswersOnIt) {
+    ASSERT_TRUE(check_offering(QStringLiteral("9.9.9")).ok);
+    bodies[package_url(QStringLiteral("9.9.9"))] = "package";
+    std::optional<InvokeResult> got;
+    QThread* answered_on = nullptr;
+    app->handle_invocation(Invocation{"main", "plugin:updater|download_and_install", QJsonObject{{"version", "9.9.9"}}},
+                           [&](InvokeResult r) {
+                               got = r;
+                               answered_on = QThread::currentThread();
+                           });
+    // The package came at once, yet the answer waits for the worker: hashing and unpacking a large
+    // package would otherwise hold up the UI thread.
+    EXPECT_FALSE(got.has_value());
+    ASSERT_TRUE(larkwheel_test::wait_until([&] { return got.has_value(); }));
+    EXPECT_EQ(got->error, QStringLiteral("The update signature is malformed"));
+    EXPECT_EQ(answered_on, QThread::currentThread());
 }
 
 struct FailedCheck {

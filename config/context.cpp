@@ -58,7 +58,10 @@ Context generate_context(const assets::AssetRecord& assets) {
                        "Time tracker app with projects, tags, and reports", LARKWHEEL_IDENTIFIER};
     context.windows = window_definitions();
     context.default_icon_png = read_resource(":/icons/idle-32.png");
-    context.updater = {{QString(LARKWHEEL_UPDATE_HOST) + "/api/updates/latest.json"}, LARKWHEEL_UPDATE_PUBKEY};
+    // A build without an update host has no feed: it never checks.
+    const QString update_host = QStringLiteral(LARKWHEEL_UPDATE_HOST);
+    if (!update_host.isEmpty()) context.updater.endpoints = {update_host + "/api/updates/latest.json"};
+    context.updater.public_key = QStringLiteral(LARKWHEEL_UPDATE_PUBKEY);
     context.permissions = permission_table();
     context.assets = std::make_unique<assets::AssetRecord>(assets);
     return context;

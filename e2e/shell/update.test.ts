@@ -19,6 +19,7 @@ const email = `shell-update-${process.pid}@example.test`
 const password = 'password-123'
 const builtVersion = '0.2.7'
 const newerVersion = '9.9.9'
+const olderRelease = '9.9.8'
 const platform = `linux-${process.arch === 'arm64' ? 'aarch64' : 'x86_64'}`
 
 /** A certificate authority and a server certificate for 127.0.0.1 signed by it. */
@@ -47,7 +48,7 @@ function tlsFront(origin: string, key: Buffer, cert: Buffer): Promise<{ server: 
 /** An application folder as `cmake --install` lays it out, its shell reporting `version`. */
 function applicationFolder(folder: string, version: string): string {
   mkdirSync(join(folder, 'bin'), { recursive: true })
-  writeFileSync(join(folder, 'larkwheel-install'), '')
+  writeFileSync(join(folder, 'larkwheel-install'), `${version}\n`)
   // The build's version string, swapped for another of the same length: a second build in all but name.
   const shell = readFileSync(shellBinary)
   const at = shell.indexOf(Buffer.from(`\0${builtVersion}\0`))
@@ -91,7 +92,8 @@ describe('self-update in the shell', () => {
   let shell: ShellProcess
   let main: Page
 
-  const invoke = (command: string) => main.evaluate((c) => window.__LARKWHEEL__!.invoke(c).catch((e: unknown) => ({ refused: String(e) })), command)
+  const invoke = (command: string, args?: Record<string, unknown>) =>
+    main.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a).catch((e: unknown) => ({ refused: String(e) })), command, args)
   const release = (body: { version: string; packageBase64: string; signature?: string }) => service.control('update-release', { platform, ...body })
 
   before(async () => {
@@ -102,6 +104,8 @@ describe('self-update in the shell', () => {
     const tls = await tlsFront(service.origin, certificates.key, certificates.cert)
     front = tls.server
     const { publicKey } = await service.control<{ publicKey: string }>('update-key')
+    // On the feed before the shell starts: the check at launch finds it.
+    await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
     shell = await launchShell({
       env: {
         ...home.env,
@@ -123,6 +127,10 @@ describe('self-update in the shell', () => {
     rmSync(work, { recursive: true, force: true })
   })
 
+  it('announces the update the feed offers at launch', async () => {
+    await waitFor('the update announcement', () => main.evaluate((v) => document.body.innerText.includes(`Update available: v${v}`), newerVersion))
+  })
+
   it('shows the shell version on the About tab', async () => {
     await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'))
     await main.type('input[type=email]', email)
@@ -142,20 +150,23 @@ describe('self-update in the shell', () => {
     assert.equal(await invoke('plugin:updater|check'), null)
   })
 
-  it('refuses a changed package and one signed with another key, leaving the folder as it was', async () => {
+  it('refuses a changed package, one signed with another key and a signed older release, leaving the folder as it was', async () => {
     const before = folderState(installDir)
     const good = packageOf(work, newerVersion)
+    const older = packageOf(work, olderRelease)
     const { sign } = makeSigningKey()
     const tampered = Buffer.from(good)
     tampered[tampered.length - 5]! ^= 1
     const cases = [
-      { name: 'one byte changed', bytes: tampered, signature: (await signatureFor(good)), error: /signature does not match/ },
-      { name: 'another key', bytes: good, signature: sign(good), error: /signed with another key/ },
+      { name: 'one byte changed', bytes: tampered, signature: await signatureFor(good, newerVersion), error: /signature does not match/ },
+      { name: 'another key', bytes: good, signature: sign(good, { file: `larkwheel-${newerVersion}.tar.gz`, version: newerVersion }), error: /signed with another key/ },
+      // Validly signed, but as the older release it is.
+      { name: 'an older release', bytes: older, signature: await signatureFor(older, olderRelease), error: /signature is for version 9\.9\.8, not 9\.9\.9/ },
     ]
     for (const { name, bytes, signature, error } of cases) {
       await release({ version: newerVersion, packageBase64: bytes.toString('base64'), signature })
       assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion, name)
-      const answer = (await invoke('plugin:updater|download_and_install')) as { refused?: string }
+      const answer = (await invoke('plugin:updater|download_and_install', { version: newerVersion })) as { refused?: string }
       assert.match(answer.refused ?? '', error, name)
       assert.equal(folderState(installDir), before, name)
     }
@@ -191,9 +202,9 @@ describe('self-update in the shell', () => {
     )
   }
 
-  /** The signature the service itself gives a package. */
-  async function signatureFor(bytes: Buffer): Promise<string> {
-    await release({ version: newerVersion, packageBase64: bytes.toString('base64') })
+  /** The signature the service itself gives a package as release `version`. */
+  async function signatureFor(bytes: Buffer, version: string): Promise<string> {
+    await release({ version, packageBase64: bytes.toString('base64') })
     const feed = (await (await fetch(`${service.origin}/api/updates/latest.json`)).json()) as { platforms: Record<string, { signature: string }> }
     return feed.platforms[platform]!.signature
   }

@@ -97,7 +97,10 @@ void run(int& argc, char** argv) {
     }
     if (!app) std::exit(0);  // handed over to the running instance
 
-    app->set_page_capabilities(page_capabilities());
+    QStringList capabilities = page_capabilities();
+    // "updates": pages offer updates only where the build has a feed and a key to verify against.
+    if (shell::updates_configured(app->context())) capabilities << QStringLiteral("updates");
+    app->set_page_capabilities(std::move(capabilities));
     shell::watch_termination_signals([&app] { app->exit(0); });
     const int code = app->run(handle_run_event);
     // The windows are gone and the stores written; secret-store work still queued gets a moment.

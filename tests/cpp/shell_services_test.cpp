@@ -47,8 +47,8 @@ TEST_F(ShellServices, OpenerRefusesAddressesOutsideItsScopeBeforeOpening) {
 }
 
 TEST_F(ShellServices, UpdaterRefusesClearlyWithoutAFeedOrAnOffer) {
-    EXPECT_EQ(call("plugin:updater|check").error, "No update feed is configured");
-    EXPECT_EQ(call("plugin:updater|download_and_install").error, "No update has been offered; check first");
+    EXPECT_EQ(call("plugin:updater|check").error, "Updates are not configured for this build");
+    EXPECT_EQ(call("plugin:updater|download_and_install", {{"version", "9.9.9"}}).error, "No update has been offered; check first");
 }
 
 TEST_F(ShellServices, UngrantedCommandsAreRefusedBeforeAnyService) {

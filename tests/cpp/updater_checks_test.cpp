@@ -3,13 +3,18 @@
 #include <QList>
 
 #include <functional>
+#include <variant>
 
+#include "shell/services/updater/release_comment.h"
 #include "shell/services/updater/signature.h"
 #include "update_signing.h"
 #include "shell/services/updater/version.h"
 
+using larkwheel::shell::updater::check_release_comment;
 using larkwheel::shell::updater::is_newer_version;
+using larkwheel::shell::updater::Verified;
 using larkwheel::shell::updater::verify_signature;
+using larkwheel::test_support::release_comment;
 using larkwheel::test_support::TestKey;
 
 namespace {
@@ -42,7 +47,14 @@ class SignatureCheck : public testing::TestWithParam<SignatureCase> {};
 TEST_P(SignatureCheck, AcceptsOnlyTheConfiguredKeysSignatureOverTheExactBytes) {
     const TestKey signer, other;
     const auto& c = GetParam();
-    EXPECT_EQ(verify_signature(c.package(signer, other), c.signature(signer, other), c.key(signer, other)), c.error);
+    const auto verification = verify_signature(c.package(signer, other), c.signature(signer, other), c.key(signer, other));
+    if (c.error) {
+        EXPECT_EQ(std::get_if<QString>(&verification) ? std::optional(std::get<QString>(verification)) : std::nullopt, c.error);
+    } else {
+        // What the signature vouches for besides the bytes comes out with it.
+        ASSERT_TRUE(std::holds_alternative<Verified>(verification)) << std::get<QString>(verification).toStdString();
+        EXPECT_EQ(std::get<Verified>(verification).trusted_comment, release_comment("larkwheel-0.3.0.tar.gz", "0.3.0"));
+    }
 }
 
 const auto package = [](const TestKey&, const TestKey&) { return kPackage; };
@@ -72,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       signer_key, QStringLiteral("The update signature's comment does not match")},
         SignatureCase{"legacy unhashed algorithm", package,
-                      [](const TestKey& s, const TestKey&) { return s.signature_file(kPackage, "Ed"); }, signer_key,
+                      [](const TestKey& s, const TestKey&) { return s.signature_file(kPackage, "timestamp:1", "Ed"); }, signer_key,
                       QStringLiteral("The update signature uses an unsupported algorithm")},
         SignatureCase{"malformed signature: not base64", package,
                       [](const TestKey&, const TestKey&) { return QByteArray("not*base64!"); }, signer_key,
@@ -89,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
         SignatureCase{"malformed key", package, signed_by_signer,
                       [](const TestKey&, const TestKey&) { return QByteArray("untrusted comment: x\nAAAA\n").toBase64(); },
                       QStringLiteral("The configured update public key is malformed")}));
+
+struct CommentCase {
+    const char* name;
+    QByteArray comment;
+    std::optional<QString> error;
+};
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << c.name; }
+
+class ReleaseComment : public testing::TestWithParam<CommentCase> {};
+
+TEST_P(ReleaseComment, NamesExactlyTheOfferedFileAndVersion) {
+    const auto& c = GetParam();
+    EXPECT_EQ(check_release_comment(c.comment, QStringLiteral("larkwheel-0.3.0.tar.gz"), QStringLiteral("0.3.0")), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReleaseComment,
+    testing::Values(
+        CommentCase{"tab-separated", release_comment("larkwheel-0.3.0.tar.gz", "0.3.0"), std::nullopt},
+        CommentCase{"space-separated, any order", "version:0.3.0 file:larkwheel-0.3.0.tar.gz  timestamp:1", std::nullopt},
+        CommentCase{"an older release", release_comment("larkwheel-0.2.9.tar.gz", "0.2.9"),
+                    QStringLiteral("The update signature is for version 0.2.9, not 0.3.0")},
+        CommentCase{"another file of the version", release_comment("larkwheel-0.3.0-debug.tar.gz", "0.3.0"),
+                    QStringLiteral("The update signature is for the file larkwheel-0.3.0-debug.tar.gz, not larkwheel-0.3.0.tar.gz")},
+        CommentCase{"a version that only begins alike", release_comment("larkwheel-0.3.0.tar.gz", "0.3.0.1"),
+                    QStringLiteral("The update signature is for version 0.3.0.1, not 0.3.0")},
+        CommentCase{"minisign's default, naming no version", "timestamp:1\tfile:larkwheel-0.3.0.tar.gz",
+                    QStringLiteral("The update signature does not name its file and version")},
+        CommentCase{"the version twice", "file:larkwheel-0.3.0.tar.gz version:0.3.0 version:0.2.9",
+                    QStringLiteral("The update signature's comment names version twice")},
+        CommentCase{"a field without a key", "file:larkwheel-0.3.0.tar.gz version:0.3.0 :x",
+                    QStringLiteral("The update signature's comment is malformed")},
+        CommentCase{"empty", "", QStringLiteral("The update signature does not name its file and version")}));
 
 struct VersionCase {
     const char* offered;

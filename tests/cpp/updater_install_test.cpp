@@ -6,12 +6,14 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include "shell/services/updater/feed.h"
 #include "shell/services/updater/installer.h"
 #include "update_signing.h"
 
 using namespace larkwheel::shell::updater;
+using larkwheel::test_support::release_comment;
 using larkwheel::test_support::TestKey;
 
 namespace {
@@ -27,12 +29,12 @@ void write_text(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
-/// A gzip tar of a folder holding bin/version with `version`, made with the system's tar.
-QByteArray package_of(const QString& version) {
+/// A gzip tar of an application folder of `version`, made with the system's tar.
+QByteArray package_of(const QByteArray& version) {
     QTemporaryDir source;
     QDir(source.path()).mkpath(QStringLiteral("bin"));
-    write_text(source.filePath(QStringLiteral("bin/version")), version.toUtf8());
-    write_text(source.filePath(QLatin1String(kInstallMarker)), "");
+    write_text(source.filePath(QStringLiteral("bin/version")), version);
+    write_text(source.filePath(QLatin1String(kInstallMarker)), version + "\n");
     QProcess tar;
     tar.start(QStringLiteral("tar"), {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("-C"), source.path(), QStringLiteral(".")});
     tar.waitForFinished(-1);
@@ -41,51 +43,63 @@ QByteArray package_of(const QString& version) {
 
 struct InstallCase {
     const char* name;
-    std::function<QByteArray(const QByteArray&)> change_package;  // after signing
-    bool signed_by_other_key;
-    bool without_key;
-    bool marked_install;
-    bool installs;
+    QByteArray package_version = "0.3.0";
+    QByteArray signed_comment = release_comment("larkwheel-0.3.0.tar.gz", "0.3.0");
+    std::function<QByteArray(const QByteArray&)> change_package = [](const QByteArray& p) { return p; };  // after signing
+    bool signed_by_other_key = false;
+    bool without_key = false;
+    bool marked_install = true;
+    std::optional<QString> refusal;  // nothing: installs
 };
 void PrintTo(const InstallCase& c, std::ostream* os) { *os << c.name; }
 
 class PackageInstall : public testing::TestWithParam<InstallCase> {};
 
-TEST_P(PackageInstall, ReplacesTheFolderOnlyForAVerifiedPackage) {
+TEST_P(PackageInstall, ReplacesTheFolderOnlyForAVerifiedPackageOfTheOfferedVersion) {
     const auto& c = GetParam();
     const TestKey key, other;
     QTemporaryDir root;
     const QString installed = root.filePath(QStringLiteral("larkwheel"));
     QDir(installed).mkpath(QStringLiteral("bin"));
     write_text(installed + QStringLiteral("/bin/version"), "0.2.7");
-    if (c.marked_install) write_text(installed + QLatin1Char('/') + QLatin1String(kInstallMarker), "");
+    if (c.marked_install) write_text(installed + QLatin1Char('/') + QLatin1String(kInstallMarker), "0.2.7\n");
 
-    const QByteArray package = package_of(QStringLiteral("0.3.0"));
-    const QByteArray signature = (c.signed_by_other_key ? other : key).signature_file(package);
-    const auto refusal = install_package(c.change_package(package), signature, c.without_key ? QByteArray() : key.public_file(),
-                                         installed);
+    const QByteArray package = package_of(c.package_version);
+    const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
+                      (c.signed_by_other_key ? other : key).signature_file(package, c.signed_comment)};
+    const auto refusal = install_package(c.change_package(package), offer, c.without_key ? QByteArray() : key.public_file(), installed);
 
-    EXPECT_EQ(!refusal.has_value(), c.installs) << (refusal ? refusal->toStdString() : "");
-    EXPECT_EQ(read_text(installed + QStringLiteral("/bin/version")), c.installs ? "0.3.0" : "0.2.7");
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(read_text(installed + QStringLiteral("/bin/version")), c.refusal ? "0.2.7" : "0.3.0");
     // Neither the staging folder nor the old one is left beside it.
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("larkwheel")});
 }
 
-const auto unchanged = [](const QByteArray& p) { return p; };
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackageInstall,
-    testing::Values(InstallCase{"signed", unchanged, false, false, true, true},
-                    InstallCase{"signed, into a folder that is not an install", unchanged, false, false, false, false},
-                    InstallCase{"one byte changed",
-                                [](QByteArray p) {
-                                    p[p.size() - 5] = static_cast<char>(p[p.size() - 5] ^ 0x01);
-                                    return p;
-                                },
-                                false, false, true, false},
-                    InstallCase{"signed with another key", unchanged, true, false, true, false},
-                    InstallCase{"no key configured", unchanged, false, true, true, false}));
+    testing::Values(
+        InstallCase{.name = "signed"},
+        InstallCase{.name = "signed, into a folder that is not an install", .marked_install = false,
+                    .refusal = QStringLiteral("This copy is not an installed application folder that updates can replace")},
+        InstallCase{.name = "one byte changed",
+                    .change_package =
+                        [](QByteArray p) {
+                            p[p.size() - 5] = static_cast<char>(p[p.size() - 5] ^ 0x01);
+                            return p;
+                        },
+                    .refusal = QStringLiteral("The update signature does not match")},
+        InstallCase{.name = "signed with another key", .signed_by_other_key = true,
+                    .refusal = QStringLiteral("The update was signed with another key")},
+        InstallCase{.name = "no key configured", .without_key = true, .refusal = QStringLiteral("No update public key is configured")},
+        // An older release, validly signed as itself, under a feed that names the newer version.
+        InstallCase{.name = "a signed downgrade", .package_version = "0.2.9",
+                    .signed_comment = release_comment("larkwheel-0.2.9.tar.gz", "0.2.9"),
+                    .refusal = QStringLiteral("The update signature is for version 0.2.9, not 0.3.0")},
+        InstallCase{.name = "a signature naming no version", .signed_comment = "timestamp:1\tfile:larkwheel-0.3.0.tar.gz",
+                    .refusal = QStringLiteral("The update signature does not name its file and version")},
+        InstallCase{.name = "signed as the offered version, holding another", .package_version = "0.2.9",
+                    .refusal = QStringLiteral("The update package holds version 0.2.9, not 0.3.0")}));
 
 struct FeedCase {
     const char* name;

@@ -1,43 +1,31 @@
 #include "updater_service.h"
 
+#include <QFutureWatcher>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "../app.h"
-#include "updater/capped_body.h"
 #include "updater/installer.h"
 
 namespace larkwheel::shell {
 namespace {
 
-#ifdef LARKWHEEL_TEST_SEAMS
-// Test builds only: process tests point the updater at a feed on loopback, trust that run's own
-// certificate authority and use that run's key.
-QString test_setting(const char* name, const QString& otherwise) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : otherwise;
-}
-#else
-QString test_setting(const char*, const QString& otherwise) { return otherwise; }
-#endif
-
-void trust_test_authority(QNetworkRequest& request) {
-    const QString ca_file = test_setting("LARKWHEEL_TEST_UPDATE_CA", {});
-    if (ca_file.isEmpty()) return;
-    auto ssl = request.sslConfiguration();
-    ssl.addCaCertificates(QSslCertificate::fromPath(ca_file));
-    request.setSslConfiguration(ssl);
-}
-
 /// GETs `url` over https only, following no redirect to anything else, and hands over a body of
 /// at most `max_bytes`.
-void fetch(QNetworkAccessManager& network, const QUrl& url, qint64 max_bytes, updater::BodyDone done) {
+void fetch_over_network(QNetworkAccessManager& network, const QString& extra_ca_file, const QUrl& url, qint64 max_bytes,
+                        updater::BodyDone done) {
     if (!updater::is_secure_url(url)) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    trust_test_authority(request);
+    if (!extra_ca_file.isEmpty()) {
+        auto ssl = request.sslConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromPath(extra_ca_file));
+        request.setSslConfiguration(ssl);
+    }
     auto* reply = network.get(request);
     updater::read_capped_body(reply, max_bytes, [reply, done = std::move(done)](std::optional<QByteArray> body, QString error) {
         if (body && !updater::is_secure_url(reply->url())) return done(std::nullopt, QStringLiteral("Updates are fetched over https only"));
@@ -45,62 +33,91 @@ void fetch(QNetworkAccessManager& network, const QUrl& url, qint64 max_bytes, up
     });
 }
 
+const QString kNotConfigured = QStringLiteral("Updates are not configured for this build");
+
 }  // namespace
 
-QNetworkAccessManager& UpdaterService::network() {
+bool updates_configured(const config::Context& context) { return updater::update_source(context.updater).has_value(); }
+
+void UpdaterService::fetch(const updater::UpdateSource& source, const QUrl& url, qint64 max_bytes, updater::BodyDone done) {
+    if (fetch_) return fetch_(url, max_bytes, std::move(done));
     if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
-    return *network_;
+    fetch_over_network(*network_, source.extra_ca_file, url, max_bytes, std::move(done));
 }
 
-bool UpdaterService::invoke(App& app, const QString& command, const Invocation&, const Reply& reply) {
+bool UpdaterService::invoke(App& app, const QString& command, const Invocation& call, const Reply& reply) {
     if (command == "check") {
         check(app, reply);
         return true;
     }
     if (command == "download_and_install") {
-        download_and_install(app, reply);
+        download_and_install(app, call.json().value(QLatin1String("version")).toString(), reply);
         return true;
     }
     return false;
 }
 
 void UpdaterService::check(App& app, const Reply& reply) {
-    const auto& endpoints = app.context().updater.endpoints;
-    if (endpoints.empty()) return reply(InvokeResult::failure(QStringLiteral("No update feed is configured")));
+    const auto source = updater::update_source(app.context().updater);
+    if (!source) return reply(InvokeResult::failure(kNotConfigured));
     const QString running = app.context().package.version;
-    fetch(network(), QUrl(test_setting("LARKWHEEL_TEST_UPDATE_FEED", endpoints.front())), updater::kMaxFeedBytes, [this, reply, running](std::optional<QByteArray> body, QString error) {
-        if (!body) return reply(InvokeResult::failure(error));
-        const auto answer = updater::read_feed(*body, running, updater::current_platform());
+    const quint64 ticket = ++checks_started_;
+    fetch(*source, source->feed, updater::kMaxFeedBytes, [this, reply, running, ticket](std::optional<QByteArray> body, QString error) {
+        // Only the newest check decides what is on offer; an older one that answers late still
+        // tells its caller what it found.
+        const bool newest = ticket == checks_started_;
+        const auto answer = body ? updater::read_feed(*body, running, updater::current_platform())
+                                 : updater::FeedAnswer{updater::FeedError{error}};
+        const auto* offer = std::get_if<updater::Offer>(&answer);
+        if (newest) offer_ = offer ? std::optional(*offer) : std::nullopt;
         if (const auto* failed = std::get_if<updater::FeedError>(&answer)) return reply(InvokeResult::failure(failed->message));
-        if (std::holds_alternative<updater::NoUpdate>(answer)) {
-            offer_.reset();
-            return reply(InvokeResult::success());
-        }
-        offer_ = std::get<updater::Offer>(answer);
-        reply(InvokeResult::success(QJsonObject{{"version", offer_->version},
-                                                {"notes", offer_->notes},
-                                                {"pub_date", offer_->pub_date},
+        if (!offer) return reply(InvokeResult::success());
+        reply(InvokeResult::success(QJsonObject{{"version", offer->version},
+                                                {"notes", offer->notes},
+                                                {"pub_date", offer->pub_date},
                                                 {"current_version", running}}));
     });
 }
 
-void UpdaterService::download_and_install(App& app, const Reply& reply) {
+void UpdaterService::download_and_install(App& app, const QString& version, const Reply& reply) {
+    if (version.isEmpty()) return reply(InvokeResult::failure(QStringLiteral("Name the version to install")));
     if (!offer_) return reply(InvokeResult::failure(QStringLiteral("No update has been offered; check first")));
+    // The page names what its announcement offered; a later check may have found something else.
+    if (offer_->version != version) {
+        return reply(InvokeResult::failure(QStringLiteral("Version %1 is no longer on offer; check again").arg(version)));
+    }
     if (installing_) return reply(InvokeResult::failure(QStringLiteral("An update is already being installed")));
-    const QByteArray public_key = test_setting("LARKWHEEL_TEST_UPDATE_PUBKEY", app.context().updater.public_key).toLatin1();
-    if (public_key.trimmed().isEmpty()) return reply(InvokeResult::failure(QStringLiteral("No update public key is configured")));
+    const auto source = updater::update_source(app.context().updater);
+    if (!source) return reply(InvokeResult::failure(kNotConfigured));
     installing_ = true;
     const updater::Offer offer = *offer_;
-    fetch(network(), offer.url, updater::kMaxPackageBytes, [this, reply, offer, public_key](std::optional<QByteArray> package, QString error) {
+    fetch(*source, offer.url, updater::kMaxPackageBytes,
+          [this, reply, offer, public_key = source->public_key](std::optional<QByteArray> package, QString error) {
+              if (!package) {
+                  installing_ = false;
+                  return reply(InvokeResult::failure(error));
+              }
+              install_off_the_ui_thread(std::move(*package), offer, public_key, reply);
+          });
+}
+
+void UpdaterService::install_off_the_ui_thread(QByteArray package, updater::Offer offer, QByteArray public_key,
+                                               const Reply& reply) {
+    using Outcome = std::optional<QString>;
+    // Hashing and unpacking a package of a hundred megabytes takes seconds; the answer comes back
+    // to this thread through the watcher's queued signal.
+    auto* watcher = new QFutureWatcher<Outcome>(&installs_);
+    QObject::connect(watcher, &QFutureWatcher<Outcome>::finished, watcher, [this, watcher, reply, version = offer.version] {
+        watcher->deleteLater();
         installing_ = false;
-        if (!package) return reply(InvokeResult::failure(error));
-        if (auto refused = updater::install_package(*package, offer.signature, public_key,
-                                                    updater::installed_application_folder())) {
-            return reply(InvokeResult::failure(*refused));
-        }
-        offer_.reset();
+        if (const Outcome refused = watcher->result()) return reply(InvokeResult::failure(*refused));
+        if (offer_ && offer_->version == version) offer_.reset();
         reply(InvokeResult::success());
     });
+    watcher->setFuture(QtConcurrent::run([package = std::move(package), offer = std::move(offer), public_key = std::move(public_key),
+                                          folder = updater::installed_application_folder()] {
+        return updater::install_package(package, offer, public_key, folder);
+    }));
 }
 
 }  // namespace larkwheel::shell

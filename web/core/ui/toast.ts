@@ -4,6 +4,8 @@ import { toast } from 'vue-sonner'
 export type ToastColor = 'primary' | 'success' | 'error' | 'warning' | 'neutral'
 
 export interface ToastOptions {
+  /** Showing a toast of the same id again replaces it instead of adding another. */
+  id?: string
   title: string
   description?: string
   color?: ToastColor
@@ -12,12 +14,16 @@ export interface ToastOptions {
   action?: { label: string; onClick: () => void }
 }
 
-export function showToast({ title, description, color = 'primary', sticky, action }: ToastOptions): void {
-  const options = { description, ...(sticky ? { duration: Infinity } : {}), ...(action ? { action } : {}) }
+export function showToast({ id, title, description, color = 'primary', sticky, action }: ToastOptions): void {
+  const options = { description, ...(id ? { id } : {}), ...(sticky ? { duration: Infinity } : {}), ...(action ? { action } : {}) }
   if (color === 'error') toast.error(title, options)
   else if (color === 'success') toast.success(title, options)
   else if (color === 'warning') toast.warning(title, options)
   else toast(title, options)
+}
+
+export function dismissToast(id: string): void {
+  toast.dismiss(id)
 }
 
 export function useToast() {

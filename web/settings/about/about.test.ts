@@ -2,13 +2,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createApp } from 'vue'
 import { installFakeShell, type FakeShell } from '@/core/testing/fake-shell'
-import { showToast, type ToastOptions } from '@/core/ui/toast'
+import { dismissToast, showToast, type ToastOptions } from '@/core/ui/toast'
 import AboutPage from '../AboutPage.vue'
 import { cmakeProjectVersion } from '../../build/build-identity'
 import { buildCommit } from './commit-link'
 import { CHECK_INTERVAL_MS, updaterPlugin, useUpdater } from './updater'
 
-vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
+vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn(), dismissToast: vi.fn() }))
 
 type Feed = { version: string } | null | Error
 let feed: Feed = null
@@ -16,6 +16,7 @@ const failInstall = { value: false }
 
 function shell(extra: Partial<Parameters<typeof installFakeShell>[0]> = {}): FakeShell {
   return installFakeShell({
+    capabilities: ['updates'],
     commands: {
       'plugin:updater|check': () => {
         if (feed instanceof Error) throw feed
@@ -33,10 +34,13 @@ function shell(extra: Partial<Parameters<typeof installFakeShell>[0]> = {}): Fak
 }
 
 const toastTitles = () => vi.mocked(showToast).mock.calls.map(([options]) => options.title)
+const toastOptions = (title: string) => vi.mocked(showToast).mock.calls.map(([options]) => options).filter((o) => o.title === title)
+const dismissed = () => vi.mocked(dismissToast).mock.calls.map(([id]) => id)
 const commandsRun = (fake: FakeShell) => fake.invocations.map((i) => i.command)
 
 beforeEach(() => {
   vi.mocked(showToast).mockClear()
+  vi.mocked(dismissToast).mockClear()
   vi.spyOn(console, 'error').mockImplementation(() => {})
   feed = null
   failInstall.value = false
@@ -84,6 +88,62 @@ describe('update checks', () => {
   })
 })
 
+describe('the offer on screen', () => {
+  it('"Update now" installs the version its toast names, and a newer offer replaces the older toast', async () => {
+    const fake = shell()
+    const { checkForUpdate } = useUpdater()
+    feed = { version: '9.9.8' }
+    await checkForUpdate({ silent: true })
+    feed = { version: '9.9.9' }
+    await checkForUpdate({ silent: true })
+    expect(dismissed()).toEqual(['update-available-9.9.8'])
+
+    toastOptions('Update available: v9.9.8')[0]!.action!.onClick()
+    await flushPromises()
+    const installs = fake.invocations.filter((i) => i.command === 'plugin:updater|download_and_install')
+    expect(installs.map((i) => i.args)).toEqual([{ version: '9.9.8' }])
+  })
+
+  it.each<[string, Feed]>([
+    ['fails', new Error('feed gone')],
+    ['finds nothing newer', null],
+  ])('a check that %s takes the announced toast away, and the offer is announced again when it returns', async (_, answer) => {
+    shell()
+    const { checkForUpdate } = useUpdater()
+    feed = { version: '1.1.0' }
+    await checkForUpdate({ silent: true })
+    feed = answer
+    await checkForUpdate({ silent: true })
+    expect(dismissed()).toEqual(['update-available-1.1.0'])
+    feed = { version: '1.1.0' }
+    await checkForUpdate({ silent: true })
+    expect(toastOptions('Update available: v1.1.0')).toHaveLength(2)
+  })
+
+  it('announces each version under one toast id, so a check by hand replaces rather than stacks it', async () => {
+    shell()
+    const { checkForUpdate } = useUpdater()
+    feed = { version: '1.1.0' }
+    await checkForUpdate()
+    await checkForUpdate()
+    expect(toastOptions('Update available: v1.1.0').map((o) => o.id)).toEqual(['update-available-1.1.0', 'update-available-1.1.0'])
+    expect(dismissed()).toEqual([])
+  })
+
+  it('an older check answering after a newer one changes nothing', async () => {
+    const answers: Array<(answer: Feed) => void> = []
+    shell({ commands: { 'plugin:updater|check': () => new Promise((ok) => answers.push(ok)) } })
+    const { checkForUpdate } = useUpdater()
+    const older = checkForUpdate({ silent: true })
+    const newer = checkForUpdate({ silent: true })
+    answers[1]!({ version: '9.9.9' })
+    await newer
+    answers[0]!({ version: '9.9.8' })
+    await older
+    expect(toastTitles()).toEqual(['Update available: v9.9.9'])
+  })
+})
+
 describe('installing', () => {
   it('runs one install at a time, and again after one failed', async () => {
     let finish: (fails: boolean) => void = () => {}
@@ -121,10 +181,12 @@ describe('automatic checks', () => {
   }
   const checks = (fake: FakeShell) => commandsRun(fake).filter((c) => c === 'plugin:updater|check').length
 
+  const startApp = () => createApp({ render: () => null }).use(updaterPlugin).mount(document.createElement('div'))
+
   it('checks at start, every six hours, and on coming back after six hours only', async () => {
     vi.useFakeTimers()
     const fake = shell()
-    createApp({}).use(updaterPlugin)
+    startApp()
     expect(checks(fake)).toBe(1)
     await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS)
     expect(checks(fake)).toBe(2)
@@ -140,8 +202,25 @@ describe('automatic checks', () => {
   it('the widget window never checks on its own', () => {
     window.history.replaceState(null, '', '/widget')
     const fake = shell({ label: 'widget' })
-    createApp({}).use(updaterPlugin)
+    startApp()
     window.history.replaceState(null, '', '/')
+    expect(checks(fake)).toBe(0)
+  })
+
+  it('the first check waits until the app is mounted, when its toasts can be seen', () => {
+    const fake = shell()
+    const app = createApp({ render: () => null }).use(updaterPlugin)
+    expect(checks(fake)).toBe(0)
+    app.mount(document.createElement('div'))
+    expect(checks(fake)).toBe(1)
+  })
+
+  it('a build without an update feed never checks', async () => {
+    vi.useFakeTimers()
+    const fake = shell({ capabilities: [] })
+    startApp()
+    await useUpdater().checkForUpdate()
+    await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS)
     expect(checks(fake)).toBe(0)
   })
 })
@@ -164,6 +243,14 @@ describe('About tab', () => {
     await flushPromises()
     expect(commandsRun(fake)).toContain('plugin:updater|check')
     expect(toastTitles()).toEqual(['You are on the latest version'])
+  })
+
+  it('in a shell built without an update feed says so and offers no check', async () => {
+    shell({ capabilities: [] })
+    const wrapper = mount(AboutPage)
+    await flushPromises()
+    expect(wrapper.get('[aria-label="Updates"]').text()).toContain('Updates are not configured for this build.')
+    expect(wrapper.find('[aria-label="Updates"] button').exists()).toBe(false)
   })
 
   it.each([

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <variant>
+
+#include "release_comment.h"
 #include "signature.h"
 
 namespace larkwheel::shell::updater {
@@ -23,12 +27,25 @@ std::optional<QString> unpack(const QByteArray& package, const QString& into) {
     return std::nullopt;
 }
 
+/// The version the marker file of an unpacked folder names; empty when it names none.
+QString folder_version(const QString& folder) {
+    QFile marker(folder + QLatin1Char('/') + QLatin1String(kInstallMarker));
+    if (!marker.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(marker.read(100)).trimmed();
+}
+
 }  // namespace
 
-std::optional<QString> install_package(const QByteArray& package, const QByteArray& signature_base64,
-                                       const QByteArray& public_key_base64, const QString& install_dir) {
-    // Nothing is written anywhere before the bytes verify.
-    if (auto refused = verify_signature(package, signature_base64, public_key_base64)) return refused;
+std::optional<QString> install_package(const QByteArray& package, const Offer& offer, const QByteArray& public_key_base64,
+                                       const QString& install_dir) {
+    // Nothing is written anywhere before the bytes verify, and verify as the offered release: a
+    // validly signed older package under a feed naming a newer version would be a downgrade.
+    const auto verification = verify_signature(package, offer.signature, public_key_base64);
+    if (const auto* refused = std::get_if<QString>(&verification)) return *refused;
+    if (auto refused = check_release_comment(std::get<Verified>(verification).trusted_comment, offer.url.fileName(),
+                                             offer.version)) {
+        return refused;
+    }
 
     const QFileInfo installed(install_dir);
     if (!installed.isDir()) return QStringLiteral("The installed application folder was not found");
@@ -43,6 +60,10 @@ std::optional<QString> install_package(const QByteArray& package, const QByteArr
     if (auto failed = unpack(package, staging.path())) return failed;
     if (!QFileInfo::exists(staging.filePath(QLatin1String(kInstallMarker)))) {
         return QStringLiteral("The update package is not a whole application folder");
+    }
+    if (const QString unpacked = folder_version(staging.path()); unpacked != offer.version) {
+        return QStringLiteral("The update package holds version %1, not %2")
+            .arg(unpacked.isEmpty() ? QStringLiteral("(none)") : unpacked, offer.version);
     }
 
     const QString current = installed.absoluteFilePath();

@@ -6,16 +6,21 @@
 
 #include <optional>
 
+#include "feed.h"
+
 namespace larkwheel::shell::updater {
 
-/// Verifies `package` (a gzip tar of the application folder's content) against the signature and
-/// key, unpacks it into a staging folder beside `install_dir` and swaps the two by renaming; the
-/// old folder goes only once the new one is in place. Nothing when done, else why nothing changed.
-std::optional<QString> install_package(const QByteArray& package, const QByteArray& signature_base64,
-                                       const QByteArray& public_key_base64, const QString& install_dir);
+/// Verifies `package` (a gzip tar of the application folder's content) against the offer's
+/// signature and the key, and that both the signature's comment and the package itself are the
+/// offered version; unpacks it into a staging folder beside `install_dir` and swaps the two by
+/// renaming; the old folder goes only once the new one is in place. Nothing when done, else why
+/// nothing changed. Blocking: hashing and unpacking a package takes seconds, so callers run it
+/// off the UI thread.
+std::optional<QString> install_package(const QByteArray& package, const Offer& offer, const QByteArray& public_key_base64,
+                                       const QString& install_dir);
 
-/// The file `cmake --install` puts into the application folder. A folder without it (a build
-/// tree, a shared prefix such as /usr/local) is never swapped out.
+/// The file `cmake --install` puts into the application folder, holding the folder's version. A
+/// folder without it (a build tree, a shared prefix such as /usr/local) is never swapped out.
 inline constexpr auto kInstallMarker = "larkwheel-install";
 
 /// The folder an update replaces: the one `cmake --install` made, holding bin/.

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 #include <sodium.h>
 
 namespace larkwheel::shell::updater {
@@ -80,8 +82,8 @@ bool verifies(const QByteArray& signature, const QByteArray& message, const QByt
 
 }  // namespace
 
-std::optional<QString> verify_signature(const QByteArray& package, const QByteArray& signature_base64,
-                                        const QByteArray& public_key_base64) {
+Verification verify_signature(const QByteArray& package, const QByteArray& signature_base64,
+                              const QByteArray& public_key_base64) {
     if (sodium_init() < 0) return QStringLiteral("The signature check could not start");
     if (public_key_base64.trimmed().isEmpty()) return QStringLiteral("No update public key is configured");
     const auto key = parse_public_key(public_key_base64);
@@ -99,7 +101,7 @@ std::optional<QString> verify_signature(const QByteArray& package, const QByteAr
     if (!verifies(signature->global_signature, signature->signature + signature->trusted_comment, key->key)) {
         return QStringLiteral("The update signature's comment does not match");
     }
-    return std::nullopt;
+    return Verified{signature->trusted_comment};
 }
 
 }  // namespace larkwheel::shell::updater

@@ -5,13 +5,21 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
+#include <variant>
 
 namespace larkwheel::shell::updater {
 
-/// Nothing when `package` verifies; else the reason, fit to show. Both the signature and the key
-/// are given as the base64 of their minisign files, as the feed and the build settings carry them.
-std::optional<QString> verify_signature(const QByteArray& package, const QByteArray& signature_base64,
-                                        const QByteArray& public_key_base64);
+/// A signature that verified, with the trusted comment it vouches for along with the bytes.
+struct Verified {
+    QByteArray trusted_comment;
+};
+
+/// Verified, or the reason not, fit to show.
+using Verification = std::variant<Verified, QString>;
+
+/// Checks `package` against its signature. Both the signature and the key are given as the base64
+/// of their minisign files, as the feed and the build settings carry them.
+Verification verify_signature(const QByteArray& package, const QByteArray& signature_base64,
+                              const QByteArray& public_key_base64);
 
 }  // namespace larkwheel::shell::updater

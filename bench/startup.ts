@@ -1,5 +1,5 @@
 // Measures, in one run, the shell's cold start to the main page's first contentful paint and the
-// resident memory of its whole process tree once idle, beside the same figures of a bare Qt
+// memory (PSS, and RSS for reference) of its whole process tree once idle, beside the same figures of a bare Qt
 // WebEngine program with two views on a custom scheme. Prints figures; asserts nothing.
 // Run under a display: xvfb-run -a npx tsx bench/startup.ts [runs]
 import { spawn } from 'node:child_process'
@@ -26,11 +26,17 @@ function children(pid: number): number[] {
   return out
 }
 
-function treeRssKiB(root: number): number {
+/** The process and all its descendants (the web engine's zygotes and renderers sit two levels down). */
+function tree(root: number): number[] {
+  return [root, ...children(root).flatMap(tree)]
+}
+
+/** Sum of a field of the kernel's per-process memory figures over the whole tree, in KiB. */
+function treeKiB(root: number, file: 'status' | 'smaps_rollup', field: 'VmRSS' | 'Pss'): number {
   let total = 0
-  for (const pid of [root, ...children(root).flatMap((c) => [c, ...children(c)])]) {
+  for (const pid of tree(root)) {
     try {
-      const match = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
+      const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(readFileSync(`/proc/${pid}/${file}`, 'utf8'))
       total += match ? Number(match[1]) : 0
     } catch {
       // gone
@@ -41,7 +47,10 @@ function treeRssKiB(root: number): number {
 
 interface Figures {
   paintMs: number
+  /** Proportional set size: shared pages counted once over the tree, unlike the resident size. */
+  pssKiB: number
   rssKiB: number
+  processes: number
 }
 
 /** One cold start of `binary`: first contentful paint of the page whose address starts with `prefix`. */
@@ -76,9 +85,11 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
       done()
     })`)) as number
     await new Promise((r) => setTimeout(r, 5000))
-    const rssKiB = treeRssKiB(child.pid!)
+    const pssKiB = treeKiB(child.pid!, 'smaps_rollup', 'Pss')
+    const rssKiB = treeKiB(child.pid!, 'status', 'VmRSS')
+    const processes = tree(child.pid!).length
     await browser.disconnect()
-    return { paintMs: paintedAt - begin, rssKiB }
+    return { paintMs: paintedAt - begin, pssKiB, rssKiB, processes }
   } finally {
     child.kill('SIGTERM')
     await exited
@@ -97,11 +108,17 @@ for (let i = 0; i < runs; i++) {
 }
 const row = (name: string, figures: Figures[]) => {
   const paint = median(figures.map((f) => f.paintMs))
+  const pss = median(figures.map((f) => f.pssKiB)) / 1024
   const rss = median(figures.map((f) => f.rssKiB)) / 1024
-  console.log(`${name.padEnd(22)} first paint median ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}), idle memory ${rss.toFixed(1)} MiB`)
-  return { paint, rss }
+  const processes = median(figures.map((f) => f.processes))
+  console.log(
+    `${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
+      ` PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
+  )
+  return { paint, pss }
 }
-console.log(`cold start to first contentful paint and idle resident memory of the process tree, ${runs} runs each:`)
+console.log(`cold start to first contentful paint, and idle memory of the whole process tree, medians of ${runs} runs:`)
 const b = row('bare Qt WebEngine', bare)
 const a = row('larkwheel', app)
-console.log(`larkwheel - bare: first paint +${(a.paint - b.paint).toFixed(0)} ms, memory x${(a.rss / b.rss).toFixed(2)}`)
+const sign = a.paint >= b.paint ? '+' : '-'
+console.log(`larkwheel - bare: first paint ${sign}${Math.abs(a.paint - b.paint).toFixed(0)} ms, PSS x${(a.pss / b.pss).toFixed(2)}`)

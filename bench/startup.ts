@@ -46,6 +46,8 @@ function treeKiB(root: number, file: 'status' | 'smaps_rollup', field: 'VmRSS' |
 }
 
 interface Figures {
+  /** When the main page's navigation began: what the program did before its page. */
+  pageStartMs: number
   paintMs: number
   /** Proportional set size: shared pages counted once over the tree, unlike the resident size. */
   pssKiB: number
@@ -76,20 +78,20 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
       return undefined
     })
     // Given as text: the bundler's helpers for named functions do not exist inside the page.
-    const paintedAt = (await page.evaluate(`new Promise((resolve) => {
+    const [pageStartedAt, paintedAt] = (await page.evaluate(`new Promise((resolve) => {
       const done = () => {
         const paint = performance.getEntriesByName('first-contentful-paint')[0]
-        if (paint) resolve(performance.timeOrigin + paint.startTime)
+        if (paint) resolve([performance.timeOrigin, performance.timeOrigin + paint.startTime])
         else setTimeout(done, 20)
       }
       done()
-    })`)) as number
+    })`)) as [number, number]
     await new Promise((r) => setTimeout(r, 5000))
     const pssKiB = treeKiB(child.pid!, 'smaps_rollup', 'Pss')
     const rssKiB = treeKiB(child.pid!, 'status', 'VmRSS')
     const processes = tree(child.pid!).length
     await browser.disconnect()
-    return { paintMs: paintedAt - begin, pssKiB, rssKiB, processes }
+    return { pageStartMs: pageStartedAt - begin, paintMs: paintedAt - begin, pssKiB, rssKiB, processes }
   } finally {
     child.kill('SIGTERM')
     await exited
@@ -111,9 +113,10 @@ const row = (name: string, figures: Figures[]) => {
   const pss = median(figures.map((f) => f.pssKiB)) / 1024
   const rss = median(figures.map((f) => f.rssKiB)) / 1024
   const processes = median(figures.map((f) => f.processes))
+  const pageStart = median(figures.map((f) => f.pageStartMs))
   console.log(
     `${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
-      ` PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
+      ` page started at ${pageStart.toFixed(0)} ms, PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
   )
   return { paint, pss }
 }

@@ -125,3 +125,9 @@ const b = row('bare Qt WebEngine', bare)
 const a = row('larkwheel', app)
 const sign = a.paint >= b.paint ? '+' : '-'
 console.log(`larkwheel - bare: first paint ${sign}${Math.abs(a.paint - b.paint).toFixed(0)} ms, PSS x${(a.pss / b.pss).toFixed(2)}`)
+// Each start beside the bare one just before it: steadier on a busy machine than the medians' difference.
+const paired = (of: (app: Figures, bare: Figures) => number) => median(app.map((f, i) => of(f, bare[i])))
+const gap = paired((x, y) => x.paintMs - y.paintMs)
+console.log(
+  `per pair, median: first paint ${gap >= 0 ? '+' : '-'}${Math.abs(gap).toFixed(0)} ms, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
+)

@@ -1,5 +1,5 @@
 // Measures, in one run, the shell's cold start to the main page's first contentful paint and the
-// resident memory of its whole process tree once idle, beside the same figures of a bare Qt
+// memory (PSS, and RSS for reference) of its whole process tree once idle, beside the same figures of a bare Qt
 // WebEngine program with two views on a custom scheme. Prints figures; asserts nothing.
 // Run under a display: xvfb-run -a npx tsx bench/startup.ts [runs]
 import { spawn } from 'node:child_process'
@@ -26,11 +26,17 @@ function children(pid: number): number[] {
   return out
 }
 
-function treeRssKiB(root: number): number {
+/** The process and all its descendants (the web engine's zygotes and renderers sit two levels down). */
+function tree(root: number): number[] {
+  return [root, ...children(root).flatMap(tree)]
+}
+
+/** Sum of a field of the kernel's per-process memory figures over the whole tree, in KiB. */
+function treeKiB(root: number, file: 'status' | 'smaps_rollup', field: 'VmRSS' | 'Pss'): number {
   let total = 0
-  for (const pid of [root, ...children(root).flatMap((c) => [c, ...children(c)])]) {
+  for (const pid of tree(root)) {
     try {
-      const match = /VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))
+      const match = new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(readFileSync(`/proc/${pid}/${file}`, 'utf8'))
       total += match ? Number(match[1]) : 0
     } catch {
       // gone
@@ -40,8 +46,13 @@ function treeRssKiB(root: number): number {
 }
 
 interface Figures {
+  /** When the main page's navigation began: what the program did before its page. */
+  pageStartMs: number
   paintMs: number
+  /** Proportional set size: shared pages counted once over the tree, unlike the resident size. */
+  pssKiB: number
   rssKiB: number
+  processes: number
 }
 
 /** One cold start of `binary`: first contentful paint of the page whose address starts with `prefix`. */
@@ -67,18 +78,20 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
       return undefined
     })
     // Given as text: the bundler's helpers for named functions do not exist inside the page.
-    const paintedAt = (await page.evaluate(`new Promise((resolve) => {
+    const [pageStartedAt, paintedAt] = (await page.evaluate(`new Promise((resolve) => {
       const done = () => {
         const paint = performance.getEntriesByName('first-contentful-paint')[0]
-        if (paint) resolve(performance.timeOrigin + paint.startTime)
+        if (paint) resolve([performance.timeOrigin, performance.timeOrigin + paint.startTime])
         else setTimeout(done, 20)
       }
       done()
-    })`)) as number
+    })`)) as [number, number]
     await new Promise((r) => setTimeout(r, 5000))
-    const rssKiB = treeRssKiB(child.pid!)
+    const pssKiB = treeKiB(child.pid!, 'smaps_rollup', 'Pss')
+    const rssKiB = treeKiB(child.pid!, 'status', 'VmRSS')
+    const processes = tree(child.pid!).length
     await browser.disconnect()
-    return { paintMs: paintedAt - begin, rssKiB }
+    return { pageStartMs: pageStartedAt - begin, paintMs: paintedAt - begin, pssKiB, rssKiB, processes }
   } finally {
     child.kill('SIGTERM')
     await exited
@@ -97,11 +110,24 @@ for (let i = 0; i < runs; i++) {
 }
 const row = (name: string, figures: Figures[]) => {
   const paint = median(figures.map((f) => f.paintMs))
+  const pss = median(figures.map((f) => f.pssKiB)) / 1024
   const rss = median(figures.map((f) => f.rssKiB)) / 1024
-  console.log(`${name.padEnd(22)} first paint median ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}), idle memory ${rss.toFixed(1)} MiB`)
-  return { paint, rss }
+  const processes = median(figures.map((f) => f.processes))
+  const pageStart = median(figures.map((f) => f.pageStartMs))
+  console.log(
+    `${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
+      ` page started at ${pageStart.toFixed(0)} ms, PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
+  )
+  return { paint, pss }
 }
-console.log(`cold start to first contentful paint and idle resident memory of the process tree, ${runs} runs each:`)
+console.log(`cold start to first contentful paint, and idle memory of the whole process tree, medians of ${runs} runs:`)
 const b = row('bare Qt WebEngine', bare)
 const a = row('larkwheel', app)
-console.log(`larkwheel - bare: first paint +${(a.paint - b.paint).toFixed(0)} ms, memory x${(a.rss / b.rss).toFixed(2)}`)
+const sign = a.paint >= b.paint ? '+' : '-'
+console.log(`larkwheel - bare: first paint ${sign}${Math.abs(a.paint - b.paint).toFixed(0)} ms, PSS x${(a.pss / b.pss).toFixed(2)}`)
+// Each start beside the bare one just before it: steadier on a busy machine than the medians' difference.
+const paired = (of: (app: Figures, bare: Figures) => number) => median(app.map((f, i) => of(f, bare[i])))
+const gap = paired((x, y) => x.paintMs - y.paintMs)
+console.log(
+  `per pair, median: first paint ${gap >= 0 ? '+' : '-'}${Math.abs(gap).toFixed(0)} ms, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
+)

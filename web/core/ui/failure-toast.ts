@@ -2,6 +2,6 @@
 import { errorMessage } from '../api'
 import { showToast } from './toast'
 
-export function showFailure(title: string, error: unknown): void {
-  showToast({ title, description: errorMessage(error), color: 'error' })
+export function showFailure(title: string, error: unknown, fallback?: string): void {
+  showToast({ title, description: errorMessage(error) ?? fallback, color: 'error' })
 }

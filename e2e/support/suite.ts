@@ -6,7 +6,8 @@ import { startService, type RunningService } from './service'
 
 export interface Suite {
   service(): RunningService
-  open(options?: Pick<OpenOptions, 'askConsent'>): Promise<AppPage>
+  /** `timezoneId` puts the browser in another zone than the service, where a test needs the two apart. */
+  open(options?: Pick<OpenOptions, 'askConsent' | 'timezoneId'>): Promise<AppPage>
   seed<T = SeedResult>(seed: unknown): Promise<T>
 }
 

@@ -66,7 +66,8 @@ function toMappingStep(name: string, text: string) {
 
 function measure(label: string, runs: number, work: () => void): void {
   const times = timeRuns(runs, work, 2)
-  console.log(`${label}: median ${times[Math.floor(runs / 2)]!.toFixed(1)} ms, worst ${times[runs - 1]!.toFixed(1)} ms`)
+  // The best run is the steadiest figure on a machine busy with other work.
+  console.log(`${label}: best ${times[0]!.toFixed(1)} ms, median ${times[Math.floor(runs / 2)]!.toFixed(1)} ms, worst ${times[runs - 1]!.toFixed(1)} ms`)
 }
 
 for (const [name, text] of [['generic.csv', genericFile()], ['tracker.csv', trackerFile()], ['export.json', jsonFile()]] as const) {

@@ -47,3 +47,21 @@ export const trackerTwoCsv = [
   'Support,,Call,,Ada,ada@example.test,meeting,No,26/11/2026,09:00:00 AM,26/11/2026,09:20:00 AM,00:20:00,0.33',
   'Support,,Lost row,,Ada,ada@example.test,,No,,,,,,',
 ].join('\n')
+
+/**
+ * A generic CSV of about `bytes` bytes (rows of about 110), one entry a minute from 2026-01-05 on,
+ * as a large export of the own app would look; answers the text and its number of rows.
+ */
+export function largeCsv(bytes: number): { text: string; rows: number } {
+  const lines = ['description,project,tags,billable,startTime,endTime']
+  let size = lines[0]!.length
+  const first = Date.UTC(2026, 0, 5, 8)
+  for (let i = 0; size < bytes; i++) {
+    const start = new Date(first + i * 60_000).toISOString()
+    const end = new Date(first + i * 60_000 + 45_000).toISOString()
+    const line = `Work item ${i} on the website,Project ${i % 20},tag-${i % 5}; tag-${i % 7},${i % 3 ? 'true' : 'false'},${start},${end}`
+    lines.push(line)
+    size += line.length + 1
+  }
+  return { text: lines.join('\n'), rows: lines.length - 1 }
+}

@@ -3,7 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
-import { ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
+import { largeCsv, ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
 import { password, rowDescriptions } from './timer-fixture.ts'
 
 const suite = browserSuite()
@@ -39,7 +39,17 @@ async function openImport(page: Page, email: string): Promise<void> {
   await page.getByRole('heading', { name: 'Import time entries' }).waitFor()
 }
 
-async function upload(page: Page, name: string, text: string): Promise<void> {
+/** A new user on the import page, with what their own workspace holds; `timezoneId` for the browser. */
+async function newImporter(prefix: string, seed: { projects?: string[] } = {}, timezoneId?: string) {
+  const email = uniqueEmail(prefix)
+  const seeded = await suite.seed<Seeded>({ users: [{ email, password, name: 'Importer' }], projects: (seed.projects ?? []).map((name) => ({ email, name })) })
+  const { token, workspaceId } = seeded.users[0]!
+  const { page } = await suite.open({ timezoneId })
+  await openImport(page, email)
+  return { page, stored: () => entriesOf(token, workspaceId), projects: () => api<Array<{ name: string }>>(token, workspaceId, '/api/projects') }
+}
+
+async function upload(page: Page, name: string, text: string | Buffer): Promise<void> {
   await page.getByTestId('import-file-input').setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text) })
   await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
 }
@@ -64,10 +74,10 @@ async function next(page: Page): Promise<void> {
 }
 
 /** From the mapping step: Review import, Import; answers the result rows as "label: value". */
-async function importFromMapping(page: Page, validCount: number): Promise<Record<string, string>> {
+async function importFromMapping(page: Page, validCount: number, timeout?: number): Promise<Record<string, string>> {
   await page.getByRole('button', { name: 'Review import' }).click()
   await page.getByRole('button', { name: `Import ${validCount} entries` }).click()
-  await page.getByText('Import complete').waitFor()
+  await page.getByText('Import complete').waitFor({ timeout })
   const rows = await page.getByTestId('import-result').locator('div').allInnerTexts()
   return Object.fromEntries(rows.map((row) => row.split('\n').map((part) => part.trim())) as Array<[string, string]>)
 }
@@ -187,5 +197,93 @@ describe('import of time entries', () => {
     await page.getByRole('heading', { name: 'Import failed' }).waitFor()
     await page.getByText('Entry 1: description is too long').waitFor()
     assert.deepEqual(await entriesOf(token, workspaceId), [])
+  })
+
+  it('stores a time without a zone as the moment it was in the browser’s zone, not the service’s', async () => {
+    const { page, stored } = await newImporter('zone', {}, 'America/New_York')
+    await upload(page, 'entries.csv', 'description,startTime,endTime\nMorning,2026-12-01T09:00,2026-12-01T10:30:15\nNoon,2026-07-01T12:00:00,')
+    await next(page)
+    await importFromMapping(page, 2)
+    // New York is 5 hours behind UTC in December and 4 in July.
+    assert.deepEqual((await stored()).map((e) => [e.description, e.startTime, e.endTime]).sort(), [
+      ['Morning', '2026-12-01T14:00:00.000Z', '2026-12-01T15:30:15.000Z'],
+      ['Noon', '2026-07-01T16:00:00.000Z', '2026-07-01T16:00:00.000Z'],
+    ])
+  })
+
+  it('takes the spellings of a project name that differ in case or blanks as one project', async () => {
+    const { page, stored, projects } = await newImporter('spellings', { projects: ['Design'] })
+    const rows = ['  Design  ', 'design', 'DESIGN', 'Acme', 'acme', ' ACME'].map((project, i) => ({
+      description: `Row ${i + 1}`,
+      project,
+      startTime: `2026-11-0${i + 1}T09:00:00Z`,
+      endTime: `2026-11-0${i + 1}T10:00:00Z`,
+    }))
+    await upload(page, 'entries.json', JSON.stringify(rows))
+    await next(page)
+    assert.deepEqual(await page.getByTestId('mapping-name').allInnerTexts(), ['Design', 'Acme'])
+    assert.match(await page.getByRole('combobox', { name: 'Project mappings: Design' }).innerText(), /^Design/)
+    const result = await importFromMapping(page, 6)
+    assert.equal(result['New projects'], 'Acme')
+
+    assert.deepEqual((await projects()).map((p) => p.name).sort(), ['Acme', 'Design'])
+    const byRow = summary(await stored()).map((e) => [e.description, e.project])
+    assert.deepEqual(byRow, [
+      ['Row 1', 'Design'],
+      ['Row 2', 'Design'],
+      ['Row 3', 'Design'],
+      ['Row 4', 'Acme'],
+      ['Row 5', 'Acme'],
+      ['Row 6', 'Acme'],
+    ])
+  })
+
+  it('refuses a row of the year 2150 in the preview, by its row number, and imports the others', async () => {
+    const { page, stored } = await newImporter('far-future')
+    await upload(page, 'entries.csv', 'description,startTime,endTime\nNow,2026-12-01T09:00:00Z,2026-12-01T10:00:00Z\nLater,2150-12-01T09:00:00Z,2150-12-01T10:00:00Z')
+    await next(page)
+    await page.getByText('Row 3: startTime must lie between 1970 and 2100').waitFor()
+    await importFromMapping(page, 1)
+    assert.deepEqual((await stored()).map((e) => e.description), ['Now'])
+  })
+
+  it('imports a 9 MB file in one request', async () => {
+    const { page } = await newImporter('large')
+    const { text, rows } = largeCsv(9 * 1024 * 1024)
+    await upload(page, 'large.csv', text)
+    await page.getByRole('button', { name: 'Next' }).click()
+    await page.getByRole('heading', { name: 'Entry preview' }).waitFor({ timeout: 60_000 })
+    const result = await importFromMapping(page, rows, 120_000)
+    assert.equal(result['Entries created'], String(rows))
+    assert.equal(result['New projects']?.split(', ').length, 20)
+  })
+
+  it('after a failed import goes back to the mappings, and a double click imports once', async () => {
+    const { page, stored } = await newImporter('retry')
+    await upload(page, 'entries.csv', 'description,startTime,endTime\nOne,2026-12-01T09:00:00Z,2026-12-01T10:00:00Z\nTwo,2026-12-02T09:00:00Z,2026-12-02T10:00:00Z')
+    await next(page)
+    await page.getByRole('button', { name: 'Review import' }).click()
+    await suite.service().control('fail', { status: 503, path: '/api/time-entries/import', message: 'Service unavailable' })
+    await page.getByRole('button', { name: 'Import 2 entries' }).click()
+    await page.getByRole('heading', { name: 'Import failed' }).waitFor()
+    await page.getByRole('button', { name: 'Back to mapping' }).click()
+    await page.getByRole('heading', { name: 'Entry preview' }).waitFor()
+
+    await page.getByRole('button', { name: 'Review import' }).click()
+    await suite.service().control('delay', { ms: 1500, path: '/api/time-entries/import' })
+    await page.getByRole('button', { name: 'Import 2 entries' }).dblclick()
+    await page.getByText('Importing entries...').waitFor()
+    await page.getByText('Import complete').waitFor()
+    assert.deepEqual((await stored()).map((e) => e.description).sort(), ['One', 'Two'])
+  })
+
+  it('refuses an image renamed .csv when it is chosen, marking no kind', async () => {
+    const { page } = await newImporter('image')
+    const png = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52])
+    await page.getByTestId('import-file-input').setInputFiles({ name: 'photo.csv', mimeType: 'text/csv', buffer: png })
+    await page.getByText('This file is not a CSV or JSON text file').waitFor()
+    assert.equal(await page.getByTestId('import-file-name').count(), 0)
+    assert.equal(await page.locator('[data-detected]').count(), 0)
+    assert.ok(await page.getByRole('button', { name: 'Next' }).isDisabled())
   })
 })

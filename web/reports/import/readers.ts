@@ -97,6 +97,7 @@ function rowEntry(
   start: ReadTime,
   end: ReadTime,
   messages: TimeMessages,
+  written?: { start: string; end: string },
 ): ImportEntry {
   const errors: string[] = []
   const problem = (text: string) => errors.push(`Row ${n}: ${text}`)
@@ -108,18 +109,27 @@ function rowEntry(
     if (typeof start === 'number' && end <= start) problem(messages.endNotAfter)
     else if (!inEntryRange(end)) problem(`${messages.endLabel} ${RANGE_TEXT}`)
   }
-  lengthProblems(fields.description, fields.projectName, fields.tagNames).forEach(problem)
+  for (const text of lengthProblems(fields.description, fields.projectName, fields.tagNames)) problem(text)
   return {
     description: fields.description,
     projectName: fields.projectName,
     tagNames: fields.tagNames,
     billable: fields.billable,
-    startTime: typeof start === 'number' ? new Date(start).toISOString() : '',
-    endTime: typeof end === 'number' ? new Date(end).toISOString() : null,
+    startTime: typeof start === 'number' ? instantText(start, written?.start) : '',
+    endTime: typeof end === 'number' ? instantText(end, written?.end) : null,
     links: fields.links ?? [],
     errors,
     valid: errors.length === 0,
   }
+}
+
+/**
+ * An instant as ISO UTC text: the written text itself when it already is that form (as the own export
+ * writes it), which spares a 100,000-row file 200,000 conversions.
+ */
+function instantText(time: number, written = ''): string {
+  const canonical = written.length === 24 && written.charCodeAt(10) === 84 && written.charCodeAt(19) === 46 && written.charCodeAt(23) === 90
+  return canonical ? written : new Date(time).toISOString()
 }
 
 /** A written start or end: undefined when empty, null when not an ISO 8601 date-time. */
@@ -144,7 +154,8 @@ function readGeneric(table: Table): ImportEntry[] {
       tagNames: splitNames(tags(row), ';'),
       billable: billableCell === '' || billableCell.toLowerCase() !== 'false',
     }
-    return rowEntry(index + 2, fields, writtenTime(start(row)), writtenTime(end(row)), ISO_MESSAGES)
+    const written = { start: start(row), end: end(row) }
+    return rowEntry(index + 2, fields, writtenTime(written.start), writtenTime(written.end), ISO_MESSAGES, written)
   })
 }
 
@@ -264,6 +275,7 @@ function readJson(source: string): ImportEntry[] {
       billable: record.billable !== false,
       links: readLinks(record.links),
     }
-    return rowEntry(index + 1, fields, writtenTime(text(record.startTime)), writtenTime(text(record.endTime)), ISO_MESSAGES)
+    const written = { start: text(record.startTime), end: text(record.endTime) }
+    return rowEntry(index + 1, fields, writtenTime(written.start), writtenTime(written.end), ISO_MESSAGES, written)
   })
 }

@@ -38,6 +38,8 @@ export interface TimeEntry {
   timeEntryTags: { tag: EntryTag }[]
   links?: TimeEntryLink[]
   workspaceId: Id
+  /** Whose entry it is: only its author may change it. */
+  userId?: Id
   /** Only in the answers of an update and of a stop. */
   pushResults?: PushResult[]
 }

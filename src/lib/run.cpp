@@ -47,8 +47,6 @@ void prepare_web_engine() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     flags += " --disable-background-timer-throttling --disable-renderer-backgrounding"
              " --disable-backgrounding-occluded-windows";
-    // Both windows show our one site: one renderer process serves them, not one each.
-    flags += " --process-per-site";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     shell::SchemeHandler::register_scheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

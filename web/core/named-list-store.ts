@@ -40,7 +40,8 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
         }
       },
       (answer) => {
-        if (!ticket.stillActive()) return
+        // The workspace changed under this load (a switch, or the choice repaired at start): load again for it.
+        if (!ticket.stillActive()) return void fetch()
         items.value = answer.items
         failed.value = answer.error !== null
         error.value = answer.error

@@ -79,6 +79,23 @@ describe('project list', () => {
     expect([projects.value.map((p) => p.name), workspaceId.value]).toEqual([['of B'], 'B'])
   })
 
+  it('loads again for the workspace chosen while a load for none was under way (the choice repaired at start)', async () => {
+    const first = deferred<ScriptedAnswer>()
+    const service = fakeService({
+      'GET /api/projects': (r) => (r.headers.get('x-workspace-id') === 'mine' ? { status: 200, body: [project('m', 'of mine')] } : first.promise),
+    })
+    const active = useActiveWorkspaceId()
+    active.value = null
+    const { projects, fetch, workspaceId } = useProjects()
+    const load = fetch()
+    active.value = 'mine'
+    first.resolve({ status: 200, body: [project('x', 'of no workspace')] })
+    await load
+    await new Promise((resolve) => setTimeout(resolve, 0))
+    expect([projects.value.map((p) => p.name), workspaceId.value]).toEqual([['of mine'], 'mine'])
+    expect(service.requests.map((r) => r.headers.get('x-workspace-id'))).toEqual([null, 'mine'])
+  })
+
   it('sends a change started in one workspace there, and leaves the list of the workspace switched to as it is', async () => {
     const answer = deferred<ScriptedAnswer>()
     const service = fakeService({

@@ -14,11 +14,6 @@ function workspacePath(id: string): string {
   return `/api/workspaces/${encodeURIComponent(id)}`
 }
 
-/** The window-wide lists that belong to the active workspace, loaded again for a new one. */
-function reloadWorkspaceData(): Promise<unknown> {
-  return Promise.all([useProjects().fetch(), useTags().fetch(), useIntegrations().fetch(), useFeatureFlags().fetchFlags()])
-}
-
 export function useWorkspaces() {
   const workspaces = useState<Workspace[]>('workspaces', () => [])
   const activeWorkspaceId = useActiveWorkspaceId()
@@ -38,10 +33,7 @@ export function useWorkspaces() {
         workspaces.value = list
         if (failed || list.some((w) => w.id === activeWorkspaceId.value)) return
         const personal = list.find((w) => w.personal)
-        if (!personal) return
-        // A repaired choice is a switch: lists loaded for no workspace or a stale one are dropped on arrival.
-        activeWorkspaceId.value = personal.id
-        void reloadWorkspaceData()
+        if (personal) activeWorkspaceId.value = personal.id
       },
       () => ({ list: [], failed: true }),
     )
@@ -51,7 +43,7 @@ export function useWorkspaces() {
   async function switchWorkspace(id: string): Promise<void> {
     if (id === activeWorkspaceId.value) return
     activeWorkspaceId.value = id
-    await reloadWorkspaceData()
+    await Promise.all([useProjects().fetch(), useTags().fetch(), useIntegrations().fetch(), useFeatureFlags().fetchFlags()])
   }
 
   async function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {

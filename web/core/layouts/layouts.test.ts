@@ -82,12 +82,11 @@ describe('running pill', () => {
 })
 
 describe('workspace switcher', () => {
-  it('loads the workspace list when it appears with none, then the lists of the workspace it chose', async () => {
+  it('loads the workspace list when it appears with none', async () => {
     const service = fakeService({ 'GET /api/workspaces': { status: 200, body: [{ id: 'w', name: 'mine', personal: true } as Workspace] } })
     const wrapper = mount(WorkspaceSwitcher, { global: { plugins: [router] } })
     await flushPromises()
-    expect(service.calls()).toEqual(['GET /api/workspaces', 'GET /api/projects', 'GET /api/tags', 'GET /api/integrations', 'GET /api/feature-flags'])
-    expect(service.requests.find((r) => r.path === '/api/projects')?.headers.get('x-workspace-id')).toBe('w')
+    expect(service.calls()).toEqual(['GET /api/workspaces'])
     expect(useActiveWorkspaceId().value).toBe('w')
     expect(wrapper.text()).toContain('mine')
   })

@@ -31,7 +31,8 @@ export function dateRange(valid: readonly ImportEntry[]): DateRange | null {
   let to = from
   for (const { startTime, endTime } of valid) {
     if (startTime < from) from = startTime
-    for (const time of [startTime, endTime ?? startTime]) if (time > to) to = time
+    if (startTime > to) to = startTime
+    if (endTime !== null && endTime > to) to = endTime
   }
   return { from, to }
 }
@@ -40,10 +41,12 @@ export function importFigures(entries: readonly ImportEntry[]): ImportFigures {
   const valid = entries.filter((entry) => entry.valid)
   let total = 0
   let billable = 0
+  let linkCount = 0
   for (const entry of valid) {
     const seconds = entrySeconds(entry)
     total += seconds
     if (entry.billable) billable += seconds
+    linkCount += entry.links.length
   }
   return {
     validCount: valid.length,
@@ -51,6 +54,6 @@ export function importFigures(entries: readonly ImportEntry[]): ImportFigures {
     totalSeconds: Math.round(total),
     billableSeconds: Math.round(billable),
     dateRange: dateRange(valid),
-    linkCount: valid.reduce((sum, entry) => sum + entry.links.length, 0),
+    linkCount,
   }
 }

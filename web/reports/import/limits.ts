@@ -15,10 +15,17 @@ export function inEntryRange(time: number): boolean {
 }
 
 /** The texts of an entry that are too long for the service, as row messages without the row number. */
-export function lengthProblems(description: string, projectName: string | null, tagNames: readonly string[]): string[] {
+export function lengthProblems(description: string, projectName: string | null, tagNames: readonly string[]): readonly string[] {
+  let longTag = false
+  for (const name of tagNames) if (name.length > MAX_TAG_NAME) longTag = true
+  const longProject = projectName !== null && projectName.length > MAX_PROJECT_NAME
+  // Nearly every row fits: one shared answer spares a 100,000-row file as many empty lists.
+  if (description.length <= MAX_DESCRIPTION && !longProject && !longTag) return NO_PROBLEMS
   const problems: string[] = []
   if (description.length > MAX_DESCRIPTION) problems.push(`Description is longer than ${MAX_DESCRIPTION} characters`)
-  if (projectName !== null && projectName.length > MAX_PROJECT_NAME) problems.push(`Project name is longer than ${MAX_PROJECT_NAME} characters`)
-  if (tagNames.some((name) => name.length > MAX_TAG_NAME)) problems.push(`Tag name is longer than ${MAX_TAG_NAME} characters`)
+  if (longProject) problems.push(`Project name is longer than ${MAX_PROJECT_NAME} characters`)
+  if (longTag) problems.push(`Tag name is longer than ${MAX_TAG_NAME} characters`)
   return problems
 }
+
+const NO_PROBLEMS: readonly string[] = Object.freeze([])

@@ -86,6 +86,17 @@ const ISO_MESSAGES: TimeMessages = {
 /** A start or end as read: an instant (ms), null when unreadable, undefined when missing. */
 type ReadTime = number | null | undefined
 
+/** The errors and links of every entry that has none: shared, as entries are not changed once read. */
+const NONE: readonly never[] = Object.freeze([])
+
+/** The row's messages with one more, named with the row number; the list is made at the first. */
+function withProblem(errors: string[] | null, n: number, text: string): string[] {
+  const message = `Row ${n}: ${text}`
+  if (!errors) return [message]
+  errors.push(message)
+  return errors
+}
+
 /**
  * An entry of one row with every problem the service would refuse it for, each named with the row
  * number. Readable times are written as ISO UTC instants, so that a time without a zone is sent as the
@@ -93,23 +104,22 @@ type ReadTime = number | null | undefined
  */
 function rowEntry(
   n: number,
-  fields: Pick<ImportEntry, 'description' | 'projectName' | 'tagNames' | 'billable'> & { links?: ImportLink[] },
+  fields: Pick<ImportEntry, 'description' | 'projectName' | 'tagNames' | 'billable'> & { links?: readonly ImportLink[] },
   start: ReadTime,
   end: ReadTime,
   messages: TimeMessages,
   written?: { start: string; end: string },
 ): ImportEntry {
-  const errors: string[] = []
-  const problem = (text: string) => errors.push(`Row ${n}: ${text}`)
-  if (start === undefined) problem(messages.missingStart)
-  else if (start === null) problem(messages.invalidStart)
-  else if (!inEntryRange(start)) problem(`${messages.startLabel} ${RANGE_TEXT}`)
-  if (end === null) problem(messages.invalidEnd)
+  let errors: string[] | null = null
+  if (start === undefined) errors = withProblem(errors, n, messages.missingStart)
+  else if (start === null) errors = withProblem(errors, n, messages.invalidStart)
+  else if (!inEntryRange(start)) errors = withProblem(errors, n, `${messages.startLabel} ${RANGE_TEXT}`)
+  if (end === null) errors = withProblem(errors, n, messages.invalidEnd)
   else if (end !== undefined) {
-    if (typeof start === 'number' && end <= start) problem(messages.endNotAfter)
-    else if (!inEntryRange(end)) problem(`${messages.endLabel} ${RANGE_TEXT}`)
+    if (typeof start === 'number' && end <= start) errors = withProblem(errors, n, messages.endNotAfter)
+    else if (!inEntryRange(end)) errors = withProblem(errors, n, `${messages.endLabel} ${RANGE_TEXT}`)
   }
-  for (const text of lengthProblems(fields.description, fields.projectName, fields.tagNames)) problem(text)
+  for (const text of lengthProblems(fields.description, fields.projectName, fields.tagNames)) errors = withProblem(errors, n, text)
   return {
     description: fields.description,
     projectName: fields.projectName,
@@ -117,9 +127,9 @@ function rowEntry(
     billable: fields.billable,
     startTime: typeof start === 'number' ? instantText(start, written?.start) : '',
     endTime: typeof end === 'number' ? instantText(end, written?.end) : null,
-    links: fields.links ?? [],
-    errors,
-    valid: errors.length === 0,
+    links: fields.links && fields.links.length > 0 ? fields.links : NONE,
+    errors: errors ?? NONE,
+    valid: errors === null,
   }
 }
 

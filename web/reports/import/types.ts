@@ -21,8 +21,8 @@ export interface ImportEntry {
   /** Empty when the row had none or it could not be read. */
   startTime: string
   endTime: string | null
-  links: ImportLink[]
-  errors: string[]
+  links: readonly ImportLink[]
+  errors: readonly string[]
   valid: boolean
 }
 

@@ -3,44 +3,16 @@
 // whose app is the shell of the test build; the dev service and the web build are the real ones.
 import assert from 'node:assert/strict'
 import { spawn, type ChildProcess } from 'node:child_process'
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, readlinkSync, rmSync, symlinkSync, writeFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
+import { mkdirSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import puppeteer, { type Browser, type Page } from 'puppeteer-core'
-import { freePort, makeHome, repoRoot, shellBinary, waitFor, windowPage } from './harness.ts'
-
-function script(path: string, text: string): void {
-  writeFileSync(path, text)
-  chmodSync(path, 0o755)
-}
+import { freePort, makeHome, shellBinary, waitFor, windowPage } from './harness.ts'
+import { processesIn, runScriptCopy } from './run-script-copy.ts'
 
 /** A copy of the project in which ./run.sh starts the real dev service and the real shell. */
-function projectCopy(): string {
-  const dir = mkdtempSync(join(tmpdir(), 'larkwheel-run-pdf-'))
-  cpSync(join(repoRoot, 'run.sh'), join(dir, 'run.sh'))
-  mkdirSync(join(dir, 'scripts'))
-  script(join(dir, 'scripts/install-deps.sh'), '#!/bin/sh\nexit 0\n')
-  script(join(dir, 'scripts/build.sh'), '#!/bin/sh\nexit 0\n')
-  for (const folder of ['dev-service', 'node_modules', 'web']) symlinkSync(join(repoRoot, folder), join(dir, folder))
-  mkdirSync(join(dir, 'build/app'), { recursive: true })
-  symlinkSync(shellBinary, join(dir, 'build/app/larkwheel'))
-  return dir
-}
-
-/** Processes working in the given folder: what ./run.sh started there. */
-function processesIn(dir: string): number[] {
-  return readdirSync('/proc')
-    .filter((name) => /^\d+$/.test(name))
-    .filter((pid) => {
-      try {
-        return readlinkSync(`/proc/${pid}/cwd`) === dir
-      } catch {
-        return false
-      }
-    })
-    .map(Number)
-}
+const projectCopy = () =>
+  runScriptCopy('larkwheel-run-pdf-', ['dev-service', 'node_modules', 'web'], (appPath) => symlinkSync(shellBinary, appPath))
 
 const hasText = (page: Page, text: string) => page.evaluate((wanted) => document.body.innerText.includes(wanted), text)
 

@@ -3,44 +3,15 @@
 // stand-in process; the dev service is the real one.
 import assert from 'node:assert/strict'
 import { spawn, type ChildProcess } from 'node:child_process'
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, symlinkSync, writeFileSync } from 'node:fs'
-import { tmpdir } from 'node:os'
+import { rmSync } from 'node:fs'
 import { join } from 'node:path'
 import { describe, it } from 'node:test'
-import { repoRoot, waitFor } from './harness.ts'
-
-function script(path: string, text: string): void {
-  writeFileSync(path, text)
-  chmodSync(path, 0o755)
-}
+import { waitFor } from './harness.ts'
+import { processesIn, runScriptCopy, script } from './run-script-copy.ts'
 
 /** A copy of the project in which ./run.sh starts the real dev service and a stand-in app. */
-function projectCopy(): string {
-  const dir = mkdtempSync(join(tmpdir(), 'larkwheel-run-'))
-  cpSync(join(repoRoot, 'run.sh'), join(dir, 'run.sh'))
-  mkdirSync(join(dir, 'scripts'))
-  script(join(dir, 'scripts/install-deps.sh'), '#!/bin/sh\nexit 0\n')
-  script(join(dir, 'scripts/build.sh'), '#!/bin/sh\nexit 0\n')
-  symlinkSync(join(repoRoot, 'dev-service'), join(dir, 'dev-service'))
-  symlinkSync(join(repoRoot, 'node_modules'), join(dir, 'node_modules'))
-  mkdirSync(join(dir, 'build/app'), { recursive: true })
-  script(join(dir, 'build/app/larkwheel'), '#!/bin/sh\necho "app pid $$"\nexec sleep 600\n')
-  return dir
-}
-
-/** Processes working in the given folder: what ./run.sh started there. */
-function processesIn(dir: string): number[] {
-  return readdirSync('/proc')
-    .filter((name) => /^\d+$/.test(name))
-    .filter((pid) => {
-      try {
-        return readlinkSync(`/proc/${pid}/cwd`) === dir
-      } catch {
-        return false
-      }
-    })
-    .map(Number)
-}
+const projectCopy = () =>
+  runScriptCopy('larkwheel-run-', ['dev-service', 'node_modules'], (appPath) => script(appPath, '#!/bin/sh\necho "app pid $$"\nexec sleep 600\n'))
 
 describe('./run.sh', () => {
   const endings: Array<[string, (run: ChildProcess, appPid: number) => void]> = [

@@ -1,9 +1,9 @@
 // The detailed report of a user's entries in a range: totals, earnings per currency, and the
-// per-project, per-tag and per-day lists. Days are the user's days (see zone-days).
+// per-project, per-tag and per-day lists. Days are the user's days (see zoned-days).
 import { durationOf } from './entries.js'
 import { addEarning, entryEarning } from './rates.js'
 import type { Store, TimeEntry } from './store.js'
-import type { DayKeyOf } from './zone-days.js'
+import type { DayKeyOf } from './zoned-days.js'
 
 export interface Earning {
   total: number

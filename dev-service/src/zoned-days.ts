@@ -1,5 +1,7 @@
 // Days of a named IANA time zone, for figures bucketed in the user's days rather than the process's:
 // the calendar day an instant falls on there, and the instant that day (or a later one) begins.
+import { toDateKey } from './days.js'
+import { badRequest } from './http.js'
 
 export interface ZonedDate {
   year: number
@@ -71,4 +73,25 @@ export function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number
 export function dateKeyOf(date: ZonedDate): string {
   const pad = (n: number) => String(n).padStart(2, '0')
   return `${date.year}-${pad(date.month)}-${pad(date.day)}`
+}
+
+export type DayKeyOf = (instant: number) => string
+
+/** The `timeZone` a request names, checked; undefined when it names none. */
+export function requestTimeZone(value: unknown): string | undefined {
+  if (value === undefined || value === null || value === '') return undefined
+  if (typeof value === 'string' && isTimeZone(value)) return value
+  throw badRequest('timeZone must be an IANA time zone such as Europe/Prague')
+}
+
+/** The local day (YYYY-MM-DD) of an instant in the zone, or in the process zone without one. */
+export function dayKeyIn(timeZone: string | undefined): DayKeyOf {
+  if (timeZone === undefined) return (instant) => toDateKey(new Date(instant))
+  return (instant) => dateKeyOf(zonedDate(instant, timeZone))
+}
+
+/** Calendar days from the day of `from` to the day of `to` (both included, at least 1). */
+export function calendarDaysIn(dayKeyOf: DayKeyOf, from: number, to: number): number {
+  const utc = (key: string) => Date.UTC(Number(key.slice(0, 4)), Number(key.slice(5, 7)) - 1, Number(key.slice(8, 10)))
+  return Math.max(1, Math.round((utc(dayKeyOf(to)) - utc(dayKeyOf(from))) / 86_400_000) + 1)
 }

@@ -8,7 +8,7 @@ import type { PdfGrant } from '../pdf-tokens.js'
 import { reportFigures, reportSeconds } from '../report.js'
 import { authenticate } from '../session.js'
 import type { Store, TimeEntry, User } from '../store.js'
-import { calendarDaysIn, dayKeyIn, requestTimeZone } from '../zone-days.js'
+import { calendarDaysIn, dayKeyIn, requestTimeZone } from '../zoned-days.js'
 import { memberOf, range } from './timeEntries.js'
 
 const MAX_PDF_ENTRIES = 10_000

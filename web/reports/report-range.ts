@@ -9,11 +9,6 @@ export function reportBounds(dateFrom: string, dateTo: string): { from: string; 
   return { from: localMidnight(dateFrom).toISOString(), to: end.toISOString() }
 }
 
-/** The user's IANA time zone: requests that count or bound days carry it, and the service counts days in it. */
-export function userTimeZone(): string {
-  return Intl.DateTimeFormat().resolvedOptions().timeZone
-}
-
 /** Whether the range ends before it starts (local days compare as text). */
 export function rangeRefused(dateFrom: string, dateTo: string): boolean {
   return dateTo < dateFrom

@@ -8,7 +8,8 @@ import { beginRequest, instanceKind } from '../core/latest-request'
 import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../timer/types'
 import { normalizeReport } from './effective-report'
-import { rangeRefused, reportBounds, userTimeZone } from './report-range'
+import { userTimeZone } from '../core/user-time-zone'
+import { rangeRefused, reportBounds } from './report-range'
 import type { DetailedReport } from './types'
 
 export interface ReportQuery {

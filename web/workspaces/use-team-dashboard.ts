@@ -1,5 +1,6 @@
 // The team overview's figures for the active team workspace, in the user's days (the browser's time
 // zone goes with the request). A switch drops them at once; a failure shows why, never older figures.
+import { userTimeZone } from '@/core/user-time-zone'
 import { computed } from 'vue'
 import { apiFetch } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
@@ -17,7 +18,6 @@ const empty = (): TeamDashboard => ({
   projectBreakdown: [],
 })
 
-export const userTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
 
 export function useTeamDashboard() {
   const { activeWorkspace } = useWorkspaces()

@@ -1,4 +1,4 @@
-// Measures, in one run, the shell's cold start to the main page's first contentful paint and the
+// Measures, in one run, the shell's cold start to the main page's first and largest contentful paint and the
 // memory (PSS, and RSS for reference) of its whole process tree once idle, beside the same figures of a bare Qt
 // WebEngine program with two views on a custom scheme. Prints figures; asserts nothing.
 // Run under a display: xvfb-run -a npx tsx bench/startup.ts [runs]
@@ -49,6 +49,8 @@ interface Figures {
   /** When the main page's navigation began: what the program did before its page. */
   pageStartMs: number
   paintMs: number
+  /** The page's largest contentful paint: its main content, where the first paint may be a splash. */
+  largestPaintMs: number
   /** Proportional set size: shared pages counted once over the tree, unlike the resident size. */
   pssKiB: number
   rssKiB: number
@@ -87,11 +89,17 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
       done()
     })`)) as [number, number]
     await new Promise((r) => setTimeout(r, 5000))
+    const largestPaintAt = (await page.evaluate(`new Promise((resolve) => {
+      new PerformanceObserver((list) => {
+        const entries = list.getEntries()
+        resolve(performance.timeOrigin + entries[entries.length - 1].startTime)
+      }).observe({ type: 'largest-contentful-paint', buffered: true })
+    })`)) as number
     const pssKiB = treeKiB(child.pid!, 'smaps_rollup', 'Pss')
     const rssKiB = treeKiB(child.pid!, 'status', 'VmRSS')
     const processes = tree(child.pid!).length
     await browser.disconnect()
-    return { pageStartMs: pageStartedAt - begin, paintMs: paintedAt - begin, pssKiB, rssKiB, processes }
+    return { pageStartMs: pageStartedAt - begin, paintMs: paintedAt - begin, largestPaintMs: largestPaintAt - begin, pssKiB, rssKiB, processes }
   } finally {
     child.kill('SIGTERM')
     await exited
@@ -108,26 +116,30 @@ for (let i = 0; i < runs; i++) {
   bare.push(await measure(bareBinary, 'bare:', async (p) => p.url().endsWith('/main')))
   app.push(await measure(shellBinary, 'larkwheel:', (p) => p.evaluate(() => window.__LARKWHEEL__?.label === 'main')))
 }
+const signed = (ms: number) => `${ms >= 0 ? '+' : '-'}${Math.abs(ms).toFixed(0)} ms`
 const row = (name: string, figures: Figures[]) => {
   const paint = median(figures.map((f) => f.paintMs))
+  const largestPaint = median(figures.map((f) => f.largestPaintMs))
   const pss = median(figures.map((f) => f.pssKiB)) / 1024
   const rss = median(figures.map((f) => f.rssKiB)) / 1024
   const processes = median(figures.map((f) => f.processes))
   const pageStart = median(figures.map((f) => f.pageStartMs))
   console.log(
     `${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
+      ` largest paint ${largestPaint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.largestPaintMs.toFixed(0)).join(', ')}),` +
       ` page started at ${pageStart.toFixed(0)} ms, PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
   )
-  return { paint, pss }
+  return { paint, largestPaint, pss }
 }
-console.log(`cold start to first contentful paint, and idle memory of the whole process tree, medians of ${runs} runs:`)
+console.log(`cold start to first and largest contentful paint, and idle memory of the whole process tree, medians of ${runs} runs:`)
 const b = row('bare Qt WebEngine', bare)
 const a = row('larkwheel', app)
-const sign = a.paint >= b.paint ? '+' : '-'
-console.log(`larkwheel - bare: first paint ${sign}${Math.abs(a.paint - b.paint).toFixed(0)} ms, PSS x${(a.pss / b.pss).toFixed(2)}`)
+console.log(
+  `larkwheel - bare: first paint ${signed(a.paint - b.paint)}, largest paint ${signed(a.largestPaint - b.largestPaint)}, PSS x${(a.pss / b.pss).toFixed(2)}`,
+)
 // Each start beside the bare one just before it: steadier on a busy machine than the medians' difference.
 const paired = (of: (app: Figures, bare: Figures) => number) => median(app.map((f, i) => of(f, bare[i])))
-const gap = paired((x, y) => x.paintMs - y.paintMs)
 console.log(
-  `per pair, median: first paint ${gap >= 0 ? '+' : '-'}${Math.abs(gap).toFixed(0)} ms, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
+  `per pair, median: first paint ${signed(paired((x, y) => x.paintMs - y.paintMs))},` +
+    ` largest paint ${signed(paired((x, y) => x.largestPaintMs - y.largestPaintMs))}, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
 )

@@ -10,6 +10,10 @@
   var nextListener = 1
   var bridge = null
   var queue = []
+  // Every page asks for the sign-in token first. Asked at once, while the page's own code still
+  // loads, the answer is there when the page gets to it; it serves the page's reads until the page
+  // sends anything else (a sign-in or sign-out among them), after which each read asks afresh.
+  var firstToken = null
 
   function send(call) {
     if (bridge) call(bridge)
@@ -23,6 +27,12 @@
   }
 
   function invoke(command, args) {
+    if (command === 'get_auth_token' && firstToken) return firstToken
+    firstToken = null
+    return ask(command, args)
+  }
+
+  function ask(command, args) {
     return new Promise(function (resolve, reject) {
       var id = nextId++
       pending.set(id, { resolve: resolve, reject: reject })
@@ -95,5 +105,6 @@
     configurable: false,
     writable: false,
   })
+  firstToken = ask('get_auth_token')
   connect()
 })

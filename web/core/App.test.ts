@@ -11,6 +11,9 @@ async function mountApp() {
   await router.push('/reports/pdf')
   const wrapper = mount(App, { global: { plugins: [router] } })
   await flushPromises()
+  // What is not part of the first page mounts once that page is drawn.
+  await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)))
+  await flushPromises()
   return wrapper
 }
 

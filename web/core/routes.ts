@@ -1,6 +1,8 @@
 // The route table. Names carry the "___en" suffix of the app's one locale; `meta.layout` picks the
 // frame (default when absent, `false` for none).
 import { RouterView, type RouteRecordRaw } from 'vue-router'
+// The sign-in page is the first page of every signed-out start: it comes with the app's own code.
+import LoginPage from '../auth/LoginPage.vue'
 
 export type LayoutName = 'default' | 'blank' | 'widget' | false
 
@@ -14,7 +16,7 @@ const blank = { layout: 'blank' } as const
 
 export const routes: RouteRecordRaw[] = [
   { path: '/', name: 'index___en', component: () => import('../timer/HomePage.vue') },
-  { path: '/login', name: 'login___en', meta: blank, component: () => import('../auth/LoginPage.vue') },
+  { path: '/login', name: 'login___en', meta: blank, component: LoginPage },
   { path: '/register', name: 'register___en', meta: blank, component: () => import('../auth/RegisterPage.vue') },
   { path: '/forgot-password', name: 'forgot-password___en', meta: blank, component: () => import('../auth/ForgotPasswordPage.vue') },
   { path: '/reset-password', name: 'reset-password___en', meta: blank, component: () => import('../auth/ResetPasswordPage.vue') },

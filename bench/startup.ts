@@ -57,9 +57,10 @@ interface Figures {
   processes: number
 }
 
-/** One cold start of `binary`: first contentful paint of the page whose address starts with `prefix`. */
-async function measure(binary: string, prefix: string, isMain: (page: Page) => Promise<boolean>): Promise<Figures> {
-  const home = makeHome()
+type Home = ReturnType<typeof makeHome>
+
+/** One cold start of `binary` in `home`: first contentful paint of the page whose address starts with `prefix`. */
+async function measure(binary: string, home: Home, prefix: string, isMain: (page: Page) => Promise<boolean>): Promise<Figures> {
   const debugPort = await freePort()
   const begin = Date.now()
   const child = spawn(binary, [], {
@@ -103,19 +104,35 @@ async function measure(binary: string, prefix: string, isMain: (page: Page) => P
   } finally {
     child.kill('SIGTERM')
     await exited
-    home.remove()
+  }
+}
+
+interface Program {
+  binary: string
+  prefix: string
+  isMain: (page: Page) => Promise<boolean>
+  /** The first start in a new home, which makes the web profile (storage, cookies, cache) on disk. */
+  first: Figures[]
+  /** A later start: the home of the first, as every start after the first finds it. */
+  later: Figures[]
+}
+const program = (binary: string, prefix: string, isMain: Program['isMain']): Program => ({ binary, prefix, isMain, first: [], later: [] })
+const bare = program(bareBinary, 'bare:', async (p) => p.url().endsWith('/main'))
+const app = program(shellBinary, 'larkwheel:', (p) => p.evaluate(() => window.__LARKWHEEL__?.label === 'main'))
+for (let i = 0; i < runs; i++) {
+  // Alternated, so that both meet the same state of the machine.
+  for (const { binary, prefix, isMain, first, later } of [bare, app]) {
+    const home = makeHome()
+    try {
+      first.push(await measure(binary, home, prefix, isMain))
+      later.push(await measure(binary, home, prefix, isMain))
+    } finally {
+      home.remove()
+    }
   }
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
-
-const app: Figures[] = []
-const bare: Figures[] = []
-for (let i = 0; i < runs; i++) {
-  // Alternated, so that both meet the same state of the machine.
-  bare.push(await measure(bareBinary, 'bare:', async (p) => p.url().endsWith('/main')))
-  app.push(await measure(shellBinary, 'larkwheel:', (p) => p.evaluate(() => window.__LARKWHEEL__?.label === 'main')))
-}
 const signed = (ms: number) => `${ms >= 0 ? '+' : '-'}${Math.abs(ms).toFixed(0)} ms`
 const row = (name: string, figures: Figures[]) => {
   const paint = median(figures.map((f) => f.paintMs))
@@ -125,21 +142,26 @@ const row = (name: string, figures: Figures[]) => {
   const processes = median(figures.map((f) => f.processes))
   const pageStart = median(figures.map((f) => f.pageStartMs))
   console.log(
-    `${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
+    `  ${name.padEnd(18)} first paint ${paint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.paintMs.toFixed(0)).join(', ')}),` +
       ` largest paint ${largestPaint.toFixed(0).padStart(5)} ms (${figures.map((f) => f.largestPaintMs.toFixed(0)).join(', ')}),` +
       ` page started at ${pageStart.toFixed(0)} ms, PSS ${pss.toFixed(1)} MiB (${figures.map((f) => (f.pssKiB / 1024).toFixed(0)).join(', ')}), RSS ${rss.toFixed(1)} MiB, ${processes} processes`,
   )
   return { paint, largestPaint, pss }
 }
-console.log(`cold start to first and largest contentful paint, and idle memory of the whole process tree, medians of ${runs} runs:`)
-const b = row('bare Qt WebEngine', bare)
-const a = row('larkwheel', app)
-console.log(
-  `larkwheel - bare: first paint ${signed(a.paint - b.paint)}, largest paint ${signed(a.largestPaint - b.largestPaint)}, PSS x${(a.pss / b.pss).toFixed(2)}`,
-)
-// Each start beside the bare one just before it: steadier on a busy machine than the medians' difference.
-const paired = (of: (app: Figures, bare: Figures) => number) => median(app.map((f, i) => of(f, bare[i])))
-console.log(
-  `per pair, median: first paint ${signed(paired((x, y) => x.paintMs - y.paintMs))},` +
-    ` largest paint ${signed(paired((x, y) => x.largestPaintMs - y.largestPaintMs))}, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
-)
+const report = (title: string, bareFigures: Figures[], appFigures: Figures[]) => {
+  console.log(`${title}, medians of ${runs} runs:`)
+  const b = row('bare Qt WebEngine', bareFigures)
+  const a = row('larkwheel', appFigures)
+  console.log(
+    `  larkwheel - bare: first paint ${signed(a.paint - b.paint)}, largest paint ${signed(a.largestPaint - b.largestPaint)}, PSS x${(a.pss / b.pss).toFixed(2)}`,
+  )
+  // Each start beside the bare one just before it: steadier on a busy machine than the medians' difference.
+  const paired = (of: (x: Figures, y: Figures) => number) => median(appFigures.map((f, i) => of(f, bareFigures[i])))
+  console.log(
+    `  per pair, median: first paint ${signed(paired((x, y) => x.paintMs - y.paintMs))},` +
+      ` largest paint ${signed(paired((x, y) => x.largestPaintMs - y.largestPaintMs))}, PSS x${paired((x, y) => x.pssKiB / y.pssKiB).toFixed(2)}`,
+  )
+}
+console.log('cold start to first and largest contentful paint, and idle memory of the whole process tree')
+report('first start (a new home)', bare.first, app.first)
+report('later start (the home of the first)', bare.later, app.later)

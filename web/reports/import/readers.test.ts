@@ -3,8 +3,8 @@ import { readImportFile } from './readers'
 
 function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {
   let format: string | null = null
-  const entries = readImportFile(name, text, order, (kind) => (format = kind))
-  return { format, entries }
+  const rows = readImportFile(name, text, order, (kind) => (format = kind))
+  return { format, rows, entries: rows.entries() }
 }
 const errorsOf = (name: string, text: string) => read(name, text).entries.map((e) => e.errors)
 

@@ -102,7 +102,7 @@ it('reads a tracker file with the chosen date order', async () => {
   wizard.chooseFile(csv('c.csv', header, ',x,No,03/04/2024,09:00:00,,,'))
   wizard.dateOrder.value = 'mdy'
   await wizard.readFile()
-  expect(wizard.entries.value[0]!.startTime).toBe('2024-03-04T09:00:00.000Z')
+  expect(wizard.rows.value.entry(0).startTime).toBe('2024-03-04T09:00:00.000Z')
 })
 
 it.each([
@@ -144,7 +144,7 @@ it('goes back to the upload step when the workspace changes before the import', 
   useActiveWorkspaceId().value = 'w2'
   await nextTick()
   expect(wizard.step.value).toBe('upload')
-  expect([wizard.entries.value, wizard.projectMappings.value]).toEqual([[], []])
+  expect([wizard.rows.value.count, wizard.projectMappings.value]).toEqual([0, []])
   expect(wizard.file.value?.name).toBe('a.csv')
 })
 

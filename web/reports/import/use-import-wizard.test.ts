@@ -174,6 +174,16 @@ it('lists the link instances that no enabled connection has', async () => {
   expect(wizard.unconfiguredIntegrations.value).toEqual(['in_off', 'in_gone'])
 })
 
+it('sends every valid row of the file, not only those of the first preview page', async () => {
+  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon` : `Row ${i},2024-03-01T09:00:00Z`))
+  const wizard = await readWith(csv('a.csv', 'description,startTime', ...lines))
+  // One row's entry made for the preview, the rest not yet.
+  wizard.rows.value.entry(1)
+  await wizard.runImport()
+  const sent = JSON.parse(String(service.requests.find((r) => r.method === 'POST')!.body)) as { entries: Array<{ description: string }> }
+  expect(sent.entries.map((e) => e.description)).toEqual(lines.map((_, i) => `Row ${i}`).filter((_, i) => i !== 70))
+})
+
 it('sends one import however often it is pressed', async () => {
   const answer = deferred<{ status: number; body?: unknown }>()
   answerImport = () => answer.promise

@@ -70,6 +70,9 @@ export function useImportWizard() {
     error.value = ''
     parsing.value = true
     const ticket = workspaceTicket()
+    // The file is read while the lists load; a failure to read it is told once they have.
+    const reading = chosen.arrayBuffer()
+    reading.catch(() => {})
     try {
       await Promise.all([fetchProjects(), fetchTags(), fetchIntegrations()])
       // Mapped against an empty list, every name would become a new (duplicate) project or tag.
@@ -77,7 +80,7 @@ export function useImportWizard() {
         error.value = 'Failed to load your projects and tags. Please try again.'
         return
       }
-      const parsed = await importer.parseFile(chosen, dateOrder.value === 'auto' ? null : dateOrder.value)
+      const parsed = importer.parseFile(chosen.name, await reading, dateOrder.value === 'auto' ? null : dateOrder.value)
       // Mapped against another workspace's lists, the names would match the wrong records.
       if (!ticket.stillActive()) return
       if (parsed.count === 0) {

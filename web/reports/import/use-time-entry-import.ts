@@ -11,10 +11,10 @@ import type { DateOrder, ImportEntry, ImportFormat, ImportMapping, ImportResult 
 export function useTimeEntryImport() {
   const detectedFormat = useState<ImportFormat | null>('import-detected-format', () => null)
 
-  /** The file's rows; fails with an Error whose message is the one to show. */
-  async function parseFile(file: File, dateOrder: DateOrder | null): Promise<ImportRows> {
-    const text = decodeImportText(new Uint8Array(await file.arrayBuffer()))
-    return readImportFile(file.name, text, dateOrder, (format) => (detectedFormat.value = format))
+  /** The rows of the file named `name` holding `bytes`; throws an Error whose message is the one to show. */
+  function parseFile(name: string, bytes: ArrayBuffer, dateOrder: DateOrder | null): ImportRows {
+    const text = decodeImportText(new Uint8Array(bytes))
+    return readImportFile(name, text, dateOrder, (format) => (detectedFormat.value = format))
   }
 
   function clearDetectedFormat(): void {

@@ -68,13 +68,15 @@ class Table {
   }
 }
 
-/** The non-empty trimmed names of a cell split at the separator. */
-function splitNames(text: string, separator: RegExp | string): string[] {
+/** The non-empty trimmed names of a cell split at any of the separator characters. */
+function splitNames(text: string, separators: string): string[] {
   const names: string[] = []
-  if (text === '') return names
-  for (const part of text.split(separator)) {
-    const name = part.trim()
+  let start = 0
+  for (let i = 0; i <= text.length; i++) {
+    if (i < text.length && !separators.includes(text.charAt(i))) continue
+    const name = text.slice(start, i).trim()
     if (name !== '') names.push(name)
+    start = i + 1
   }
   return names
 }
@@ -203,7 +205,8 @@ function readGeneric(table: Table): ImportRows {
 
 /** What differs between the two trackers' exports. */
 interface TrackerDialect {
-  tagSeparator: RegExp
+  /** The characters that separate tag names. */
+  tagSeparators: string
   /** The instant of a date and a time cell, or null when unreadable. */
   instant(date: string, time: string): number | null
   messages: TimeMessages
@@ -217,7 +220,7 @@ const TRACKER_MESSAGES = {
 }
 
 const toggl: TrackerDialect = {
-  tagSeparator: /,/,
+  tagSeparators: ',',
   instant: localDateTimeInstant,
   messages: { ...TRACKER_MESSAGES, missingStart: 'Missing start date/time', invalidStart: 'Invalid start date/time' },
 }
@@ -237,7 +240,7 @@ function clockify(table: Table, chosen: DateOrder | null): TrackerDialect {
   const order = chosen ?? detectDateOrder(dates)
   const message = 'Missing or invalid start date/time'
   return {
-    tagSeparator: /[,;]/,
+    tagSeparators: ',;',
     instant: (date, time) => clockifyInstant(date, time, order),
     messages: { ...TRACKER_MESSAGES, missingStart: message, invalidStart: message },
   }
@@ -264,7 +267,7 @@ function readTracker(table: Table, dialect: TrackerDialect): ImportRows {
     const fields = {
       description: taskText && descriptionText ? `${taskText} - ${descriptionText}` : taskText || descriptionText,
       projectName: project(row) || null,
-      tagNames: splitNames(tags(row), dialect.tagSeparator),
+      tagNames: splitNames(tags(row), dialect.tagSeparators),
       billable: billable(row).toLowerCase() === 'yes',
     }
     const start = sd && st ? dialect.instant(sd, st) : undefined

@@ -1,9 +1,8 @@
 // How long the import page takes from a 100,000-row file's text (about 10 MB) to the mapping step's
-// data: tokenizing, reading, the proposed mappings and the figures, in the generic and first tracker's
+// data: tokenizing, reading (with the figures), the proposed mappings and the first preview page, in the generic and first tracker's
 // CSV shapes and as JSON. Prints figures; asserts nothing. Run: npx tsx bench/web/import-csv.ts
-import { parseCsv } from '../../web/reports/import/csv'
-import { importFigures } from '../../web/reports/import/figures'
-import { autoMap, distinctNames, projectNamesOf, tagNamesOf, unconfiguredInstanceIds } from '../../web/reports/import/mapping'
+import { eachCsvRow } from '../../web/reports/import/csv'
+import { autoMap, unconfiguredInstanceIds } from '../../web/reports/import/mapping'
 import { readImportFile } from '../../web/reports/import/readers'
 import { timeRuns } from './measure'
 
@@ -55,12 +54,13 @@ const tags = Array.from({ length: 5 }, (_, i) => ({ id: `t${i}`, name: `TAG-${i}
 
 /** What "Next" computes before the mapping step shows. */
 function toMappingStep(name: string, text: string) {
-  const entries = readImportFile(name, text, null)
+  const rows = readImportFile(name, text, null)
+  const { projectNames, tagNames, instanceIds } = rows.overview
   return {
-    projectMappings: autoMap(distinctNames(entries, projectNamesOf), projects),
-    tagMappings: autoMap(distinctNames(entries, tagNamesOf), tags),
-    figures: importFigures(entries),
-    unconfigured: unconfiguredInstanceIds(entries, new Set()),
+    projectMappings: autoMap(projectNames, projects),
+    tagMappings: autoMap(tagNames, tags),
+    unconfigured: unconfiguredInstanceIds(instanceIds, new Set()),
+    firstPage: Array.from({ length: 50 }, (_, index) => rows.entry(index)),
   }
 }
 
@@ -74,7 +74,8 @@ for (const [name, text] of [['generic.csv', genericFile()], ['tracker.csv', trac
   console.log(`${name}: ${ROWS} rows, ${(text.length / 1048576).toFixed(1)} MB`)
   // A floor to judge the others by on a busy machine: no quotes handled at all.
   measure(`  split at line feeds and commas`, 7, () => text.split('\n').map((line) => line.split(',')))
-  if (name.endsWith('.csv')) measure(`  parseCsv`, 7, () => parseCsv(text))
+  if (name.endsWith('.csv')) measure(`  tokenize`, 7, () => eachCsvRow(text, 0, () => {}))
   measure(`  read`, 7, () => readImportFile(name, text, null))
+  measure(`  read, then make every entry (as an import does)`, 7, () => readImportFile(name, text, null).entries())
   measure(`  text to the mapping step's data`, 7, () => toMappingStep(name, text))
 }

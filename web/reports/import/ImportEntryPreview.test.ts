@@ -1,16 +1,18 @@
 import { mount } from '@vue/test-utils'
 import { expect, it } from 'vitest'
 import ImportEntryPreview from './ImportEntryPreview.vue'
-import { importEntry } from './testing'
+import { importEntry, importRows } from './testing'
 
-const entries = Array.from({ length: 120 }, (_, i) =>
-  importEntry({ description: `Task ${i + 1}`, errors: i % 10 === 9 ? [`Row ${i + 2}: Invalid endTime`] : [] }),
+const rows = importRows(
+  Array.from({ length: 120 }, (_, i) =>
+    importEntry({ description: `Task ${i + 1}`, errors: i % 10 === 9 ? [`Row ${i + 2}: Invalid endTime`] : [] }),
+  ),
 )
 const range = (wrapper: ReturnType<typeof mount>) => wrapper.get('[data-testid="pager-range"]').text()
 const descriptions = (wrapper: ReturnType<typeof mount>) => wrapper.findAll('[data-testid="preview-description"]').map((d) => d.text())
 
 it('shows 50 rows a page and goes back to the first page when the search or filter changes', async () => {
-  const wrapper = mount(ImportEntryPreview, { props: { entries, projectMappings: [] } })
+  const wrapper = mount(ImportEntryPreview, { props: { rows, projectMappings: [] } })
   expect(range(wrapper)).toBe('1–50 of 120')
   await wrapper.get('button[aria-label="Next page"]').trigger('click')
   expect(range(wrapper)).toBe('51–100 of 120')
@@ -28,7 +30,7 @@ it('shows 50 rows a page and goes back to the first page when the search or filt
 })
 
 it('says when nothing matches', async () => {
-  const wrapper = mount(ImportEntryPreview, { props: { entries, projectMappings: [] } })
+  const wrapper = mount(ImportEntryPreview, { props: { rows, projectMappings: [] } })
   await wrapper.get('input').setValue('nothing like this')
   expect(wrapper.text()).toContain('No entries match the current filters')
 })

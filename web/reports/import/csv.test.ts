@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
-import { detectCsvFormat, parseCsv } from './csv'
+import { detectCsvFormat, eachCsvRow, readCsvRow } from './csv'
 
-describe('parseCsv', () => {
+describe('eachCsvRow', () => {
   it.each([
     ['plain fields', 'a,b\nc,d', [['a', 'b'], ['c', 'd']]],
     ['a final line feed adds no row', 'a,b\nc,d\n', [['a', 'b'], ['c', 'd']]],
@@ -20,7 +20,15 @@ describe('parseCsv', () => {
     ['empty text gives no row', '', []],
     ['a lone line feed gives one empty row', '\n', [['']]],
   ])('%s', (_case, text, rows) => {
-    expect(parseCsv(text)).toEqual(rows)
+    const read: string[][] = []
+    eachCsvRow(text, 0, (row, at) => {
+      // Read again from where it begins, a row is the same.
+      const again: string[] = []
+      readCsvRow(text, at, again)
+      expect(again).toEqual(row)
+      read.push(row)
+    })
+    expect(read).toEqual(rows)
   })
 })
 

@@ -1,4 +1,5 @@
-// CSV text into rows of untrimmed cells, and which tracker wrote a header.
+// CSV text into rows of untrimmed cells, each row readable again from where it begins, and which
+// tracker wrote a header.
 import type { CsvKind } from './types'
 
 const QUOTE = 34
@@ -7,19 +8,19 @@ const CR = 13
 const LF = 10
 
 /**
- * One pass over the text. A quote opens a quoted part only at the start of a field (elsewhere it is an
- * ordinary character, so a stray inch mark cannot swallow the rows after it); a doubled quote inside
- * quotes is one quote; CR, LF and CR LF end a row; a final line break adds no row. Runs of ordinary
- * characters are taken as slices, which keeps a 10 MB file well under a second.
+ * Reads the row that begins at `at` into `row` and answers where the next row begins (the text's length
+ * after the last). A quote opens a quoted part only at the start of a field (elsewhere it is an ordinary
+ * character, so a stray inch mark cannot swallow the rows after it); a doubled quote inside quotes is one
+ * quote; CR, LF and CR LF end a row; a final line break adds no row. Runs of ordinary characters are taken
+ * as slices, which keeps a 10 MB file well under a second. `row` stays empty only when the text holds no
+ * more rows.
  */
-export function parseCsv(text: string): string[][] {
-  const rows: string[][] = []
-  let row: string[] = []
+export function readCsvRow(text: string, at: number, row: string[]): number {
   let field = ''
   let quoted = false
   let fieldStart = true
   const length = text.length
-  let i = 0
+  let i = at
   while (i < length) {
     if (quoted) {
       const quote = text.indexOf('"', i)
@@ -55,18 +56,22 @@ export function parseCsv(text: string): string[][] {
     row.push(field)
     field = ''
     fieldStart = true
-    if (code !== COMMA) {
-      rows.push(row)
-      row = []
-      if (code === CR && text.charCodeAt(j + 1) === LF) j++
-    }
+    if (code !== COMMA) return code === CR && text.charCodeAt(j + 1) === LF ? j + 2 : j + 1
     i = j + 1
   }
-  if (field !== '' || row.length > 0) {
-    row.push(field)
-    rows.push(row)
+  if (field !== '' || row.length > 0) row.push(field)
+  return length
+}
+
+/** Calls `visit` with each row from the offset `from` on, and the offset the row begins at. */
+export function eachCsvRow(text: string, from: number, visit: (row: string[], at: number) => void): void {
+  for (let at = from; at < text.length; ) {
+    const row: string[] = []
+    const next = readCsvRow(text, at, row)
+    if (row.length === 0) return
+    visit(row, at)
+    at = next
   }
-  return rows
 }
 
 /** The kind of a CSV file from its header names (trimmed and lower-cased). */

@@ -79,7 +79,9 @@ export function isoInstant(text: string): number | null {
       const first = ++at
       while (at < length && digits(text, at, 1) >= 0) at++
       if (at === first) return null
-      ms = Number(text.slice(first, Math.min(at, first + 3)).padEnd(3, '0'))
+      // Milliseconds: the first three digits, as many zeros added as are missing.
+      const count = Math.min(at - first, 3)
+      ms = digits(text, first, count) * 10 ** (3 - count)
     }
   }
   const parts = { year, month, day, hour, minute, second, ms }

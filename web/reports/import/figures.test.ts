@@ -1,19 +1,21 @@
 import { describe, expect, it } from 'vitest'
-import { entrySeconds, importFigures } from './figures'
-import { importEntry } from './testing'
+import { importEntry, importRows } from './testing'
+import type { ImportEntry } from './types'
 
-describe('entrySeconds', () => {
+const importFigures = (entries: ImportEntry[]) => importRows(entries).overview.figures
+
+describe('the seconds of an entry', () => {
   it.each([
-    ['2024-03-01T09:00:00Z', '2024-03-01T09:00:01.500Z', 1.5],
+    ['2024-03-01T09:00:00Z', '2024-03-01T09:00:01.500Z', 2],
     ['2024-03-01T09:00:00+01:00', '2024-03-01T09:00:00Z', 3600],
     ['2024-03-01T09:00:00Z', '2024-03-01T08:00:00Z', 0],
     ['2024-03-01T09:00:00Z', null, 0],
-  ])('%s to %s is %d seconds', (startTime, endTime, seconds) => {
-    expect(entrySeconds(importEntry({ startTime, endTime }))).toBe(seconds)
+  ])('%s to %s counts %d seconds', (startTime, endTime, seconds) => {
+    expect(importFigures([importEntry({ startTime, endTime })]).totalSeconds).toBe(seconds)
   })
 })
 
-describe('importFigures', () => {
+describe('figures of the rows', () => {
   it('counts valid entries only, rounds the sums, and spans starts and ends as texts', () => {
     const figures = importFigures([
       importEntry({ startTime: '2024-03-02T09:00:00.000Z', endTime: '2024-03-02T09:00:00.600Z', billable: true }),

@@ -1,5 +1,4 @@
 // Counts, time totals and the date range of the valid entries, shown on the mapping and summary steps.
-import { isoInstant } from './date-time'
 import type { ImportEntry } from './types'
 
 export interface DateRange {
@@ -16,44 +15,54 @@ export interface ImportFigures {
   linkCount: number
 }
 
-/** Seconds from start to end, at least 0 and not rounded; 0 without an end. */
-export function entrySeconds(entry: ImportEntry): number {
-  if (!entry.endTime) return 0
-  const start = isoInstant(entry.startTime)
-  const end = isoInstant(entry.endTime)
-  return start !== null && end !== null ? Math.max(0, (end - start) / 1000) : 0
-}
+/**
+ * The figures of entries added one at a time, so that a file's rows need not be kept to count them. The
+ * date range runs from the earliest start to the latest start or end.
+ */
+export class FiguresTally {
+  private validCount = 0
+  private skippedCount = 0
+  private total = 0
+  private billable = 0
+  private linkCount = 0
+  private from = Infinity
+  private fromText = ''
+  private to = -Infinity
+  private toText = ''
 
-/** Earliest start and latest start or end, compared as texts. */
-export function dateRange(valid: readonly ImportEntry[]): DateRange | null {
-  if (valid.length === 0) return null
-  let from = valid[0]!.startTime
-  let to = from
-  for (const { startTime, endTime } of valid) {
-    if (startTime < from) from = startTime
-    if (startTime > to) to = startTime
-    if (endTime !== null && endTime > to) to = endTime
+  /** `start` and `end` are the entry's instants (ms): a valid entry has a start. */
+  add(entry: ImportEntry, start: number | null, end: number | null): void {
+    if (!entry.valid || start === null) {
+      this.skippedCount++
+      return
+    }
+    this.validCount++
+    const seconds = end === null ? 0 : Math.max(0, (end - start) / 1000)
+    this.total += seconds
+    if (entry.billable) this.billable += seconds
+    this.linkCount += entry.links.length
+    if (start < this.from) {
+      this.from = start
+      this.fromText = entry.startTime
+    }
+    if (start > this.to) {
+      this.to = start
+      this.toText = entry.startTime
+    }
+    if (end !== null && entry.endTime !== null && end > this.to) {
+      this.to = end
+      this.toText = entry.endTime
+    }
   }
-  return { from, to }
-}
 
-export function importFigures(entries: readonly ImportEntry[]): ImportFigures {
-  const valid = entries.filter((entry) => entry.valid)
-  let total = 0
-  let billable = 0
-  let linkCount = 0
-  for (const entry of valid) {
-    const seconds = entrySeconds(entry)
-    total += seconds
-    if (entry.billable) billable += seconds
-    linkCount += entry.links.length
-  }
-  return {
-    validCount: valid.length,
-    skippedCount: entries.length - valid.length,
-    totalSeconds: Math.round(total),
-    billableSeconds: Math.round(billable),
-    dateRange: dateRange(valid),
-    linkCount,
+  figures(): ImportFigures {
+    return {
+      validCount: this.validCount,
+      skippedCount: this.skippedCount,
+      totalSeconds: Math.round(this.total),
+      billableSeconds: Math.round(this.billable),
+      dateRange: this.validCount === 0 ? null : { from: this.fromText, to: this.toText },
+      linkCount: this.linkCount,
+    }
   }
 }

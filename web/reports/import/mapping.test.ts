@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { autoMap, distinctNames, importRequestBody, projectNamesOf, sameName, tagNamesOf, unconfiguredInstanceIds } from './mapping'
-import { importEntry } from './testing'
+import { autoMap, importRequestBody, sameName, unconfiguredInstanceIds } from './mapping'
+import { importEntry, importRows } from './testing'
 import type { ImportLink } from './types'
 
 const link = (instanceId: string): ImportLink => ({
@@ -44,8 +44,9 @@ describe('name matching', () => {
       importEntry({ projectName: 'B', tagNames: [] }),
       importEntry({ projectName: null }),
     ]
-    expect(distinctNames(entries, projectNamesOf)).toEqual(['B', 'Only invalid'])
-    expect(distinctNames(entries, tagNamesOf)).toEqual(['y', 'x', 'z'])
+    const { projectNames, tagNames } = importRows(entries).overview
+    expect(projectNames).toEqual(['B', 'Only invalid'])
+    expect(tagNames).toEqual(['y', 'x', 'z'])
   })
 
   it.each([
@@ -56,7 +57,7 @@ describe('name matching', () => {
     [['   '], []],
   ])('takes the spellings %j as the names %j', (names, distinct) => {
     const entries = names.map((projectName) => importEntry({ projectName }))
-    expect(distinctNames(entries, projectNamesOf)).toEqual(distinct)
+    expect(importRows(entries).overview.projectNames).toEqual(distinct)
   })
 
   it('proposes "skip" instead of "create" to a user who may create none', () => {
@@ -73,7 +74,7 @@ describe('unconfiguredInstanceIds', () => {
       importEntry({ links: [link('c'), link('a')] }),
       importEntry({ links: [link('b'), link('c')], errors: ['Row 2: Invalid endTime'] }),
     ]
-    expect(unconfiguredInstanceIds(entries, new Set(['a']))).toEqual(['c', 'b'])
+    expect(unconfiguredInstanceIds(importRows(entries).overview.instanceIds, new Set(['a']))).toEqual(['c', 'b'])
   })
 })
 

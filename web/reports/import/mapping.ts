@@ -9,16 +9,22 @@ export function nameKey(name: string): string {
   return name.trim().toLowerCase()
 }
 
-/** Distinct non-empty names of all entries, valid or not, trimmed, one per spelling group, in the order first met. */
-export function distinctNames(entries: readonly ImportEntry[], namesOf: (entry: ImportEntry) => readonly string[]): string[] {
-  const names = new Map<string, string>()
-  for (const entry of entries) {
-    for (const name of namesOf(entry)) {
-      const key = nameKey(name)
-      if (key !== '' && !names.has(key)) names.set(key, name.trim())
-    }
+/** Distinct non-empty names, trimmed, one per spelling group, in the order first met; added one at a time. */
+export class DistinctNames {
+  private readonly byKey = new Map<string, string>()
+  /** Spellings already added: most rows repeat a few names, which then need no key made. */
+  private readonly spellings = new Set<string>()
+
+  add(name: string): void {
+    if (this.spellings.has(name)) return
+    this.spellings.add(name)
+    const key = nameKey(name)
+    if (key !== '' && !this.byKey.has(key)) this.byKey.set(key, name.trim())
   }
-  return [...names.values()]
+
+  get names(): string[] {
+    return [...this.byKey.values()]
+  }
 }
 
 const sameNameCollator = new Intl.Collator(undefined, { sensitivity: 'accent' })
@@ -43,14 +49,9 @@ export function mappingIndex(mappings: readonly ImportMapping[]): (name: string)
   return (name) => byKey.get(nameKey(name))
 }
 
-export const projectNamesOf = (entry: ImportEntry) => (entry.projectName ? [entry.projectName] : [])
-export const tagNamesOf = (entry: ImportEntry) => entry.tagNames
-
-/** Instance ids the entries' links name that no enabled connection has, in the order first met. */
-export function unconfiguredInstanceIds(entries: readonly ImportEntry[], enabledIds: ReadonlySet<string>): string[] {
-  const ids = new Set<string>()
-  for (const entry of entries) for (const link of entry.links) if (!enabledIds.has(link.instanceId)) ids.add(link.instanceId)
-  return [...ids]
+/** The instance ids that no enabled connection has, in the order given. */
+export function unconfiguredInstanceIds(instanceIds: readonly string[], enabledIds: ReadonlySet<string>): string[] {
+  return instanceIds.filter((id) => !enabledIds.has(id))
 }
 
 type MappingMember = { action: ImportMapping['action']; matchedId?: string }

@@ -2,23 +2,25 @@ import { describe, expect, it } from 'vitest'
 import { pageButtons } from '@/timer/paging'
 import { mappingIndex } from './mapping'
 import { filterPreview, previewProjectLabel } from './preview'
-import { importEntry } from './testing'
+import { importEntry, importRows } from './testing'
 import type { ImportMapping } from './types'
 
 describe('filterPreview', () => {
-  const entries = [
+  const rows = importRows([
     importEntry({ description: 'Design review', projectName: 'Site' }),
     importEntry({ description: 'Standup', projectName: 'Internal DESIGN' }),
     importEntry({ description: 'Broken', errors: ['Row 4: Missing startTime'] }),
-  ]
+    importEntry({ description: 'Standup notes' }),
+  ])
   it.each([
-    ['', 'all', ['Design review', 'Standup', 'Broken']],
+    ['', 'all', ['Design review', 'Standup', 'Broken', 'Standup notes']],
     ['  design ', 'all', ['Design review', 'Standup']],
-    ['', 'valid', ['Design review', 'Standup']],
+    ['', 'valid', ['Design review', 'Standup', 'Standup notes']],
     ['', 'errors', ['Broken']],
     ['site', 'errors', []],
+    ['standup', 'valid', ['Standup', 'Standup notes']],
   ] as const)('search %j with filter %s', (search, filter, descriptions) => {
-    expect(filterPreview(entries, search, filter).map((e) => e.description)).toEqual(descriptions)
+    expect(filterPreview(rows, search, filter).map((index) => rows.entry(index).description)).toEqual(descriptions)
   })
 })
 

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest'
 import { readImportFile } from './readers'
+import { importRows } from './testing'
 
 function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {
   let format: string | null = null
-  const entries = readImportFile(name, text, order, (kind) => (format = kind))
-  return { format, entries }
+  const rows = readImportFile(name, text, order, (kind) => (format = kind))
+  return { format, rows, entries: rows.entries() }
 }
 const errorsOf = (name: string, text: string) => read(name, text).entries.map((e) => e.errors)
 
@@ -296,5 +297,35 @@ describe('JSON reader', () => {
     [42, ['Row 1: Missing startTime']],
   ])('%j has errors %j', (record, errors) => {
     expect(one(record).errors).toEqual(errors)
+  })
+})
+
+describe('rows made again when shown or imported', () => {
+  const link = (instanceId: string) => ({ integrationId: 'redmine', instanceId, externalIssueId: '1', externalIssueKey: '#1' })
+  it.each([
+    [
+      'generic, with a cell across lines and a blank line',
+      'a.csv',
+      `${GENERIC_HEADER}\r\n"Two\r\nlines",P1,a;b,true,2024-03-01T09:00:00Z,2024-03-01T10:00:00Z,,\r\n\r\nx,P2,c,false,2024-03-02T09:00:00Z,2024-03-02T09:30:00Z,,\r\n`,
+    ],
+    [
+      'first tracker, empty rows left out',
+      't.csv',
+      `${TOGGL_HEADER}\n,,,,,,,,,,,,\n,,,P1,,x,Yes,2024-03-01,09:00:00,2024-03-01,10:00:00,,a\n,,,,,,,,,,,,\n,,,P2,,y,No,2024-03-02,,,,,b\n,,,P3,,z,Yes,2024-03-03,09:00:00,2024-03-03,09:15:00,,c`,
+    ],
+    ['second tracker', 'c.csv', `${CLOCKIFY_HEADER}\nP1,,x,,Ada,a,Yes,13/03/2024,09:00:00 AM,13/03/2024,10:00:00 AM,,\nP2,,y,,Ada,b,No,,,,,,`],
+    [
+      'JSON',
+      'e.json',
+      JSON.stringify([
+        { project: 'P1', tags: ['a'], startTime: '2024-03-01T09:00:00Z', endTime: '2024-03-01T10:00:00Z', links: [link('in_a')] },
+        { project: 'P2', startTime: 'soon' },
+        { project: 'P3', tags: ['b'], startTime: '2024-03-02T09:00:00Z', endTime: '2024-03-02T09:10:00Z', links: [link('in_b')] },
+      ]),
+    ],
+  ])('%s: the entries made again add up to what the reading pass found', (_case, name, text) => {
+    const rows = readImportFile(name, text, null)
+    expect(rows.count).toBeGreaterThan(1)
+    expect(importRows(rows.entries()).overview).toEqual(rows.overview)
   })
 })

@@ -1,6 +1,7 @@
 // The four readers that turn an import file's rows into entries, each row with its own errors.
-import { detectCsvFormat, parseCsv } from './csv'
+import { detectCsvFormat, eachCsvRow, readCsvRow } from './csv'
 import { clockifyInstant, detectDateOrder, isoInstant, localDateTimeInstant } from './date-time'
+import { ImportRows, ImportRowsPass, type ReadRow } from './import-rows'
 import { inEntryRange, lengthProblems, RANGE_TEXT } from './limits'
 import type { DateOrder, ImportEntry, ImportFormat, ImportLink } from './types'
 
@@ -14,17 +15,21 @@ export function fileExtension(name: string): string {
  * Reads a file's text by its name's extension; throws an Error with the message to show. The kind is
  * told to `onFormat` as soon as it is known, before its reader may fail.
  */
-export function readImportFile(name: string, text: string, dateOrder: DateOrder | null, onFormat: (format: ImportFormat) => void = () => {}): ImportEntry[] {
+export function readImportFile(name: string, text: string, dateOrder: DateOrder | null, onFormat: (format: ImportFormat) => void = () => {}): ImportRows {
   const extension = fileExtension(name)
   if (extension === 'json') {
     onFormat('json')
     return readJson(text)
   }
   if (extension !== 'csv') throw new Error('Unsupported file format. Please use .csv or .json files.')
-  const rows = parseCsv(text.startsWith('\uFEFF') ? text.slice(1) : text)
-  if (rows.length < 2) throw new Error('CSV file is empty or has no data rows.')
-  const header = rows[0]!.map((name) => name.trim().toLowerCase())
-  const table = new Table(header, rows.slice(1))
+  const csv = text.startsWith('\uFEFF') ? text.slice(1) : text
+  const headerCells: string[] = []
+  const bodyStart = readCsvRow(csv, 0, headerCells)
+  const firstRow: string[] = []
+  readCsvRow(csv, bodyStart, firstRow)
+  if (firstRow.length === 0) throw new Error('CSV file is empty or has no data rows.')
+  const header = headerCells.map((name) => name.trim().toLowerCase())
+  const table = new Table(header, csv, bodyStart)
   const kind = detectCsvFormat(header)
   onFormat(`csv-${kind}`)
   if (kind === 'generic') return readGeneric(table)
@@ -37,10 +42,21 @@ class Table {
 
   constructor(
     header: readonly string[],
-    readonly rows: readonly string[][],
+    private readonly text: string,
+    private readonly bodyStart: number,
   ) {
     // The first column of a name counts.
     header.forEach((name, index) => this.columns.has(name) || this.columns.set(name, index))
+  }
+  /** Calls `visit` with each data row and the offset it begins at. */
+  eachRow(visit: (row: readonly string[], at: number) => void): void {
+    eachCsvRow(this.text, this.bodyStart, visit)
+  }
+  /** The data row that begins at the offset `at`. */
+  rowAt(at: number): string[] {
+    const row: string[] = []
+    readCsvRow(this.text, at, row)
+    return row
   }
   has(name: string): boolean {
     return this.columns.has(name)
@@ -52,13 +68,15 @@ class Table {
   }
 }
 
-/** The non-empty trimmed names of a cell split at the separator. */
-function splitNames(text: string, separator: RegExp | string): string[] {
+/** The non-empty trimmed names of a cell split at any of the separator characters. */
+function splitNames(text: string, separators: string): string[] {
   const names: string[] = []
-  if (text === '') return names
-  for (const part of text.split(separator)) {
-    const name = part.trim()
+  let start = 0
+  for (let i = 0; i <= text.length; i++) {
+    if (i < text.length && !separators.includes(text.charAt(i))) continue
+    const name = text.slice(start, i).trim()
     if (name !== '') names.push(name)
+    start = i + 1
   }
   return names
 }
@@ -109,7 +127,7 @@ function rowEntry(
   end: ReadTime,
   messages: TimeMessages,
   written?: { start: string; end: string },
-): ImportEntry {
+): ReadRow {
   let errors: string[] | null = null
   if (start === undefined) errors = withProblem(errors, n, messages.missingStart)
   else if (start === null) errors = withProblem(errors, n, messages.invalidStart)
@@ -120,7 +138,7 @@ function rowEntry(
     else if (!inEntryRange(end)) errors = withProblem(errors, n, `${messages.endLabel} ${RANGE_TEXT}`)
   }
   for (const text of lengthProblems(fields.description, fields.projectName, fields.tagNames)) errors = withProblem(errors, n, text)
-  return {
+  const entry = {
     description: fields.description,
     projectName: fields.projectName,
     tagNames: fields.tagNames,
@@ -131,6 +149,7 @@ function rowEntry(
     errors: errors ?? NONE,
     valid: errors === null,
   }
+  return { entry, start: typeof start === 'number' ? start : null, end: typeof end === 'number' ? end : null }
 }
 
 /**
@@ -147,7 +166,22 @@ function writtenTime(text: string): ReadTime {
   return text === '' ? undefined : isoInstant(text)
 }
 
-function readGeneric(table: Table): ImportEntry[] {
+/**
+ * The table's rows (those `keep` takes) read in one pass; a row is found again by the offset it begins
+ * at. `readRow` gets the row's index among those kept.
+ */
+function readRows(table: Table, readRow: (row: readonly string[], index: number) => ReadRow, keep?: (row: readonly string[]) => boolean): ImportRows {
+  const pass = new ImportRowsPass()
+  const starts: number[] = []
+  table.eachRow((row, at) => {
+    if (keep && !keep(row)) return
+    pass.add(readRow(row, starts.length))
+    starts.push(at)
+  })
+  return pass.finish((index) => readRow(table.rowAt(starts[index]!), index).entry)
+}
+
+function readGeneric(table: Table): ImportRows {
   const startColumn = table.has('starttime') ? 'starttime' : table.has('start_time') ? 'start_time' : null
   if (!startColumn) throw new Error('CSV must have a "startTime" column.')
   const description = table.column('description')
@@ -156,7 +190,7 @@ function readGeneric(table: Table): ImportEntry[] {
   const billable = table.column('billable')
   const start = table.column(startColumn)
   const end = table.column(table.has('endtime') ? 'endtime' : 'end_time')
-  return table.rows.map((row, index) => {
+  return readRows(table, (row, index) => {
     const billableCell = billable(row)
     const fields = {
       description: description(row),
@@ -171,7 +205,8 @@ function readGeneric(table: Table): ImportEntry[] {
 
 /** What differs between the two trackers' exports. */
 interface TrackerDialect {
-  tagSeparator: RegExp
+  /** The characters that separate tag names. */
+  tagSeparators: string
   /** The instant of a date and a time cell, or null when unreadable. */
   instant(date: string, time: string): number | null
   messages: TimeMessages
@@ -185,7 +220,7 @@ const TRACKER_MESSAGES = {
 }
 
 const toggl: TrackerDialect = {
-  tagSeparator: /,/,
+  tagSeparators: ',',
   instant: localDateTimeInstant,
   messages: { ...TRACKER_MESSAGES, missingStart: 'Missing start date/time', invalidStart: 'Invalid start date/time' },
 }
@@ -195,23 +230,23 @@ function clockify(table: Table, chosen: DateOrder | null): TrackerDialect {
   if (!chosen) {
     const startDate = table.column('start date')
     const endDate = table.column('end date')
-    for (const row of table.rows) {
+    table.eachRow((row) => {
       const start = startDate(row)
       const end = endDate(row)
       if (start) dates.push(start)
       if (end) dates.push(end)
-    }
+    })
   }
   const order = chosen ?? detectDateOrder(dates)
   const message = 'Missing or invalid start date/time'
   return {
-    tagSeparator: /[,;]/,
+    tagSeparators: ',;',
     instant: (date, time) => clockifyInstant(date, time, order),
     messages: { ...TRACKER_MESSAGES, missingStart: message, invalidStart: message },
   }
 }
 
-function readTracker(table: Table, dialect: TrackerDialect): ImportEntry[] {
+function readTracker(table: Table, dialect: TrackerDialect): ImportRows {
   const startDate = table.column('start date')
   const startClock = table.column('start time')
   const endDate = table.column('end date')
@@ -221,8 +256,8 @@ function readTracker(table: Table, dialect: TrackerDialect): ImportEntry[] {
   const project = table.column('project')
   const tags = table.column('tags')
   const billable = table.column('billable')
-  const filled = table.rows.filter((row) => row.some((cell) => cell.trim() !== ''))
-  return filled.map((row, index) => {
+  const filled = (row: readonly string[]) => row.some((cell) => cell.trim() !== '')
+  const readRow = (row: readonly string[], index: number) => {
     const sd = startDate(row)
     const st = startClock(row)
     const ed = endDate(row)
@@ -232,13 +267,14 @@ function readTracker(table: Table, dialect: TrackerDialect): ImportEntry[] {
     const fields = {
       description: taskText && descriptionText ? `${taskText} - ${descriptionText}` : taskText || descriptionText,
       projectName: project(row) || null,
-      tagNames: splitNames(tags(row), dialect.tagSeparator),
+      tagNames: splitNames(tags(row), dialect.tagSeparators),
       billable: billable(row).toLowerCase() === 'yes',
     }
     const start = sd && st ? dialect.instant(sd, st) : undefined
     const end = ed && et ? dialect.instant(ed, et) : undefined
     return rowEntry(index + 2, fields, start, end, dialect.messages)
-  })
+  }
+  return readRows(table, readRow, filled)
 }
 
 function text(value: unknown): string {
@@ -268,7 +304,7 @@ function readLinks(value: unknown): ImportLink[] {
   return links
 }
 
-function readJson(source: string): ImportEntry[] {
+function readJson(source: string): ImportRows {
   let data: unknown
   try {
     data = JSON.parse(source)
@@ -276,7 +312,8 @@ function readJson(source: string): ImportEntry[] {
     throw new Error('Invalid JSON file.')
   }
   if (!Array.isArray(data)) throw new Error('JSON file must contain an array of entries.')
-  return (data as unknown[]).map((item, index) => {
+  const items = data as unknown[]
+  const readRow = (item: unknown, index: number): ReadRow => {
     const record = (typeof item === 'object' && item !== null ? item : {}) as Record<string, unknown>
     const fields = {
       description: text(record.description),
@@ -287,5 +324,8 @@ function readJson(source: string): ImportEntry[] {
     }
     const written = { start: text(record.startTime), end: text(record.endTime) }
     return rowEntry(index + 1, fields, writtenTime(written.start), writtenTime(written.end), ISO_MESSAGES, written)
-  })
+  }
+  const pass = new ImportRowsPass()
+  items.forEach((item, index) => pass.add(readRow(item, index)))
+  return pass.finish((index) => readRow(items[index], index).entry)
 }

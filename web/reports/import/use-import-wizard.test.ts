@@ -102,7 +102,7 @@ it('reads a tracker file with the chosen date order', async () => {
   wizard.chooseFile(csv('c.csv', header, ',x,No,03/04/2024,09:00:00,,,'))
   wizard.dateOrder.value = 'mdy'
   await wizard.readFile()
-  expect(wizard.entries.value[0]!.startTime).toBe('2024-03-04T09:00:00.000Z')
+  expect(wizard.rows.value.entry(0).startTime).toBe('2024-03-04T09:00:00.000Z')
 })
 
 it.each([
@@ -144,7 +144,7 @@ it('goes back to the upload step when the workspace changes before the import', 
   useActiveWorkspaceId().value = 'w2'
   await nextTick()
   expect(wizard.step.value).toBe('upload')
-  expect([wizard.entries.value, wizard.projectMappings.value]).toEqual([[], []])
+  expect([wizard.rows.value.count, wizard.projectMappings.value]).toEqual([0, []])
   expect(wizard.file.value?.name).toBe('a.csv')
 })
 
@@ -172,6 +172,16 @@ it('lists the link instances that no enabled connection has', async () => {
   const file = new File([JSON.stringify([{ startTime: '2024-03-01T09:00:00Z', links: [link('in_on'), link('in_off'), link('in_gone')] }])], 'a.json')
   const wizard = await readWith(file)
   expect(wizard.unconfiguredIntegrations.value).toEqual(['in_off', 'in_gone'])
+})
+
+it('sends every valid row of the file, not only those of the first preview page', async () => {
+  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon` : `Row ${i},2024-03-01T09:00:00Z`))
+  const wizard = await readWith(csv('a.csv', 'description,startTime', ...lines))
+  // One row's entry made for the preview, the rest not yet.
+  wizard.rows.value.entry(1)
+  await wizard.runImport()
+  const sent = JSON.parse(String(service.requests.find((r) => r.method === 'POST')!.body)) as { entries: Array<{ description: string }> }
+  expect(sent.entries.map((e) => e.description)).toEqual(lines.map((_, i) => `Row ${i}`).filter((_, i) => i !== 70))
 })
 
 it('sends one import however often it is pressed', async () => {

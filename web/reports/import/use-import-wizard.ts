@@ -7,9 +7,9 @@ import { useTags } from '@/core/tags'
 import { useToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch, workspaceTicket } from '@/core/workspace-scope'
 import { useWorkspaces } from '@/core/workspaces'
-import { importFigures } from './figures'
-import { unconfiguredInstanceIds } from './mapping'
-import type { DateOrder, ImportEntry, ImportMapping, ImportResult } from './types'
+import { NO_ROWS, type ImportRows } from './import-rows'
+import { autoMap, unconfiguredInstanceIds } from './mapping'
+import type { DateOrder, ImportMapping, ImportResult } from './types'
 import { useTimeEntryImport } from './use-time-entry-import'
 
 export type ImportStep = 'upload' | 'mapping' | 'summary'
@@ -34,7 +34,7 @@ export function useImportWizard() {
   const file = shallowRef<File | null>(null)
   const parsing = ref(false)
   const error = ref('')
-  const entries = shallowRef<ImportEntry[]>([])
+  const rows = shallowRef<ImportRows>(NO_ROWS)
   const projectMappings = ref<ImportMapping[]>([])
   const tagMappings = ref<ImportMapping[]>([])
   const dateOrder = ref<DateOrderChoice>('auto')
@@ -44,10 +44,10 @@ export function useImportWizard() {
   /** The workspace whose projects and tags the mappings name: the import goes there. */
   const mappedWorkspaceId = ref<string | null>(null)
 
-  const figures = computed(() => importFigures(entries.value))
+  const figures = computed(() => rows.value.overview.figures)
   const unconfiguredIntegrations = computed(() => {
     const enabled = new Set(integrations.value.flatMap((kind) => kind.instances.filter((i) => i.enabled).map((i) => i.instanceId)))
-    return unconfiguredInstanceIds(entries.value, enabled)
+    return unconfiguredInstanceIds(rows.value.overview.instanceIds, enabled)
   })
   const newProjectCount = computed(() => projectMappings.value.filter((m) => m.action === 'create').length)
   const newTagCount = computed(() => tagMappings.value.filter((m) => m.action === 'create').length)
@@ -70,6 +70,9 @@ export function useImportWizard() {
     error.value = ''
     parsing.value = true
     const ticket = workspaceTicket()
+    // The file is read while the lists load; a failure to read it is told once they have.
+    const reading = chosen.arrayBuffer()
+    reading.catch(() => {})
     try {
       await Promise.all([fetchProjects(), fetchTags(), fetchIntegrations()])
       // Mapped against an empty list, every name would become a new (duplicate) project or tag.
@@ -77,16 +80,17 @@ export function useImportWizard() {
         error.value = 'Failed to load your projects and tags. Please try again.'
         return
       }
-      const parsed = await importer.parseFile(chosen, dateOrder.value === 'auto' ? null : dateOrder.value)
+      const parsed = importer.parseFile(chosen.name, await reading, dateOrder.value === 'auto' ? null : dateOrder.value)
       // Mapped against another workspace's lists, the names would match the wrong records.
       if (!ticket.stillActive()) return
-      if (parsed.length === 0) {
+      if (parsed.count === 0) {
         error.value = 'No entries found in file.'
         return
       }
-      entries.value = parsed
-      projectMappings.value = importer.autoMapProjects(parsed, projects.value, canEditResources.value)
-      tagMappings.value = importer.autoMapTags(parsed, tags.value, canEditResources.value)
+      rows.value = parsed
+      // Names matching no record are created, or skipped for a user who may create none.
+      projectMappings.value = autoMap(parsed.overview.projectNames, projects.value, canEditResources.value)
+      tagMappings.value = autoMap(parsed.overview.tagNames, tags.value, canEditResources.value)
       mappedWorkspaceId.value = ticket.workspaceId
       step.value = 'mapping'
     } catch (failure) {
@@ -110,7 +114,7 @@ export function useImportWizard() {
     importState.value = 'importing'
     importError.value = ''
     try {
-      result.value = await importer.executeImport(entries.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
+      result.value = await importer.executeImport(rows.value.entries(), projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
       toast.add({ title: `Imported ${result.value.created} time entries`, color: 'success' })
     } catch (failure) {
       importError.value = errorMessage(failure) ?? 'Import failed.'
@@ -133,7 +137,7 @@ export function useImportWizard() {
   onWorkspaceSwitch(() => {
     if (importState.value === 'importing' || result.value) return
     step.value = 'upload'
-    entries.value = []
+    rows.value = NO_ROWS
     projectMappings.value = []
     tagMappings.value = []
     importState.value = 'confirm'
@@ -145,7 +149,7 @@ export function useImportWizard() {
     file,
     parsing,
     error,
-    entries,
+    rows,
     projectMappings,
     tagMappings,
     dateOrder,

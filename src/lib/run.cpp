@@ -21,7 +21,6 @@
 #include "../shell/window.h"
 #include "commands.h"
 #include "context_thread.h"
-#include "heap_limits.h"
 #include "macos/secret_jobs.h"
 #include "panel/page_capabilities.h"
 #include "setup.h"
@@ -63,7 +62,6 @@ config::Context run_inner(const assets::AssetRecord& assets) {
 }
 
 void run(int& argc, char** argv) {
-    return_freed_memory_at_once();
     shell::wait_for_replaced_process();
     prepare_web_engine();
     QApplication qt(argc, argv);

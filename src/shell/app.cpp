@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "downloads.h"
+#include "heap_limits.h"
 #include "origin.h"
 #include "restart.h"
 #include "scheme_handler.h"
@@ -129,6 +130,12 @@ void App::load_pages() {
         w->set_capabilities(page_capabilities_);
         if (!first_shown) first_shown = w.get();
     }
+    // Once every page has loaded, the memory their start took and freed goes back to the system.
+    auto loading = std::make_shared<std::size_t>(windows_.size());
+    for (const auto& w : windows_)
+        connect(w->view(), &QWebEngineView::loadFinished, this, [loading] {
+            if (--*loading == 0) return_freed_memory();
+        }, Qt::SingleShotConnection);
     auto loaded = std::make_shared<bool>(false);
     auto load_hidden = [this, hidden, loaded] {
         if (std::exchange(*loaded, true)) return;

@@ -83,13 +83,13 @@
     })
   }
 
-  // The shell holds back its hidden windows until this page has drawn something.
+  // The shell holds back its hidden windows until this page has drawn its content: a largest paint,
+  // which the splash the page draws first (a mark, no text) never is.
   if (window.PerformanceObserver) {
-    new PerformanceObserver(function (list, observer) {
-      if (!list.getEntriesByName('first-contentful-paint').length) return
+    new PerformanceObserver(function (_entries, observer) {
       observer.disconnect()
       send(function (b) { b.painted() })
-    }).observe({ type: 'paint', buffered: true })
+    }).observe({ type: 'largest-contentful-paint', buffered: true })
   }
 
   Object.defineProperty(window, '__LARKWHEEL__', {

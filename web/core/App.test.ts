@@ -12,7 +12,7 @@ async function mountApp() {
   const wrapper = mount(App, { global: { plugins: [router] } })
   await flushPromises()
   // What is not part of the first page mounts once that page is drawn.
-  await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)))
+  await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)))
   await flushPromises()
   return wrapper
 }

@@ -1,5 +1,5 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
-import { defineComponent, h, nextTick, type Ref } from 'vue'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { defineComponent, h, type Ref } from 'vue'
 import { mount } from '@vue/test-utils'
 import { firstPaintAtLatestMs, useAfterFirstPaint } from './after-first-paint'
 
@@ -9,42 +9,30 @@ function mountWatcher(): Ref<boolean> {
   return painted!
 }
 
-/** A stand-in for the browser's paint timing: `paint(name)` reports one paint entry. */
-function fakePaintTiming() {
-  const observers: ((names: string[]) => void)[] = []
-  class FakeObserver {
-    static supportedEntryTypes = ['paint']
-    constructor(private readonly callback: (list: { getEntriesByName: (n: string) => unknown[] }, o: FakeObserver) => void) {}
-    observe() {
-      observers.push((names) => this.callback({ getEntriesByName: (n) => names.filter((name) => name === n) }, this))
-    }
-    disconnect() {
-      observers.length = 0
-    }
-  }
-  vi.stubGlobal('PerformanceObserver', FakeObserver)
-  return { paint: (name: string) => observers.forEach((report) => report([name])) }
-}
-
 describe('useAfterFirstPaint', () => {
+  let frameCallbacks: FrameRequestCallback[] = []
+  /** Draws one frame: runs the callbacks asked for before it. */
+  const drawFrame = () => frameCallbacks.splice(0).forEach((callback) => callback(0))
+
+  beforeEach(() => {
+    vi.useFakeTimers()
+    frameCallbacks = []
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frameCallbacks.push(callback))
+  })
   afterEach(() => {
     vi.unstubAllGlobals()
     vi.useRealTimers()
   })
 
-  it('turns true at the first contentful paint, not at a paint of colour only', async () => {
-    const timing = fakePaintTiming()
+  it('turns true once the frame with the first render is drawn, not as that frame begins', () => {
     const painted = mountWatcher()
-    await nextTick()
-    timing.paint('first-paint')
+    drawFrame()
     expect(painted.value).toBe(false)
-    timing.paint('first-contentful-paint')
+    drawFrame()
     expect(painted.value).toBe(true)
   })
 
-  it('turns true at last a moment later on a page that never reports a contentful paint', async () => {
-    vi.useFakeTimers()
-    fakePaintTiming()
+  it('turns true at last a moment later in a window that draws no frames', async () => {
     const painted = mountWatcher()
     await vi.advanceTimersByTimeAsync(firstPaintAtLatestMs - 1)
     expect(painted.value).toBe(false)

@@ -2,15 +2,11 @@
 // screen: fetched and compiled earlier, its code would hold up the first frame.
 import { onMounted, ref, type Ref } from 'vue'
 
-/** A page with nothing to draw but colour never reports a contentful paint. */
+/** A hidden window draws no frames. */
 export const firstPaintAtLatestMs = 1000
 
-function firstContentfulPaintReported(): boolean {
-  return typeof PerformanceObserver !== 'undefined' && (PerformanceObserver.supportedEntryTypes ?? []).includes('paint')
-}
-
-/** Calls `done` once, after the page's first contentful paint (or a frame, where that is not reported). */
-function whenFirstPainted(done: () => void): void {
+/** Calls `done` once, after the frame that shows what is rendered now has been drawn. */
+function whenDrawn(done: () => void): void {
   let settled = false
   const settle = () => {
     if (settled) return
@@ -18,21 +14,13 @@ function whenFirstPainted(done: () => void): void {
     done()
   }
   setTimeout(settle, firstPaintAtLatestMs)
-  if (!firstContentfulPaintReported()) {
-    // A task queued from a frame's callback runs once that frame is drawn.
-    requestAnimationFrame(() => setTimeout(settle))
-    return
-  }
-  new PerformanceObserver((list, observer) => {
-    if (!list.getEntriesByName('first-contentful-paint').length) return
-    observer.disconnect()
-    settle()
-  }).observe({ type: 'paint', buffered: true })
+  // The next frame's callback runs once the frame before it, the one with this render, is drawn.
+  requestAnimationFrame(() => requestAnimationFrame(settle))
 }
 
-/** Turns true once the page has first drawn something. */
+/** Turns true once the component's first render is on screen. */
 export function useAfterFirstPaint(): Ref<boolean> {
   const painted = ref(false)
-  onMounted(() => whenFirstPainted(() => (painted.value = true)))
+  onMounted(() => whenDrawn(() => (painted.value = true)))
   return painted
 }

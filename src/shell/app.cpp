@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "downloads.h"
-#include "heap_limits.h"
+#include "freed_memory.h"
 #include "origin.h"
 #include "restart.h"
 #include "scheme_handler.h"

@@ -1,7 +1,7 @@
 // Starting a new timer from an earlier entry: same description, project, billable flag, tags and links.
 import { apiFetch } from '../core/api'
 import { useIntegrations } from '../core/integrations'
-import { entryTagIds, type TimeEntry, type TimeEntryPage } from './types'
+import { entryTagIds, type TimeEntry, type TimeEntryPage } from '../core/time-entry-types'
 import { useTimer } from './use-timer'
 import { useTimerToggle } from './use-timer-toggle'
 

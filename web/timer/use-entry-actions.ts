@@ -4,7 +4,7 @@ import { computed, ref } from 'vue'
 import { showToast } from '../core/ui/toast'
 import { resetRows } from './list/row-resets'
 import { showPushFailures } from './push-toasts'
-import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from './types'
+import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useContinueEntry } from './use-continue-entry'
 import type { useTimeEntries } from './use-time-entries'
 

@@ -2,7 +2,7 @@
 import { computed } from 'vue'
 import { useProjects } from '../core/projects'
 import { useTags } from '../core/tags'
-import type { Id, SelectOption } from './types'
+import type { Id, SelectOption } from '../core/time-entry-types'
 
 const MUTED = 'var(--ui-text-muted)'
 

@@ -4,7 +4,7 @@ import { computed, ref, shallowRef } from 'vue'
 import { apiFetch } from '../core/api'
 import { useAuth } from '../core/auth'
 import { applyLatest, beginRequest, instanceKind } from '../core/latest-request'
-import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from './types'
+import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from '../core/time-entry-types'
 
 export interface EntryQuery {
   from?: string

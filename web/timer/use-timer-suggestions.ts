@@ -3,8 +3,8 @@
 import { ref } from 'vue'
 import { apiFetch } from '../core/api'
 import { applyLatest } from '../core/latest-request'
-import type { TimeEntryLink } from './entry-link'
-import type { Id } from './types'
+import type { TimeEntryLink } from '../core/entry-link'
+import type { Id } from '../core/time-entry-types'
 
 export interface TimerSuggestion {
   description: string

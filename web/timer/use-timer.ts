@@ -4,9 +4,9 @@ import { computed, readonly } from 'vue'
 import { apiFetch, errorStatus } from '../core/api'
 import { applyLatest } from '../core/latest-request'
 import { useState } from '../core/state'
-import { formatDuration } from './time-format'
+import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
-import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from './types'
+import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
 import { useEntriesRevision } from './use-entries-revision'
 
 // Per window: one tick, a count of this window's own changes, which overtake any read under way, and

@@ -7,7 +7,7 @@ import { apiFetch, errorMessage } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
-import type { TimeEntry } from '@/timer/types'
+import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from './calendar-types'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 

@@ -4,7 +4,7 @@ import { reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useTags } from '../../core/tags'
 import { showToast } from '../../core/ui/toast'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 import { applyAutomaticTag, tagForActivity } from './link-values'
 

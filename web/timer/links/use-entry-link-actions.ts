@@ -3,8 +3,8 @@
 import { reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { showToast } from '../../core/ui/toast'
-import type { RetryPushResult, TimeEntryLink } from '../entry-link'
-import type { Id } from '../types'
+import type { RetryPushResult, TimeEntryLink } from '../../core/entry-link'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 
 export function useEntryLinkActions(entryIds: () => Id[]) {

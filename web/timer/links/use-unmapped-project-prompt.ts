@@ -4,7 +4,7 @@ import { readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/projects'
 import { showToast } from '../../core/ui/toast'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 import type { PickedItem } from './link-values'
 

@@ -52,7 +52,7 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
 
   async function duplicate(entry: TimeEntry): Promise<void> {
     try {
-      await store.create({
+      await store.create(entry.workspaceId, {
         projectId: entry.projectId ?? null,
         description: entry.description ?? '',
         startTime: entry.startTime,

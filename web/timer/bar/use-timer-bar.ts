@@ -100,7 +100,7 @@ export function useTimerBar(view: TimerBarView) {
         const activities = links?.snapshotActivityIds()
         const entry = await timer.start(form.formRequest())
         if (activities) view.linkSection()?.restoreActivityIds(activities)
-        if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry.id)
+        if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry)
       }
     } catch (error) {
       if (isTimerAlreadyRunning(error)) {
@@ -193,7 +193,7 @@ export function useTimerBar(view: TimerBarView) {
   async function chosenSuggestionSaved(): Promise<void> {
     await syncQuietly()
     const entry = timer.currentEntry.value
-    if (entry) await view.linkSection()?.applyPendingLinks(entry.id)
+    if (entry) await view.linkSection()?.applyPendingLinks(entry)
   }
 
   function onDescriptionFocus(): void {

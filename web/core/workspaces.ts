@@ -5,9 +5,9 @@ import { apiFetch } from './api'
 import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
-import { useProjects } from './projects'
+import { useProjects } from './requests/projects'
 import { useState } from './state'
-import { useTags } from './tags'
+import { useTags } from './requests/tags'
 import type { Rate, RateRequest, Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
 function workspacePath(id: string): string {

@@ -1,9 +1,9 @@
 // The report range and filters that the reports page and the export page share in this window.
 import { computed, watch } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
-import { useProjects } from '../core/projects'
+import { useProjects } from '../core/requests/projects'
 import { useState } from '../core/state'
-import { useTags } from '../core/tags'
+import { useTags } from '../core/requests/tags'
 import type { MenuItem } from '../core/ui/menu'
 import { toDateKey } from '../core/time-format'
 import type { EntryCriteria } from './filter-entries'

@@ -2,9 +2,9 @@
 // is shown, and carries out its start, stop and edit requests on this window's timer.
 import { onBeforeUnmount, onMounted, watch, type WatchStopHandle } from 'vue'
 import { useAuth } from '../core/auth'
-import { useProjects } from '../core/projects'
+import { useProjects } from '../core/requests/projects'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
-import { useTags } from '../core/tags'
+import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'

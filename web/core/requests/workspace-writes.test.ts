@@ -1,7 +1,7 @@
 import { useIntegrations } from '../integrations'
-import { useProjects } from '../projects'
-import { rateRequests } from '../rate-requests'
-import { useTags } from '../tags'
+import { useProjects } from './projects'
+import { rateRequests } from './rates'
+import { useTags } from './tags'
 import { describeWorkspaceWrites, type WorkspaceWrite } from '../testing/workspace-writes'
 import {
   createTimeEntry,

@@ -1,7 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
-import { useProjects } from '../../core/projects'
+import { useProjects } from '../../core/requests/projects'
 import { showToast } from '../../core/ui/toast'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import { entryAt } from '../../core/testing/entries'

@@ -2,7 +2,7 @@
 // tag list; an activity without a mapped tag asks to map one (or create it).
 import { reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import { useTags } from '../../core/tags'
+import { useTags } from '../../core/requests/tags'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'

@@ -2,7 +2,7 @@
 // to map it to an existing project or to one created (or found) by its name.
 import { readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import { useProjects } from '../../core/projects'
+import { useProjects } from '../../core/requests/projects'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'

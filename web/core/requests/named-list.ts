@@ -2,10 +2,10 @@
 // to one workspace: a load for another one drops it at once, an answer that arrives after a switch is
 // ignored, and a write goes to the workspace the caller's data came from.
 import { readonly } from 'vue'
-import { apiFetch, errorMessage } from './api'
-import { applyLatest } from './latest-request'
-import { useState } from './state'
-import { workspaceTicket, writeForWorkspace } from './workspace-scope'
+import { apiFetch, errorMessage } from '../api'
+import { applyLatest } from '../latest-request'
+import { useState } from '../state'
+import { workspaceTicket, writeForWorkspace } from '../workspace-scope'
 
 function byName<T extends { name: string }>(a: T, b: T): number {
   return a.name.localeCompare(b.name)

@@ -1,9 +1,9 @@
 import { beforeEach, describe, expect, it } from 'vitest'
-import { useActiveWorkspaceId } from './active-workspace'
+import { useActiveWorkspaceId } from '../active-workspace'
 import { useProjects } from './projects'
 import { useTags } from './tags'
-import type { ScriptedAnswer } from './testing/fake-fetch'
-import { deferred, fakeService } from './testing/fake-service'
+import type { ScriptedAnswer } from '../testing/fake-fetch'
+import { deferred, fakeService } from '../testing/fake-service'
 
 const project = (id: string, name: string) => ({ id, name, color: '#000000', description: null, currency: 'EUR', clientId: null, archived: false })
 

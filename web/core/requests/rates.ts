@@ -1,7 +1,7 @@
 // The rate requests of a project or a client: its own history under ".../rate", its per-tag histories under
 // ".../rates". Each takes the workspace of the record on screen; a read without one goes to the active workspace.
-import { apiFetch } from './api'
-import type { Rate, RateRequest, TagRate } from './workspace-types'
+import { apiFetch } from '../api'
+import type { Rate, RateRequest, TagRate } from '../workspace-types'
 
 type ReadWorkspace = string | null | undefined
 

@@ -65,9 +65,11 @@ export function useShortcutActions() {
     }
   }
 
-  function focus(target: FocusTarget): void {
+  async function focus(target: FocusTarget): Promise<void> {
     focusTarget.value = target
-    goHome()
+    if (route.path === '/') return
+    // A refused navigation leaves nobody to serve the request; it must not open a menu on a later visit.
+    if (await router.push('/')) focusTarget.value = null
   }
 
   async function toggleFloatingWidget(): Promise<void> {

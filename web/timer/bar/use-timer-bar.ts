@@ -249,6 +249,22 @@ export function useTimerBar(view: TimerBarView) {
     }
   }
 
+  // A shortcut's request is served as it comes while the bar is shown, and the one that brought the
+  // user here once the bar is ready; it never waits for a later visit.
+  let ready = false
+  async function serveFocusTarget(): Promise<void> {
+    const target = focusTarget.value
+    if (!target) return
+    focusTarget.value = null
+    await nextTick()
+    if (target === 'description') view.focusDescription()
+    else if (target === 'project') view.openProjectMenu()
+    else if (target === 'tags') view.openTagMenu()
+  }
+  watch(focusTarget, (target) => {
+    if (target && ready) void serveFocusTarget()
+  })
+
   register(startStop)
 
   onMounted(async () => {
@@ -265,14 +281,8 @@ export function useTimerBar(view: TimerBarView) {
       startTimeText.value = timeOfDay(entry.startTime)
       adopt(entry)
     }
-    const target = focusTarget.value
-    if (target) {
-      focusTarget.value = null
-      await nextTick()
-      if (target === 'description') view.focusDescription()
-      else if (target === 'project') view.openProjectMenu()
-      else if (target === 'tags') view.openTagMenu()
-    }
+    ready = true
+    await serveFocusTarget()
   })
 
   onBeforeUnmount(() => {

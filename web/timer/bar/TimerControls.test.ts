@@ -266,6 +266,15 @@ describe('projects and suggestions', () => {
   })
 })
 
+describe('a running timer of another workspace', () => {
+  it('names its project, which the active workspace does not list', async () => {
+    useActiveWorkspaceId().value = 'w2'
+    current = running({ workspaceId: 'w1', projectId: 'p9', project: { id: 'p9', name: 'Harbour site', color: '#0f766e', clientId: null } })
+    const wrapper = await mountBar()
+    expect(wrapper.get('[data-testid="project-menu"]').text()).toBe('Harbour site')
+  })
+})
+
 describe('the focus shortcuts', () => {
   const projectMenu = (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.findComponent(ProjectMenu)
   const tagMenu = (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.findComponent(TagMenu)

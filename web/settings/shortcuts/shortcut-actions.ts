@@ -2,6 +2,7 @@
 import { useRoute, useRouter } from 'vue-router'
 import { hasCapability, windowLabel } from '@/core/shell'
 import { useState } from '@/core/state'
+import { showFailure } from '@/core/ui/failure-toast'
 import { showToast } from '@/core/ui/toast'
 import type { FocusTarget } from '@/timer/bar/use-timer-bar'
 import { useContinueEntry } from '@/timer/use-continue-entry'
@@ -33,8 +34,8 @@ export function useShortcutActions() {
     try {
       const { handled } = await toggle()
       if (announce && !handled) showToast({ title: wasRunning ? 'Timer stopped' : 'Timer started', color: 'primary' })
-    } catch {
-      showToast({ title: 'Failed to toggle timer', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to toggle timer', error)
     }
   }
 
@@ -46,8 +47,8 @@ export function useShortcutActions() {
       }
       showToast({ title: 'Timer continued', color: 'primary' })
       if (navigate) goHome()
-    } catch {
-      showToast({ title: 'Failed to continue entry', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to continue entry', error)
     }
   }
 
@@ -60,8 +61,8 @@ export function useShortcutActions() {
       }
       if (!handled) showToast({ title: action === 'stopped' ? 'Timer stopped' : 'Timer continued', color: 'primary' })
       if (navigate && action === 'continued') goHome()
-    } catch {
-      showToast({ title: 'Failed to continue entry', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to continue entry', error)
     }
   }
 

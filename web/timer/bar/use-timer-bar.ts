@@ -220,9 +220,9 @@ export function useTimerBar(view: TimerBarView) {
     startTimeText.value = typed
     try {
       await timer.updateCurrent({ startTime: start.toISOString() })
-    } catch {
+    } catch (error) {
       startTimeText.value = timeOfDay(timer.currentEntry.value?.startTime ?? entry.startTime)
-      showToast({ title: 'Failed to update', color: 'error' })
+      showFailure('Failed to update', error)
     }
   }
 
@@ -242,8 +242,8 @@ export function useTimerBar(view: TimerBarView) {
       clearForm()
       discardOpen.value = false
       showToast({ title: 'Timer discarded', color: 'neutral' })
-    } catch {
-      showToast({ title: 'Failed to discard', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to discard', error)
     } finally {
       discardBusy.value = false
     }

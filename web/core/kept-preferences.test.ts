@@ -1,4 +1,4 @@
-import { expect, it } from 'vitest'
+import { expect, it, vi } from 'vitest'
 import { NOTIFICATION_STORAGE_KEY } from '@/settings/notifications/preferences'
 import { useNotifications } from '@/settings/notifications/use-notifications'
 import { SHORTCUTS_STORAGE_KEY } from '@/settings/shortcuts/shortcut-table'
@@ -21,8 +21,6 @@ function shellWithStore(initial: Record<string, unknown> = {}, failing = false):
   return Object.assign(fake, { stored })
 }
 
-const settled = () => new Promise((resolve) => setTimeout(resolve))
-
 it.each([
   ['a shortcut', SHORTCUTS_STORAGE_KEY, () => useShortcuts().update('start-stop', 'x'), '"start-stop":"x"'],
   ['the idle threshold', NOTIFICATION_STORAGE_KEY, () => useNotifications().updateIdleThreshold(42), '"idleThreshold":42'],
@@ -31,14 +29,13 @@ it.each([
   const shell = shellWithStore()
   change()
   expect(readPreference(key)).toContain(expected)
-  await settled()
-  expect(shell.stored.get(key)).toBe(readPreference(key))
+  await vi.waitFor(() => expect(shell.stored.get(key)).toBe(readPreference(key)))
 })
 
 it('keeps the last of quick changes in the store', async () => {
   const shell = shellWithStore()
   for (const value of ['a', 'b', 'c']) writePreference('k', value)
-  await settled()
+  await vi.waitFor(() => expect(shell.invocations.filter((call) => call.command === 'plugin:store|set')).toHaveLength(3))
   expect(shell.stored.get('k')).toBe('c')
 })
 

@@ -1,7 +1,5 @@
 // Days of a named IANA time zone, for figures bucketed in the user's days rather than the process's:
 // the calendar day an instant falls on there, and the instant that day (or a later one) begins.
-import { toDateKey } from './days.js'
-import { badRequest } from './http.js'
 
 export interface ZonedDate {
   year: number
@@ -77,17 +75,57 @@ export function dateKeyOf(date: ZonedDate): string {
 
 export type DayKeyOf = (instant: number) => string
 
-/** The `timeZone` a request names, checked; undefined when it names none. */
-export function requestTimeZone(value: unknown): string | undefined {
-  if (value === undefined || value === null || value === '') return undefined
-  if (typeof value === 'string' && isTimeZone(value)) return value
-  throw badRequest('timeZone must be an IANA time zone such as Europe/Prague')
+/** The days of one zone: what every figure that counts days uses, so that all of a request's figures agree. */
+export class Days {
+  constructor(readonly zone: string) {}
+
+  /** The local day (YYYY-MM-DD) of an instant. */
+  readonly keyOf: DayKeyOf = (instant) => dateKeyOf(zonedDate(instant, this.zone))
+
+  dateOf(instant: number): ZonedDate {
+    return zonedDate(instant, this.zone)
+  }
+
+  /** The instant the day of `instant`, moved by `days`, begins. */
+  dayStart(instant: number, days = 0): number {
+    return startOfZonedDay(this.dateOf(instant), this.zone, days)
+  }
+
+  /** The instant the Monday of the week holding `instant`, moved by `days`, begins. */
+  weekStart(instant: number, days = 0): number {
+    const date = this.dateOf(instant)
+    return startOfZonedDay(date, this.zone, days - weekdayOf(date))
+  }
+
+  /** The instant the first of the month holding `instant`, moved by `months`, begins. */
+  monthStart(instant: number, months = 0): number {
+    const { year, month } = this.dateOf(instant)
+    return this.monthStartOf(year, month + months)
+  }
+
+  /** The instant the first of a month (1 to 12; others roll into the next or previous years) begins. */
+  monthStartOf(year: number, month: number): number {
+    return startOfZonedDay({ year, month, day: 1 }, this.zone)
+  }
+
+  /** The instant a day named by its key, moved by `days`, begins. */
+  keyStart(key: string, days = 0): number {
+    return startOfZonedDay(parseKey(key), this.zone, days)
+  }
 }
 
-/** The local day (YYYY-MM-DD) of an instant in the zone, or in the process zone without one. */
-export function dayKeyIn(timeZone: string | undefined): DayKeyOf {
-  if (timeZone === undefined) return (instant) => toDateKey(new Date(instant))
-  return (instant) => dateKeyOf(zonedDate(instant, timeZone))
+/** The days of a request that names no zone: those of this process. */
+export const processDays = (): Days => new Days(processTimeZone())
+
+function parseKey(key: string): ZonedDate {
+  return { year: Number(key.slice(0, 4)), month: Number(key.slice(5, 7)), day: Number(key.slice(8, 10)) }
+}
+
+/** The key of the calendar day `days` after the one a key names. */
+export function addDaysToKey(key: string, days: number): string {
+  const { year, month, day } = parseKey(key)
+  const moved = new Date(Date.UTC(year, month - 1, day + days))
+  return dateKeyOf({ year: moved.getUTCFullYear(), month: moved.getUTCMonth() + 1, day: moved.getUTCDate() })
 }
 
 /** Calendar days from the day of `from` to the day of `to` (both included, at least 1). */

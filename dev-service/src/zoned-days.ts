@@ -1,7 +1,7 @@
 // Days of a named IANA time zone, for figures bucketed in the user's days rather than the process's:
 // the calendar day an instant falls on there, and the instant that day (or a later one) begins.
 
-export interface ZonedDate {
+interface ZonedDate {
   year: number
   month: number
   day: number
@@ -37,38 +37,57 @@ export function isTimeZone(name: string): boolean {
 }
 
 /** The zone this process runs in: the days of a request that names none. */
-export const processTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
+const processTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
 
 function wallClock(ms: number, zone: string) {
   const parts = Object.fromEntries(formatOf(zone).formatToParts(new Date(ms)).map((p) => [p.type, Number(p.value)]))
   return { year: parts.year!, month: parts.month!, day: parts.day!, hour: parts.hour!, minute: parts.minute!, second: parts.second! }
 }
 
-/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds). */
-function offsetAt(ms: number, zone: string): number {
+/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds), asked of Intl. */
+function exactOffset(ms: number, zone: string): number {
   const w = wallClock(ms, zone)
   return Date.UTC(w.year, w.month - 1, w.day, w.hour, w.minute, w.second) - Math.floor(ms / 1000) * 1000
 }
 
-export function zonedDate(ms: number, zone: string): ZonedDate {
-  const { year, month, day } = wallClock(ms, zone)
-  return { year, month, day }
+const DAY_MS = 86_400_000
+// Per zone and UTC day: the offset when it holds all that day, else null. Intl is slow (tens of microseconds
+// a call) and a report asks for the day of every entry, while offsets change only a few times a year.
+const steadyOffsets = new Map<string, Map<number, number | null>>()
+
+/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds). */
+function offsetAt(ms: number, zone: string): number {
+  let days = steadyOffsets.get(zone)
+  if (!days) steadyOffsets.set(zone, (days = new Map()))
+  const day = Math.floor(ms / DAY_MS)
+  let steady = days.get(day)
+  if (steady === undefined) {
+    const first = exactOffset(day * DAY_MS, zone)
+    steady = first === exactOffset((day + 1) * DAY_MS - 1, zone) ? first : null
+    days.set(day, steady)
+  }
+  return steady ?? exactOffset(ms, zone)
+}
+
+function zonedDate(ms: number, zone: string): ZonedDate {
+  const wall = new Date(ms + offsetAt(ms, zone))
+  return { year: wall.getUTCFullYear(), month: wall.getUTCMonth() + 1, day: wall.getUTCDate() }
 }
 
 /** Monday 0 … Sunday 6 of a calendar date. */
-export function weekdayOf(date: ZonedDate): number {
+function weekdayOf(date: ZonedDate): number {
   return (new Date(Date.UTC(date.year, date.month - 1, date.day)).getUTCDay() + 6) % 7
 }
 
 /** The instant the day `date` plus `days` begins in the zone (days may overflow months and years). */
-export function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number {
+function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number {
   const wall = Date.UTC(date.year, date.month - 1, date.day + days)
   // The offset at the guessed instant, then at the instant it gives: right across a clock change.
   const first = wall - offsetAt(wall, zone)
   return wall - offsetAt(first, zone)
 }
 
-export function dateKeyOf(date: ZonedDate): string {
+function dateKeyOf(date: ZonedDate): string {
   const pad = (n: number) => String(n).padStart(2, '0')
   return `${date.year}-${pad(date.month)}-${pad(date.day)}`
 }

@@ -327,6 +327,43 @@ describe('a workspace switch', () => {
     expect(wrapper.find('form').exists()).toBe(false)
   })
 
+  it.each<[string, object, string, (w: VueWrapper) => Promise<void>, (w: VueWrapper) => unknown, unknown]>([
+    [
+      'general',
+      WorkspaceGeneralPage,
+      'form',
+      (w) => w.findAll('input')[0]!.setValue('typed for band'),
+      (w) => (w.findAll('input')[0]!.element as HTMLInputElement).value,
+      'typed for band',
+    ],
+    [
+      'rates',
+      WorkspaceRatesPage,
+      'button',
+      async (w) => w.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'USD'),
+      (w) => w.findComponent(CurrencySelect).props('modelValue'),
+      'USD',
+    ],
+  ])("the %s tab keeps what is typed for the new workspace when the old one's save ends", async (_tab, page, submit, type, typed, expected) => {
+    const crewSaved = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(page, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      'GET /api/workspaces/crew/rates': { status: 200, body: [] },
+      'GET /api/workspaces/band/rates': { status: 200, body: [] },
+      'PUT /api/workspaces/crew': () => crewSaved.promise,
+    })
+    if (page === WorkspaceRatesPage) wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'GBP')
+    await flushPromises()
+    await (submit === 'form' ? wrapper.find('form').trigger('submit') : button(wrapper, 'Save')!.trigger('click'))
+    await switchTo('band')
+    await type(wrapper)
+    await flushPromises()
+    crewSaved.resolve({ status: 200, body: team('owner', { name: 'crew 2', currency: 'GBP' }) })
+    await flushPromises()
+    expect(service.calls().filter((c) => c === 'GET /api/workspaces')).toHaveLength(2)
+    expect(typed(wrapper)).toBe(expected)
+  })
+
   it('the delete dialog closes on a switch, and a personal workspace is not offered for deletion', async () => {
     const { wrapper, service } = await mountAs(withTooltips(WorkspaceDangerPage), crew, { 'GET /api/workspaces': { status: 200, body: [crew, band, personal] } })
     await button(wrapper, 'Delete')!.trigger('click')

@@ -150,12 +150,22 @@ describe('invitations tab', () => {
 })
 
 describe('settings frame', () => {
-  it.each([
-    [true, '/workspace/settings', '/workspace/settings/rates', ['Rates']],
-    [true, '/workspace/settings/rates', '/workspace/settings/rates', ['Rates']],
-    [false, '/workspace/settings', '/workspace/settings', ['General', 'Rates', 'Members', 'Invitations', 'Danger zone']],
-  ])('personal %s, opened at %s, lands on %s with tabs %j', async (personal, path, landed, tabs) => {
-    fakeService({ 'GET /api/workspaces': { status: 200, body: [team('owner', { personal })] } })
+  const ALL_TABS = ['General', 'Rates', 'Members', 'Invitations', 'Danger zone']
+  const NO_INVITATIONS = ['General', 'Rates', 'Members', 'Danger zone']
+  it.each<[WorkspaceRole, boolean, string, string, string[]]>([
+    ['owner', true, '/workspace/settings', '/workspace/settings/rates', ['Rates']],
+    ['owner', true, '/workspace/settings/rates', '/workspace/settings/rates', ['Rates']],
+    ['owner', false, '/workspace/settings', '/workspace/settings', ALL_TABS],
+    ['admin', false, '/workspace/settings/invitations', '/workspace/settings/invitations', ALL_TABS],
+    ['member', false, '/workspace/settings/invitations', '/workspace/settings', NO_INVITATIONS],
+    ['viewer', false, '/workspace/settings/invitations', '/workspace/settings', NO_INVITATIONS],
+    ['member', false, '/workspace/settings/members', '/workspace/settings/members', NO_INVITATIONS],
+  ])('a %s, personal %s, opened at %s, lands on %s with tabs %j', async (role, personal, path, landed, tabs) => {
+    fakeService({
+      'GET /api/workspaces': { status: 200, body: [team(role, { personal })] },
+      'GET /api/workspaces/crew/members': { status: 200, body: [] },
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+    })
     useActiveWorkspaceId().value = 'crew'
     await useWorkspaces().fetchWorkspaces()
     const router = routerAt(path)

@@ -109,11 +109,16 @@ describe('workspaces', () => {
     assert.equal(await guest.page.getByRole('button', { name: 'Save' }).isDisabled(), true)
     await guest.page.getByRole('link', { name: 'Danger zone' }).last().click()
     assert.equal(await guest.page.getByRole('button', { name: 'Delete' }).isDisabled(), true)
-    await guest.page.getByRole('link', { name: 'Invitations' }).last().click()
-    // The service keeps the list from a viewer and the tab says so, rather than showing an empty list.
-    await guest.page.getByRole('alert').filter({ hasText: 'does not allow you to see invitations' }).waitFor()
-    assert.equal(await guest.page.getByText('No pending invitations').count(), 0)
+    // The invitations are only for those who manage them: a viewer has no tab, and its address leaves for General.
+    assert.equal(await guest.page.getByRole('link', { name: 'Invitations' }).count(), 0)
+    await guest.page.goto('/workspace/settings/invitations')
+    await guest.page.waitForURL((url) => url.pathname === '/workspace/settings')
     assert.equal(await guest.page.getByRole('button', { name: 'Invite' }).count(), 0)
+    await guest.page.goto('/')
+    const start = guest.page.getByTestId('timer-toggle')
+    await start.waitFor()
+    assert.equal(await start.isDisabled(), true)
+    assert.equal(await start.getAttribute('title'), 'Viewers cannot track, plan or import time in this workspace')
 
     const teamId = await guest.page.evaluate(() => document.cookie.match(/active-workspace-id=([^;]+)/)?.[1] ?? '')
     const id = decodeURIComponent(teamId)
@@ -297,6 +302,29 @@ describe('workspaces', () => {
       await page.getByText('Rate deleted').waitFor()
       await page.getByText('No rates configured yet.').waitFor()
       assert.equal(await page.getByText('Failed to delete rate').count(), 0)
+    })
+
+    it("what is typed in one workspace's General stays when the save of another ends after the switch", async () => {
+      const { page, api, ids, names, switchTo } = await ownerOfTwoTeams()
+      await page.goto('/workspace/settings')
+      await switchTo(names.beta)
+      const name = page.getByLabel('Name')
+      await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.beta)
+      await suite.service().control('delay', { ms: 3000, path: `/api/workspaces/${ids.beta}`, method: 'PUT' })
+      await name.fill('Beta renamed')
+      await page.getByRole('button', { name: 'Save' }).click()
+      await switchTo(names.alpha)
+      await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.alpha)
+      await name.fill('Alpha typed')
+      await page.getByLabel('Description').fill('Still typing')
+      // The save of Beta is still on its way: what follows is the case the form must survive.
+      assert.equal(await page.getByText('Workspace updated').count(), 0)
+      await page.getByText('Workspace updated').waitFor()
+      await page.getByTestId('workspace-switcher').getByText(names.alpha).waitFor()
+      assert.equal(await name.inputValue(), 'Alpha typed')
+      assert.equal(await page.getByLabel('Description').inputValue(), 'Still typing')
+      const listed = await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')
+      assert.deepEqual([ids.alpha, ids.beta].map((id) => listed.find((w) => w.id === id)?.name), [names.alpha, 'Beta renamed'])
     })
 
     it('a switch to the personal workspace leaves General and Danger zone for its rates; nothing there renames or deletes it', async () => {

@@ -327,6 +327,20 @@ describe('workspaces', () => {
       assert.deepEqual([ids.alpha, ids.beta].map((id) => listed.find((w) => w.id === id)?.name), [names.alpha, 'Beta renamed'])
     })
 
+    it('a workspace deleted elsewhere is said to be gone once, and the tab moves to the personal workspace', async () => {
+      const { page, api, ids, names, personalName } = await ownerOfTwoTeams()
+      await page.goto('/workspace/settings')
+      await page.getByRole('link', { name: 'Members' }).last().waitFor()
+      await api('DELETE', `/api/workspaces/${ids.alpha}`)
+      await page.getByRole('link', { name: 'Members' }).last().click()
+      await page.getByTestId('workspace-switcher').getByText(personalName).waitFor()
+      await page.waitForURL((url) => url.pathname === '/workspace/settings/rates')
+      await page.getByText('Default hourly rate').waitFor()
+      assert.equal(await page.getByText(`Workspace "${names.alpha}" is no longer available`).count(), 1)
+      const cookie = (await page.context().cookies()).find((c) => c.name === 'active-workspace-id')
+      assert.equal(cookie?.value, encodeURIComponent(ids.personal))
+    })
+
     it('a switch to the personal workspace leaves General and Danger zone for its rates; nothing there renames or deletes it', async () => {
       const { page, api, ids, personalName, switchTo } = await ownerOfTwoTeams()
       for (const tab of ['', '/danger']) {

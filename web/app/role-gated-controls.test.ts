@@ -5,6 +5,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { VIEWER_TRACKING_REASON } from '@/core/role-gates'
 import { useState } from '@/core/state'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { fakeService } from '@/core/testing/fake-service'
 import UButton from '@/core/ui/UButton.vue'
 import { showToast } from '@/core/ui/toast'
@@ -13,6 +14,7 @@ import CalendarPage from '@/dashboard/CalendarPage.vue'
 import ReportsPage from '@/reports/ReportsPage.vue'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
 import TimerControls from '@/timer/bar/TimerControls.vue'
+import { entryAt } from '@/timer/testing/entries'
 
 interface Seen {
   disabled: boolean
@@ -46,11 +48,12 @@ const CELLS = Object.keys(CONTROLS).flatMap((control) => ROLES.map((role) => [co
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 
-function joinAs(role: WorkspaceRole) {
+function joinAs(role: WorkspaceRole, routes: Record<string, ScriptedAnswer> = {}) {
   const workspace: Workspace = { id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role, memberCount: 3, currency: 'EUR' }
   const service = fakeService({
     'GET /api/workspaces': { status: 200, body: [workspace] },
     'GET /api/time-entries/current': { status: 200, body: null },
+    ...routes,
   })
   useState<Workspace[]>('workspaces', () => []).value = [workspace]
   useActiveWorkspaceId().value = 'crew'
@@ -77,5 +80,21 @@ describe('controls gated by role', () => {
     await flushPromises()
     expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual([])
     expect(showToast).toHaveBeenCalledWith({ title: 'Failed to start timer', description: VIEWER_TRACKING_REASON, color: 'error' })
+  })
+
+  it('a timer started before its user became a viewer stops, without an edit the service would refuse', async () => {
+    const running = { ...entryAt(new Date(), 0, { description: 'Before the demotion', workspaceId: 'crew' }), endTime: null, duration: null }
+    const service = joinAs('viewer', {
+      'GET /api/time-entries/current': { status: 200, body: running },
+      'POST /api/time-entries/stop': { status: 200, body: { ...running, endTime: new Date().toISOString(), duration: 60 } },
+    })
+    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
+    await flushPromises()
+    const toggle = wrapper.get('[data-testid="timer-toggle"]')
+    expect(toggle.attributes('disabled')).toBeUndefined()
+    await toggle.trigger('click')
+    await flushPromises()
+    expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual(['POST /api/time-entries/stop'])
+    expect(showToast).toHaveBeenCalledWith({ title: 'Timer stopped' })
   })
 })

@@ -33,6 +33,15 @@ export function useRoleGates() {
   return computed(() => roleGates(currentRole.value))
 }
 
+/** Whether the user tracks time in a workspace: false only where the loaded list names them a viewer. */
+export function useTracksIn() {
+  const { workspaces } = useWorkspaces()
+  return (workspaceId: string | null): boolean => {
+    const role = workspaces.value.find((w) => w.id === workspaceId)?.role
+    return role === undefined || roleGates(role).track
+  }
+}
+
 /** The roles a member or an invitation can be given; "owner" is never one. */
 export const ASSIGNABLE_ROLES = ['admin', 'member', 'viewer'] as const satisfies readonly WorkspaceRole[]
 

@@ -3,6 +3,7 @@
 import { computed, readonly } from 'vue'
 import { apiFetch, errorStatus } from '../core/api'
 import { applyLatest } from '../core/latest-request'
+import { useTracksIn } from '../core/role-gates'
 import { useState } from '../core/state'
 import { formatDuration } from './time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
@@ -23,6 +24,7 @@ export function useTimer() {
   const currentEntry = useState<RunningTimer>('timer-current', () => null)
   const elapsed = useState('timer-elapsed', () => 0)
   const { requestRefresh } = useEntriesRevision()
+  const tracksIn = useTracksIn()
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -114,7 +116,8 @@ export function useTimer() {
 
   async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
     const entry = currentEntry.value
-    if (!entry) return
+    // A timer started before its user became a viewer can only be stopped: the service refuses any edit of it.
+    if (!entry || !tracksIn(entry.workspaceId)) return
     localChanges += 1
     pendingUpdates += 1
     try {

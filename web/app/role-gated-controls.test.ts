@@ -1,10 +1,11 @@
 // The controls that make time entries of one's own, per role: a viewer finds each disabled, with the reason.
-import { flushPromises, mount } from '@vue/test-utils'
+import { flushPromises, mount, type DOMWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { VIEWER_TRACKING_REASON } from '@/core/role-gates'
 import { useState } from '@/core/state'
+import RunningPill from '@/core/layouts/RunningPill.vue'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { fakeService } from '@/core/testing/fake-service'
 import UButton from '@/core/ui/UButton.vue'
@@ -21,25 +22,30 @@ interface Seen {
   title: string | undefined
 }
 
+const seen = (button: Pick<DOMWrapper<Element>, 'attributes'>): Seen => ({ disabled: button.attributes('disabled') !== undefined, title: button.attributes('title') })
+
 const CONTROLS: Record<string, () => Promise<Seen>> = {
   Start: async () => {
     const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
     await flushPromises()
-    const button = wrapper.get('[data-testid="timer-toggle"]')
-    return { disabled: button.attributes('disabled') !== undefined, title: button.attributes('title') }
+    return seen(wrapper.get('[data-testid="timer-toggle"]'))
+  },
+  'Start in the top bar': async () => {
+    const wrapper = mount(RunningPill)
+    await flushPromises()
+    return seen(wrapper.get('[data-testid="top-bar-start"]'))
   },
   Plan: async () => {
     const wrapper = mount(CalendarPage, { attachTo: document.body })
     await flushPromises()
-    const button = wrapper.findAll('button').find((b) => b.text() === 'Plan')!
-    return { disabled: button.attributes('disabled') !== undefined, title: button.attributes('title') }
+    return seen(wrapper.findAll('button').find((b) => b.text() === 'Plan')!)
   },
   Import: async () => {
     const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
     const wrapper = mount(ReportsPage, { attachTo: document.body, global: { plugins: [router] } })
     await flushPromises()
-    const button = wrapper.findAllComponents(UButton).find((b) => b.props('to') === '/reports/import')!
-    return { disabled: button.find('button').exists() && button.find('button').attributes('disabled') !== undefined, title: button.attributes('title') }
+    // Enabled, it is a link; disabled, a button that is.
+    return seen(wrapper.findAllComponents(UButton).find((b) => b.props('to') === '/reports/import')!)
   },
 }
 

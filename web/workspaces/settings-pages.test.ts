@@ -176,6 +176,25 @@ describe('settings frame', () => {
     expect(wrapper.findAll('nav[aria-label="Tabs"]')[1]!.findAll('a').map((a) => a.text())).toEqual(tabs)
   })
 
+  it('an admin made a member while on the invitations tab leaves it for General', async () => {
+    let role: WorkspaceRole = 'admin'
+    fakeService({
+      'GET /api/workspaces': () => ({ status: 200, body: [team(role)] }),
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+    })
+    useActiveWorkspaceId().value = 'crew'
+    await useWorkspaces().fetchWorkspaces()
+    const router = routerAt('/workspace/settings/invitations')
+    await router.isReady()
+    mount(withTooltips(RouterView), { global: { plugins: [router] } })
+    await flushPromises()
+    expect(router.currentRoute.value.path).toBe('/workspace/settings/invitations')
+    role = 'member'
+    await useWorkspaces().fetchWorkspaces()
+    await flushPromises()
+    expect(router.currentRoute.value.path).toBe('/workspace/settings')
+  })
+
   it('without a workspace shows the hint and no tabs', async () => {
     fakeService({ 'GET /api/workspaces': { status: 500 } })
     const router = routerAt('/workspace/settings')

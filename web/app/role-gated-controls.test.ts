@@ -5,7 +5,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { VIEWER_TRACKING_REASON } from '@/core/role-gates'
 import { useState } from '@/core/state'
-import RunningPill from '@/core/layouts/RunningPill.vue'
+import RunningPill from '@/app/layouts/RunningPill.vue'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { fakeService } from '@/core/testing/fake-service'
 import UButton from '@/core/ui/UButton.vue'
@@ -15,7 +15,7 @@ import CalendarPage from '@/dashboard/CalendarPage.vue'
 import ReportsPage from '@/reports/ReportsPage.vue'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
 import TimerControls from '@/timer/bar/TimerControls.vue'
-import { entryAt } from '@/timer/testing/entries'
+import { entryAt } from '@/core/testing/entries'
 
 interface Seen {
   disabled: boolean

@@ -1,7 +1,7 @@
 // Records of the detailed report and of the print view, as the service sends them (durations in seconds).
 import type { DayProjectTotal, DayTagTotal } from './charts/chart-types'
-import type { Earning } from '../timer/money'
-import type { DayTotal, TimeEntry } from '../timer/types'
+import type { Earning } from '../core/money'
+import type { DayTotal, TimeEntry } from '../core/time-entry-types'
 
 export interface ReportSummary {
   totalDuration: number
@@ -71,6 +71,8 @@ export interface PdfReportData {
   workspaceName: string
   dateFrom: string
   dateTo: string
+  /** The day (YYYY-MM-DD) the file was made on, in the user's days. */
+  generatedOn: string
   totalDuration: number
   billableDuration: number
   avgPerDay: number

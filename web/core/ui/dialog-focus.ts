@@ -1,0 +1,33 @@
+// Where a dialog puts the keyboard focus: on its first field when it opens (its close button comes
+// first in the markup but is the last thing a user wants to type into), and back on what opened it
+// when it closes.
+
+const FIELD_SELECTOR = [
+  'input:not([type="hidden"])',
+  'textarea',
+  'select',
+  '[role="combobox"]',
+  '[role="switch"]',
+  '[role="checkbox"]',
+  '[role="radio"]',
+].join(', ')
+
+function usable(element: HTMLElement): boolean {
+  return (
+    !(element as HTMLInputElement).disabled &&
+    element.getAttribute('aria-disabled') !== 'true' &&
+    element.tabIndex >= 0 &&
+    element.closest('[hidden], [inert]') === null
+  )
+}
+
+/** The first field a user can type into or toggle inside `container`, in document order. */
+export function firstField(container: HTMLElement): HTMLElement | null {
+  for (const element of container.querySelectorAll<HTMLElement>(FIELD_SELECTOR)) if (usable(element)) return element
+  return null
+}
+
+/** Whether focus can go back to `element`: still on the page and not the page itself. */
+export function canRefocus(element: Element | null): element is HTMLElement {
+  return element instanceof HTMLElement && element.isConnected && element !== document.body && usable(element)
+}

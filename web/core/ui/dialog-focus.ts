@@ -1,6 +1,5 @@
-// Where a dialog puts the keyboard focus: on its first field when it opens (its close button comes
-// first in the markup but is the last thing a user wants to type into), and back on what opened it
-// when it closes.
+// Where a dialog puts the keyboard focus when it opens: on its first field, not on its close button,
+// which comes first in the markup but is the last thing a user wants to reach.
 
 const FIELD_SELECTOR = [
   'input:not([type="hidden"])',
@@ -25,9 +24,4 @@ function usable(element: HTMLElement): boolean {
 export function firstField(container: HTMLElement): HTMLElement | null {
   for (const element of container.querySelectorAll<HTMLElement>(FIELD_SELECTOR)) if (usable(element)) return element
   return null
-}
-
-/** Whether focus can go back to `element`: still on the page and not the page itself. */
-export function canRefocus(element: Element | null): element is HTMLElement {
-  return element instanceof HTMLElement && element.isConnected && element !== document.body && usable(element)
 }

@@ -14,9 +14,8 @@ const FIELD_SELECTOR = [
 function usable(element: HTMLElement): boolean {
   return (
     !(element as HTMLInputElement).disabled &&
-    element.getAttribute('aria-disabled') !== 'true' &&
     element.tabIndex >= 0 &&
-    element.closest('[hidden], [inert]') === null
+    element.closest('[hidden], [inert], [aria-disabled="true"]') === null
   )
 }
 

@@ -2,15 +2,10 @@
 // running timer, for the layout's browser test and screenshots.
 import { uniqueEmail } from '../support/accounts.ts'
 import type { RunningService } from '../support/service.ts'
+import { password, todayAt } from './timer-fixture.ts'
 
-export const password = 'password-123'
-export const tags = ['design', 'frontend', 'research', 'client-call', 'urgent']
-
-function todayAt(hours: number, minutes = 0): string {
-  const date = new Date()
-  date.setUTCHours(hours, minutes, 0, 0)
-  return date.toISOString()
-}
+export { password }
+const tags = ['design', 'frontend', 'research', 'client-call', 'urgent']
 
 export async function seedCrowdedUser(service: RunningService): Promise<string> {
   const email = uniqueEmail('layout')

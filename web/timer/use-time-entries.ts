@@ -105,7 +105,6 @@ export function useTimeEntries(query: () => EntryQuery | null) {
     dailyTotals: computed(() => scoped.data.value?.dailyTotals ?? null),
     /** Whether a page of entries is shown; nothing of the list can be acted on before. */
     loaded: computed(() => scoped.data.value !== null),
-    loading: scoped.loading,
     error: scoped.error,
     workspaceId: scoped.workspaceId,
     refresh: scoped.refresh,

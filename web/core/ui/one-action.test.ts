@@ -22,6 +22,12 @@ interface Control {
 // A refused action is the page's to report; here the app's error handler takes it quietly.
 const global = { config: { errorHandler: () => undefined } }
 
+const FormWithField = defineComponent({
+  props: { onSubmit: { type: Function, required: true } },
+  setup: (props) => () => h(UForm, { onSubmit: props.onSubmit }, () => [h('input'), h(UButton, { type: 'submit', label: 'Save' })]),
+})
+const mountForm = (handler: Handler) => mount(FormWithField, { props: { onSubmit: handler }, attachTo: document.body, global })
+
 const menuItem = () => document.body.querySelector<HTMLElement>('[role="menuitem"]')
 const bodyButton = (label: string) => [...document.body.querySelectorAll('button')].find((b) => b.textContent?.trim() === label)!
 
@@ -32,24 +38,12 @@ const controls: Record<string, Control> = {
     busy: (wrapper) => wrapper.get('button').attributes('aria-busy') === 'true',
   },
   'a form (Enter in its field)': {
-    mount: (handler) =>
-      mount(
-        defineComponent({
-          render: () => h(UForm, { onSubmit: handler }, () => [h('input'), h(UButton, { type: 'submit', label: 'Save' })]),
-        }),
-        { global },
-      ),
+    mount: (handler) => mountForm(handler),
     press: (wrapper) => wrapper.get('form').trigger('submit'),
     busy: (wrapper) => wrapper.get('button[type="submit"]').attributes('aria-busy') === 'true',
   },
   "a form's submit button": {
-    mount: (handler) =>
-      mount(
-        defineComponent({
-          render: () => h(UForm, { onSubmit: handler }, () => [h('input'), h(UButton, { type: 'submit', label: 'Save' })]),
-        }),
-        { attachTo: document.body, global },
-      ),
+    mount: (handler) => mountForm(handler),
     press: async (wrapper) => {
       // A click on a submit button submits its form unless the click's default is prevented.
       const button = wrapper.get('button[type="submit"]')

@@ -2,7 +2,7 @@
 // does nothing; once it settles, either way, the control acts again.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { defineComponent, h } from 'vue'
+import { defineComponent, h, type PropType } from 'vue'
 import ListDeleteDialog from '../../catalogue/shared/ListDeleteDialog.vue'
 import TypeNameDeleteDialog from '../../catalogue/shared/TypeNameDeleteDialog.vue'
 import UButton from './UButton.vue'
@@ -23,7 +23,7 @@ interface Control {
 const global = { config: { errorHandler: () => undefined } }
 
 const FormWithField = defineComponent({
-  props: { onSubmit: { type: Function, required: true } },
+  props: { onSubmit: { type: Function as PropType<Handler>, required: true } },
   setup: (props) => () => h(UForm, { onSubmit: props.onSubmit }, () => [h('input'), h(UButton, { type: 'submit', label: 'Save' })]),
 })
 const mountForm = (handler: Handler) => mount(FormWithField, { props: { onSubmit: handler }, attachTo: document.body, global })

@@ -1,7 +1,7 @@
 // A project mapping may name a project of another of the user's workspaces, which the active workspace's
 // list lacks: its row names that project (and its workspace) instead of reading "No mapping".
 import { computed, ref, watch } from 'vue'
-import { apiFetch } from '@/core/api'
+import { useProjects } from '@/core/requests/projects'
 import type { Project } from '@/core/workspace-types'
 import { useWorkspaces } from '@/core/workspaces'
 
@@ -10,6 +10,7 @@ export const UNKNOWN_PROJECT = 'Project of another workspace'
 
 export function useForeignProjects(mappedIds: () => readonly string[], listed: () => readonly Project[]) {
   const { workspaces, activeWorkspaceId } = useWorkspaces()
+  const { listIn } = useProjects()
   const labels = ref<ReadonlyMap<string, string>>(new Map())
   let generation = 0
 
@@ -24,8 +25,8 @@ export function useForeignProjects(mappedIds: () => readonly string[], listed: (
     const others = workspaces.value.filter((workspace) => workspace.id !== activeWorkspaceId.value)
     const lists = await Promise.all(
       others.map((workspace) =>
-        apiFetch<Project[]>('/api/projects', { workspaceId: workspace.id })
-          .then((projects) => ({ workspace, projects: projects ?? [] }))
+        listIn(workspace.id)
+          .then((projects) => ({ workspace, projects }))
           .catch(() => ({ workspace, projects: [] as Project[] })),
       ),
     )

@@ -1,6 +1,6 @@
 // What an entry row hands up through the list to the page. Handlers rather than events: a row's button
 // gets back the promise of its action and stays busy until the action ends.
-import type { TimeEntry, TimeEntryUpdateRequest } from '../types'
+import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
 
 export interface EntryRowHandlers {
   onSave?: (id: string, request: TimeEntryUpdateRequest) => unknown

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <optional>
@@ -67,7 +68,11 @@ TEST_P(PackageInstall, ReplacesTheFolderOnlyForAVerifiedPackageOfTheOfferedVersi
     const QByteArray package = package_of(c.package_version);
     const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
                       (c.signed_by_other_key ? other : key).signature_file(package, c.signed_comment)};
-    const auto refusal = install_package(c.change_package(package), offer, c.without_key ? QByteArray() : key.public_file(), installed);
+    QTemporaryFile downloaded;
+    ASSERT_TRUE(downloaded.open());
+    downloaded.write(c.change_package(package));
+    downloaded.close();
+    const auto refusal = install_package(downloaded.fileName(), offer, c.without_key ? QByteArray() : key.public_file(), installed);
 
     EXPECT_EQ(refusal, c.refusal);
     EXPECT_EQ(read_text(installed + QStringLiteral("/bin/version")), c.refusal ? "0.2.7" : "0.3.0");

@@ -2,6 +2,7 @@
 // a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
 import { computed, readonly } from 'vue'
 import { apiFetch, errorStatus } from '../core/api'
+import { coalesce } from '../core/coalesce'
 import { applyLatest } from '../core/latest-request'
 import { useState } from '../core/state'
 import { formatDuration } from './time-format'
@@ -14,6 +15,9 @@ import { useEntriesRevision } from './use-entries-revision'
 let tick: ReturnType<typeof setInterval> | null = null
 let localChanges = 0
 let pendingUpdates = 0
+// Reads of the running timer, which every notice of a change elsewhere asks for: one under way and
+// one waiting (per page, with its state), made by the latest caller's reader.
+let readLatest: () => Promise<void> = () => Promise.resolve()
 
 function secondsSince(startTime: string): number {
   return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
@@ -23,6 +27,7 @@ export function useTimer() {
   const currentEntry = useState<RunningTimer>('timer-current', () => null)
   const elapsed = useState('timer-elapsed', () => 0)
   const { requestRefresh } = useEntriesRevision()
+  const coalescedRead = useState('timer-current-reads', () => coalesce(() => readLatest()))
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -54,7 +59,7 @@ export function useTimer() {
     restartTick()
   }
 
-  async function fetchCurrent(): Promise<void> {
+  async function readCurrent(): Promise<void> {
     const changesAtSend = localChanges
     await applyLatest(
       'timer-current',
@@ -67,6 +72,11 @@ export function useTimer() {
     ).catch(() => {
       // A failed read leaves the timer as it was.
     })
+  }
+
+  function fetchCurrent(): Promise<void> {
+    readLatest = readCurrent
+    return coalescedRead.value()
   }
 
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {

@@ -310,7 +310,7 @@ TEST(SyncTaskBurst, ThousandEventsMakeAFewPollsAndTheLastSeesTheEnd) {
     ASSERT_TRUE(wait_until([&] { return stream && service.count(kCurrent) == 2; }));
     ASSERT_EQ(f.tray_image_size(), 32);
 
-    // One event per turn of the event loop, each sent on its own.
+    // One event a millisecond, each sent on its own, as a client making changes in a loop would.
     constexpr int kEvents = 1000;
     int written = 0;
     QElapsedTimer burst;
@@ -324,7 +324,8 @@ TEST(SyncTaskBurst, ThousandEventsMakeAFewPollsAndTheLastSeesTheEnd) {
         stream->write("data: {\"type\":\"created\"}\n\n");
         stream->flush();
     });
-    writer.start(0);
+    writer.setTimerType(Qt::PreciseTimer);
+    writer.start(1);
     ASSERT_TRUE(wait_until([&] { return written == kEvents; }, 30000));
     const qint64 burst_ms = burst.elapsed();
     EXPECT_TRUE(wait_until([&] { return f.tray_image_size() == 512; }));

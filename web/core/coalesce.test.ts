@@ -53,7 +53,7 @@ describe('coalesce', () => {
     vi.useFakeTimers()
     try {
       const reads = controlledRead()
-      const call = coalesce(reads.read, 1000)
+      const call = coalesce(reads.read, { patienceMs: 1000 })
       void call()
       void call()
       await vi.advanceTimersByTimeAsync(999)
@@ -64,6 +64,28 @@ describe('coalesce', () => {
       await reads.answerNext()
       void call()
       expect(reads.sent()).toBe(2)
+    } finally {
+      vi.useRealTimers()
+    }
+  })
+
+  it('with a spacing, starts reads at most once per spacing', async () => {
+    vi.useFakeTimers()
+    try {
+      const reads = controlledRead()
+      const call = coalesce(reads.read, { spacingMs: 250 })
+      void call()
+      await reads.answerNext()
+      void call()
+      void call()
+      await vi.advanceTimersByTimeAsync(249)
+      expect(reads.sent()).toBe(1)
+      await vi.advanceTimersByTimeAsync(1)
+      expect(reads.sent()).toBe(2)
+      await reads.answerNext()
+      await vi.advanceTimersByTimeAsync(250)
+      void call()
+      expect(reads.sent()).toBe(3)
     } finally {
       vi.useRealTimers()
     }

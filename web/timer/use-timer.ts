@@ -18,6 +18,9 @@ let pendingUpdates = 0
 // Reads of the running timer, which every notice of a change elsewhere asks for: one under way and
 // one waiting (per page, with its state), made by the latest caller's reader.
 let readLatest: () => Promise<void> = () => Promise.resolve()
+// Notices of changes elsewhere (the stream, the shell) come in bursts: the re-reads they ask for start
+// at most this often, the last after the burst.
+const NOTICE_SPACING_MS = 250
 
 function secondsSince(startTime: string): number {
   return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
@@ -28,6 +31,7 @@ export function useTimer() {
   const elapsed = useState('timer-elapsed', () => 0)
   const { requestRefresh } = useEntriesRevision()
   const coalescedRead = useState('timer-current-reads', () => coalesce(() => readLatest()))
+  const noticedRead = useState('timer-noticed-reads', () => coalesce(() => coalescedRead.value(), { spacingMs: NOTICE_SPACING_MS }))
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -77,6 +81,12 @@ export function useTimer() {
   function fetchCurrent(): Promise<void> {
     readLatest = readCurrent
     return coalescedRead.value()
+  }
+
+  /** A change made elsewhere was announced: re-read the running timer, spaced with the other notices. */
+  function fetchCurrentNoticed(): Promise<void> {
+    readLatest = readCurrent
+    return noticedRead.value()
   }
 
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
@@ -152,6 +162,7 @@ export function useTimer() {
     formattedTime,
     isRunning,
     fetchCurrent,
+    fetchCurrentNoticed,
     start,
     stop,
     discard,

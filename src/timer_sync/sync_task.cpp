@@ -32,6 +32,8 @@ namespace {
 constexpr qint64 kStreamReadBuffer = 256 * 1024;
 /// The same for the poll's body, which is taken in as it arrives so that its cap holds at once.
 constexpr qint64 kPollReadBuffer = 64 * 1024;
+/// Quiet after a burst of events for this long, the heap's free pages go back to the system.
+constexpr std::chrono::seconds kBurstOver{2};
 
 bool same_origin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
@@ -94,6 +96,9 @@ public:
         connect(&poll_deadline_, &QTimer::timeout, this, [this] { poll_done(SyncOutcome::Failed, "the poll timed out"); });
         connect(&chunk_wait_, &QTimer::timeout, this, [this] { stream_done(ended_outcome(), "the stream fell silent"); });
         connect(&event_poll_, &QTimer::timeout, this, [this] { poll_for_events(); });
+        burst_over_.setSingleShot(true);
+        // The pages' reloads of a burst leave large blocks freed in this process's heap.
+        connect(&burst_over_, &QTimer::timeout, this, [] { larkwheel::shell::return_freed_memory(); });
         connect(&pause_, &QTimer::timeout, this, [this] { begin_cycle(); });
     }
 
@@ -245,10 +250,7 @@ private:
             // Polls follow events at most once per spacing: a burst of events makes a few polls,
             // each of which sees the state the burst has left so far.
             const qint64 wait = timings_.event_poll_spacing.count() - last_poll_.elapsed();
-            if (wait <= 0) {
-                stream_->event_seen = false;
-                return poll();
-            }
+            if (wait <= 0) return poll_for_events();
             if (!stream_->body_ended) event_poll_.start(int(wait));
         }
         if (stream_->body_ended) return stream_done(ended_outcome());  // the next cycle's poll comes soon
@@ -263,7 +265,7 @@ private:
 
     void poll_for_events() {
         if (phase_ != Phase::Streaming || !stream_ || !std::exchange(stream_->event_seen, false)) return;
-        chunk_wait_.stop();
+        burst_over_.start(kBurstOver);
         poll();
     }
 
@@ -323,7 +325,7 @@ private:
 
     void end() {
         phase_ = Phase::Idle;
-        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &event_poll_, &pause_}) timer->stop();
+        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &event_poll_, &pause_, &burst_over_}) timer->stop();
         drop(std::exchange(poll_, nullptr), this);
         if (stream_ && !stream_->dropped) drop(stream_->reply, this);
         stream_.reset();
@@ -343,6 +345,7 @@ private:
     QByteArray poll_body_;            // what has come of its body
     QElapsedTimer last_poll_;         // since the last poll began
     QTimer event_poll_;               // the poll events asked for, once the spacing allows
+    QTimer burst_over_;               // since the last poll events asked for
     std::unique_ptr<Stream> stream_;  // from the stream request until it is dropped
     QTimer poll_deadline_;
     QTimer chunk_wait_;

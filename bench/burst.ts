@@ -96,19 +96,19 @@ try {
     if (!created.ok) throw new Error(`creating entry ${i}: ${created.status} ${await created.text()}`)
   }
   const burstMs = Date.now() - began
-  await waitFor('the last entry on the page', () => main.evaluate(
+  // A page that freezes may never show it, or not answer at all: the figures are still worth printing.
+  const shown = await waitFor('the last entry on the page', () => main.evaluate(
       // Given as text: the bundler's helpers for named functions do not exist inside the page.
       `[...document.querySelectorAll('[data-testid="entry-description"]')].some((input) => input.value === 'Burst ${entries - 1}')`,
-    ), 120000)
-  const shownMs = Date.now() - began
-  await waitFor('a quiet moment', async () => Date.now() - relay.lastAt() > quietMs, 300000)
+    ), 120000).then(() => `${Date.now() - began} ms`, () => 'never (within 120 s)')
+  const quiet = await waitFor('a quiet moment', async () => Date.now() - relay.lastAt() > quietMs, 300000).then(() => `${relay.lastAt() - began} ms`, () => 'never (within 300 s)')
   clearInterval(sampler)
   const after = memoryKiB(pid)
-  const tasks = (await main.evaluate('window.__burstTasks')) as number[]
+  const tasks = ((await main.evaluate('window.__burstTasks').catch(() => [])) as number[]) ?? []
 
   const mib = (kib: number) => `${(kib / 1024).toFixed(0)} MiB`
   const requests = [...relay.counts.entries()].sort((a, b) => b[1] - a[1])
-  console.log(`${entries} entries made by another client in ${burstMs} ms; the last on the main page after ${shownMs} ms (${shellBinary})`)
+  console.log(`${entries} entries made by another client in ${burstMs} ms; the last on the main page after ${shown}, last request at ${quiet} (${shellBinary})`)
   console.log(`  shell process RSS: before ${mib(before.rss)}, peak ${mib(peak.rss)}, after ${mib(after.rss)}`)
   console.log(`  shell process PSS: before ${mib(before.pss)}, peak ${mib(peak.pss)}, after ${mib(after.pss)}`)
   console.log(

@@ -16,7 +16,8 @@ FrameReader::FrameReader(std::function<void(ParsedChunk)> parsed, QObject* paren
     : QObject(parent), text_(std::make_shared<Text>()), parsed_(std::move(parsed)) {
     connect(&watcher_, &QFutureWatcher<ParsedChunk>::finished, this, [this] {
         busy_ = false;
-        if (parsed_) parsed_(watcher_.result());
+        // A copy: the call may abandon this reader, which lets go of `parsed_`.
+        if (const auto parsed = parsed_) parsed(watcher_.result());
     });
 }
 

@@ -1,5 +1,5 @@
 // The team overview's texts and bar sizes, from the figures the service computed.
-import { formatDuration, toDateKey } from '@/timer/time-format'
+import { formatDuration, toDateKey } from '@/core/time-format'
 import type { DailyTrend, MemberHours } from './types'
 
 const WEEKDAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']

@@ -1,6 +1,6 @@
 // The CSV and JSON texts of exported entries. The JSON file is what the import reads back with links;
 // the CSV file is read back by the import's generic reader.
-import type { TimeEntry } from '../../timer/types'
+import type { TimeEntry } from '../../core/time-entry-types'
 
 export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'startTime', 'endTime', 'duration', 'issues'] as const
 

@@ -1,6 +1,6 @@
 // Reading an import file in the page and sending the import.
 import { readonly } from 'vue'
-import { apiFetch } from '@/core/api'
+import { importTimeEntries } from '@/core/requests/time-entries'
 import { useState } from '@/core/state'
 import { decodeImportText } from './file-text'
 import type { ImportRows } from './import-rows'
@@ -26,13 +26,9 @@ export function useTimeEntryImport() {
     entries: readonly ImportEntry[],
     projectMappings: readonly ImportMapping[],
     tagMappings: readonly ImportMapping[],
-    workspaceId?: string | null,
+    workspaceId: string | null,
   ) {
-    return apiFetch<ImportResult>('/api/time-entries/import', {
-      method: 'POST',
-      body: importRequestBody(entries, projectMappings, tagMappings),
-      workspaceId,
-    })
+    return importTimeEntries<ImportResult>(workspaceId, importRequestBody(entries, projectMappings, tagMappings))
   }
 
   return {

@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Integration, IntegrationConnection } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
 import TimerControls from '../bar/TimerControls.vue'
-import { entryAt } from '../testing/entries'
-import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
-import type { TimeEntry } from '../types'
+import { entryAt } from '../../core/testing/entries'
+import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { useTimerForm } from '../use-timer-form'
 import { OPEN_ROWS_KEY } from './use-timer-link-section'
 
@@ -149,6 +149,22 @@ describe('links picked before a timer runs', () => {
     expect(wrapper.get('[data-testid="timer-link-label"]').text()).toBe('#102')
     await wrapper.get('[data-testid="timer-discard"]').trigger('click')
     expect(api.sent('PUT', /\/links\//)).toHaveLength(1)
+  })
+
+  it('names a picked issue the service refuses to link once the timer has started', async () => {
+    const wrapper = await mountBar()
+    await openRow(wrapper)
+    await pickIssue(wrapper)
+    api.on('POST', '/api/time-entries/start', (r) => {
+      current = { ...entryAt(new Date(), 0, r.body as Partial<TimeEntry>), id: 'e1', endTime: null }
+      return current
+    })
+    api.on('PUT', /\/links\/c1$/, () => apiError(400, 'The connection is disabled'))
+    await wrapper.get('[aria-label="Start timer"]').trigger('click')
+    await flushPromises()
+
+    expect(api.sent('PUT', '/api/time-entries/e1/links/c1')).toHaveLength(1)
+    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to link #102', description: 'The connection is disabled', color: 'error' })
   })
 
   it('opens the mapping prompt for an unmapped outside project, whose "Create" reuses an open project of that name', async () => {

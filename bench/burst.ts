@@ -74,7 +74,7 @@ try {
   // Given as text: the bundler's helpers for named functions do not exist inside the page.
   await main.evaluate(`(() => {
     window.__burstTasks = []
-    new PerformanceObserver((list) => { for (const task of list.getEntries()) window.__burstTasks.push(task.duration) }).observe({ type: 'longtask' })
+    new PerformanceObserver((list) => { for (const task of list.getEntries()) window.__burstTasks.push([performance.timeOrigin + task.startTime, task.duration]) }).observe({ type: 'longtask' })
   })()`)
   relay.counts.clear()
 
@@ -104,7 +104,8 @@ try {
   const quiet = await waitFor('a quiet moment', async () => Date.now() - relay.lastAt() > quietMs, 300000).then(() => `${relay.lastAt() - began} ms`, () => 'never (within 300 s)')
   clearInterval(sampler)
   const after = memoryKiB(pid)
-  const tasks = ((await main.evaluate('window.__burstTasks').catch(() => [])) as number[]) ?? []
+  const longTasks = ((await main.evaluate('window.__burstTasks').catch(() => [])) as Array<[number, number]>) ?? []
+  const tasks = longTasks.map(([, duration]) => duration)
 
   const mib = (kib: number) => `${(kib / 1024).toFixed(0)} MiB`
   const requests = [...relay.counts.entries()].sort((a, b) => b[1] - a[1])
@@ -114,6 +115,7 @@ try {
   console.log(
     `  main page: longest main-thread task ${Math.max(0, ...tasks).toFixed(0)} ms, ${tasks.length} tasks over 50 ms, ${tasks.reduce((a, b) => a + b, 0).toFixed(0)} ms in them`,
   )
+  console.log(`  long tasks (start after the burst began: duration): ${longTasks.map(([at, duration]) => `${(at - began).toFixed(0)}: ${duration.toFixed(0)}`).join(', ')} ms`)
   console.log(`  requests of the shell and its pages: ${requests.map(([key, n]) => `${key} ${n}`).join(', ')}`)
 } finally {
   clearInterval(sampler)

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { entryEarning } from '../src/rates.js'
 import { Store, type Client, type Project, type Rate, type TagRate, type TimeEntry } from '../src/store.js'
+import { Days } from '../src/zoned-days.js'
 
 // A workspace in CZK with one client in USD and one project in EUR under it; tags "a" and "b".
 // Each case gives the histories that exist and the one-hour entry (on 2026-03-10) to price.
@@ -69,7 +70,7 @@ function priced(c: Case) {
     createdAt: '2026-03-10T09:00:00Z',
     updatedAt: '2026-03-10T09:00:00Z',
   }
-  return entryEarning(store, entry)
+  return entryEarning(store, entry, new Days('UTC').keyOf)
 }
 
 describe('earnings of one entry', () => {

@@ -5,6 +5,7 @@ import { errorStatus } from '../core/api'
 import { coalesce } from '../core/coalesce'
 import { applyLatest } from '../core/latest-request'
 import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
+import { useTracksIn } from '../core/role-gates'
 import { useState } from '../core/state'
 import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
@@ -34,6 +35,7 @@ export function useTimer() {
   const { requestRefresh } = useEntriesRevision()
   const coalescedRead = useState('timer-current-reads', () => coalesce(() => readLatest()))
   const noticedRead = useState('timer-noticed-reads', () => coalesce(() => coalescedRead.value(), { spacingMs: NOTICE_SPACING_MS }))
+  const tracksIn = useTracksIn()
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -138,7 +140,8 @@ export function useTimer() {
 
   async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
     const entry = currentEntry.value
-    if (!entry) return
+    // A timer started before its user became a viewer can only be stopped: the service refuses any edit of it.
+    if (!entry || !tracksIn(entry.workspaceId)) return
     localChanges += 1
     pendingUpdates += 1
     try {

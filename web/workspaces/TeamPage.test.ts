@@ -56,16 +56,16 @@ afterEach(() => vi.useRealTimers())
 describe('team overview', () => {
   it.each([
     ['a personal workspace', [workspace('me', true), workspace('crew', false)], 'me', '/dashboard'],
-    ['no known workspace', [workspace('crew', false)], 'gone', '/dashboard'],
+    ['a workspace gone, with only a team one left', [workspace('crew', false)], 'gone', '/workspace/team'],
     ['a team workspace', [workspace('me', true), workspace('crew', false)], 'crew', '/workspace/team'],
   ])('opened in %s stays at or leaves for %s', async (_, list, active, landed) => {
     const { router } = await open(list, active)
     expect(router.currentRoute.value.path).toBe(landed)
   })
 
-  it("asks for the user's days, and after a switch shows no figures of the previous team, then the new team's refusal", async () => {
+  it("after a switch shows no figures of the previous team, then the new team's refusal", async () => {
     const { wrapper, service } = await open([workspace('crew', false), workspace('other', false)], 'crew')
-    expect(service.calls()).toContain(`GET /api/workspaces/crew/dashboard?tz=${encodeURIComponent(Intl.DateTimeFormat().resolvedOptions().timeZone)}`)
+    expect(service.calls()).toContain('GET /api/workspaces/crew/dashboard')
     expect(wrapper.text()).toContain('1.5h')
     useActiveWorkspaceId().value = 'other'
     await flushPromises()

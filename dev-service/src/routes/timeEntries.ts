@@ -1,15 +1,14 @@
 // Time entries: the list, create, partial update, delete, the running timer (current, start, stop),
 // daily totals and suggestions.
-import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
+import { activeWorkspace, changeableEntry, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { rangeBound, toDateKey } from '../days.js'
+import { rangeBound } from '../days.js'
 import { durationOf, entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
 import {
   badRequest,
   bool,
   conflict,
   created,
-  forbidden,
   idList,
   noContent,
   notFound,
@@ -35,7 +34,7 @@ function queryInt(ctx: Ctx, key: string, fallback: number, max: number): number 
 
 export function range(ctx: Ctx): { from?: number; to?: number } {
   try {
-    return { from: rangeBound(ctx.query.get('from'), 'from'), to: rangeBound(ctx.query.get('to'), 'to') }
+    return { from: rangeBound(ctx.query.get('from'), 'from', ctx.days()), to: rangeBound(ctx.query.get('to'), 'to', ctx.days()) }
   } catch (err) {
     throw badRequest((err as Error).message)
   }
@@ -50,6 +49,15 @@ export function memberOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAc
   return memberId
 }
 
+/**
+ * Whose entries a page under "All members" reads: the member it names (see memberOf), else every member's
+ * (null) for an owner or admin, the caller's own for anyone else.
+ */
+export function membersOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string | null {
+  if (ctx.query.get('memberId')) return memberOf(store, ctx, user, access)
+  return MANAGERS.includes(access.role) ? null : user.id
+}
+
 /** Checks that a project and tags belong to the workspace; answers them cleaned. */
 function checkRefs(store: Store, workspaceId: string, projectId: string | null | undefined, tagIds: string[] | undefined): void {
   if (projectId) {
@@ -60,20 +68,6 @@ function checkRefs(store: Store, workspaceId: string, projectId: string | null |
     const tag = store.tags.get(id)
     if (!tag || tag.workspaceId !== workspaceId) throw badRequest('tagIds must name tags of this workspace')
   }
-}
-
-/**
- * An entry the caller may change: their own, in the active workspace (another workspace's entry is a 404);
- * the caller's running entry is reachable from any workspace, as "current" is.
- */
-function ownEntry(store: Store, ctx: Ctx, user: User, id: string): TimeEntry {
-  const entry = store.entries.get(id)
-  if (!entry) throw notFound('Time entry not found')
-  if (entry.userId === user.id && entry.endTime === null) return entry
-  const access = activeWorkspace(store, ctx, user)
-  if (entry.workspaceId !== access.workspace.id) throw notFound('Time entry not found')
-  if (entry.userId !== user.id) throw forbidden("Only the entry's owner can change it")
-  return entry
 }
 
 function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'updatedAt' | 'links'>): TimeEntry {
@@ -183,6 +177,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const user = caller(ctx)
     const access = activeWorkspace(store, ctx, user)
     const totals = new Map<string, number>()
+    const { keyOf } = ctx.days()
     const entries = queryEntries(store, {
       workspaceId: access.workspace.id,
       userId: memberOf(store, ctx, user, access),
@@ -190,7 +185,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
       finishedOnly: true,
     })
     for (const entry of entries) {
-      const key = toDateKey(new Date(entry.startTime))
+      const key = keyOf(Date.parse(entry.startTime))
       totals.set(key, (totals.get(key) ?? 0) + durationOf(entry)!)
     }
     const dailyTotals = [...totals].sort(([a], [b]) => (a < b ? -1 : 1)).map(([date, totalDuration]) => ({ date, totalDuration }))
@@ -222,7 +217,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
 
   router.put('/api/time-entries/:id', async (ctx) => {
     const user = caller(ctx)
-    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    const entry = changeableEntry(store, ctx, user, ctx.params.id!)
     const body = await ctx.body()
     const description = str(body, 'description', { max: 3000 })
     const projectId = optionalId(body, 'projectId')
@@ -253,7 +248,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
 
   router.delete('/api/time-entries/:id', (ctx) => {
     const user = caller(ctx)
-    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    const entry = changeableEntry(store, ctx, user, ctx.params.id!)
     // A discard of the running timer: an entry that was stopped meanwhile is kept.
     if (ctx.query.get('running') === 'true' && entry.endTime !== null) throw conflict('The entry is no longer running')
     store.entries.delete(entry.id)

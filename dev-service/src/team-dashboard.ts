@@ -2,6 +2,7 @@
 // running timers, the last seven days and the month's projects. Days are those of the caller's time zone.
 // Each figure counts the part of every entry that lies between the start of its period and now: an entry
 // dated in the future counts nothing yet, and a timer running since yesterday counts today's part.
+import { wholeSecondsBetween } from './entries.js'
 import type { Store, TimeEntry } from './store.js'
 import { dateKeyOf, startOfZonedDay, weekdayOf, zonedDate } from './zoned-days.js'
 
@@ -16,7 +17,7 @@ interface Span {
 function secondsWithin(entry: TimeEntry, span: Span, nowMs: number): number {
   const start = Math.max(Date.parse(entry.startTime), span.from)
   const end = Math.min(entry.endTime === null ? nowMs : Date.parse(entry.endTime), span.to)
-  return Math.max(0, Math.floor((end - start) / 1000))
+  return wholeSecondsBetween(start, end)
 }
 
 export function teamDashboard(store: Store, workspaceId: string, timeZone: string) {

@@ -5,7 +5,7 @@ import type { App } from '../app.js'
 import { addDays, startOfDay, startOfMonth, startOfWeek, toDateKey } from '../days.js'
 import { durationOf, queryEntries } from '../entries.js'
 import type { Router } from '../http.js'
-import { addEarning, entryEarning } from '../rates.js'
+import { Earnings, entryEarning } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Store, TimeEntry } from '../store.js'
 import { goalProgress, streakOf, trackedDays } from './goals.js'
@@ -48,8 +48,8 @@ export function summaryOf(store: Store, workspaceId: string, userId: string) {
   const monthEntries = entries.filter((e) => Date.parse(e.startTime) >= month.from && Date.parse(e.startTime) < month.to)
   const dayOf = (e: TimeEntry) => toDateKey(new Date(e.startTime))
 
-  const earningsMonth: { total: number; currency: string }[] = []
-  for (const entry of monthEntries) addEarning(earningsMonth, entryEarning(store, entry))
+  const earningsMonth = new Earnings()
+  for (const entry of monthEntries) earningsMonth.add(entryEarning(store, entry))
 
   const project = (e: TimeEntry) => (e.projectId ? store.projects.get(e.projectId) : undefined)
   const byDayByProject = totalsBy(entries, (e) => [
@@ -73,7 +73,7 @@ export function summaryOf(store: Store, workspaceId: string, userId: string) {
     billableToday: secondsIn(entries, today, true),
     billableWeek: secondsIn(entries, week, true),
     billableMonth: secondsIn(entries, month, true),
-    earningsMonth,
+    earningsMonth: earningsMonth.list(),
     dailyHours: totalsBy(entries, (e) => [[dayOf(e), { date: dayOf(e) }]]).map(({ seconds, ...row }) => ({ ...row, total: seconds })),
     billableDailyHours: totalsBy(entries.filter((e) => e.billable), (e) => [[dayOf(e), { date: dayOf(e) }]]).map(({ seconds, ...row }) => ({ ...row, total: seconds })),
     byDayByProject: byDayByProject.map(({ seconds, ...row }) => ({ ...row, totalDuration: seconds })),

@@ -1,6 +1,7 @@
 // The CSV and JSON texts of exported entries. The JSON file is what the import reads back with links;
 // the CSV file is read back by the import's generic reader.
 import { entrySeconds } from '../../core/entry-seconds'
+import { guardFormula } from './spreadsheet-guard'
 import type { TimeEntry } from '../../timer/types'
 
 export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'startTime', 'endTime', 'duration', 'issues'] as const
@@ -9,11 +10,11 @@ export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'start
 /**
  * A field as it is, or quoted with inner quotes doubled when it holds a comma, a quote, a line feed or a
  * carriage return (a bare carriage return also ends a row in spreadsheets). A text that a spreadsheet
- * would run as a formula (it begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
- * single quote, so that it is shown as text; the JSON file keeps every text exact.
+ * would run as a formula gets a leading single quote (see spreadsheet-guard), so that it is shown as
+ * text; the JSON file keeps every text exact.
  */
 export function csvField(value: string): string {
-  const inert = /^[=+\-@\t\r]/.test(value) ? `'${value}` : value
+  const inert = guardFormula(value)
   return /[",\n\r]/.test(inert) ? `"${inert.replace(/"/g, '""')}"` : inert
 }
 

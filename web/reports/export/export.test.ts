@@ -40,6 +40,8 @@ describe('CSV fields', () => {
     ['\t=1', "'\t=1"],
     ['\r=1', '"\'\r=1"'],
     ['a=1', 'a=1'],
+    ["'-2", "''-2"],
+    ["'plain", "'plain"],
     [' =1', ' =1'],
   ])('%j is written as %j', (value, field) => {
     expect(csvField(value)).toBe(field)

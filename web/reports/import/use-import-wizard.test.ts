@@ -175,8 +175,8 @@ it('lists the link instances that no enabled connection has', async () => {
 })
 
 it('sends every valid row of the file, not only those of the first preview page', async () => {
-  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon` : `Row ${i},2024-03-01T09:00:00Z`))
-  const wizard = await readWith(csv('a.csv', 'description,startTime', ...lines))
+  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon,60` : `Row ${i},2024-03-01T09:00:00Z,60`))
+  const wizard = await readWith(csv('a.csv', 'description,startTime,duration', ...lines))
   // One row's entry made for the preview, the rest not yet.
   wizard.rows.value.entry(1)
   await wizard.runImport()

@@ -165,6 +165,8 @@ type Named = { id: string; workspaceId: string; name: string }
  */
 class NameResolver {
   readonly created: string[] = []
+  /** The id of each record created, by its name: an import sent in parts maps later parts onto them. */
+  readonly createdIds: Record<string, string> = Object.create(null)
   private ids = new Map<string, string | null>()
 
   constructor(
@@ -217,6 +219,7 @@ class NameResolver {
       else {
         id = this.create(name).id
         this.created.push(name)
+        this.createdIds[name] = id
       }
     }
     this.ids.set(key, id)
@@ -296,6 +299,14 @@ export function importRoutes(router: Router, app: App): void {
       }
     }
     store.announce(user.id, 'synced', null)
-    return { created: rows.length, newProjects: projects.created, newTags: tags.created, linksCreated, linksPushed }
+    return {
+      created: rows.length,
+      newProjects: projects.created,
+      newTags: tags.created,
+      createdProjectIds: projects.createdIds,
+      createdTagIds: tags.createdIds,
+      linksCreated,
+      linksPushed,
+    }
   })
 }

@@ -4,10 +4,12 @@
 // later ones, so a name is created once.
 import type { ImportRows } from './import-rows'
 import { importRequestBody, nameKey } from './mapping'
-import type { ImportMapping, ImportResult } from './types'
+import type { ImportEntry, ImportMapping, ImportResult } from './types'
 
-/** Rows per part: small enough to build between two frames, large enough to keep requests few. */
-export const IMPORT_PART_ROWS = 2000
+/** Rows per request: large enough to keep requests few. */
+export const IMPORT_PART_ROWS = 10_000
+/** Rows whose entries are made in one task: few enough to make between two frames. */
+const BUILD_ROWS = 2000
 
 export interface ImportProgress {
   /** Valid entries sent and stored so far. */
@@ -72,8 +74,12 @@ export async function sendInParts(
   let sent = 0
   onProgress({ sent, total })
   for (let from = 0; from < rows.count; from += IMPORT_PART_ROWS) {
-    await nextTask()
-    const body = importRequestBody(rows.entriesIn(from, from + IMPORT_PART_ROWS), projects, tags)
+    const entries: ImportEntry[] = []
+    for (let chunk = from; chunk < Math.min(from + IMPORT_PART_ROWS, rows.count); chunk += BUILD_ROWS) {
+      await nextTask()
+      for (const entry of rows.entriesIn(chunk, Math.min(chunk + BUILD_ROWS, from + IMPORT_PART_ROWS))) if (entry.valid) entries.push(entry)
+    }
+    const body = importRequestBody(entries, projects, tags)
     if (body.entries.length === 0) continue
     let answer: ImportResult
     try {

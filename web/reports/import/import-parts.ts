@@ -6,8 +6,8 @@ import type { ImportRows } from './import-rows'
 import { importRequestBody, nameKey } from './mapping'
 import type { ImportEntry, ImportMapping, ImportResult } from './types'
 
-/** Rows per request: large enough to keep requests few. */
-export const IMPORT_PART_ROWS = 10_000
+/** Rows per request: enough to keep requests few (25 for 100,000 rows), few enough to send without a pause. */
+export const IMPORT_PART_ROWS = 4000
 /** Rows whose entries are made in one task: few enough to make between two frames. */
 const BUILD_ROWS = 2000
 

@@ -1,5 +1,6 @@
 // The yardstick for the shell's start-up: a bare Qt WebEngine program with two views on a custom
-// scheme, one shown and one hidden, serving one small page. bench/startup.ts runs it beside the app.
+// scheme, both shown at the app's own window sizes, serving one small page. bench/startup.ts runs
+// it beside the app.
 #include <QApplication>
 #include <QBuffer>
 #include <QWebEngineProfile>
@@ -31,10 +32,13 @@ int main(int argc, char** argv) {
     QWebEngineProfile::defaultProfile()->installUrlSchemeHandler("bare", new PageHandler(&app));
     QWebEngineView main;
     QWebEngineView widget;
-    main.resize(1200, 800);
+    // The app's main window: 1366 × 768 asked, made 812 high by its minimum height.
+    main.setMinimumSize(375, 812);
+    main.resize(1366, 768);
     widget.resize(140, 30);
     main.load(QUrl("bare://localhost/main"));
     widget.load(QUrl("bare://localhost/widget"));
     main.show();
+    widget.show();
     return app.exec();
 }

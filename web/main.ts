@@ -8,6 +8,7 @@ import { externalLinkPlugin } from './core/external-links'
 import { getToken } from './core/api'
 import { showWhileSlow } from './core/keyring-notice'
 import { createAppRouter } from './core/router'
+import { restorePreferences } from './core/kept-preferences'
 import { isDesktopShell } from './core/shell'
 import { updaterPlugin } from './settings/about/updater'
 import { timerLiveSync } from './timer/live/timer-live-sync'
@@ -20,4 +21,5 @@ const app = createApp(App).use(router).use(timerLiveSync).use(updaterPlugin)
 // The first navigation (and with it the user fetch) settles before the app is drawn; until then the
 // page says so if the shell's secret store is what keeps it.
 if (isDesktopShell()) showWhileSlow(getToken(), document.getElementById('keyring-notice'))
-void router.isReady().then(() => app.mount('#app'))
+// Inside the shell the stored preferences are back in local storage before any component reads them.
+void Promise.all([router.isReady(), restorePreferences()]).then(() => app.mount('#app'))

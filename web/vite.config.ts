@@ -28,6 +28,12 @@ export default defineConfig({
     emptyOutDir: true,
     assetsDir: '_app',
     rollupOptions: {
+      // zod's sources carry "@__PURE__" comments where Rollup cannot use them; it drops them and
+      // says so for each, pages of noise on every build.
+      onwarn(warning, warn) {
+        if (warning.code === 'INVALID_ANNOTATION' && /[\\/]node_modules[\\/]zod[\\/]/.test(warning.id ?? '')) return
+        warn(warning)
+      },
       output: {
         assetFileNames: (info) =>
           /\.woff2?$/.test(info.names?.[0] ?? '') ? '_fonts/[hash][extname]' : '_app/[hash][extname]',

@@ -58,6 +58,18 @@ describe('the running timer', () => {
     expect((await as(ada.token).post('/api/time-entries/stop')).status).toBe(409)
   })
 
+  it('a stop that names a timer no longer running is a 409 and the running one goes on', async () => {
+    const first = await as(ada.token).post('/api/time-entries/start', { description: 'A' })
+    await as(ada.token).post('/api/time-entries/stop')
+    const second = await as(ada.token).post('/api/time-entries/start', { description: 'B' })
+    const stale = await as(ada.token).post(`/api/time-entries/stop?id=${first.body.id}`)
+    expect(stale.status).toBe(409)
+    expect((await as(ada.token).get('/api/time-entries/current')).body).toMatchObject({ id: second.body.id, endTime: null })
+    const named = await as(ada.token).post(`/api/time-entries/stop?id=${second.body.id}`)
+    expect(named.body).toMatchObject({ id: second.body.id })
+    expect(named.body.endTime).not.toBeNull()
+  })
+
   it('a discard of the running timer keeps an entry that was stopped meanwhile (409)', async () => {
     const started = await as(ada.token).post('/api/time-entries/start', { description: 'keep me' })
     await as(ada.token).post('/api/time-entries/stop')

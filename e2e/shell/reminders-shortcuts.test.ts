@@ -4,7 +4,7 @@
 // "Report Bug" opens its dialog.
 import assert from 'node:assert/strict'
 import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
-import { writeFileSync } from 'node:fs'
+import { readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
@@ -17,6 +17,14 @@ const invoke = <T>(page: Page, command: string, args: Record<string, unknown> = 
 
 const current = (service: RunningService, account: Account) =>
   api<{ id: string } | null>(service, account, '/api/time-entries/current')
+/** The shell's preferences store, as written on disk. */
+const readPreferences = (home: string) => {
+  try {
+    return readFileSync(join(home, 'data/app.larkwheel.desktop/preferences.json'), 'utf8')
+  } catch {
+    return ''
+  }
+}
 const entryCount = async (service: RunningService, account: Account) =>
   (await api<{ total: number }>(service, account, '/api/time-entries')).total
 
@@ -146,21 +154,29 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     assert.deepEqual(notifications.shown(), ["notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes."])
   })
 
-  it('still reminds after a restart, without asking for the permission again', async () => {
+  it('still reminds after the shell was killed just after a change, without asking for the permission again', async () => {
     let main = await app!.page('main')
     // The end of the workday is this minute (the shell runs in UTC): a running timer's next
-    // once-a-minute check falls within the two minutes after it.
+    // once-a-minute check falls within the two minutes after it. Set on the page, with reminders on
+    // as the test before left them, and the shell killed once it holds the change: the web view
+    // would still have it in memory only.
     const endOfWorkday = new Date().toISOString().slice(11, 16)
-    await main.evaluate((end) => {
-      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 0, endOfWorkday: end }))
+    await main.goto(new URL('/settings/notifications', main.url()).href)
+    await waitFor('the switch on', () => main.evaluate(() => document.querySelector('[role="switch"]')?.getAttribute('aria-checked') === 'true'))
+    await main.$eval('input[aria-label="End of workday"]', (input, end) => {
+      ;(input as HTMLInputElement).value = end
+      input.dispatchEvent(new Event('change'))
     }, endOfWorkday)
-    await app!.stop()
+    await waitFor('the change in the shell', async () => readPreferences(home.dir).includes(endOfWorkday))
+    app!.child.kill('SIGKILL')
+    await app!.exited
     const shownBefore = notifications.shown().length
 
     main = await startShell()
     assert.equal(await main.evaluate(() => Notification.permission), 'granted')
     await main.goto(new URL('/settings/notifications', main.url()).href)
     await waitFor('the switch on', () => main.evaluate(() => document.querySelector('[role="switch"]')?.getAttribute('aria-checked') === 'true'))
+    assert.equal(await main.$eval('input[aria-label="End of workday"]', (input) => (input as HTMLInputElement).value), endOfWorkday)
     await api(service, account, '/api/time-entries/start', { description: 'Late', startTime: new Date(Date.now() - 55_000).toISOString() })
     await waitFor('the reminder', async () => notifications.shown().length > shownBefore, 30_000)
     assert.deepEqual(notifications.shown().slice(shownBefore), [

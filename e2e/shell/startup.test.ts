@@ -60,6 +60,58 @@ describe('the shell starts and serves the embedded app', () => {
     assert.match(main.url(), /^larkwheel:\/\/localhost\//)
   })
 
+  for (const label of ['main', 'widget'] as const)
+    it(`lets no script of the ${label} window read a file: URL`, async () => {
+      const page = await shell.page(label)
+      const reads = await page.evaluate(async () => {
+        const viaFetch = await fetch('file:///etc/hostname').then((r) => r.text(), () => 'refused')
+        const viaXhr = await new Promise<string>((done) => {
+          const request = new XMLHttpRequest()
+          request.open('GET', 'file:///etc/hostname')
+          request.onload = () => done(request.responseText)
+          request.onerror = () => done('refused')
+          request.send()
+        })
+        return [viaFetch, viaXhr]
+      })
+      assert.deepEqual(reads, ['refused', 'refused'])
+    })
+
+  const sendTopToBlank: [string, (main: Page) => Promise<void>][] = [
+    ['the page itself', (main) => main.evaluate(() => { location.href = 'about:blank' })],
+    // The foreign frame is driven with a user gesture: without one Chromium refuses the navigation itself.
+    ['a foreign frame the user clicked in', async (main) => {
+      await main.evaluate((url) => {
+        const frame = document.createElement('iframe')
+        frame.src = `${url}/`
+        document.body.append(frame)
+      }, service.origin)
+      const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(service.origin)))
+      await waitFor('the foreign frame to load', () => frame.evaluate(() => document.readyState === 'complete'))
+      await frame.evaluate(() => { top!.location.href = 'about:blank' })
+    }],
+  ]
+  for (const [who, send] of sendTopToBlank)
+    it(`brings the main window back to its own origin when ${who} sends it to about:blank`, async () => {
+      const main = await shell.page('main')
+      await main.evaluate(() => { (window as { before?: boolean }).before = true })
+      await send(main)
+      // A new document on our origin, with a working bridge.
+      await waitFor('the main window back on its own origin', () =>
+        main.evaluate(() => location.origin === 'larkwheel://localhost' && !(window as { before?: boolean }).before && !!window.__LARKWHEEL__),
+      )
+      assert.equal(await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:app|version')), '0.2.7')
+    })
+
+  it('shows the main window with an empty title', async () => {
+    const [window] = await mappedWindows(shell.child.pid!)
+    assert.ok(window, 'the main window on screen')
+    const names = await new Promise<string>((ok, fail) =>
+      execFile('xprop', ['-id', window, 'WM_NAME', '_NET_WM_NAME'], (error, stdout) => (error ? fail(error) : ok(stdout))),
+    )
+    assert.equal(names, 'WM_NAME(STRING) = \n_NET_WM_NAME(UTF8_STRING) = \n')
+  })
+
   it('hands a second launch to the running instance, which shows and focuses main', async () => {
     const main = await shell.page('main')
     await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:window|hide'))

@@ -15,6 +15,19 @@ ShellPage::ShellPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePa
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         if (notifications_allowed(QUrl(kOrigin))) setFeaturePermission(QUrl(kOrigin), Notifications, PermissionGrantedByUser);
     });
+    connect(this, &QWebEnginePage::urlChanged, this, &ShellPage::keep_on_origin);
+}
+
+void ShellPage::keep_on_origin(const QUrl& url) {
+    if (is_own_origin(url)) {
+        last_own_url_ = url;
+        return;
+    }
+    // Chromium commits about:blank without asking acceptNavigationRequest: a page script, or a frame
+    // the user once clicked in, would leave the window blank for good. The page goes back to where
+    // it was instead, from the event loop rather than from within the navigation that reported it.
+    if (url.isEmpty() || last_own_url_.isEmpty()) return;
+    QMetaObject::invokeMethod(this, [this, back = last_own_url_] { load(back); }, Qt::QueuedConnection);
 }
 
 bool ShellPage::notifications_allowed(const QUrl& origin) const {

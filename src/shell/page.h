@@ -1,4 +1,4 @@
-// The web page of an application window: keeps navigation on our origin, refuses new windows
+// The web page of an application window: keeps its main frame on our origin, refuses new windows
 // and every permission but notifications for our own origin.
 #pragma once
 
@@ -17,7 +17,10 @@ protected:
 
 private:
     void on_permission(const QUrl& origin, Feature feature);
+    void keep_on_origin(const QUrl& url);
     bool notifications_allowed(const QUrl& origin) const;
+
+    QUrl last_own_url_;
 };
 
 }  // namespace larkwheel::shell

@@ -15,8 +15,9 @@ SchemeHandler::SchemeHandler(const assets::AssetRecord& assets, QObject* parent)
 void SchemeHandler::register_scheme() {
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
-                    QWebEngineUrlScheme::LocalAccessAllowed);
+    // Not LocalAccessAllowed: that would let any script of our pages read file: URLs. Nothing of the
+    // app needs them; downloads and picked files go through the profile and the File API.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -16,6 +16,7 @@
 #include "bridge.h"
 #include "origin.h"
 #include "page.h"
+#include "x11_window_title.h"
 
 namespace larkwheel::shell {
 namespace {
@@ -126,6 +127,12 @@ void AppWindow::moveEvent(QMoveEvent* event) {
 void AppWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     dispatch(WindowEvent::Type::Resized);
+}
+
+void AppWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The native window exists by now, with the program's name where the title is empty.
+    if (definition_.title.isEmpty()) clear_x11_window_title(*this);
 }
 
 void AppWindow::changeEvent(QEvent* event) {

@@ -29,14 +29,16 @@ void write_text(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
-/// A gzip tar of an application folder of `version`, made with the system's tar.
-QByteArray package_of(const QByteArray& version) {
+/// A gzip tar of an application folder of `version`, made with the system's tar; with a "./" entry
+/// for the folder itself, or with its content's entries only.
+QByteArray package_of(const QByteArray& version, bool folder_entry = true) {
     QTemporaryDir source;
     QDir(source.path()).mkpath(QStringLiteral("bin"));
     write_text(source.filePath(QStringLiteral("bin/version")), version);
     write_text(source.filePath(QLatin1String(kInstallMarker)), version + "\n");
     QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("-C"), source.path(), QStringLiteral(".")});
+    const QStringList entries = folder_entry ? QStringList{QStringLiteral(".")} : QStringList{QStringLiteral("bin"), QLatin1String(kInstallMarker)};
+    tar.start(QStringLiteral("tar"), QStringList{QStringLiteral("-czf"), QStringLiteral("-"), QStringLiteral("-C"), source.path()} + entries);
     tar.waitForFinished(-1);
     return tar.readAllStandardOutput();
 }
@@ -100,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
                     .refusal = QStringLiteral("The update signature does not name its file and version")},
         InstallCase{.name = "signed as the offered version, holding another", .package_version = "0.2.9",
                     .refusal = QStringLiteral("The update package holds version 0.2.9, not 0.3.0")}));
+
+class InstalledFolderMode : public testing::TestWithParam<bool> {};
+
+TEST_P(InstalledFolderMode, KeepsItsModesWhetherOrNotThePackageHasAnEntryForIt) {
+    const TestKey key;
+    QTemporaryDir root;
+    const QString installed = root.filePath(QStringLiteral("larkwheel"));
+    QDir(installed).mkpath(QStringLiteral("bin"));
+    write_text(installed + QLatin1Char('/') + QLatin1String(kInstallMarker), "0.2.7\n");
+    const auto usual = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                       QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(installed, usual));
+
+    const QByteArray package = package_of("0.3.0", GetParam());
+    const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
+                      key.signature_file(package, release_comment("larkwheel-0.3.0.tar.gz", "0.3.0"))};
+    ASSERT_EQ(install_package(package, offer, key.public_file(), installed), std::nullopt);
+
+    EXPECT_EQ(QFile::permissions(installed) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), usual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, InstalledFolderMode, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithFolderEntry" : "ContentOnly"; });
 
 struct FeedCase {
     const char* name;

@@ -1,6 +1,7 @@
 // The colour-mode preference ("light", "dark" or "system") and the class it puts on <html>.
 // The page's inline start-up script applies the same rule before the first paint.
 import { computed, ref, type Ref } from 'vue'
+import { readPreference, writePreference } from './kept-preferences'
 
 export type ColorModePreference = 'light' | 'dark' | 'system'
 
@@ -9,14 +10,6 @@ const cycle: Record<string, ColorModePreference> = { light: 'dark', dark: 'syste
 
 let preference: Ref<string> | null = null
 let media: MediaQueryList | null = null
-
-function readPreference(): string {
-  try {
-    return localStorage.getItem(COLOR_MODE_KEY) ?? 'system'
-  } catch {
-    return 'system'
-  }
-}
 
 function systemMode(): 'light' | 'dark' {
   if (typeof window.matchMedia !== 'function') return 'light'
@@ -37,7 +30,7 @@ function apply(value: string): void {
 
 export function useColorMode() {
   if (!preference) {
-    preference = ref(readPreference())
+    preference = ref(readPreference(COLOR_MODE_KEY) ?? 'system')
     const current = preference
     if (typeof window.matchMedia === 'function') {
       media = window.matchMedia('(prefers-color-scheme: dark)')
@@ -49,11 +42,7 @@ export function useColorMode() {
 
   function set(value: ColorModePreference): void {
     slot.value = value
-    try {
-      localStorage.setItem(COLOR_MODE_KEY, value)
-    } catch {
-      // Storage refused: the choice still holds for this page.
-    }
+    writePreference(COLOR_MODE_KEY, value)
     apply(value)
   }
 

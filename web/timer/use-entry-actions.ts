@@ -1,6 +1,7 @@
 // The home page's answers to the list's actions: save, save a group, continue, duplicate and delete,
 // each reported with a toast. A failed write leaves the list as it was.
 import { computed, ref } from 'vue'
+import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
 import { resetRows } from './list/row-resets'
 import { showPushFailures } from './push-toasts'
@@ -24,9 +25,9 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     try {
       const updated = await store.update(id, request)
       if (!showPushFailures(updated?.pushResults)) showToast({ title: 'Entry updated' })
-    } catch {
+    } catch (error) {
       resetRows([id])
-      showToast({ title: 'Failed to update', color: 'error' })
+      showFailure('Failed to update', error)
     }
   }
 
@@ -35,9 +36,9 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
       const answers = await Promise.all(ids.map((id) => store.update(id, request)))
       const failures = answers.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
       if (!failures) showToast({ title: `${ids.length} entries updated` })
-    } catch {
+    } catch (error) {
       resetRows(ids)
-      showToast({ title: 'Failed to update entries', color: 'error' })
+      showFailure('Failed to update entries', error)
     }
   }
 
@@ -45,8 +46,8 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     try {
       await startFromEntry(entry)
       showToast({ title: 'Timer started' })
-    } catch {
-      showToast({ title: 'Failed to start timer', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to start timer', error)
     }
   }
 
@@ -60,8 +61,8 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
         tagIds: entryTagIds(entry),
       })
       showToast({ title: 'Entry duplicated', color: 'success' })
-    } catch {
-      showToast({ title: 'Failed to duplicate', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to duplicate', error)
     }
   }
 
@@ -76,8 +77,8 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
       await Promise.all(ids.map((id) => store.remove(id)))
       showToast({ title: ids.length > 1 ? `${ids.length} entries deleted` : 'Entry deleted', color: 'success' })
       pendingDelete.value = []
-    } catch {
-      showToast({ title: 'Failed to delete', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to delete', error)
     } finally {
       deleteBusy.value = false
     }

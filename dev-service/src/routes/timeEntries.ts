@@ -167,6 +167,10 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const user = caller(ctx)
     const entry = store.runningEntryOf(user.id)
     if (!entry) throw conflict('No timer is running')
+    // A stop that names the timer it saw stops only that one: a page that missed a change made
+    // elsewhere must not stop the timer that replaced it.
+    const named = ctx.query.get('id')
+    if (named !== null && named !== entry.id) throw conflict('Another timer is running')
     const now = store.now().getTime()
     entry.endTime = new Date(Math.max(now, Date.parse(entry.startTime))).toISOString()
     entry.updatedAt = store.nowIso()

@@ -2,6 +2,7 @@
 // Reminders run in the main window (or a browser tab) only: the widget window shares the stored
 // preferences and would otherwise show every reminder a second time.
 import { computed, effectScope, markRaw, readonly, watch } from 'vue'
+import { readPreference, writePreference } from '@/core/kept-preferences'
 import { isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useTimer } from '@/timer/use-timer'
@@ -20,16 +21,8 @@ function notificationApi(): typeof Notification | null {
   return typeof window !== 'undefined' && 'Notification' in window ? window.Notification : null
 }
 
-function readStored(): string | null {
-  try {
-    return localStorage.getItem(NOTIFICATION_STORAGE_KEY)
-  } catch {
-    return null
-  }
-}
-
 export function useNotifications() {
-  const settings = useState<NotificationPreferences>('notification-settings', () => loadPreferences(readStored()))
+  const settings = useState<NotificationPreferences>('notification-settings', () => loadPreferences(readPreference(NOTIFICATION_STORAGE_KEY)))
   const permission = useState<NotificationPermissionState>('notification-permission', () => notificationApi()?.permission ?? 'default')
   const timer = useTimer()
   let created = false
@@ -43,11 +36,7 @@ export function useNotifications() {
   const active = computed(() => settings.value.enabled && permission.value === 'granted')
 
   function save(): void {
-    try {
-      localStorage.setItem(NOTIFICATION_STORAGE_KEY, JSON.stringify(settings.value))
-    } catch {
-      // Storage refused: the preferences still hold for this page.
-    }
+    writePreference(NOTIFICATION_STORAGE_KEY, JSON.stringify(settings.value))
   }
 
   function notify(title: string, body: string): void {

@@ -2,6 +2,7 @@
 import { useRoute, useRouter } from 'vue-router'
 import { hasCapability, windowLabel } from '@/core/shell'
 import { useState } from '@/core/state'
+import { showFailure } from '@/core/ui/failure-toast'
 import { showToast } from '@/core/ui/toast'
 import type { FocusTarget } from '@/timer/bar/use-timer-bar'
 import { useContinueEntry } from '@/timer/use-continue-entry'
@@ -33,8 +34,8 @@ export function useShortcutActions() {
     try {
       const { handled } = await toggle()
       if (announce && !handled) showToast({ title: wasRunning ? 'Timer stopped' : 'Timer started', color: 'primary' })
-    } catch {
-      showToast({ title: 'Failed to toggle timer', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to toggle timer', error)
     }
   }
 
@@ -46,8 +47,8 @@ export function useShortcutActions() {
       }
       showToast({ title: 'Timer continued', color: 'primary' })
       if (navigate) goHome()
-    } catch {
-      showToast({ title: 'Failed to continue entry', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to continue entry', error)
     }
   }
 
@@ -60,14 +61,16 @@ export function useShortcutActions() {
       }
       if (!handled) showToast({ title: action === 'stopped' ? 'Timer stopped' : 'Timer continued', color: 'primary' })
       if (navigate && action === 'continued') goHome()
-    } catch {
-      showToast({ title: 'Failed to continue entry', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to continue entry', error)
     }
   }
 
-  function focus(target: FocusTarget): void {
+  async function focus(target: FocusTarget): Promise<void> {
     focusTarget.value = target
-    goHome()
+    if (route.path === '/') return
+    // A refused navigation leaves nobody to serve the request; it must not open a menu on a later visit.
+    if (await router.push('/')) focusTarget.value = null
   }
 
   async function toggleFloatingWidget(): Promise<void> {

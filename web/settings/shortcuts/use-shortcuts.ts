@@ -1,25 +1,14 @@
 // The window's shortcut bindings: read from local storage once, written whole after each change.
 import { computed, readonly } from 'vue'
+import { readPreference, writePreference } from '@/core/kept-preferences'
 import { useState } from '@/core/state'
 import { loadBindings, serializeBindings, SHORTCUT_TABLE, SHORTCUTS_STORAGE_KEY, type ShortcutDefinition } from './shortcut-table'
 
-function readStored(): string | null {
-  try {
-    return localStorage.getItem(SHORTCUTS_STORAGE_KEY)
-  } catch {
-    return null
-  }
-}
-
 export function useShortcuts() {
-  const bindings = useState<ShortcutDefinition[]>('shortcut-bindings', () => loadBindings(readStored()))
+  const bindings = useState<ShortcutDefinition[]>('shortcut-bindings', () => loadBindings(readPreference(SHORTCUTS_STORAGE_KEY)))
 
   function save(): void {
-    try {
-      localStorage.setItem(SHORTCUTS_STORAGE_KEY, serializeBindings(bindings.value))
-    } catch {
-      // Storage refused (private mode, quota): the bindings still hold for this page.
-    }
+    writePreference(SHORTCUTS_STORAGE_KEY, serializeBindings(bindings.value))
   }
 
   function update(id: string, key: string): void {

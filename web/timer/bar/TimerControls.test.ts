@@ -2,6 +2,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useProjects } from '../../core/projects'
+import { useState } from '../../core/state'
 import { showToast } from '../../core/ui/toast'
 import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
 import { entryAt } from '../testing/entries'
@@ -9,6 +10,8 @@ import type { TimeEntry } from '../types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import DescriptionCombobox from './DescriptionCombobox.vue'
+import ProjectMenu from '../controls/ProjectMenu.vue'
+import TagMenu from '../controls/TagMenu.vue'
 import TimerControls from './TimerControls.vue'
 
 let api: FakeApi
@@ -260,5 +263,33 @@ describe('projects and suggestions', () => {
     await flushPromises()
     expect(useTimerForm().projectId.value).toBe(kept)
     expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => (r.body as { projectId: unknown }).projectId)).toEqual(saved)
+  })
+})
+
+describe('a running timer of another workspace', () => {
+  it('names its project, which the active workspace does not list', async () => {
+    useActiveWorkspaceId().value = 'w2'
+    current = running({ workspaceId: 'w1', projectId: 'p9', project: { id: 'p9', name: 'Harbour site', color: '#0f766e', clientId: null } })
+    const wrapper = await mountBar()
+    expect(wrapper.get('[data-testid="project-menu"]').text()).toBe('Harbour site')
+  })
+})
+
+describe('the focus shortcuts', () => {
+  const projectMenu = (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.findComponent(ProjectMenu)
+  const tagMenu = (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.findComponent(TagMenu)
+
+  it.each([
+    ['description', (w: Awaited<ReturnType<typeof mountBar>>) => document.activeElement === field(w).element],
+    ['project', (w: Awaited<ReturnType<typeof mountBar>>) => projectMenu(w).props('open') === true],
+    ['tags', (w: Awaited<ReturnType<typeof mountBar>>) => tagMenu(w).props('open') === true],
+  ] as const)('serve "%s" at once while the bar is shown, and only once', async (target, served) => {
+    const wrapper = await mountBar()
+    const focusTarget = useState<string | null>('timer-focus-target', () => null)
+    expect(served(wrapper)).toBe(false)
+    focusTarget.value = target
+    await flushPromises()
+    expect(served(wrapper)).toBe(true)
+    expect(focusTarget.value).toBeNull()
   })
 })

@@ -220,9 +220,9 @@ export function useTimerBar(view: TimerBarView) {
     startTimeText.value = typed
     try {
       await timer.updateCurrent({ startTime: start.toISOString() })
-    } catch {
+    } catch (error) {
       startTimeText.value = timeOfDay(timer.currentEntry.value?.startTime ?? entry.startTime)
-      showToast({ title: 'Failed to update', color: 'error' })
+      showFailure('Failed to update', error)
     }
   }
 
@@ -242,12 +242,28 @@ export function useTimerBar(view: TimerBarView) {
       clearForm()
       discardOpen.value = false
       showToast({ title: 'Timer discarded', color: 'neutral' })
-    } catch {
-      showToast({ title: 'Failed to discard', color: 'error' })
+    } catch (error) {
+      showFailure('Failed to discard', error)
     } finally {
       discardBusy.value = false
     }
   }
+
+  // A shortcut's request is served as it comes while the bar is shown, and the one that brought the
+  // user here once the bar is ready; it never waits for a later visit.
+  let ready = false
+  async function serveFocusTarget(): Promise<void> {
+    const target = focusTarget.value
+    if (!target) return
+    focusTarget.value = null
+    await nextTick()
+    if (target === 'description') view.focusDescription()
+    else if (target === 'project') view.openProjectMenu()
+    else if (target === 'tags') view.openTagMenu()
+  }
+  watch(focusTarget, (target) => {
+    if (target && ready) void serveFocusTarget()
+  })
 
   register(startStop)
 
@@ -265,14 +281,8 @@ export function useTimerBar(view: TimerBarView) {
       startTimeText.value = timeOfDay(entry.startTime)
       adopt(entry)
     }
-    const target = focusTarget.value
-    if (target) {
-      focusTarget.value = null
-      await nextTick()
-      if (target === 'description') view.focusDescription()
-      else if (target === 'project') view.openProjectMenu()
-      else if (target === 'tags') view.openTagMenu()
-    }
+    ready = true
+    await serveFocusTarget()
   })
 
   onBeforeUnmount(() => {

@@ -151,6 +151,22 @@ describe('links picked before a timer runs', () => {
     expect(api.sent('PUT', /\/links\//)).toHaveLength(1)
   })
 
+  it('names a picked issue the service refuses to link once the timer has started', async () => {
+    const wrapper = await mountBar()
+    await openRow(wrapper)
+    await pickIssue(wrapper)
+    api.on('POST', '/api/time-entries/start', (r) => {
+      current = { ...entryAt(new Date(), 0, r.body as Partial<TimeEntry>), id: 'e1', endTime: null }
+      return current
+    })
+    api.on('PUT', /\/links\/c1$/, () => apiError(400, 'The connection is disabled'))
+    await wrapper.get('[aria-label="Start timer"]').trigger('click')
+    await flushPromises()
+
+    expect(api.sent('PUT', '/api/time-entries/e1/links/c1')).toHaveLength(1)
+    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to link #102', description: 'The connection is disabled', color: 'error' })
+  })
+
   it('opens the mapping prompt for an unmapped outside project, whose "Create" reuses an open project of that name', async () => {
     const wrapper = await mountBar()
     await openRow(wrapper)

@@ -282,6 +282,13 @@ export function useTimerLinkSection() {
     })
   }
 
+  // The timer has started either way; the user must learn which picked issue did not get linked.
+  function pendingLinkFailed(link: PendingLink, error: unknown): void {
+    const reason = failureText(error)
+    const issue = link.externalIssueKey || link.externalIssueTitle
+    showToast({ title: `Failed to link ${issue}`, description: reason, color: 'error' })
+  }
+
   async function applyPendingLinks(entryId: Id): Promise<void> {
     if (pending.size === 0) return
     const links = [...pending.values()]
@@ -295,7 +302,7 @@ export function useTimerLinkSection() {
             targetOf(link),
             activityIds.get(link.instanceId) ?? link.activityId ?? null,
             link.linkType ?? 'issue',
-          ).catch(() => undefined),
+          ).catch((error) => pendingLinkFailed(link, error)),
         ),
     )
     pending.clear()

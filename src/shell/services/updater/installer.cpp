@@ -67,6 +67,11 @@ std::optional<QString> install_package(const QByteArray& package, const Offer& o
     }
 
     const QString current = installed.absoluteFilePath();
+    // The folder keeps its modes: the staging folder was made private (0700), and a package's own
+    // "./" entry, when it has one, says only how the folder was packed.
+    if (!QFile::setPermissions(staging.path(), QFile::permissions(current))) {
+        return QStringLiteral("The new application folder could not be given the installed one's modes");
+    }
     const QString old = parent + QLatin1Char('/') + QLatin1Char('.') + name + QStringLiteral(".old");
     QDir(old).removeRecursively();
     QDir dir(parent);

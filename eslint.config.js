@@ -1,4 +1,4 @@
-// Compatibility lint of the web app: every browser API and JS feature must exist in the
+// Lint of the web app: every browser API and JS feature must exist in the
 // target browsers (browserslist in package.json: Chromium 102, Safari 16).
 import compat from 'eslint-plugin-compat'
 import tseslint from 'typescript-eslint'
@@ -11,6 +11,15 @@ const newerSyntax = [
   { selector: "MemberExpression[object.name='Map'][property.name='groupBy']", message: 'Map.groupBy is missing in Chromium 102.' },
   { selector: "MemberExpression[object.name='Promise'][property.name='withResolvers']", message: 'Promise.withResolvers is missing in Chromium 102.' },
 ]
+
+// The base imports no feature and not the frame: a feature may stand on core, never the other way round.
+const features = ['app', 'timer', 'reports', 'catalogue', 'dashboard', 'workspaces', 'integrations', 'settings', 'admin', 'widget', 'auth', 'bug-reports']
+const coreImportsNoFeature = {
+  files: ['web/core/**/*.ts', 'web/core/**/*.vue'],
+  rules: {
+    'no-restricted-imports': ['error', { patterns: features.flatMap((f) => [`**/../${f}/**`, `@/${f}/**`]) }],
+  },
+}
 
 export default [
   { ignores: ['web/dist/**', 'web/build/**', '**/*.test.ts', 'web/**/testing/**', 'web/*.config.ts', 'web/postcss.config.js'] },
@@ -27,4 +36,5 @@ export default [
     plugins: { compat },
     rules: { ...compatRules, 'no-restricted-syntax': ['error', ...newerSyntax] },
   },
+  coreImportsNoFeature,
 ]

@@ -7,7 +7,7 @@ import { dailyChartBars } from '../../web/reports/charts/daily-chart'
 import { breakdownRows, itemOrderOf } from '../../web/reports/charts/use-chart-breakdown'
 import { effectiveReport, emptyReport } from '../../web/reports/effective-report'
 import { filterEntries } from '../../web/reports/filter-entries'
-import type { TimeEntry } from '../../web/timer/types'
+import type { TimeEntry } from '../../web/core/time-entry-types'
 import { measure } from './measure'
 
 const ENTRY_COUNT = 10_000

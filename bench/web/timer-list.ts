@@ -3,7 +3,7 @@
 import { computed, effect, shallowRef } from 'vue'
 import { useState } from '../../web/core/state'
 import { dayTotal, groupEntriesByDay } from '../../web/timer/entry-groups'
-import type { RunningTimer, TimeEntry } from '../../web/timer/types'
+import type { RunningTimer, TimeEntry } from '../../web/core/time-entry-types'
 import { useRunningSeconds } from '../../web/timer/use-running-seconds'
 import { measure } from './measure'
 

@@ -4,7 +4,7 @@ import { createHash } from 'node:crypto'
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
 import type { Plugin, ResolvedConfig } from 'vite'
-import { prerenderedRoutes } from '../core/routes-list'
+import { prerenderedRoutes } from '../app/routes-list'
 
 export function routeShells(): Plugin {
   let config: ResolvedConfig

@@ -142,6 +142,7 @@ describe('detail record', () => {
 
 describe('client store', () => {
   it('sorts a created client in by name, keeps a renamed one in place, and sends rates to the client paths', async () => {
+    useActiveWorkspaceId().value = 'ws1'
     const client = (id: string, name: string) => ({ id, name, color: '#f59e0b', description: null, currency: 'CZK' })
     const service = fakeService({
       'GET /api/clients': { status: 200, body: [client('2', 'Beta'), client('3', 'Gamma')] },
@@ -152,11 +153,11 @@ describe('client store', () => {
     })
     const { clients, fetch, create, update, setTagRate, deleteRate } = useClients()
     await fetch()
-    await create({ name: 'Acme', color: '#f59e0b', description: null, currency: 'CZK' })
-    await update('3', { name: 'Aardvark', color: '#f59e0b', description: null, currency: 'CZK' })
+    await create({ name: 'Acme', color: '#f59e0b', description: null, currency: 'CZK' }, 'ws1')
+    await update('3', { name: 'Aardvark', color: '#f59e0b', description: null, currency: 'CZK' }, 'ws1')
     expect(clients.value.map((c) => c.name)).toEqual(['Acme', 'Beta', 'Aardvark'])
-    await setTagRate('c 1', { tagId: 't1', rate: 100, effectiveFrom: '2026-01-01' })
-    await deleteRate('c 1', 'r/1')
+    await setTagRate('c 1', { tagId: 't1', rate: 100, effectiveFrom: '2026-01-01' }, 'ws1')
+    await deleteRate('c 1', 'r/1', 'ws1')
     expect(service.calls().slice(-2)).toEqual(['POST /api/clients/c%201/rates', 'DELETE /api/clients/c%201/rate/r%2F1'])
   })
 })

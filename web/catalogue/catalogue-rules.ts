@@ -1,6 +1,6 @@
 // Rules every catalogue page shares: palettes and default colours, the custom colour, the avatar, currencies.
 import { firstLetter } from '../core/first-letter'
-import { isLightColor } from '../timer/color'
+import { isLightColor } from '../core/color'
 
 export const PROJECT_PALETTE = [
   '#10b981', '#3b82f6', '#8b5cf6', '#f59e0b', '#ef4444', '#ec4899',

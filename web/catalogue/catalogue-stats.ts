@@ -1,7 +1,7 @@
 // Statistic cells of the catalogue lists, and client figures summed from their projects' figures.
 import type { Project } from '../core/workspace-types'
-import { addEarnings, formatCurrencyTotals, type Earning } from '../timer/money'
-import { formatHms } from '../timer/time-format'
+import { addEarnings, formatCurrencyTotals, type Earning } from '../core/money'
+import { formatHms } from '../core/time-format'
 import type { Client, ProjectStats, ProjectStatsEntry } from './catalogue-types'
 
 export interface StatCell {

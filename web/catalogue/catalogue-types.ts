@@ -1,5 +1,5 @@
 // Records of clients and of the statistics the catalogue pages read, as the service's JSON gives them.
-import type { Earning } from '../timer/money'
+import type { Earning } from '../core/money'
 
 export interface Client {
   id: string

@@ -1,6 +1,6 @@
 // The active workspace's clients, with their own and their per-tag rate histories.
-import { useNamedList } from '../core/named-list-store'
-import { rateRequests } from '../core/rate-requests'
+import { useNamedList } from '../core/requests/named-list'
+import { rateRequests } from '../core/requests/rates'
 import type { Client, ClientRequest } from './catalogue-types'
 
 export function useClients() {

@@ -27,7 +27,7 @@ describe('apiFetch retries', () => {
 
   it.each(['POST', 'PUT', 'PATCH', 'DELETE'] as const)('never retries a %s', async (method) => {
     const requests = stubFetch(() => ({ status: 503 }))
-    await expect(apiFetch('/api/projects', { method, body: { name: 'x' } })).rejects.toBeInstanceOf(ApiError)
+    await expect(apiFetch('/api/projects', { method, body: { name: 'x' }, workspaceId: 'ws1' })).rejects.toBeInstanceOf(ApiError)
     expect(requests).toHaveLength(1)
   })
 
@@ -40,7 +40,7 @@ describe('apiFetch retries', () => {
 
   it('does not retry a POST that got no answer', async () => {
     const requests = stubFetch(() => 'network')
-    const error = (await apiFetch('/api/projects', { method: 'POST', body: {} }).catch((e: unknown) => e)) as ApiError
+    const error = (await apiFetch('/api/projects', { method: 'POST', body: {}, workspaceId: 'ws1' }).catch((e: unknown) => e)) as ApiError
     expect(requests).toHaveLength(1)
     expect(error.status).toBeUndefined()
     expect(error.message).toBe('[POST] "https://api.test/api/projects": <no response> Failed to fetch')
@@ -64,13 +64,13 @@ describe('ApiError', () => {
 describe('apiFetch requests', () => {
   it('answers nothing for a 204', async () => {
     stubFetch(() => ({ status: 204 }))
-    await expect(apiFetch('/api/tags/1', { method: 'DELETE' })).resolves.toBeUndefined()
+    await expect(apiFetch('/api/tags/1', { method: 'DELETE', workspaceId: 'ws1' })).resolves.toBeUndefined()
   })
 
   it('in a browser sends cookies, no Authorization, no-store, the workspace and JSON bodies', async () => {
     useActiveWorkspaceId().value = 'ws 1'
     const requests = stubFetch(() => ({ status: 200, body: {} }))
-    await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, query: { q: 'two words' } })
+    await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, query: { q: 'two words' }, workspaceId: 'ws 1' })
     const [request] = requests
     expect(request.url).toBe('https://api.test/api/tags?q=two+words')
     expect(request.credentials).toBe('include')

@@ -15,16 +15,55 @@ export interface ApiErrorBody {
 }
 
 export type HttpMethod = 'GET' | 'HEAD' | 'POST' | 'PUT' | 'PATCH' | 'DELETE'
+export type WriteMethod = Exclude<HttpMethod, 'GET' | 'HEAD'>
 
-export interface ApiFetchOptions {
-  method?: HttpMethod
+interface CommonOptions {
   body?: BodyInit | object | null
   query?: Record<string, string | number | boolean | null | undefined>
   headers?: Record<string, string>
   responseType?: ResponseType
   signal?: AbortSignal
-  /** The workspace the request acts in, when it is the one of the data on screen rather than the active one. */
+}
+
+/** A read: in the workspace it names, or the active one when it names none. */
+export interface ReadOptions extends CommonOptions {
+  method?: 'GET' | 'HEAD'
   workspaceId?: string | null
+  account?: undefined
+}
+
+/**
+ * The workspace whose data a write changes: always named by the caller, never "whichever is active".
+ * Null (no data of any workspace on screen) is refused before anything is sent.
+ */
+export type DataWorkspace = string | null
+
+/** A change of a workspace's data, sent to the workspace that data came from. */
+export interface WorkspaceWriteOptions extends CommonOptions {
+  method: WriteMethod
+  workspaceId: DataWorkspace
+  account?: undefined
+}
+
+/** A change of the account itself (sign-in, profile, invitations, new workspaces, reports to us), in no workspace. */
+export interface AccountWriteOptions extends CommonOptions {
+  method: WriteMethod
+  account: true
+  workspaceId?: undefined
+}
+
+export type ApiFetchOptions = ReadOptions | WorkspaceWriteOptions | AccountWriteOptions
+
+/** A workspace write whose caller named no workspace: refused before anything is sent. */
+export class MissingWorkspaceError extends Error {
+  constructor(method: string, path: string) {
+    super(`${method} ${path} names no workspace`)
+    this.name = 'MissingWorkspaceError'
+  }
+}
+
+function isWrite(options: ApiFetchOptions): options is WorkspaceWriteOptions | AccountWriteOptions {
+  return options.method !== undefined && options.method !== 'GET' && options.method !== 'HEAD'
 }
 
 type UnauthorizedHandler = () => void
@@ -37,6 +76,9 @@ export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): voi
 }
 
 export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
+  if (isWrite(options) && options.account !== true && !(typeof options.workspaceId === 'string' && options.workspaceId !== '')) {
+    throw new MissingWorkspaceError(options.method, path)
+  }
   const inShell = isDesktopShell()
   const headers: Record<string, string> = { ...options.headers }
   // Read before the token's round trip, so that a workspace chosen meanwhile cannot change where this request goes.

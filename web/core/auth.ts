@@ -37,6 +37,7 @@ async function sendLocalConsent(): Promise<void> {
   try {
     await apiFetch('/api/auth/consent', {
       method: 'PUT',
+      account: true,
       body: { analytics: readBooleanCookie(consentCookies.analytics), ads: readBooleanCookie(consentCookies.ads) },
     })
   } catch {
@@ -101,7 +102,7 @@ export function useAuth() {
 
   async function login(email: string, password: string): Promise<void> {
     const body: LoginRequest = { email, password }
-    const answer = await apiFetch<SignInAnswer>('/api/auth/login', { method: 'POST', body: { ...body } })
+    const answer = await apiFetch<SignInAnswer>('/api/auth/login', { method: 'POST', account: true, body: { ...body } })
     await signIn(answer)
     if (answer.consent && (answer.consent.analytics || answer.consent.ads)) storeConsent(answer.consent)
     else await sendLocalConsent()
@@ -109,19 +110,20 @@ export function useAuth() {
 
   async function register(email: string, password: string, name: string): Promise<void> {
     const body: RegisterRequest = { email, password, name }
-    const answer = await apiFetch<SignInAnswer>('/api/auth/register', { method: 'POST', body: { ...body } })
+    const answer = await apiFetch<SignInAnswer>('/api/auth/register', { method: 'POST', account: true, body: { ...body } })
     await signIn(answer)
     await sendLocalConsent()
   }
 
   async function updateProfile(profile: ProfileUpdateRequest): Promise<void> {
-    const answer = await apiFetch<{ user: User }>('/api/auth/me', { method: 'PUT', body: { ...profile } })
+    const answer = await apiFetch<{ user: User }>('/api/auth/me', { method: 'PUT', account: true, body: { ...profile } })
     user.value = answer.user
   }
 
   async function changePassword(currentPassword: string, newPassword: string): Promise<void> {
     const answer = await apiFetch<{ token: string }>('/api/auth/password', {
       method: 'PUT',
+      account: true,
       body: { currentPassword, newPassword },
     })
     if (isDesktopShell()) await setToken(answer.token)
@@ -129,7 +131,7 @@ export function useAuth() {
 
   async function logout(): Promise<void> {
     try {
-      await apiFetch('/api/auth/logout', { method: 'POST' })
+      await apiFetch('/api/auth/logout', { method: 'POST', account: true })
     } catch {
       // Signing out here must work even when the service is away.
     }

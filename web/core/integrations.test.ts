@@ -107,7 +107,7 @@ describe('entry links', () => {
 
   it('are sent to the entry path with both ids encoded', async () => {
     const { store, service } = await loaded()
-    await store.linkIssue('e 1', 'c1', target)
+    await store.linkIssue('ws1', 'e 1', 'c1', target)
     expect(service.calls().at(-1)).toBe('PUT /api/time-entries/e%201/links/c1')
   })
 })

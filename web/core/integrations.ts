@@ -20,13 +20,12 @@ import type {
   TimeEntryLinkRequest,
 } from './integration-types'
 import { applyLatest } from './latest-request'
+import { linkTimeEntry, retryLinkPush, unlinkTimeEntry } from './requests/time-entries'
 import { useState } from './state'
 
 type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
 
 const connectionPath = (instanceId: string) => `/api/integrations/${encodeURIComponent(instanceId)}`
-const linkPath = (entryId: string, instanceId: string) =>
-  `/api/time-entries/${encodeURIComponent(entryId)}/links/${encodeURIComponent(instanceId)}`
 
 export function linkRequest(target: LinkTarget, linkType: LinkType = 'issue', activityId?: number | null): TimeEntryLinkRequest {
   const body: TimeEntryLinkRequest = {
@@ -105,7 +104,7 @@ export function useIntegrations() {
   }
 
   async function remove(instanceId: string): Promise<void> {
-    await apiFetch(connectionPath(instanceId), { method: 'DELETE' })
+    await apiFetch(connectionPath(instanceId), { method: 'DELETE', account: true })
     integrations.value = integrations.value.map((kind) => ({
       ...kind,
       instances: kind.instances.filter((i) => i.instanceId !== instanceId),
@@ -114,7 +113,7 @@ export function useIntegrations() {
 
   async function saveMapping(instanceId: string, field: MappingField, path: string, map: object): Promise<unknown> {
     // The body is the whole map itself, which replaces the stored one.
-    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', body: { ...map } })
+    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', account: true, body: { ...map } })
     const kind = adapterForInstance(instanceId)
     const instance = kind?.instances.find((i) => i.instanceId === instanceId)
     if (instance) {
@@ -151,11 +150,11 @@ export function useIntegrations() {
     getInstance,
     defaultActivityFor,
     fetch,
-    create: <T = unknown>(body: object) => apiFetch<T>('/api/integrations', { method: 'POST', body: { ...body } }),
-    save: <T = unknown>(instanceId: string, body: object) => apiFetch<T>(connectionPath(instanceId), { method: 'PUT', body: { ...body } }),
+    create: <T = unknown>(body: object) => apiFetch<T>('/api/integrations', { method: 'POST', account: true, body: { ...body } }),
+    save: <T = unknown>(instanceId: string, body: object) => apiFetch<T>(connectionPath(instanceId), { method: 'PUT', account: true, body: { ...body } }),
     remove,
     testConnection: <T = unknown>(id: string, settings: Record<string, unknown>) =>
-      apiFetch<T>(`${connectionPath(id)}/test`, { method: 'POST', body: { ...settings } }),
+      apiFetch<T>(`${connectionPath(id)}/test`, { method: 'POST', account: true, body: { ...settings } }),
     searchIssues: (instanceId: string, query: string, projectId?: string | null) =>
       apiFetch<LinkTarget[]>(`${connectionPath(instanceId)}/issues`, { query: projectId ? { q: query, projectId } : { q: query } }),
     searchTargets: (instanceId: string, query: string) =>
@@ -170,10 +169,10 @@ export function useIntegrations() {
       saveMapping(instanceId, 'activityMappings', 'activity-mappings', map),
     saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings) =>
       saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map),
-    linkIssue: (entryId: string, instanceId: string, target: LinkTarget, activityId?: number | null, linkType: LinkType = 'issue') =>
-      apiFetch(linkPath(entryId, instanceId), { method: 'PUT', body: { ...linkRequest(target, linkType, activityId) } }),
-    unlinkIssue: (entryId: string, instanceId: string) => apiFetch<void>(linkPath(entryId, instanceId), { method: 'DELETE' }),
-    retryPush: <T = unknown>(entryId: string, instanceId: string) =>
-      apiFetch<T>(`${linkPath(entryId, instanceId)}/retry`, { method: 'POST' }),
+    // Links belong to an entry: they are changed in the entry's workspace.
+    linkIssue: (workspaceId: string | null, entryId: string, instanceId: string, target: LinkTarget, activityId?: number | null, linkType: LinkType = 'issue') =>
+      linkTimeEntry(workspaceId, entryId, instanceId, linkRequest(target, linkType, activityId)),
+    unlinkIssue: unlinkTimeEntry,
+    retryPush: retryLinkPush,
   }
 }

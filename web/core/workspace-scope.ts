@@ -38,6 +38,14 @@ export async function writeForWorkspace<T>(
   return { answer, applied }
 }
 
+/**
+ * The active workspace, for a write that adds data to the page's own workspace (a new timer, a new entry)
+ * rather than changing data already on screen. Null while none is chosen, which the request layer refuses.
+ */
+export function activeWorkspaceForWrite(): string | null {
+  return useActiveWorkspaceId().value
+}
+
 export interface ScopedLoadOptions<T, K> {
   /** The kind of request, for "newest answer wins"; give each mounted user its own (instanceKind). */
   kind: string

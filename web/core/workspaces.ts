@@ -5,9 +5,9 @@ import { apiFetch } from './api'
 import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
-import { useProjects } from './projects'
+import { useProjects } from './requests/projects'
 import { useState } from './state'
-import { useTags } from './tags'
+import { useTags } from './requests/tags'
 import type { Rate, RateRequest, Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
 function workspacePath(id: string): string {
@@ -47,19 +47,19 @@ export function useWorkspaces() {
   }
 
   async function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {
-    const created = await apiFetch<Workspace>('/api/workspaces', { method: 'POST', body: { ...body } })
+    const created = await apiFetch<Workspace>('/api/workspaces', { method: 'POST', account: true, body: { ...body } })
     await fetchWorkspaces()
     return created
   }
 
   async function updateWorkspace(id: string, body: WorkspaceRequest): Promise<Workspace> {
-    const updated = await apiFetch<Workspace>(workspacePath(id), { method: 'PUT', body: { ...body } })
+    const updated = await apiFetch<Workspace>(workspacePath(id), { method: 'PUT', body: { ...body }, workspaceId: id })
     await fetchWorkspaces()
     return updated
   }
 
   async function deleteWorkspace(id: string): Promise<void> {
-    await apiFetch(workspacePath(id), { method: 'DELETE' })
+    await apiFetch(workspacePath(id), { method: 'DELETE', workspaceId: id })
     await fetchWorkspaces()
   }
 
@@ -77,9 +77,9 @@ export function useWorkspaces() {
     createWorkspace,
     updateWorkspace,
     deleteWorkspace,
-    fetchWorkspaceRates: (id: string) => apiFetch<Rate[]>(`${workspacePath(id)}/rates`),
-    setWorkspaceRate: (id: string, body: RateRequest) => apiFetch<Rate>(`${workspacePath(id)}/rates`, { method: 'POST', body: { ...body } }),
+    fetchWorkspaceRates: (id: string) => apiFetch<Rate[]>(`${workspacePath(id)}/rates`, { workspaceId: id }),
+    setWorkspaceRate: (id: string, body: RateRequest) => apiFetch<Rate>(`${workspacePath(id)}/rates`, { method: 'POST', body: { ...body }, workspaceId: id }),
     deleteWorkspaceRate: (id: string, rateId: string) =>
-      apiFetch<void>(`${workspacePath(id)}/rates/${encodeURIComponent(rateId)}`, { method: 'DELETE' }),
+      apiFetch<void>(`${workspacePath(id)}/rates/${encodeURIComponent(rateId)}`, { method: 'DELETE', workspaceId: id }),
   }
 }

@@ -2,7 +2,7 @@ import { mount } from '@vue/test-utils'
 import { expect, it } from 'vitest'
 import type { User } from '../core/session-types'
 import { useState } from '../core/state'
-import { entryAt } from '../timer/testing/entries'
+import { entryAt } from '../core/testing/entries'
 import ReportsEntriesSection from './ReportsEntriesSection.vue'
 
 it("lists other members' entries in Compact only: the Edit view offers the user's own", async () => {

@@ -1,7 +1,7 @@
 // The figures the reports page shows: the service's without filters, recomputed from the filtered
 // entries with them. Client totals and billable time are always counted here.
 import type { DayProjectTotal, DayTagTotal } from './charts/chart-types'
-import type { DayTotal, TimeEntry } from '../timer/types'
+import type { DayTotal, TimeEntry } from '../core/time-entry-types'
 import { localDayReader } from './local-day'
 import type { ClientTotal, DetailedReport, ProjectTotal, ReportClient, ShownReport, TagTotal } from './types'
 

@@ -1,5 +1,5 @@
 // Narrows entries by client, project, tag and billable flag: AND across criteria, any member within one.
-import type { TimeEntry } from '../timer/types'
+import type { TimeEntry } from '../core/time-entry-types'
 
 export interface EntryCriteria {
   clientIds?: readonly string[]

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { entryAt } from '../timer/testing/entries'
-import type { EntryProject, TimeEntry } from '../timer/types'
+import { entryAt } from '../core/testing/entries'
+import type { EntryProject, TimeEntry } from '../core/time-entry-types'
 import { sharePercent } from './breakdown-rows'
 import { effectiveReport, normalizeReport } from './effective-report'
 import { filterEntries, type EntryCriteria } from './filter-entries'

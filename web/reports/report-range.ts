@@ -1,5 +1,5 @@
 // Local days of the report range: the request bounds, the calendar-day count and the date presets.
-import { toDateKey } from '../timer/time-format'
+import { toDateKey } from '../core/time-format'
 import { localMidnight } from './charts/daily-chart'
 
 /** Local midnight at the start of `dateFrom` to 23:59:59.999 local time on `dateTo`, as ISO instants. */

@@ -1,7 +1,7 @@
 // Records of the detailed report and of the print view, as the service sends them (durations in seconds).
 import type { DayProjectTotal, DayTagTotal } from './charts/chart-types'
-import type { Earning } from '../timer/money'
-import type { DayTotal, TimeEntry } from '../timer/types'
+import type { Earning } from '../core/money'
+import type { DayTotal, TimeEntry } from '../core/time-entry-types'
 
 export interface ReportSummary {
   totalDuration: number

@@ -5,8 +5,9 @@
 import { computed, markRaw, toRaw } from 'vue'
 import { apiFetch } from '../core/api'
 import { beginRequest, instanceKind } from '../core/latest-request'
+import { createTimeEntry, deleteTimeEntry, updateTimeEntry } from '../core/requests/time-entries'
 import { useScopedLoad } from '../core/workspace-scope'
-import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../timer/types'
+import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { normalizeReport } from './effective-report'
 import { userTimeZone } from '../core/user-time-zone'
 import { rangeRefused, reportBounds } from './report-range'
@@ -70,21 +71,21 @@ export function useDetailedReport(query: () => ReportQuery) {
     scoped.update((current) => (toRaw(current) === toRaw(shown) ? { query: toRaw(shown.query), report } : current))
   }
 
-  // Writes go to the workspace whose entries are on screen.
-  const inShownWorkspace = () => ({ workspaceId: scoped.workspaceId.value })
+  // Changes go to the workspace whose entries are on screen; a copy goes where its original is.
+  const shownWorkspace = () => scoped.workspaceId.value
   const writes = {
-    async create(request: TimeEntryCreateRequest): Promise<TimeEntry> {
-      const created = await apiFetch<TimeEntry>('/api/time-entries', { method: 'POST', body: { ...request }, ...inShownWorkspace() })
+    async create(workspaceId: string | null, request: TimeEntryCreateRequest): Promise<TimeEntry> {
+      const created = await createTimeEntry(workspaceId, request)
       void refresh()
       return created
     },
     async update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-      const updated = await apiFetch<TimeEntry>(`/api/time-entries/${id}`, { method: 'PUT', body: { ...request }, ...inShownWorkspace() })
+      const updated = await updateTimeEntry(shownWorkspace(), id, request)
       void refresh()
       return updated
     },
     async remove(id: Id): Promise<void> {
-      await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE', ...inShownWorkspace() })
+      await deleteTimeEntry(shownWorkspace(), id)
       void refresh()
     },
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { dayTotal, groupEntriesByDay, mergeKey } from './entry-groups'
-import { entryAt } from './testing/entries'
-import type { TimeEntryLink } from './entry-link'
+import { entryAt } from '../core/testing/entries'
+import type { TimeEntryLink } from '../core/entry-link'
 
 const day = (d: number, h: number, m = 0) => new Date(2026, 2, d, h, m)
 

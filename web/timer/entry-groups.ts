@@ -1,7 +1,7 @@
 // The time-entry list's shape: entries grouped by local day, and within a day merged when they agree
 // in description, project, tags, billable flag and links. Pure, so the running tick never rebuilds it.
-import { toDateKey } from './time-format'
-import type { TimeEntry } from './types'
+import { toDateKey } from '../core/time-format'
+import type { TimeEntry } from '../core/time-entry-types'
 
 /** Entries of one day that look the same; shown as one row that expands. */
 export interface MergedGroup {

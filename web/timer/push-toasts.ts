@@ -1,6 +1,6 @@
 // Saves that reached the service but not an outside issue tracker are told apart from plain failures.
 import { showToast } from '../core/ui/toast'
-import type { PushResult } from './types'
+import type { PushResult } from '../core/time-entry-types'
 
 /** Warns once per failed push; answers how many there were. */
 export function showPushFailures(results: readonly PushResult[] | undefined): number {

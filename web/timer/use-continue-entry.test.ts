@@ -1,7 +1,7 @@
 import { beforeEach, expect, it, vi } from 'vitest'
-import { createFakeApi, type FakeApi } from './testing/fake-api'
-import { entryAt } from './testing/entries'
-import type { TimeEntry } from './types'
+import { createFakeApi, type FakeApi } from '../core/testing/fake-api'
+import { entryAt } from '../core/testing/entries'
+import type { TimeEntry } from '../core/time-entry-types'
 import { useContinueEntry } from './use-continue-entry'
 import { useTimer } from './use-timer'
 

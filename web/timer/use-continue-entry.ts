@@ -1,7 +1,7 @@
 // Starting a new timer from an earlier entry: same description, project, billable flag, tags and links.
-import { apiFetch } from '../core/api'
 import { useIntegrations } from '../core/integrations'
-import { entryTagIds, type TimeEntry, type TimeEntryPage } from './types'
+import { fetchTimeEntries } from '../core/requests/time-entries'
+import { entryTagIds, type TimeEntry } from '../core/time-entry-types'
 import { useTimer } from './use-timer'
 import { useTimerToggle } from './use-timer-toggle'
 
@@ -23,6 +23,7 @@ export function useContinueEntry() {
     const links = (entry.links ?? []).filter((link) => link.instanceId)
     for (const link of links) {
       await linkIssue(
+        started.workspaceId,
         started.id,
         link.instanceId as string,
         {
@@ -41,7 +42,7 @@ export function useContinueEntry() {
   }
 
   async function continueLast(): Promise<boolean> {
-    const page = await apiFetch<TimeEntryPage>('/api/time-entries', { query: { limit: 1 } })
+    const page = await fetchTimeEntries({ limit: 1 })
     const last = page?.entries?.[0]
     if (!last) return false
     await startFromEntry(last)

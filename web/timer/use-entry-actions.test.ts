@@ -1,8 +1,8 @@
 import { flushPromises } from '@vue/test-utils'
 import { beforeEach, expect, it, vi } from 'vitest'
 import { showToast } from '../core/ui/toast'
-import { entryAt } from './testing/entries'
-import { apiError, createFakeApi, type FakeApi } from './testing/fake-api'
+import { entryAt } from '../core/testing/entries'
+import { apiError, createFakeApi, type FakeApi } from '../core/testing/fake-api'
 import { useEntryActions } from './use-entry-actions'
 
 let api: FakeApi

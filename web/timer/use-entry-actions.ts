@@ -5,7 +5,7 @@ import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
 import { resetRows } from './list/row-resets'
 import { showPushFailures } from './push-toasts'
-import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from './types'
+import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useContinueEntry } from './use-continue-entry'
 import type { useTimeEntries } from './use-time-entries'
 
@@ -53,7 +53,7 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
 
   async function duplicate(entry: TimeEntry): Promise<void> {
     try {
-      await store.create({
+      await store.create(entry.workspaceId, {
         projectId: entry.projectId ?? null,
         description: entry.description ?? '',
         startTime: entry.startTime,

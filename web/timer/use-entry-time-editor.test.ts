@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
-import { entryAt } from './testing/entries'
-import type { TimeEntry } from './types'
+import { entryAt } from '../core/testing/entries'
+import type { TimeEntry } from '../core/time-entry-types'
 import { END_BEFORE_START, START_AFTER_END, START_IN_FUTURE, useEntryTimeEditor } from './use-entry-time-editor'
 
 const now = new Date(2026, 2, 7, 18, 0, 0)

@@ -1,7 +1,7 @@
 // Start, end, duration and dates of one listed entry as editable copies, with the rules that keep
 // an edit sane (no start in the future, the end after the start). A refused edit puts the field back.
 import { computed, ref, watch, type Ref } from 'vue'
-import { parseDurationInput, parseTimeInput } from './time-input'
+import { parseDurationInput, parseTimeInput } from '../core/time-input'
 import {
   combineDateTime,
   formatDuration,
@@ -9,8 +9,8 @@ import {
   timeOfDay,
   toCalendarDate,
   type CalendarDate,
-} from './time-format'
-import type { TimeEntry } from './types'
+} from '../core/time-format'
+import type { TimeEntry } from '../core/time-entry-types'
 
 export type TimeSide = 'start' | 'end'
 

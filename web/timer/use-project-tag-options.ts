@@ -1,8 +1,8 @@
 // Select options and look-ups of the active workspace's projects and tags.
 import { computed } from 'vue'
-import { useProjects } from '../core/projects'
-import { useTags } from '../core/tags'
-import type { Id, SelectOption } from './types'
+import { useProjects } from '../core/requests/projects'
+import { useTags } from '../core/requests/tags'
+import type { Id, SelectOption } from '../core/time-entry-types'
 
 const MUTED = 'var(--ui-text-muted)'
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useState } from '../core/state'
-import { entryAt } from './testing/entries'
-import type { RunningTimer } from './types'
+import { entryAt } from '../core/testing/entries'
+import type { RunningTimer } from '../core/time-entry-types'
 import { periodStart, useRunningSeconds, type Period } from './use-running-seconds'
 
 function runFrom(start: Date, elapsedSeconds: number, fields = {}) {

@@ -1,7 +1,7 @@
 // How much of a day, week or month the running timer has covered so far.
 import { useState } from '../core/state'
-import { toDateKey } from './time-format'
-import type { Id, RunningTimer, TimeEntry } from './types'
+import { toDateKey } from '../core/time-format'
+import type { Id, RunningTimer, TimeEntry } from '../core/time-entry-types'
 
 export type Period = 'daily' | 'weekly' | 'monthly'
 

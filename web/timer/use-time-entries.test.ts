@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useState } from '../core/state'
-import { apiError, createFakeApi, deferred, type FakeApi } from './testing/fake-api'
-import { entryAt } from './testing/entries'
-import type { TimeEntryPage } from './types'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
+import { entryAt } from '../core/testing/entries'
+import type { TimeEntryPage } from '../core/time-entry-types'
 import { useTimeEntries } from './use-time-entries'
 
 let api: FakeApi

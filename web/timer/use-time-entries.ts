@@ -1,10 +1,10 @@
 // One page of the user's entries with the service's day totals. Each caller has its own store.
 // Only the answer to the newest load is applied, so a slow old load never replaces a fresh list.
 import { computed, ref, shallowRef } from 'vue'
-import { apiFetch } from '../core/api'
 import { useAuth } from '../core/auth'
 import { applyLatest, beginRequest, instanceKind } from '../core/latest-request'
-import type { DayTotal, Id, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest } from './types'
+import { createTimeEntry, deleteTimeEntry, fetchDailyTotals, fetchTimeEntries, updateTimeEntry } from '../core/requests/time-entries'
+import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
 
 export interface EntryQuery {
   from?: string
@@ -40,9 +40,7 @@ export function useTimeEntries() {
     await applyLatest(
       `${kind}:daily-totals`,
       async () => {
-        const answer = await apiFetch<{ dailyTotals: DayTotal[] }>('/api/time-entries/daily-totals', {
-          query: setParams(options, ['from', 'to'], user.value?.id),
-        })
+        const answer = await fetchDailyTotals(setParams(options, ['from', 'to'], user.value?.id))
         const map: Record<string, number> = {}
         for (const row of answer.dailyTotals ?? []) map[row.date] = row.totalDuration
         return map
@@ -56,9 +54,7 @@ export function useTimeEntries() {
     await applyLatest(
       `${kind}:list`,
       () =>
-        apiFetch<TimeEntryPage>('/api/time-entries', {
-          query: setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id),
-        }),
+        fetchTimeEntries(setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id)),
       (page) => {
         entries.value = page.entries ?? []
         total.value = page.total ?? 0
@@ -75,14 +71,17 @@ export function useTimeEntries() {
     await Promise.all([loadEntries(lastOptions), loadDailyTotals(lastOptions)])
   }
 
-  async function create(request: TimeEntryCreateRequest): Promise<TimeEntry> {
-    const created = await apiFetch<TimeEntry>('/api/time-entries', { method: 'POST', body: { ...request } })
+  /** The workspace of a listed entry: where a change of it goes. None for an entry no longer listed. */
+  const workspaceOf = (id: Id) => entries.value.find((entry) => entry.id === id)?.workspaceId ?? null
+
+  async function create(workspaceId: string | null, request: TimeEntryCreateRequest): Promise<TimeEntry> {
+    const created = await createTimeEntry(workspaceId, request)
     await fetch(lastOptions)
     return created
   }
 
   async function update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-    const updated = await apiFetch<TimeEntry>(`/api/time-entries/${id}`, { method: 'PUT', body: { ...request } })
+    const updated = await updateTimeEntry(workspaceOf(id), id, request)
     // Show the saved values at once; the reload then brings order and totals in line.
     entries.value = entries.value.map((entry) => (entry.id === id ? { ...entry, ...updated } : entry))
     await fetch(lastOptions)
@@ -90,7 +89,7 @@ export function useTimeEntries() {
   }
 
   async function remove(id: Id): Promise<void> {
-    await apiFetch(`/api/time-entries/${id}`, { method: 'DELETE' })
+    await deleteTimeEntry(workspaceOf(id), id)
     // A load sent before the delete would bring the entry back.
     beginRequest(`${kind}:list`)
     loading.value = false

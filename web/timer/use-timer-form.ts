@@ -1,6 +1,6 @@
 // The fields the next timer starts with; while a timer runs they also describe it.
 import { useState } from '../core/state'
-import type { Id } from './types'
+import type { Id } from '../core/time-entry-types'
 import { useTimer } from './use-timer'
 
 export function useTimerForm() {

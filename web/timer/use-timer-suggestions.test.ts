@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, expect, it, vi } from 'vitest'
-import { apiError, createFakeApi, deferred, type FakeApi } from './testing/fake-api'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { useTimerSuggestions, type TimerSuggestion } from './use-timer-suggestions'
 
 let api: FakeApi

@@ -1,10 +1,10 @@
 // Descriptions the user tracked before, as the service matches them to what is typed.
 // Only the answer to the newest request is shown: a slow answer for an older text is dropped.
 import { ref } from 'vue'
-import { apiFetch } from '../core/api'
 import { applyLatest } from '../core/latest-request'
-import type { TimeEntryLink } from './entry-link'
-import type { Id } from './types'
+import { fetchTimerSuggestions } from '../core/requests/time-entries'
+import type { TimeEntryLink } from '../core/entry-link'
+import type { Id } from '../core/time-entry-types'
 
 export interface TimerSuggestion {
   description: string
@@ -25,7 +25,7 @@ export function useTimerSuggestions() {
     suggestions.value = []
     await applyLatest(
       'timer-suggestions',
-      () => apiFetch<TimerSuggestion[]>('/api/time-entries/suggestions', query ? { query: { q: query } } : {}),
+      () => fetchTimerSuggestions<TimerSuggestion[]>(query),
       (answer) => {
         suggestions.value = answer ?? []
         searching.value = false

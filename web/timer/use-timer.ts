@@ -1,12 +1,14 @@
 // The window's copy of the running timer and its one-second tick. Only the service's answers change it:
 // a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
 import { computed, readonly } from 'vue'
-import { apiFetch, errorStatus } from '../core/api'
+import { errorStatus } from '../core/api'
 import { applyLatest } from '../core/latest-request'
+import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
 import { useState } from '../core/state'
-import { formatDuration } from './time-format'
+import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
-import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from './types'
+import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
+import { activeWorkspaceForWrite } from '../core/workspace-scope'
 import { useEntriesRevision } from './use-entries-revision'
 
 // Per window: one tick, a count of this window's own changes, which overtake any read under way, and
@@ -58,7 +60,7 @@ export function useTimer() {
     const changesAtSend = localChanges
     await applyLatest(
       'timer-current',
-      () => apiFetch<RunningTimer>('/api/time-entries/current'),
+      () => fetchRunningTimer(),
       (answer) => {
         if (changesAtSend !== localChanges || pendingUpdates > 0) return
         currentEntry.value = answer ?? null
@@ -72,7 +74,7 @@ export function useTimer() {
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
     let entry: TimeEntry
     try {
-      entry = await rereadOnConflict(() => apiFetch<TimeEntry>('/api/time-entries/start', { method: 'POST', body: { ...request } }))
+      entry = await rereadOnConflict(() => startTimer(activeWorkspaceForWrite(), request))
     } catch (error) {
       throw errorStatus(error) === 409 ? new TimerAlreadyRunningError() : error
     }
@@ -94,7 +96,9 @@ export function useTimer() {
   }
 
   async function stop(): Promise<TimeEntry> {
-    const stopped = await rereadOnConflict(() => apiFetch<TimeEntry>('/api/time-entries/stop', { method: 'POST' }))
+    // The running entry's own workspace, which need not be the active one.
+    const workspaceId = currentEntry.value?.workspaceId ?? activeWorkspaceForWrite()
+    const stopped = await rereadOnConflict(() => stopTimer(workspaceId))
     setRunning(null)
     requestRefresh()
     return stopped
@@ -105,7 +109,7 @@ export function useTimer() {
     if (!entry) return
     // Only while it still runs: stopped elsewhere meanwhile, it is a finished entry the user meant to keep.
     await rereadOnConflict(
-      () => apiFetch(`/api/time-entries/${entry.id}`, { method: 'DELETE', query: { running: true } }),
+      () => deleteTimeEntry(entry.workspaceId, entry.id, { running: true }),
       requestRefresh,
     )
     setRunning(null)
@@ -121,7 +125,7 @@ export function useTimer() {
       // Only the newest edit's answer is shown: an older one would bring back what the user just changed.
       await applyLatest(
         'timer-update',
-        () => apiFetch<TimeEntry>(`/api/time-entries/${entry.id}`, { method: 'PUT', body: { ...request } }),
+        () => updateTimeEntry(entry.workspaceId, entry.id, request),
         (answer) => {
           const running = currentEntry.value
           // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.

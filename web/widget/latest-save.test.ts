@@ -1,5 +1,5 @@
 import { expect, it } from 'vitest'
-import { deferred } from '../timer/testing/fake-api'
+import { deferred } from '../core/testing/fake-api'
 import { createLatestSave } from './latest-save'
 
 it('folds requests made during a save into one more, and a failed save does not stop the next', async () => {

@@ -1,7 +1,7 @@
 // What the manager builds from the widget's messages and for them: the options of the main window's
 // lists, and the service update an edit stands for.
 import type { Project, Tag } from '../core/workspace-types'
-import type { TimeEntryUpdateRequest } from '../timer/types'
+import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import type { TimerUpdateMessage, WidgetDataMessage } from './messages'
 
 export const MUTED_COLOR = 'var(--ui-text-muted)'

@@ -1,5 +1,5 @@
 // What the main window and the widget window say to each other through the shell's events.
-import type { Id, SelectOption } from '../timer/types'
+import type { Id, SelectOption } from '../core/time-entry-types'
 
 export const TIMER_STATE = 'timer:state'
 export const WIDGET_DATA = 'widget:data'

@@ -2,8 +2,8 @@
 // drives its own window and panel. It keeps no timer and calls no service.
 import { nextTick, onBeforeUnmount, onMounted, readonly, ref } from 'vue'
 import { emitTo, invoke, listen, windowLabel, type Unlisten } from '../core/shell'
-import { timeOfDay } from '../timer/time-format'
-import type { Id, SelectOption } from '../timer/types'
+import { timeOfDay } from '../core/time-format'
+import type { Id, SelectOption } from '../core/time-entry-types'
 import { collapsedFrame, expandedFrame, keepOnScreen, sameFrame } from './editor-frame'
 import {
   MAIN_WINDOW,

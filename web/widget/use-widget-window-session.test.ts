@@ -3,7 +3,7 @@ import { beforeEach, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import { authGuard } from '../core/auth-guard'
-import { apiError, createFakeApi, type FakeApi } from '../timer/testing/fake-api'
+import { apiError, createFakeApi, type FakeApi } from '../core/testing/fake-api'
 import { installWidgetShell } from './testing/widget-shell'
 import { useWidgetWindowSession } from './use-widget-window-session'
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { SelectOption } from '../timer/types'
+import type { SelectOption } from '../core/time-entry-types'
 import { collapsedFrame, expandedFrame, keepOnScreen } from './editor-frame'
 import { projectColor, projectLabel, resolveStartTime, tagsLabel } from './widget-fields'
 

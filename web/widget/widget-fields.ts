@@ -1,7 +1,7 @@
 // What the widget's editor shows and accepts: option look-ups, the tags label and typed start times.
-import { timeOfDay, toCalendarDate } from '../timer/time-format'
-import { parseTimeInput } from '../timer/time-input'
-import type { Id, SelectOption } from '../timer/types'
+import { timeOfDay, toCalendarDate } from '../core/time-format'
+import { parseTimeInput } from '../core/time-input'
+import type { Id, SelectOption } from '../core/time-entry-types'
 import { MUTED_COLOR } from './message-builders'
 
 export function projectOption(projects: readonly SelectOption[], id: Id | null): SelectOption | undefined {

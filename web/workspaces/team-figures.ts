@@ -1,6 +1,6 @@
 // The team overview's texts and bar sizes, from the figures the service computed.
 import { wholeSecondsBetween } from '@/core/entry-seconds'
-import { formatDuration, toDateKey } from '@/timer/time-format'
+import { formatDuration, toDateKey } from '@/core/time-format'
 import type { DailyTrend, MemberHours } from './types'
 
 const WEEKDAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']

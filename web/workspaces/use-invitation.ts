@@ -42,7 +42,7 @@ export function useInvitation(token: string) {
     try {
       let joined: AcceptedInvitation
       try {
-        joined = await apiFetch<AcceptedInvitation>('/api/invitations/accept', { method: 'POST', body: { token } })
+        joined = await apiFetch<AcceptedInvitation>('/api/invitations/accept', { method: 'POST', account: true, body: { token } })
       } catch (error) {
         if (errorStatus(error) === 410) problem.value = EXPIRED
         else showToast({ title: 'Failed to accept invitation', description: errorMessage(error) ?? 'Please try again.', color: 'error' })
@@ -61,7 +61,7 @@ export function useInvitation(token: string) {
     if (accepting.value || declining.value) return
     declining.value = true
     try {
-      await apiFetch('/api/invitations/decline', { method: 'POST', body: { token } })
+      await apiFetch('/api/invitations/decline', { method: 'POST', account: true, body: { token } })
       showToast({ title: 'Invitation declined', color: 'neutral' })
       await navigateTo('/')
     } catch (error) {

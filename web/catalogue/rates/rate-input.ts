@@ -1,6 +1,6 @@
 // Typed hourly rates and how a step reads on screen.
 import { formatDayLabel } from '../../core/controls/date-input'
-import { toDateKey } from '../../timer/time-format'
+import { toDateKey } from '../../core/time-format'
 import { currencySymbol } from '../catalogue-rules'
 
 /**

@@ -1,8 +1,8 @@
 // The two histories of a project's or client's "Rates" tab, bound to the record the frame provides and
 // to the workspace that record belongs to (where the tab's requests go).
 import { computed, shallowRef, watch, type Ref } from 'vue'
-import type { RateRequests } from '../../core/rate-requests'
-import { useTags } from '../../core/tags'
+import type { RateRequests } from '../../core/requests/rates'
+import { useTags } from '../../core/requests/tags'
 import type { TagRate } from '../../core/workspace-types'
 import type { RateHistorySource } from './rate-source'
 

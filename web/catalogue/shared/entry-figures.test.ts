@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { TimeEntry } from '../../timer/types'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
 
 const entry = (id: string, startTime: string, duration: number | null, billable?: boolean) =>

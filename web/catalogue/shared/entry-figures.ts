@@ -1,5 +1,5 @@
 // Figures of an overview tab from the service's entry pages: sums of seconds and the latest entries.
-import type { TimeEntry, TimeEntryPage } from '../../timer/types'
+import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 
 export interface Seconds {
   total: number

@@ -5,8 +5,9 @@ import { ref, shallowRef } from 'vue'
 import { apiFetch, errorMessage } from '../../core/api'
 import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
-import type { Earning } from '../../timer/money'
-import type { TimeEntry, TimeEntryPage } from '../../timer/types'
+import { fetchTimeEntries } from '../../core/requests/time-entries'
+import type { Earning } from '../../core/money'
+import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '../catalogue-types'
 import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
 
@@ -39,7 +40,7 @@ export function useEntryFigures(kind: string) {
     const page = (filter: EntryFilter, limit: string, from?: string): Promise<TimeEntryPage> => {
       const memberId = user.value?.id
       const query = { ...filter, ...(from ? { from } : {}), limit, ...(memberId ? { memberId } : {}) }
-      return apiFetch<TimeEntryPage>('/api/time-entries', { query, workspaceId })
+      return fetchTimeEntries(query, workspaceId)
     }
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()

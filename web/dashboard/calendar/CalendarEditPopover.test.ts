@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { fakeService } from '@/core/testing/fake-service'
 import CalendarEditPopover from './CalendarEditPopover.vue'
 
 const anchorRect = { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }
 
 function mountPopover(props: Record<string, unknown>) {
-  return mount(CalendarEditPopover, { props: { anchorRect, ...props }, attachTo: document.body })
+  return mount(CalendarEditPopover, { props: { anchorRect, workspaceId: 'w1', ...props }, attachTo: document.body })
 }
 
 const timeInputs = () => [...document.querySelectorAll<HTMLInputElement>('input[type="time"]')]
@@ -94,6 +95,7 @@ describe('CalendarEditPopover', () => {
   })
 
   it('starting a timer while one runs says so and stays open', async () => {
+    useActiveWorkspaceId().value = 'w1'
     fakeService({
       'GET /api/projects': { status: 200, body: [] },
       'POST /api/time-entries/start': { status: 409, body: { statusMessage: 'A timer is already running' } },

@@ -1,5 +1,5 @@
 // How a block of the time grids is drawn: colours, border, corner rounding and its lines of text.
-import { isLightColor } from '@/timer/color'
+import { isLightColor } from '@/core/color'
 import { FALLBACK_COLOR } from './day-cell'
 import type { CalendarBlock } from './time-grid'
 

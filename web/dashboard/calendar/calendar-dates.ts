@@ -1,5 +1,5 @@
 // Calendar arithmetic in local time: date keys, Monday weeks, month steps, the month grid, period labels.
-import { combineDateTime, timeOfDay, toDateKey, type CalendarDate } from '@/timer/time-format'
+import { combineDateTime, timeOfDay, toDateKey, type CalendarDate } from '@/core/time-format'
 import type { CalendarDay, CalendarView } from './calendar-types'
 
 export function dateOf(key: string): CalendarDate {

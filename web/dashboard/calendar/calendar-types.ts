@@ -1,5 +1,5 @@
 // Records of the calendar: the month's per-day figures and planned entries (scheduled entries).
-import type { Id } from '@/timer/types'
+import type { Id } from '@/core/time-entry-types'
 
 export type CalendarView = 'month' | 'week' | 'day'
 

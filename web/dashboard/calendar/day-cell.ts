@@ -1,5 +1,5 @@
 // What a month cell shows: up to three project chips (tracked first, then planned) and its totals line.
-import { formatHms } from '@/timer/time-format'
+import { formatHms } from '@/core/time-format'
 import type { CalendarDay } from './calendar-types'
 
 export const FALLBACK_COLOR = '#94a3b8'

@@ -2,7 +2,7 @@
 // and no project shows the select's placeholder.
 import { computed, type Ref } from 'vue'
 import { useProjectTagOptions } from '@/timer/use-project-tag-options'
-import type { Id } from '@/timer/types'
+import type { Id } from '@/core/time-entry-types'
 
 const NONE = '__none__'
 

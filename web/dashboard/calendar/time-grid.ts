@@ -1,6 +1,6 @@
 // Geometry of the week and day time grids: block layout, edge resizing with snapping, clicks to plan,
 // and where the small editor opens. Pure functions over local clock hours and pixels.
-import { toDateKey } from '@/timer/time-format'
+import { toDateKey } from '@/core/time-format'
 import { instantAt } from './calendar-dates'
 
 export const GRID = {

@@ -1,6 +1,6 @@
 // Starts the timer from a plan: its description and project go into the timer form, then home.
 import { navigateTo } from '@/core/navigation'
-import type { Id } from '@/timer/types'
+import type { Id } from '@/core/time-entry-types'
 import { useTimer } from '@/timer/use-timer'
 import { useTimerForm } from '@/timer/use-timer-form'
 

@@ -1,16 +1,21 @@
-// Writes on planned entries; the time grids read them with their tracked entries. A grid names the
-// workspace its data came from, so that a write never lands in a workspace chosen meanwhile.
-import { apiFetch } from '@/core/api'
+// Every request about planned entries; the time grids read them with their tracked entries. A write names
+// the workspace its data came from, so that it never lands in a workspace chosen meanwhile.
+import { apiFetch, type DataWorkspace, type ReadOptions } from '@/core/api'
 import type { ScheduledEntry, ScheduledEntryRequest } from './calendar-types'
 
-const path = (id: string) => `/api/scheduled-entries/${encodeURIComponent(id)}`
+const BASE = '/api/scheduled-entries'
+const path = (id: string) => `${BASE}/${encodeURIComponent(id)}`
 
-/** `workspaceId` undefined: the active workspace. */
-export function useScheduledEntries(workspaceId?: () => string | null | undefined) {
-  const target = () => ({ workspaceId: workspaceId?.() })
+export function fetchScheduledEntries(query: NonNullable<ReadOptions['query']>, workspaceId: string | null): Promise<{ entries: ScheduledEntry[] }> {
+  return apiFetch<{ entries: ScheduledEntry[] }>(BASE, { query, workspaceId })
+}
+
+/** `workspaceId`: the workspace of the grid or block on screen. */
+export function useScheduledEntries(workspaceId: () => DataWorkspace) {
   return {
-    create: (body: ScheduledEntryRequest) => apiFetch<ScheduledEntry>('/api/scheduled-entries', { method: 'POST', body: { ...body }, ...target() }),
-    update: (id: string, body: ScheduledEntryRequest) => apiFetch<ScheduledEntry>(path(id), { method: 'PUT', body: { ...body }, ...target() }),
-    remove: (id: string) => apiFetch<void>(path(id), { method: 'DELETE', ...target() }),
+    create: (body: ScheduledEntryRequest) => apiFetch<ScheduledEntry>(BASE, { method: 'POST', body: { ...body }, workspaceId: workspaceId() }),
+    update: (id: string, body: ScheduledEntryRequest | object) =>
+      apiFetch<ScheduledEntry>(path(id), { method: 'PUT', body: { ...body }, workspaceId: workspaceId() }),
+    remove: (id: string) => apiFetch<void>(path(id), { method: 'DELETE', workspaceId: workspaceId() }),
   }
 }

@@ -3,12 +3,14 @@
 // block. While a range loads nothing is drawn, so nothing of the previous range can be dragged; another
 // member's grid is read-only, since only its owner may change an entry.
 import { computed, onBeforeUnmount, ref, watch } from 'vue'
-import { apiFetch, errorMessage } from '@/core/api'
+import { errorMessage } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
+import { fetchTimeEntries, updateTimeEntry } from '@/core/requests/time-entries'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
-import type { TimeEntry } from '@/timer/types'
+import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from './calendar-types'
+import { fetchScheduledEntries, useScheduledEntries } from './use-scheduled-entries'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 export interface GridRange {
@@ -73,8 +75,8 @@ export function useTimeGrid(options: TimeGridOptions) {
     load: async ({ from, to, limit, memberId }, { workspaceId }) => {
       const query = memberId ? { from, to, memberId } : { from, to }
       const [entries, scheduled] = await Promise.all([
-        apiFetch<{ entries: TimeEntry[] }>('/api/time-entries', { query: { ...query, limit }, workspaceId }),
-        apiFetch<{ entries: ScheduledEntry[] }>('/api/scheduled-entries', { query, workspaceId }),
+        fetchTimeEntries({ ...query, limit }, workspaceId),
+        fetchScheduledEntries(query, workspaceId),
       ])
       return { tracked: entries?.entries ?? [], planned: scheduled?.entries ?? [] }
     },
@@ -120,10 +122,10 @@ export function useTimeGrid(options: TimeGridOptions) {
       return
     }
     const body = resizeBody({ block: state.block, edge: state.edge, dateKey: state.dateKey, top: state.currentTop, height: state.currentHeight })
-    const base = state.block.type === 'scheduled' ? '/api/scheduled-entries/' : '/api/time-entries/'
+    const id = state.block.id
     try {
-      await writeForWorkspace(state.workspaceId, (workspaceId) =>
-        apiFetch(`${base}${encodeURIComponent(state.block.id)}`, { method: 'PUT', body, workspaceId }),
+      await writeForWorkspace<unknown>(state.workspaceId, (workspaceId) =>
+        state.block.type === 'scheduled' ? useScheduledEntries(() => workspaceId).update(id, body) : updateTimeEntry(workspaceId, id, body),
       )
     } catch (failure) {
       showToast({ title: 'Failed to save the change', description: errorMessage(failure), color: 'error' })

@@ -1,5 +1,5 @@
 // Stored goals as the service keeps them, and the body that replaces or creates one.
-import type { Id } from '@/timer/types'
+import type { Id } from '@/core/time-entry-types'
 import type { GoalPeriod } from '@/timer/goals/types'
 
 export interface Goal {

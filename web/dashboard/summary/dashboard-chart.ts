@@ -2,7 +2,7 @@
 import { buildBarSegments } from '@/reports/charts/bar-segments'
 import type { BreakdownRow, ChartBar } from '@/reports/charts/chart-types'
 import { formatHoursShort } from '@/reports/charts/hours-short'
-import { formatBillable } from '@/timer/time-format'
+import { formatBillable } from '@/core/time-format'
 
 export const WEEK_CHART = { width: 500, height: 200, left: 28, top: 24, bottom: 22, plotHeight: 154, base: 178, gridRight: 496 } as const
 

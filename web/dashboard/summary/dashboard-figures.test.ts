@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { formatMoney } from '@/timer/money'
+import { formatMoney } from '@/core/money'
 import { earningsLines, goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
 
 describe('streak card', () => {

@@ -1,8 +1,8 @@
 // What the dashboard's cards say: goal lines, earnings lines, the streak's value and subtitle, the week's days.
 import { goalPercent } from '@/timer/goals/goal-progress'
 import type { GoalPeriod, GoalProgress } from '@/timer/goals/types'
-import { formatMoney, type Earning } from '@/timer/money'
-import { formatHms, toDateKey } from '@/timer/time-format'
+import { formatMoney, type Earning } from '@/core/money'
+import { formatHms, toDateKey } from '@/core/time-format'
 import type { DayHours } from './summary-types'
 
 const MILESTONES = [3, 7, 14, 30, 60, 90, 180, 365]

@@ -1,6 +1,6 @@
 // The dashboard's figures as the summary request answers them. Durations are whole seconds; a total may
 // arrive as a decimal string and is read with Number() wherever it is summed or compared.
-import type { Earning } from '@/timer/money'
+import type { Earning } from '@/core/money'
 import type { GoalProgress } from '@/timer/goals/types'
 import type { DayProjectTotal, DayTagTotal } from '@/reports/charts/chart-types'
 

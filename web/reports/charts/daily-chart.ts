@@ -1,5 +1,5 @@
 // Geometry of the daily bar chart: a 600 × 180 unit SVG scaled to its container.
-import { formatBillable } from '../../timer/time-format'
+import { formatBillable } from '../../core/time-format'
 import { buildBarSegments } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'
 import { formatHoursShort } from './hours-short'

@@ -1,8 +1,8 @@
 // The CSV and JSON texts of exported entries. The JSON file is what the import reads back with links;
 // the CSV file is read back by the import's generic reader.
 import { entrySeconds } from '../../core/entry-seconds'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { guardFormula } from './spreadsheet-guard'
-import type { TimeEntry } from '../../timer/types'
 
 export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'startTime', 'endTime', 'duration', 'issues'] as const
 

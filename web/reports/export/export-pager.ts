@@ -1,5 +1,5 @@
 // Pages of the export list: 50 rows each, with the row range text.
-import { pageRangeText } from '@/timer/paging'
+import { pageRangeText } from '@/core/paging'
 
 export const EXPORT_PAGE_SIZE = 50
 

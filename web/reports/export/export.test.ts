@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { entryAt } from '../../timer/testing/entries'
-import type { TimeEntry } from '../../timer/types'
+import { entryAt } from '../../core/testing/entries'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { csvField, entriesCsv, entriesJson } from './entry-export-format'
-import { pageButtons } from '@/timer/paging'
+import { pageButtons } from '@/core/paging'
 import { clockText, exportRangeText } from './export-pager'
 import { entrySeconds } from '../../core/entry-seconds'
 

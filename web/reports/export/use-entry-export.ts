@@ -1,5 +1,5 @@
 // Downloads entries as CSV or JSON; nothing happens for an empty list.
-import type { TimeEntry } from '../../timer/types'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { downloadBlob } from './download'
 import { entriesCsv, entriesJson } from './entry-export-format'
 

@@ -1,7 +1,7 @@
 // The export page's selection: reset to every shown entry whenever the shown entries change; ids keep
 // the order in which they were added.
 import { computed, ref, watch, type Ref } from 'vue'
-import type { TimeEntry } from '../../timer/types'
+import type { TimeEntry } from '../../core/time-entry-types'
 import { EXPORT_PAGE_SIZE } from './export-pager'
 
 export function useExportSelection(shown: Ref<TimeEntry[]>) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { pageButtons } from '@/timer/paging'
+import { pageButtons } from '@/core/paging'
 import { mappingIndex } from './mapping'
 import { filterPreview, previewProjectLabel } from './preview'
 import { importEntry, importRows } from './testing'

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { readImportFile } from './readers'
 import { entriesCsv } from '../export/entry-export-format'
-import { entryAt } from '../../timer/testing/entries'
+import { entryAt } from '../../core/testing/entries'
 import { importRows } from './testing'
 
 function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {

@@ -16,6 +16,7 @@ let answerImport: () => { status: number; body?: unknown } | Promise<{ status: n
 let failingList: string | null
 
 beforeEach(() => {
+  useActiveWorkspaceId().value = 'w1'
   answerImport = () => ({ status: 200, body: result })
   failingList = null
   const list = (path: string, body: unknown) => () => (failingList === path ? { status: 500, body: {} } : { status: 200, body })

@@ -1,6 +1,6 @@
 // Reading an import file in the page and sending the import.
 import { readonly } from 'vue'
-import { apiFetch } from '@/core/api'
+import { importTimeEntries } from '@/core/requests/time-entries'
 import { useState } from '@/core/state'
 import { decodeImportText } from './file-text'
 import type { ImportRows } from './import-rows'
@@ -29,10 +29,10 @@ export function useTimeEntryImport() {
     rows: ImportRows,
     projectMappings: readonly ImportMapping[],
     tagMappings: readonly ImportMapping[],
-    workspaceId?: string | null,
+    workspaceId: string | null,
     onProgress?: (progress: ImportProgress) => void,
   ): Promise<ImportResult> {
-    const send = (body: object) => apiFetch<ImportResult>('/api/time-entries/import', { method: 'POST', body, workspaceId })
+    const send = (body: object) => importTimeEntries<ImportResult>(workspaceId, body)
     return sendInParts(rows, projectMappings, tagMappings, send, onProgress)
   }
 

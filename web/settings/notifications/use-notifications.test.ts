@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { installFakeShell } from '@/core/testing/fake-shell'
 import { useState } from '@/core/state'
-import { entryAt } from '@/timer/testing/entries'
-import type { RunningTimer } from '@/timer/types'
+import { entryAt } from '@/core/testing/entries'
+import type { RunningTimer } from '@/core/time-entry-types'
 import { NOTIFICATION_STORAGE_KEY } from './preferences'
 import { useNotifications } from './use-notifications'
 

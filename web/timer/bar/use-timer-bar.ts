@@ -3,17 +3,17 @@
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
-import { useProjects } from '../../core/projects'
+import { useProjects } from '../../core/requests/projects'
 import { useState } from '../../core/state'
-import { useTags } from '../../core/tags'
+import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
 import { showPushFailures } from '../push-toasts'
-import { parseTimeInput } from '../time-input'
-import { timeOfDay } from '../time-format'
+import { parseTimeInput } from '../../core/time-input'
+import { timeOfDay } from '../../core/time-format'
 import { isTimerAlreadyRunning } from '../timer-errors'
-import { entryTagIds, type Id, type TimeEntry } from '../types'
+import { entryTagIds, type Id, type TimeEntry } from '../../core/time-entry-types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import { useTimerSuggestions, type TimerSuggestion } from '../use-timer-suggestions'
@@ -100,7 +100,7 @@ export function useTimerBar(view: TimerBarView) {
         const activities = links?.snapshotActivityIds()
         const entry = await timer.start(form.formRequest())
         if (activities) view.linkSection()?.restoreActivityIds(activities)
-        if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry.id)
+        if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry)
       }
     } catch (error) {
       if (isTimerAlreadyRunning(error)) {
@@ -193,7 +193,7 @@ export function useTimerBar(view: TimerBarView) {
   async function chosenSuggestionSaved(): Promise<void> {
     await syncQuietly()
     const entry = timer.currentEntry.value
-    if (entry) await view.linkSection()?.applyPendingLinks(entry.id)
+    if (entry) await view.linkSection()?.applyPendingLinks(entry)
   }
 
   function onDescriptionFocus(): void {

@@ -1,8 +1,8 @@
 import { mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useState } from '../../core/state'
-import { entryAt } from '../testing/entries'
-import type { RunningTimer } from '../types'
+import { entryAt } from '../../core/testing/entries'
+import type { RunningTimer } from '../../core/time-entry-types'
 import TimerStats from './TimerStats.vue'
 import type { GoalProgress } from './types'
 

@@ -1,5 +1,5 @@
 // Goal progress and the tracking streak, as the service computes them for the active workspace.
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 
 export type GoalPeriod = 'daily' | 'weekly'
 

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, nextTick, shallowRef } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useState } from '../../core/state'
-import { apiError, createFakeApi, deferred, type FakeApi } from '../testing/fake-api'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../../core/testing/fake-api'
 import type { GoalProgress, Streak } from './types'
 import { useHomeGoals } from './use-home-goals'
 

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useState } from '../../core/state'
-import { entryAt } from '../testing/entries'
-import type { RunningTimer, TimeEntry } from '../types'
+import { entryAt } from '../../core/testing/entries'
+import type { RunningTimer, TimeEntry } from '../../core/time-entry-types'
 import type { GoalProgress } from './types'
 import { useTimerStats, type StatsInput } from './use-timer-stats'
 

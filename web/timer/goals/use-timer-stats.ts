@@ -2,7 +2,7 @@
 // with the running timer's seconds added so that they follow its tick without a request.
 import { computed } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
-import { toDateKey } from '../time-format'
+import { toDateKey } from '../../core/time-format'
 import { useRunningSeconds } from '../use-running-seconds'
 import { barPercent, generalGoal, goalColor, goalLabel, goalPercent, goalReached, otherGoals, weekDateKeys } from './goal-progress'
 import type { GoalPeriod, GoalProgress } from './types'

@@ -2,13 +2,13 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Integration } from '../../core/integration-types'
 import { useIntegrations } from '../../core/integrations'
-import { useTags } from '../../core/tags'
+import { useTags } from '../../core/requests/tags'
 import { showToast } from '../../core/ui/toast'
-import type { TimeEntryLink } from '../entry-link'
+import type { TimeEntryLink } from '../../core/entry-link'
 import TimeEntryList from '../list/TimeEntryList.vue'
-import { entryAt } from '../testing/entries'
-import { apiError, createFakeApi, type FakeApi } from '../testing/fake-api'
-import type { TimeEntry } from '../types'
+import { entryAt } from '../../core/testing/entries'
+import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
+import type { TimeEntry } from '../../core/time-entry-types'
 
 let api: FakeApi
 vi.mock('../../core/api', async (importOriginal) => ({

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { EnabledConnection } from '../../core/integration-types'
-import type { TimeEntryLink } from '../entry-link'
+import type { TimeEntryLink } from '../../core/entry-link'
 import {
   activityForTags,
   applyAutomaticTag,

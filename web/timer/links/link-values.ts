@@ -1,8 +1,8 @@
 // Pure rules of issue links: what a picker shows, which tag follows an activity, which activity the
 // tags ask for, and pending links built before a timer runs.
 import type { EnabledConnection, LinkTarget, LinkType, TagMappings } from '../../core/integration-types'
-import type { TimeEntryLink } from '../entry-link'
-import type { Id } from '../types'
+import type { TimeEntryLink } from '../../core/entry-link'
+import type { Id } from '../../core/time-entry-types'
 
 /** The outside item a picker shows as linked. */
 export interface CurrentLink {

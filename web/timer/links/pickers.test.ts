@@ -1,7 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { LinkTargetSearchResult } from '../../core/integration-types'
-import { createFakeApi, deferred, type FakeApi } from '../testing/fake-api'
+import { createFakeApi, deferred, type FakeApi } from '../../core/testing/fake-api'
 import IntegrationIssuePicker from './IntegrationIssuePicker.vue'
 import IntegrationLinkPicker from './IntegrationLinkPicker.vue'
 import type { CurrentLink } from './link-values'

@@ -2,11 +2,12 @@
 // tag list; an activity without a mapped tag asks to map one (or create it).
 import { reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import { useTags } from '../../core/tags'
+import { useTags } from '../../core/requests/tags'
 import { showToast } from '../../core/ui/toast'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 import { applyAutomaticTag, tagForActivity } from './link-values'
+import { activeWorkspaceForWrite } from '../../core/workspace-scope'
 
 // A tag made from an activity's name gets the neutral colour; the user can recolour it later.
 const NEW_TAG_COLOR = '#64748b'
@@ -86,7 +87,7 @@ export function useActivityTags(host: ActivityTagHost) {
     if (!open || mapping.value) return
     mapping.value = true
     try {
-      const tag = await create({ name: open.activityName, color: NEW_TAG_COLOR })
+      const tag = await create({ name: open.activityName, color: NEW_TAG_COLOR }, activeWorkspaceForWrite())
       await saveMapping(open, tag.id)
     } catch (error) {
       showToast({ title: 'Failed to map tag', description: failureText(error), color: 'error' })

@@ -3,11 +3,12 @@
 import { reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { showToast } from '../../core/ui/toast'
-import type { RetryPushResult, TimeEntryLink } from '../entry-link'
-import type { Id } from '../types'
+import type { RetryPushResult, TimeEntryLink } from '../../core/entry-link'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 
-export function useEntryLinkActions(entryIds: () => Id[]) {
+/** `workspaceId`: the workspace of the row's entries, where their links are changed. */
+export function useEntryLinkActions(entryIds: () => Id[], workspaceId: () => string) {
   const { retryPush, unlinkIssue } = useIntegrations()
   const retrying = ref<string | null>(null)
   /** Links as the last retry answered them, by connection, until the entry is shown again. */
@@ -19,7 +20,7 @@ export function useEntryLinkActions(entryIds: () => Id[]) {
     retrying.value = instanceId
     try {
       // Every entry of a merged row is retried; the shown (first) entry's answer is the one reported.
-      const [shown] = await Promise.allSettled(entryIds().map((id) => retryPush<RetryPushResult>(id, instanceId)))
+      const [shown] = await Promise.allSettled(entryIds().map((id) => retryPush<RetryPushResult>(workspaceId(), id, instanceId)))
       if (!shown || shown.status === 'rejected') {
         showToast({ title: 'Retry failed', description: failureText(shown?.reason), color: 'error' })
         return
@@ -38,7 +39,7 @@ export function useEntryLinkActions(entryIds: () => Id[]) {
     const instanceId = link.instanceId
     if (!instanceId) return false
     try {
-      await Promise.all(entryIds().map((id) => unlinkIssue(id, instanceId)))
+      await Promise.all(entryIds().map((id) => unlinkIssue(workspaceId(), id, instanceId)))
       return true
     } catch {
       return false

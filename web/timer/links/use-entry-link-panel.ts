@@ -3,8 +3,8 @@
 import { computed, reactive, watch, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
-import type { TimeEntryLink } from '../entry-link'
-import type { Id, TimeEntry } from '../types'
+import type { TimeEntryLink } from '../../core/entry-link'
+import type { Id, TimeEntry } from '../../core/time-entry-types'
 import { activityForTags, activityNumber, currentLinkOf, targetOf, type PickedItem } from './link-values'
 import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
@@ -76,7 +76,7 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
   async function onLink(instanceId: string, type: LinkType, item: PickedItem | null): Promise<void> {
     if (!item) {
       try {
-        await allEntries((id) => unlinkIssue(id, instanceId))
+        await allEntries((id) => unlinkIssue(entry.value.workspaceId, id, instanceId))
       } catch {
         return
       }
@@ -90,7 +90,7 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
       activityForTags(getInstance(instanceId)?.tagMappings ?? {}, host.tagIds()) ??
       defaultActivityFor(instanceId, mapped ?? host.projectId())
     try {
-      await allEntries((id) => linkIssue(id, instanceId, item, activityId, type))
+      await allEntries((id) => linkIssue(entry.value.workspaceId, id, instanceId, item, activityId, type))
     } catch {
       return
     }
@@ -115,7 +115,7 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
     try {
       if (link) {
         const mode = linkModes.get(instanceId) ?? link.linkType
-        await allEntries((id) => linkIssue(id, instanceId, targetOf(link), activityId, mode))
+        await allEntries((id) => linkIssue(entry.value.workspaceId, id, instanceId, targetOf(link), activityId, mode))
       }
     } catch {
       // The row is saved all the same; the activity shows what was chosen.

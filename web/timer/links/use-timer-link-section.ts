@@ -4,8 +4,8 @@ import { computed, nextTick, onMounted, reactive, ref, watch } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
-import type { TimeEntryLink } from '../entry-link'
-import type { Id, TimeEntry } from '../types'
+import type { TimeEntryLink } from '../../core/entry-link'
+import type { Id, TimeEntry } from '../../core/time-entry-types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import type { TimerSuggestion } from '../use-timer-suggestions'
@@ -30,7 +30,7 @@ export interface TimerLinkSectionOps {
   readonly pendingLinkCount: number
   hasPendingLinks(): boolean
   applyFromSuggestion(suggestion: TimerSuggestion): void
-  applyPendingLinks(entryId: Id): Promise<void>
+  applyPendingLinks(entry: Pick<TimeEntry, 'id' | 'workspaceId'>): Promise<void>
   snapshotActivityIds(): Map<string, number>
   restoreActivityIds(snapshot: Map<string, number>): void
   clearPendingState(): void
@@ -144,11 +144,11 @@ export function useTimerLinkSection() {
     }
     try {
       if (item) {
-        await linkIssue(entry.id, instanceId, item, activityIds.get(instanceId) ?? null, type)
+        await linkIssue(entry.workspaceId, entry.id, instanceId, item, activityIds.get(instanceId) ?? null, type)
         projectPrompt.applyPicked(instanceId, item, true)
         await form.syncIfRunning()
       } else {
-        await unlinkIssue(entry.id, instanceId)
+        await unlinkIssue(entry.workspaceId, entry.id, instanceId)
         projectPrompt.dismiss()
       }
       await timer.fetchCurrent()
@@ -176,7 +176,7 @@ export function useTimerLinkSection() {
       const link = runningLink(instanceId)
       try {
         if (entry && link) {
-          await linkIssue(entry.id, instanceId, targetOf(link), activityId, link.linkType)
+          await linkIssue(entry.workspaceId, entry.id, instanceId, targetOf(link), activityId, link.linkType)
           await form.syncIfRunning()
           await timer.fetchCurrent()
         } else if (entry && tagsChanged) {
@@ -228,7 +228,7 @@ export function useTimerLinkSection() {
       const link = runningLink(c.instanceId)
       if (entry && link) {
         try {
-          await linkIssue(entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
+          await linkIssue(entry.workspaceId, entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
           await form.syncIfRunning()
           relinked = true
         } catch {
@@ -289,7 +289,7 @@ export function useTimerLinkSection() {
     showToast({ title: `Failed to link ${issue}`, description: reason, color: 'error' })
   }
 
-  async function applyPendingLinks(entryId: Id): Promise<void> {
+  async function applyPendingLinks(entry: Pick<TimeEntry, 'id' | 'workspaceId'>): Promise<void> {
     if (pending.size === 0) return
     const links = [...pending.values()]
     await Promise.all(
@@ -297,7 +297,8 @@ export function useTimerLinkSection() {
         .filter((link) => link.instanceId)
         .map((link) =>
           linkIssue(
-            entryId,
+            entry.workspaceId,
+            entry.id,
             link.instanceId,
             targetOf(link),
             activityIds.get(link.instanceId) ?? link.activityId ?? null,

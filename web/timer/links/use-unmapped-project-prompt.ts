@@ -2,11 +2,12 @@
 // to map it to an existing project or to one created (or found) by its name.
 import { readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
-import { useProjects } from '../../core/projects'
+import { useProjects } from '../../core/requests/projects'
 import { showToast } from '../../core/ui/toast'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
 import type { PickedItem } from './link-values'
+import { activeWorkspaceForWrite } from '../../core/workspace-scope'
 
 export interface UnmappedProject {
   instanceId: string
@@ -77,7 +78,7 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
     return guarded(async (prompt) => {
       const name = prompt.externalProjectName
       const existing = projects.value.find((p) => !p.archived && p.name.toLowerCase() === name.toLowerCase())
-      const local = existing ?? (await create({ name }))
+      const local = existing ?? (await create({ name }, activeWorkspaceForWrite()))
       await mapTo(prompt, local.id)
     })
   }

@@ -1,7 +1,7 @@
 import { mount } from '@vue/test-utils'
 import { expect, it } from 'vitest'
 import { nextTick } from 'vue'
-import { entryAt } from '../testing/entries'
+import { entryAt } from '../../core/testing/entries'
 import EntryRowFields from './EntryRowFields.vue'
 import { resetRows } from './row-resets'
 

@@ -3,8 +3,8 @@ import { afterEach, beforeEach, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
 import { useState } from '../../core/state'
 import * as groups from '../entry-groups'
-import { entryAt } from '../testing/entries'
-import type { RunningTimer } from '../types'
+import { entryAt } from '../../core/testing/entries'
+import type { RunningTimer } from '../../core/time-entry-types'
 import TimeEntryList from './TimeEntryList.vue'
 
 vi.mock('../entry-groups', async (importOriginal) => {

@@ -1,5 +1,5 @@
 // What a date field may save: a complete, real calendar day within the years the service keeps.
-import type { CalendarDate } from '../time-format'
+import type { CalendarDate } from '../../core/time-format'
 
 const EARLIEST_YEAR = 1970
 const LATEST_YEAR = 2099

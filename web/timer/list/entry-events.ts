@@ -1,5 +1,5 @@
 // The events an entry row reports up through the list to the page.
-import type { TimeEntry, TimeEntryUpdateRequest } from '../types'
+import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
 
 export interface EntryRowEvents {
   save: [id: string, request: TimeEntryUpdateRequest]

@@ -1,7 +1,7 @@
 // Unsaved description text of the list's rows, kept outside the rows: a reload that merges an entry into a
 // group (or splits one) replaces its row by another, which takes the text and the focus over.
 import { useState } from '../../core/state'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 
 interface Draft {
   ids: readonly Id[]

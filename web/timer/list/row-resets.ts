@@ -3,7 +3,7 @@
 // field would send the failed value again without the user seeing it.
 import { watch } from 'vue'
 import { useState } from '../../core/state'
-import type { Id } from '../types'
+import type { Id } from '../../core/time-entry-types'
 
 function resetCounts() {
   return useState<Record<Id, number>>('entry-row-resets', () => ({}))

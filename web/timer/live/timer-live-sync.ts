@@ -3,6 +3,7 @@ import { watch, type Plugin } from 'vue'
 import { getToken } from '../../core/api'
 import { useAuth } from '../../core/auth'
 import { runtimeConfig } from '../../core/config'
+import { TIME_ENTRY_STREAM_PATH } from '../../core/requests/time-entries'
 import { isDesktopShell } from '../../core/shell'
 import { useEntriesRevision } from '../use-entries-revision'
 import { useTimer } from '../use-timer'
@@ -13,7 +14,7 @@ function startTimerLiveSync(): void {
   const { user } = useAuth()
   const { fetchCurrent } = useTimer()
   const { requestRefresh } = useEntriesRevision()
-  const url = `${runtimeConfig().apiBase}/api/time-entries/stream`
+  const url = `${runtimeConfig().apiBase}${TIME_ENTRY_STREAM_PATH}`
 
   const client = createTimerStreamClient({
     isSignedIn: () => user.value !== null,

@@ -1,6 +1,6 @@
 // A scripted stand-in for apiFetch: each request is recorded and answered by the first matching route.
 import { vi } from 'vitest'
-import { ApiError, type ApiFetchOptions } from '../../core/api'
+import { ApiError, type ApiFetchOptions } from '../api'
 
 export interface FakeRequest {
   path: string

@@ -2,11 +2,10 @@
 // to one workspace: a load for another one drops it at once, an answer that arrives after a switch is
 // ignored, and a write goes to the workspace the caller's data came from.
 import { readonly } from 'vue'
-import { useActiveWorkspaceId } from './active-workspace'
-import { apiFetch, errorMessage } from './api'
-import { applyLatest } from './latest-request'
-import { useState } from './state'
-import { workspaceTicket, writeForWorkspace } from './workspace-scope'
+import { apiFetch, errorMessage } from '../api'
+import { applyLatest } from '../latest-request'
+import { useState } from '../state'
+import { workspaceTicket, writeForWorkspace } from '../workspace-scope'
 
 function byName<T extends { name: string }>(a: T, b: T): number {
   return a.name.localeCompare(b.name)
@@ -56,19 +55,18 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
   }
 
   /**
-   * A change sent to `workspaceId` (the workspace of the data on screen; the active one when not given),
-   * applied to the list only while the list and the active workspace are still that one.
+   * A change sent to `workspaceId` (the workspace of the data on screen), applied to the list only while
+   * the list and the active workspace are still that one.
    */
-  async function write<R>(workspaceId: string | null | undefined, send: (workspaceId: string | null) => Promise<R>, apply: (answer: R) => void): Promise<R> {
-    const target = workspaceId === undefined ? useActiveWorkspaceId().value : workspaceId
-    const { answer } = await writeForWorkspace(target, send, (answer) => {
+  async function write<R>(workspaceId: string | null, send: (workspaceId: string | null) => Promise<R>, apply: (answer: R) => void): Promise<R> {
+    const { answer } = await writeForWorkspace(workspaceId, send, (answer) => {
       // A list not loaded yet (or being loaded for the target) takes the change; the load replaces it anyway.
-      if (listWorkspaceId.value === null || listWorkspaceId.value === target) apply(answer)
+      if (listWorkspaceId.value === null || listWorkspaceId.value === workspaceId) apply(answer)
     })
     return answer
   }
 
-  function create(body: Body, workspaceId?: string | null): Promise<T> {
+  function create(body: Body, workspaceId: string | null): Promise<T> {
     return write(
       workspaceId,
       (target) => apiFetch<T>(basePath, { method: 'POST', body: { ...body }, workspaceId: target }),
@@ -76,7 +74,7 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     )
   }
 
-  function update(id: string, body: Body, workspaceId?: string | null): Promise<T> {
+  function update(id: string, body: Body, workspaceId: string | null): Promise<T> {
     return write(
       workspaceId,
       (target) => apiFetch<T>(itemPath(id), { method: 'PUT', body: { ...body }, workspaceId: target }),
@@ -84,7 +82,7 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     )
   }
 
-  async function remove(id: string, workspaceId?: string | null): Promise<void> {
+  async function remove(id: string, workspaceId: string | null): Promise<void> {
     await write(
       workspaceId,
       (target) => apiFetch(itemPath(id), { method: 'DELETE', workspaceId: target }),

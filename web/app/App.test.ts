@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import App from './App.vue'
-import { installFakeShell } from './testing/fake-shell'
+import { installFakeShell } from '../core/testing/fake-shell'
 
 vi.mock('../widget/WidgetManager.vue', () => ({ __esModule: true, default: { name: 'WidgetManager', render: () => null } }))
 

@@ -1,13 +1,17 @@
-import { describe, expect, it } from 'vitest'
-import { useActiveWorkspaceId } from './active-workspace'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { useActiveWorkspaceId } from '../active-workspace'
 import { useProjects } from './projects'
 import { useTags } from './tags'
-import type { ScriptedAnswer } from './testing/fake-fetch'
-import { deferred, fakeService } from './testing/fake-service'
+import type { ScriptedAnswer } from '../testing/fake-fetch'
+import { deferred, fakeService } from '../testing/fake-service'
 
 const project = (id: string, name: string) => ({ id, name, color: '#000000', description: null, currency: 'EUR', clientId: null, archived: false })
 
 describe('project list', () => {
+  beforeEach(() => {
+    useActiveWorkspaceId().value = 'ws1'
+  })
+
   it('sorts a created project in by name and keeps an edited one in place until the next load', async () => {
     fakeService({
       'GET /api/projects': { status: 200, body: [project('1', 'a'), project('3', 'c')] },
@@ -16,9 +20,9 @@ describe('project list', () => {
     })
     const { projects, fetch, create, update } = useProjects()
     await fetch()
-    await create({ name: 'b' })
+    await create({ name: 'b' }, 'ws1')
     expect(projects.value.map((p) => p.name)).toEqual(['a', 'b', 'c'])
-    await update('1', { name: 'z' })
+    await update('1', { name: 'z' }, 'ws1')
     expect(projects.value.map((p) => p.name)).toEqual(['z', 'b', 'c'])
   })
 
@@ -28,7 +32,7 @@ describe('project list', () => {
     await fetch()
     expect(projects.value).toEqual([])
     expect(loading.value).toBe(false)
-    await expect(remove('1')).rejects.toMatchObject({ statusCode: 404 })
+    await expect(remove('1', 'ws1')).rejects.toMatchObject({ statusCode: 404 })
   })
 
   it('sends rate requests to the project paths, with ids encoded', async () => {
@@ -39,8 +43,8 @@ describe('project list', () => {
     })
     const { fetchProjectRate, setRate, deleteTagRate } = useProjects()
     await fetchProjectRate('p 1')
-    await setRate('p 1', { rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' })
-    await deleteTagRate('p 1', 'r/2')
+    await setRate('p 1', { rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' }, 'ws1')
+    await deleteTagRate('p 1', 'r/2', 'ws1')
     expect(service.calls()).toEqual(['GET /api/projects/p%201/rate', 'POST /api/projects/p%201/rates', 'DELETE /api/projects/p%201/rates/r%2F2'])
     expect(JSON.parse(service.requests[1].body!)).toEqual({ rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' })
   })
@@ -52,7 +56,7 @@ describe('project list', () => {
     })
     const { tags, fetch, remove } = useTags()
     await fetch()
-    await remove('t1')
+    await remove('t1', 'ws1')
     expect(tags.value.map((t) => t.id)).toEqual(['t2'])
   })
 

@@ -1,5 +1,5 @@
 // The user menu: who is signed in, where to go, and signing out.
-import type { MenuItem } from '../ui/menu'
+import type { MenuItem } from '../../core/ui/menu'
 
 export function userMenuGroups(user: { name?: string; isAdmin?: boolean } | null, logout: () => void): MenuItem[][] {
   return [

@@ -1,7 +1,7 @@
 // The active workspace's projects, with their own and their per-tag rate histories.
-import { useNamedList } from './named-list-store'
-import { rateRequests } from './rate-requests'
-import type { Project, ProjectRequest } from './workspace-types'
+import { useNamedList } from './named-list'
+import { rateRequests } from './rates'
+import type { Project, ProjectRequest } from '../workspace-types'
 
 export function useProjects() {
   const { items, itemPath, ...operations } = useNamedList<Project, ProjectRequest>('projects', '/api/projects')

@@ -1,6 +1,6 @@
 // The active workspace's tags.
-import { useNamedList } from './named-list-store'
-import type { Tag, TagRequest } from './workspace-types'
+import { useNamedList } from './named-list'
+import type { Tag, TagRequest } from '../workspace-types'
 
 export function useTags() {
   const list = useNamedList<Tag, TagRequest>('tags', '/api/tags')

@@ -1,5 +1,5 @@
 // Small builders of time entries for the timer's tests.
-import type { TimeEntry } from '../types'
+import type { TimeEntry } from '../time-entry-types'
 
 let nextId = 1
 

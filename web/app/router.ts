@@ -1,7 +1,7 @@
 // The window's router: plain-path history, the route table, the guard and the scroll rule.
 import { createRouter, createWebHistory, type RouterHistory, type RouterScrollBehavior } from 'vue-router'
-import { authGuard } from './auth-guard'
-import { registerRouter } from './navigation'
+import { authGuard } from '../core/auth-guard'
+import { registerRouter } from '../core/navigation'
 import { routes } from './routes'
 
 const scrollBehavior: RouterScrollBehavior = (to, _from, savedPosition) =>

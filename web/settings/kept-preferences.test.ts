@@ -3,9 +3,9 @@ import { NOTIFICATION_STORAGE_KEY } from '@/settings/notifications/preferences'
 import { useNotifications } from '@/settings/notifications/use-notifications'
 import { SHORTCUTS_STORAGE_KEY } from '@/settings/shortcuts/shortcut-table'
 import { useShortcuts } from '@/settings/shortcuts/use-shortcuts'
-import { COLOR_MODE_KEY, useColorMode } from './color-mode'
-import { readPreference, restorePreferences, writePreference } from './kept-preferences'
-import { installFakeShell, type FakeShell } from './testing/fake-shell'
+import { COLOR_MODE_KEY, useColorMode } from '../core/color-mode'
+import { readPreference, restorePreferences, writePreference } from '../core/kept-preferences'
+import { installFakeShell, type FakeShell } from '../core/testing/fake-shell'
 
 /** A shell whose store keeps what it is sent, as the real one does. */
 function shellWithStore(initial: Record<string, unknown> = {}, failing = false): FakeShell & { stored: Map<string, unknown> } {

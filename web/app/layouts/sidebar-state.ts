@@ -1,5 +1,5 @@
 // The sidebar's width (rem) and collapsed state, kept in the "dashboard-sidebar-main" cookie.
-import { readCookie, writeCookie } from '../cookies'
+import { readCookie, writeCookie } from '../../core/cookies'
 
 export const SIDEBAR_COOKIE = 'dashboard-sidebar-main'
 export const SIDEBAR_MIN_REM = 13

@@ -1,0 +1,68 @@
+// Every request about time entries, the one place their paths are written. A write names the workspace of
+// the entry it changes (or of the page that creates one); a read names one, or goes to the active workspace.
+import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import type { TimeEntryLink } from '../entry-link'
+import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
+
+type Query = NonNullable<ReadOptions['query']>
+type ReadWorkspace = string | null | undefined
+
+const BASE = '/api/time-entries'
+const entryPath = (id: Id) => `${BASE}/${encodeURIComponent(id)}`
+const linkPath = (entryId: Id, instanceId: string) => `${entryPath(entryId)}/links/${encodeURIComponent(instanceId)}`
+
+/** The path of the entry event stream, relative to the service's base. */
+export const TIME_ENTRY_STREAM_PATH = `${BASE}/stream`
+
+export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Promise<TimeEntryPage> {
+  return apiFetch<TimeEntryPage>(BASE, { query, workspaceId })
+}
+
+export function fetchDailyTotals(query: Query, workspaceId?: ReadWorkspace): Promise<{ dailyTotals: DayTotal[] }> {
+  return apiFetch<{ dailyTotals: DayTotal[] }>(`${BASE}/daily-totals`, { query, workspaceId })
+}
+
+export function fetchRunningTimer(): Promise<RunningTimer> {
+  return apiFetch<RunningTimer>(`${BASE}/current`)
+}
+
+export function fetchTimerSuggestions<T>(text?: string): Promise<T> {
+  return apiFetch<T>(`${BASE}/suggestions`, text ? { query: { q: text } } : {})
+}
+
+export function createTimeEntry(workspaceId: DataWorkspace, request: TimeEntryCreateRequest): Promise<TimeEntry> {
+  return apiFetch<TimeEntry>(BASE, { method: 'POST', body: { ...request }, workspaceId })
+}
+
+export function updateTimeEntry(workspaceId: DataWorkspace, id: Id, request: TimeEntryUpdateRequest | object): Promise<TimeEntry> {
+  return apiFetch<TimeEntry>(entryPath(id), { method: 'PUT', body: { ...request }, workspaceId })
+}
+
+/** Deletes an entry; `running` deletes it only while it is still the running one (the service answers 409 otherwise). */
+export function deleteTimeEntry(workspaceId: DataWorkspace, id: Id, options: { running?: boolean } = {}): Promise<void> {
+  return apiFetch<void>(entryPath(id), { method: 'DELETE', workspaceId, ...(options.running ? { query: { running: true } } : {}) })
+}
+
+export function startTimer(workspaceId: DataWorkspace, request: TimerStartRequest): Promise<TimeEntry> {
+  return apiFetch<TimeEntry>(`${BASE}/start`, { method: 'POST', body: { ...request }, workspaceId })
+}
+
+export function stopTimer(workspaceId: DataWorkspace): Promise<TimeEntry> {
+  return apiFetch<TimeEntry>(`${BASE}/stop`, { method: 'POST', workspaceId })
+}
+
+export function importTimeEntries<T>(workspaceId: DataWorkspace, body: object): Promise<T> {
+  return apiFetch<T>(`${BASE}/import`, { method: 'POST', body, workspaceId })
+}
+
+export function linkTimeEntry(workspaceId: DataWorkspace, entryId: Id, instanceId: string, body: object): Promise<unknown> {
+  return apiFetch(linkPath(entryId, instanceId), { method: 'PUT', body: { ...body }, workspaceId })
+}
+
+export function unlinkTimeEntry(workspaceId: DataWorkspace, entryId: Id, instanceId: string): Promise<void> {
+  return apiFetch<void>(linkPath(entryId, instanceId), { method: 'DELETE', workspaceId })
+}
+
+export function retryLinkPush<T = { ok: boolean; link?: TimeEntryLink }>(workspaceId: DataWorkspace, entryId: Id, instanceId: string): Promise<T> {
+  return apiFetch<T>(`${linkPath(entryId, instanceId)}/retry`, { method: 'POST', workspaceId })
+}

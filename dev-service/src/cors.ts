@@ -2,7 +2,7 @@
 import type { IncomingMessage, ServerResponse } from 'node:http'
 
 export const SHELL_ORIGIN = 'larkwheel://localhost'
-const ALLOWED_HEADERS = 'Authorization, Content-Type, Accept, X-Workspace-Id'
+const ALLOWED_HEADERS = 'Authorization, Content-Type, Accept, X-Workspace-Id, X-Time-Zone'
 const ALLOWED_METHODS = 'GET, HEAD, POST, PUT, PATCH, DELETE, OPTIONS'
 
 export type OriginVerdict = 'none' | 'same' | 'allowed' | 'denied'

@@ -1,6 +1,5 @@
 // Seeding: the demo account of `--demo`, and the users, workspaces, projects, tags and entries tests ask for.
 import { badRequest, conflict } from './http.js'
-import { addDays, startOfDay } from './days.js'
 import { createProject } from './routes/projects.js'
 import { createTag } from './routes/tags.js'
 import { createAccount } from './routes/auth.js'
@@ -147,12 +146,10 @@ export async function applySeed(store: Store, seed: Seed, { signIn = true } = {}
 
 /** The demo account (an administrator, so that local runs reach the console): a personal workspace with two projects, three tags and a few days of entries. */
 export async function seedDemo(store: Store) {
-  const day = startOfDay(store.now())
-  const at = (daysAgo: number, hours: number, minutes = 0) => {
-    const d = addDays(day, -daysAgo)
-    d.setHours(hours, minutes, 0, 0)
-    return d.toISOString()
-  }
+  const now = store.now()
+  // The demo's days are those of the process, like the local run it is for.
+  const at = (daysAgo: number, hours: number, minutes = 0) =>
+    new Date(now.getFullYear(), now.getMonth(), now.getDate() - daysAgo, hours, minutes).toISOString()
   const ago = (minutes: number) => new Date(store.now().getTime() - minutes * 60_000).toISOString()
   const email = DEMO_EMAIL
   return applySeed(store, {

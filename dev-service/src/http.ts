@@ -2,6 +2,7 @@
 import type { IncomingMessage, ServerResponse } from 'node:http'
 import { STATUS_CODES } from 'node:http'
 import { isIsoInstant } from './days.js'
+import { Days, isTimeZone, processDays } from './zoned-days.js'
 
 export class HttpError extends Error {
   constructor(
@@ -43,6 +44,8 @@ export interface Ctx {
   body(maxBytes?: number): Promise<Record<string, unknown>>
   /** The parsed JSON body when it may be an array too. */
   rawBody(maxBytes?: number): Promise<unknown>
+  /** The days every figure of this request counts in: those of the caller's zone (see requestDays). */
+  days(): Days
 }
 
 export type Handler = (ctx: Ctx) => unknown | Promise<unknown>
@@ -110,6 +113,7 @@ function matchParts(parts: string[], segments: string[]): Record<string, string>
 
 export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ctx {
   let parsed: Promise<unknown> | undefined
+  let days: Days | undefined
   const rawBody = (maxBytes = MAX_BODY_BYTES) => (parsed ??= readJson(req, maxBytes))
   return {
     req,
@@ -119,6 +123,7 @@ export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ct
     query: url.searchParams,
     params: {},
     rawBody,
+    days: () => (days ??= requestDays(req)),
     async body(maxBytes?: number) {
       const value = await rawBody(maxBytes)
       if (value === undefined) return {}
@@ -126,6 +131,21 @@ export function makeCtx(req: IncomingMessage, res: ServerResponse, url: URL): Ct
       return value as Record<string, unknown>
     },
   }
+}
+
+export const TIME_ZONE_HEADER = 'x-time-zone'
+
+/**
+ * The caller's days: the IANA zone the "X-Time-Zone" header names (the web app sends it with every request),
+ * or this process's zone for a caller that sends none. A zone that does not exist is refused rather than
+ * silently counted in other days.
+ */
+export function requestDays(req: IncomingMessage): Days {
+  const value = req.headers[TIME_ZONE_HEADER]
+  const zone = (Array.isArray(value) ? value[0] : value)?.trim()
+  if (!zone) return processDays()
+  if (!isTimeZone(zone)) throw badRequest('X-Time-Zone must name an IANA time zone such as Europe/Prague')
+  return new Days(zone)
 }
 
 async function readJson(req: IncomingMessage, maxBytes: number): Promise<unknown> {

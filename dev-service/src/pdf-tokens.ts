@@ -9,8 +9,8 @@ export interface PdfGrant {
   entryIds: string[]
   from: number
   to: number
-  /** The user's IANA time zone, in which the range's days and the entries' days are counted. */
-  timeZone?: string
+  /** The user's IANA time zone, in which the range's days, the entries' days and the date it is made on are counted. */
+  timeZone: string
 }
 
 export const PDF_TOKEN_LIFETIME_MS = 60_000

@@ -1,11 +1,12 @@
 // Hourly-rate histories: steps are only added and deleted, listed newest effective day first;
 // which step applies to an entry, and what the entry earned.
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from './access.js'
-import { isDateKey, toDateKey } from './days.js'
+import { isDateKey } from './days.js'
 import { durationOf } from './entries.js'
 import { badRequest, created, int, noContent, nonEmpty, notFound, optionalId, type Ctx, type Router } from './http.js'
 import { authenticate } from './session.js'
 import type { Rate, Store, TagRate, TimeEntry } from './store.js'
+import type { DayKeyOf } from './zoned-days.js'
 
 export function readRate(store: Store, body: Record<string, unknown>): Rate {
   const rate = int(body, 'rate', { min: 0, max: 100_000_000 })
@@ -96,7 +97,8 @@ function highestTagRate(owner: RateOwner, tagIds: readonly string[], day: string
 }
 
 /**
- * The hourly rate of an entry, the one place where rates combine. On the entry's local day, the first
+ * The hourly rate of an entry, the one place where rates combine. On the entry's day (the day of its start
+ * as `dayKeyOf` counts days: the user's), the first
  * of these that has a step in force wins, in the currency of the record it belongs to:
  *   1. the project's tag rates (the highest among the entry's tags),
  *   2. the project's own rate,
@@ -104,8 +106,8 @@ function highestTagRate(owner: RateOwner, tagIds: readonly string[], day: string
  *   4. the client's own rate,
  *   5. the workspace's default rate.
  */
-export function entryRate(store: Store, entry: TimeEntry): { rate: number; currency: string } | undefined {
-  const day = toDateKey(new Date(entry.startTime))
+export function entryRate(store: Store, entry: TimeEntry, dayKeyOf: DayKeyOf): { rate: number; currency: string } | undefined {
+  const day = dayKeyOf(Date.parse(entry.startTime))
   const project = entry.projectId ? store.projects.get(entry.projectId) : undefined
   const client = project?.clientId ? store.clients.get(project.clientId) : undefined
   for (const owner of [project, client]) {
@@ -122,10 +124,10 @@ export function entryRate(store: Store, entry: TimeEntry): { rate: number; curre
  * What a finished billable entry earned, unrounded: its whole seconds times its hourly rate in minor
  * units (so 3600 times the amount); nothing for unbillable or running entries.
  */
-export function entryEarning(store: Store, entry: TimeEntry): { rateSeconds: bigint; currency: string } | undefined {
+export function entryEarning(store: Store, entry: TimeEntry, dayKeyOf: DayKeyOf): { rateSeconds: bigint; currency: string } | undefined {
   const seconds = durationOf(entry)
   if (!entry.billable || seconds === null) return undefined
-  const rate = entryRate(store, entry)
+  const rate = entryRate(store, entry, dayKeyOf)
   return rate && { rateSeconds: BigInt(seconds) * BigInt(rate.rate), currency: rate.currency }
 }
 

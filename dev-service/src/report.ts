@@ -66,7 +66,7 @@ export function reportFigures(store: Store, entries: readonly TimeEntry[], days:
     const projectKey = project.projectId ?? ''
     totalDuration += seconds
     if (entry.billable) billableDuration += seconds
-    earnings.add(entryEarning(store, entry))
+    earnings.add(entryEarning(store, entry, dayKeyOf))
     byProject.add(projectKey, seconds, () => project)
     byDay.add(date, seconds, () => ({ date }))
     byDayByProject.add(`${date}|${projectKey}`, seconds, () => ({ date, ...project }))

@@ -1,10 +1,11 @@
 // The team overview of a workspace: every member's tracked time today, this week and this month, the
-// running timers, the last seven days and the month's projects. Days are those of the caller's time zone.
-// Each figure counts the part of every entry that lies between the start of its period and now: an entry
-// dated in the future counts nothing yet, and a timer running since yesterday counts today's part.
+// running timers, the last seven days and the month's projects. Days are those of the caller's zone.
+// As on every other page, an entry counts whole on the day it started; a running timer counts its time so
+// far on the day it started (one running since yesterday adds nothing to today); an entry that has not
+// started yet counts nothing.
 import { wholeSecondsBetween } from './entries.js'
 import type { Store, TimeEntry } from './store.js'
-import { dateKeyOf, startOfZonedDay, weekdayOf, zonedDate } from './zoned-days.js'
+import type { Days } from './zoned-days.js'
 
 const TREND_DAYS = 7
 
@@ -13,20 +14,20 @@ interface Span {
   to: number
 }
 
-/** Whole seconds of an entry inside a span; a running entry runs up to now. */
+/** Whole seconds of an entry that started inside a span; a running entry runs up to now. */
 function secondsWithin(entry: TimeEntry, span: Span, nowMs: number): number {
-  const start = Math.max(Date.parse(entry.startTime), span.from)
-  const end = Math.min(entry.endTime === null ? nowMs : Date.parse(entry.endTime), span.to)
+  const start = Date.parse(entry.startTime)
+  if (start < span.from || start >= span.to) return 0
+  const end = entry.endTime === null ? nowMs : Date.parse(entry.endTime)
   return wholeSecondsBetween(start, end)
 }
 
-export function teamDashboard(store: Store, workspaceId: string, timeZone: string) {
+export function teamDashboard(store: Store, workspaceId: string, days: Days) {
   const nowMs = store.now().getTime()
-  const today = zonedDate(nowMs, timeZone)
   const upToNow = (from: number): Span => ({ from, to: nowMs })
-  const day = upToNow(startOfZonedDay(today, timeZone))
-  const week = upToNow(startOfZonedDay(today, timeZone, -weekdayOf(today)))
-  const month = upToNow(startOfZonedDay({ ...today, day: 1 }, timeZone))
+  const day = upToNow(days.dayStart(nowMs))
+  const week = upToNow(days.weekStart(nowMs))
+  const month = upToNow(days.monthStart(nowMs))
 
   const memberships = store.membersOf(workspaceId)
   const entries = [...store.entries.values()].filter((e) => e.workspaceId === workspaceId && memberships.some((m) => m.userId === e.userId))
@@ -56,10 +57,10 @@ export function teamDashboard(store: Store, workspaceId: string, timeZone: strin
 
   const dailyTrends = []
   for (let back = TREND_DAYS - 1; back >= 0; back--) {
-    const from = startOfZonedDay(today, timeZone, -back)
-    const span = { from, to: Math.min(startOfZonedDay(today, timeZone, 1 - back), nowMs) }
+    const from = days.dayStart(nowMs, -back)
+    const span = { from, to: Math.min(days.dayStart(nowMs, 1 - back), nowMs) }
     const seconds = total(span)
-    if (seconds > 0) dailyTrends.push({ date: dateKeyOf(zonedDate(from, timeZone)), total: seconds })
+    if (seconds > 0) dailyTrends.push({ date: days.keyOf(from), total: seconds })
   }
 
   const perProject = new Map<string, { total: number; users: Set<string> }>()

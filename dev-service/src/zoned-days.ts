@@ -1,9 +1,7 @@
 // Days of a named IANA time zone, for figures bucketed in the user's days rather than the process's:
 // the calendar day an instant falls on there, and the instant that day (or a later one) begins.
-import { toDateKey } from './days.js'
-import { badRequest } from './http.js'
 
-export interface ZonedDate {
+interface ZonedDate {
   year: number
   month: number
   day: number
@@ -39,55 +37,114 @@ export function isTimeZone(name: string): boolean {
 }
 
 /** The zone this process runs in: the days of a request that names none. */
-export const processTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
+const processTimeZone = (): string => Intl.DateTimeFormat().resolvedOptions().timeZone
 
 function wallClock(ms: number, zone: string) {
   const parts = Object.fromEntries(formatOf(zone).formatToParts(new Date(ms)).map((p) => [p.type, Number(p.value)]))
   return { year: parts.year!, month: parts.month!, day: parts.day!, hour: parts.hour!, minute: parts.minute!, second: parts.second! }
 }
 
-/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds). */
-function offsetAt(ms: number, zone: string): number {
+/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds), asked of Intl. */
+function exactOffset(ms: number, zone: string): number {
   const w = wallClock(ms, zone)
   return Date.UTC(w.year, w.month - 1, w.day, w.hour, w.minute, w.second) - Math.floor(ms / 1000) * 1000
 }
 
-export function zonedDate(ms: number, zone: string): ZonedDate {
-  const { year, month, day } = wallClock(ms, zone)
-  return { year, month, day }
+const DAY_MS = 86_400_000
+// Per zone and UTC day: the offset when it holds all that day, else null. Intl is slow (tens of microseconds
+// a call) and a report asks for the day of every entry, while offsets change only a few times a year.
+const steadyOffsets = new Map<string, Map<number, number | null>>()
+
+/** Milliseconds the zone's wall clock is ahead of UTC at an instant (whole seconds). */
+function offsetAt(ms: number, zone: string): number {
+  let days = steadyOffsets.get(zone)
+  if (!days) steadyOffsets.set(zone, (days = new Map()))
+  const day = Math.floor(ms / DAY_MS)
+  let steady = days.get(day)
+  if (steady === undefined) {
+    const first = exactOffset(day * DAY_MS, zone)
+    steady = first === exactOffset((day + 1) * DAY_MS - 1, zone) ? first : null
+    days.set(day, steady)
+  }
+  return steady ?? exactOffset(ms, zone)
+}
+
+function zonedDate(ms: number, zone: string): ZonedDate {
+  const wall = new Date(ms + offsetAt(ms, zone))
+  return { year: wall.getUTCFullYear(), month: wall.getUTCMonth() + 1, day: wall.getUTCDate() }
 }
 
 /** Monday 0 … Sunday 6 of a calendar date. */
-export function weekdayOf(date: ZonedDate): number {
+function weekdayOf(date: ZonedDate): number {
   return (new Date(Date.UTC(date.year, date.month - 1, date.day)).getUTCDay() + 6) % 7
 }
 
 /** The instant the day `date` plus `days` begins in the zone (days may overflow months and years). */
-export function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number {
+function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number {
   const wall = Date.UTC(date.year, date.month - 1, date.day + days)
   // The offset at the guessed instant, then at the instant it gives: right across a clock change.
   const first = wall - offsetAt(wall, zone)
   return wall - offsetAt(first, zone)
 }
 
-export function dateKeyOf(date: ZonedDate): string {
+function dateKeyOf(date: ZonedDate): string {
   const pad = (n: number) => String(n).padStart(2, '0')
   return `${date.year}-${pad(date.month)}-${pad(date.day)}`
 }
 
 export type DayKeyOf = (instant: number) => string
 
-/** The `timeZone` a request names, checked; undefined when it names none. */
-export function requestTimeZone(value: unknown): string | undefined {
-  if (value === undefined || value === null || value === '') return undefined
-  if (typeof value === 'string' && isTimeZone(value)) return value
-  throw badRequest('timeZone must be an IANA time zone such as Europe/Prague')
+/** The days of one zone: what every figure that counts days uses, so that all of a request's figures agree. */
+export class Days {
+  constructor(readonly zone: string) {}
+
+  /** The local day (YYYY-MM-DD) of an instant. */
+  readonly keyOf: DayKeyOf = (instant) => dateKeyOf(zonedDate(instant, this.zone))
+
+  dateOf(instant: number): ZonedDate {
+    return zonedDate(instant, this.zone)
+  }
+
+  /** The instant the day of `instant`, moved by `days`, begins. */
+  dayStart(instant: number, days = 0): number {
+    return startOfZonedDay(this.dateOf(instant), this.zone, days)
+  }
+
+  /** The instant the Monday of the week holding `instant`, moved by `days`, begins. */
+  weekStart(instant: number, days = 0): number {
+    const date = this.dateOf(instant)
+    return startOfZonedDay(date, this.zone, days - weekdayOf(date))
+  }
+
+  /** The instant the first of the month holding `instant`, moved by `months`, begins. */
+  monthStart(instant: number, months = 0): number {
+    const { year, month } = this.dateOf(instant)
+    return this.monthStartOf(year, month + months)
+  }
+
+  /** The instant the first of a month (1 to 12; others roll into the next or previous years) begins. */
+  monthStartOf(year: number, month: number): number {
+    return startOfZonedDay({ year, month, day: 1 }, this.zone)
+  }
+
+  /** The instant a day named by its key, moved by `days`, begins. */
+  keyStart(key: string, days = 0): number {
+    return startOfZonedDay(parseKey(key), this.zone, days)
+  }
 }
 
-/** The local day (YYYY-MM-DD) of an instant in the zone, or in the process zone without one. */
-export function dayKeyIn(timeZone: string | undefined): DayKeyOf {
-  if (timeZone === undefined) return (instant) => toDateKey(new Date(instant))
-  return (instant) => dateKeyOf(zonedDate(instant, timeZone))
+/** The days of a request that names no zone: those of this process. */
+export const processDays = (): Days => new Days(processTimeZone())
+
+function parseKey(key: string): ZonedDate {
+  return { year: Number(key.slice(0, 4)), month: Number(key.slice(5, 7)), day: Number(key.slice(8, 10)) }
+}
+
+/** The key of the calendar day `days` after the one a key names. */
+export function addDaysToKey(key: string, days: number): string {
+  const { year, month, day } = parseKey(key)
+  const moved = new Date(Date.UTC(year, month - 1, day + days))
+  return dateKeyOf({ year: moved.getUTCFullYear(), month: moved.getUTCMonth() + 1, day: moved.getUTCDate() })
 }
 
 /** Calendar days from the day of `from` to the day of `to` (both included, at least 1). */

@@ -25,14 +25,14 @@ describe('preflight', () => {
     for (const path of PATHS) {
       const res = await fetch(base + path, {
         method: 'OPTIONS',
-        headers: { Origin: origin, 'Access-Control-Request-Method': 'PUT', 'Access-Control-Request-Headers': 'authorization, x-workspace-id, content-type' },
+        headers: { Origin: origin, 'Access-Control-Request-Method': 'PUT', 'Access-Control-Request-Headers': 'authorization, x-workspace-id, x-time-zone, content-type' },
       })
       expect(res.status, path).toBe(status)
       expect(res.headers.get('access-control-allow-origin'), path).toBe(allowed)
       if (status === 204) {
         expect(res.headers.get('access-control-allow-credentials')).toBe('true')
         const headers = res.headers.get('access-control-allow-headers')!.toLowerCase()
-        for (const h of ['authorization', 'content-type', 'accept', 'x-workspace-id']) expect(headers).toContain(h)
+        for (const h of ['authorization', 'content-type', 'accept', 'x-workspace-id', 'x-time-zone']) expect(headers).toContain(h)
         expect(res.headers.get('access-control-allow-methods')).toContain('PUT')
       } else {
         expect(res.headers.get('access-control-allow-credentials')).toBeNull()

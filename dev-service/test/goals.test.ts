@@ -66,7 +66,7 @@ describe('goals', () => {
 
 describe('streak', () => {
   const days = (...keys: string[]) => new Set(keys)
-  const today = new Date(2030, 2, 10, 15, 0)
+  const today = '2030-03-10'
 
   it.each([
     [[], { streak: 0, longestStreak: 0, isNewPersonalBest: false }],

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { Earnings, entryEarning } from '../src/rates.js'
 import { Store, type Client, type Project, type Rate, type TagRate, type TimeEntry } from '../src/store.js'
+import { Days } from '../src/zoned-days.js'
 
 // A workspace in CZK with one client in USD and one project in EUR under it; tags "a" and "b".
 // Each case gives the histories that exist and the one-hour entry (on 2026-03-10) to price.
@@ -70,7 +71,7 @@ function priced(c: Case) {
     updatedAt: '2026-03-10T09:00:00Z',
   }
   const earnings = new Earnings()
-  earnings.add(entryEarning(store, entry))
+  earnings.add(entryEarning(store, entry, new Days('UTC').keyOf))
   const [earning] = earnings.list()
   return earning && { total: earning.total, currency: earning.currency }
 }
@@ -112,7 +113,7 @@ describe('earnings of several entries', () => {
         createdAt: '2026-03-10T09:00:00Z',
         updatedAt: '2026-03-10T09:00:00Z',
       }
-      earnings.add(entryEarning(store, entry))
+      earnings.add(entryEarning(store, entry, new Days('UTC').keyOf))
       start += 3_600_000
     }
     expect(earnings.list().map(({ total, currency }) => ({ total, currency }))).toEqual([{ total: expected, currency: 'CZK' }])

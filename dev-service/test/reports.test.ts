@@ -144,7 +144,8 @@ describe('whose entries and whose days', () => {
   })
 
   // New York is 5 hours behind UTC in March 2030 (summer time starts on the 10th).
-  const NEW_YORK = { from: '2030-03-01T05:00:00.000Z', to: '2030-03-08T04:59:59.999Z', timeZone: 'America/New_York' }
+  const NEW_YORK = { from: '2030-03-01T05:00:00.000Z', to: '2030-03-08T04:59:59.999Z' }
+  const inZone = (timeZone: string) => ({ token: ada.user.token, headers: { 'X-Time-Zone': timeZone } })
 
   it("counts and buckets days in the user's zone", async () => {
     await seed(ada.base, {
@@ -155,7 +156,7 @@ describe('whose entries and whose days', () => {
       ],
     })
     const query = new URLSearchParams(NEW_YORK).toString()
-    const { body } = await req('GET', `/api/reports/detailed?${query}`)
+    const { body } = await call(ada.base, `/api/reports/detailed?${query}`, inZone('America/New_York'))
     expect(body.byDay).toEqual([
       { date: '2030-03-01', totalDuration: 3600 },
       { date: '2030-03-07', totalDuration: 21600 },
@@ -163,16 +164,16 @@ describe('whose entries and whose days', () => {
     // 1 to 7 March: 7 days, not the 8 UTC days the bounds touch.
     expect(body.summary.avgPerDay).toBe(3600)
 
-    const t = (await call(ada.base, '/__test/pdf-token', { body: { email, ...NEW_YORK } })).body.token
+    const t = (await call(ada.base, '/__test/pdf-token', { body: { email, ...NEW_YORK }, headers: { 'X-Time-Zone': 'America/New_York' } })).body.token
     const pdf = (await call(ada.base, `/api/reports/pdf-data?token=${encodeURIComponent(t)}`)).body
     expect(pdf).toMatchObject({ dateFrom: '2030-03-01', dateTo: '2030-03-07', avgPerDay: 3600 })
     expect(pdf.entries.map((e: any) => e.date)).toEqual(['2030-03-01', '2030-03-07'])
   })
 
   it.each(['Mars/Olympus', '1'])('refuses the time zone %j', async (timeZone) => {
-    const { status, body } = await req('GET', `/api/reports/detailed?from=${MARCH.from}&to=${MARCH.to}&timeZone=${timeZone}`)
+    const { status, body } = await call(ada.base, `/api/reports/detailed?from=${MARCH.from}&to=${MARCH.to}`, inZone(timeZone))
     expect(status).toBe(400)
-    expect(body.statusMessage).toBe('timeZone must be an IANA time zone such as Europe/Prague')
+    expect(body.statusMessage).toBe('X-Time-Zone must name an IANA time zone such as Europe/Prague')
   })
 })
 

@@ -29,15 +29,16 @@ async function seedTeam() {
 
 describe('team overview', () => {
   it.each([
-    // Today: 7h of the running timer and 1h after midnight; the week adds yesterday's 2h + 1h and Monday's 30m.
-    ['America/New_York', { hoursToday: 28800, hoursWeek: 41400, hoursMonth: 43200 }, { member: [25200, 32400, 32400], owner: [3600, 9000, 10800] },
-      [['2030-01-13', 1800], ['2030-01-14', 1800], ['2030-01-15', 10800], ['2030-01-16', 28800]]],
+    // Every entry counts whole on the day it started: today holds nothing yet (the timer and the night entry began
+    // yesterday); the week holds those two (9h + 2h), not Sunday's entry that ran into Monday.
+    ['America/New_York', { hoursToday: 0, hoursWeek: 39600, hoursMonth: 43200 }, { member: [0, 32400, 32400], owner: [0, 7200, 10800] },
+      [['2030-01-13', 3600], ['2030-01-15', 39600]]],
     // In UTC all of the timer, the night entry and Monday's entry fall on their own days.
     ['UTC', { hoursToday: 39600, hoursWeek: 43200, hoursMonth: 43200 }, { member: [32400, 32400, 32400], owner: [7200, 10800, 10800] },
       [['2030-01-14', 3600], ['2030-01-16', 39600]]],
-  ])('counts in the days of %s the part of each entry up to now', async (tz, totals, perMember, trends) => {
+  ])('counts in the days of %s each entry on the day it started, up to now', async (zone, totals, perMember, trends) => {
     const { owner, member, team } = await seedTeam()
-    const { status, body } = await call(base, `/api/workspaces/${team}/dashboard?tz=${encodeURIComponent(tz)}`, { token: member.token })
+    const { status, body } = await call(base, `/api/workspaces/${team}/dashboard`, { token: member.token, headers: { 'X-Time-Zone': zone } })
     expect(status).toBe(200)
     expect(body).toMatchObject(totals)
     const figures = (userId: string) => {
@@ -51,7 +52,7 @@ describe('team overview', () => {
 
   it('refuses a time zone that does not exist', async () => {
     const { owner, team } = await seedTeam()
-    const { status, body } = await call(base, `/api/workspaces/${team}/dashboard?tz=Mars%2FOlympus`, { token: owner.token })
-    expect([status, body.statusMessage]).toEqual([400, 'tz must name a time zone, such as "Europe/Berlin"'])
+    const { status, body } = await call(base, `/api/workspaces/${team}/dashboard`, { token: owner.token, headers: { 'X-Time-Zone': 'Mars/Olympus' } })
+    expect([status, body.statusMessage]).toEqual([400, 'X-Time-Zone must name an IANA time zone such as Europe/Prague'])
   })
 })

@@ -203,7 +203,7 @@ describe('the dashboard, goal settings and profile', () => {
     assert.equal(await page.getByRole('combobox', { name: 'Member' }).count(), 0)
   })
 
-  it('the team overview counts each entry inside its period up to now: a timer since yesterday, a night across midnight, nothing of the future', async () => {
+  it('the team overview counts each entry whole on the day it started, up to now: a timer since yesterday and a night across midnight are yesterday\'s, the future nothing', async () => {
     const { email, other, teamName } = await userWithTeam()
     await suite.seed({
       entries: [
@@ -215,16 +215,16 @@ describe('the dashboard, goal settings and profile', () => {
     const page = await signedIn(email)
     await switchTo(page, teamName)
     await page.goto('/workspace/team')
-    // Today (UTC): 15h of the timer and 1h after midnight; the week and month add 2h and 1h of Tuesday.
+    // Both began on Tuesday (UTC): today holds nothing yet; the week and month hold the timer's 17h and the night's 2h.
     const value = (label: string) => card(page, label).getByTestId('stat-value')
-    await value('Today').filter({ hasText: '16.0h' }).waitFor()
-    assert.deepEqual([await value('This week').innerText(), await value('This month').innerText()], ['19.0h', '19.0h'])
+    await value('This week').filter({ hasText: '19.0h' }).waitFor()
+    assert.deepEqual([await value('Today').innerText(), await value('This month').innerText()], ['0.0h', '19.0h'])
     const rows = await page.getByTestId('member-hours-row').evaluateAll((list) =>
       list.map((row) => [...row.querySelectorAll(':scope > span')].slice(1).map((cell) => cell.textContent?.trim())),
     )
     assert.deepEqual(rows, [
-      ['15h 0m', '17h 0m', '17h 0m'],
-      ['1h 0m', '2h 0m', '2h 0m'],
+      ['—', '17h 0m', '17h 0m'],
+      ['—', '2h 0m', '2h 0m'],
     ])
   })
 })

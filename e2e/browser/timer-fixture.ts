@@ -7,7 +7,7 @@ import type { Suite } from '../support/suite.ts'
 
 export const password = 'password-123'
 
-function todayAt(hours: number, minutes = 0): string {
+export function todayAt(hours: number, minutes = 0): string {
   const date = new Date()
   date.setUTCHours(hours, minutes, 0, 0)
   return date.toISOString()

@@ -31,6 +31,13 @@ describe('the shell starts and serves the embedded app', () => {
     assert.equal(await main.evaluate(() => window.__LARKWHEEL__!.apiBase), service.origin)
   })
 
+  it('on a desktop without a notification service, pages read notifications as denied before asking', async () => {
+    // The harness gives the shell no session bus, so no notification service answers.
+    const main = await shell.page('main')
+    assert.equal(await main.evaluate(() => Notification.permission), 'denied')
+    assert.equal(await main.evaluate(() => Notification.requestPermission()), 'denied')
+  })
+
   it('refuses commands outside the permission table and unknown commands', async () => {
     const main = await shell.page('main')
     const refusal = await main.evaluate(() => window.__LARKWHEEL__!.invoke('plugin:webview|webview_close').catch((e) => String(e)))

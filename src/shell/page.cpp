@@ -11,9 +11,11 @@ namespace larkwheel::shell {
 ShellPage::ShellPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &ShellPage::on_permission);
     // Qt WebEngine 6.4 keeps no permission across runs: our own pages get theirs before their
-    // scripts ask, so reminders turned on in an earlier run still reach the desktop.
+    // scripts ask, so reminders turned on in an earlier run still reach the desktop, and a page on a
+    // desktop without a notification service reads "denied" from the start rather than after a request.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
-        if (notifications_allowed(QUrl(kOrigin))) setFeaturePermission(QUrl(kOrigin), Notifications, PermissionGrantedByUser);
+        const bool allowed = notifications_allowed(QUrl(kOrigin));
+        setFeaturePermission(QUrl(kOrigin), Notifications, allowed ? PermissionGrantedByUser : PermissionDeniedByUser);
     });
     connect(this, &QWebEnginePage::urlChanged, this, &ShellPage::keep_on_origin);
 }

@@ -12,7 +12,8 @@
   var queue = []
   // Every page asks for the sign-in token first. Asked at once, while the page's own code still
   // loads, the answer is there when the page gets to it; it serves the page's reads until the page
-  // sends anything else (a sign-in or sign-out among them), after which each read asks afresh.
+  // sends anything but a read of its stores (a sign-in or sign-out among them), after which each read
+  // asks afresh.
   var firstToken = null
 
   function send(call) {
@@ -26,9 +27,12 @@
     return btoa(text)
   }
 
+  // Reads that cannot change the token leave the first answer in use (the preferences are read at start).
+  var tokenNeutral = { 'plugin:store|load': true, 'plugin:store|entries': true }
+
   function invoke(command, args) {
     if (command === 'get_auth_token' && firstToken) return firstToken
-    firstToken = null
+    if (!tokenNeutral[command]) firstToken = null
     return ask(command, args)
   }
 

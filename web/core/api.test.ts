@@ -67,7 +67,7 @@ describe('apiFetch requests', () => {
     await expect(apiFetch('/api/tags/1', { method: 'DELETE', workspaceId: 'ws1' })).resolves.toBeUndefined()
   })
 
-  it('in a browser sends cookies, no Authorization, no-store, the workspace and JSON bodies', async () => {
+  it("in a browser sends cookies, no Authorization, no-store, the workspace, the user's time zone and JSON bodies", async () => {
     useActiveWorkspaceId().value = 'ws 1'
     const requests = stubFetch(() => ({ status: 200, body: {} }))
     await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, query: { q: 'two words' }, workspaceId: 'ws 1' })
@@ -77,6 +77,7 @@ describe('apiFetch requests', () => {
     expect(request.cache).toBe('no-store')
     expect(request.headers.get('authorization')).toBeNull()
     expect(request.headers.get('x-workspace-id')).toBe('ws 1')
+    expect(request.headers.get('x-time-zone')).toBe(Intl.DateTimeFormat().resolvedOptions().timeZone)
     expect(request.headers.get('content-type')).toBe('application/json')
     expect(request.headers.get('accept')).toBe('application/json')
     expect(request.body).toBe('{"name":"a"}')

@@ -1,8 +1,10 @@
-// The one door to the service: base URL, sign-in credential, active workspace and one failure type.
+// The one door to the service: base URL, sign-in credential, active workspace, the user's time zone and one
+// failure type.
 import { FetchError, ofetch, type ResponseType } from 'ofetch'
 import { useActiveWorkspaceId } from './active-workspace'
 import { serviceBaseUrl } from './config'
 import { invoke, isDesktopShell } from './shell'
+import { userTimeZone } from './user-time-zone'
 import { showToast } from './ui/toast'
 
 /** The failure of every service request: status, reason phrase and the parsed error body. */
@@ -88,6 +90,9 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
     if (token) headers.Authorization = `Bearer ${token}`
   }
   if (workspaceId) headers['X-Workspace-Id'] = workspaceId
+  // Every figure the service counts by day (today, weeks, months, streaks, rate steps) counts the user's days.
+  const timeZone = userTimeZone()
+  if (timeZone) headers['X-Time-Zone'] = timeZone
   try {
     return await send<T>(path, options, headers, inShell)
   } catch (error) {

@@ -1,4 +1,4 @@
-/** The user's IANA time zone: requests that count or bound days carry it, and the service counts days in it. */
-export function userTimeZone(): string {
-  return Intl.DateTimeFormat().resolvedOptions().timeZone
+/** The user's IANA time zone: every request carries it (see apiFetch), and the service counts days in it. */
+export function userTimeZone(): string | undefined {
+  return Intl.DateTimeFormat().resolvedOptions().timeZone || undefined
 }

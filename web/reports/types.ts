@@ -71,6 +71,8 @@ export interface PdfReportData {
   workspaceName: string
   dateFrom: string
   dateTo: string
+  /** The day (YYYY-MM-DD) the file was made on, in the user's days. */
+  generatedOn: string
   totalDuration: number
   billableDuration: number
   avgPerDay: number

@@ -20,7 +20,7 @@ function setUp(initial: ReportQuery, workspaceId = 'w1') {
 const MARCH = { dateFrom: '2026-03-02', dateTo: '2026-03-03' }
 
 describe('useDetailedReport', () => {
-  it('applies only the newest answer and sends the member only when chosen, with the time zone', async () => {
+  it('applies only the newest answer and sends the member only when chosen', async () => {
     const slow = deferred<ScriptedAnswer>()
     const answers = [slow.promise, answer(200)]
     const service = fakeService({ 'GET /api/reports/detailed': () => answers.shift()! })
@@ -33,8 +33,8 @@ describe('useDetailedReport', () => {
     await flush()
     expect(total()).toBe(200)
     expect(service.calls()).toEqual([
-      'GET /api/reports/detailed?from=2026-03-02T00:00:00.000Z&to=2026-03-03T23:59:59.999Z&timeZone=UTC',
-      'GET /api/reports/detailed?from=2026-03-02T00:00:00.000Z&to=2026-03-03T23:59:59.999Z&timeZone=UTC&memberId=u2',
+      'GET /api/reports/detailed?from=2026-03-02T00:00:00.000Z&to=2026-03-03T23:59:59.999Z',
+      'GET /api/reports/detailed?from=2026-03-02T00:00:00.000Z&to=2026-03-03T23:59:59.999Z&memberId=u2',
     ])
     stop()
   })

@@ -9,7 +9,6 @@ import { createTimeEntry, deleteTimeEntry, updateTimeEntry } from '../core/reque
 import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { normalizeReport } from './effective-report'
-import { userTimeZone } from '../core/user-time-zone'
 import { rangeRefused, reportBounds } from './report-range'
 import type { DetailedReport } from './types'
 
@@ -30,7 +29,7 @@ export const RANGE_REFUSED = 'The end date is before the start date.'
 /** Loads the report of a range in a workspace; a failure reaches the caller. */
 export async function fetchDetailedReport(query: ReportQuery, workspaceId: string | null): Promise<DetailedReport> {
   const answer = await apiFetch<Partial<DetailedReport>>('/api/reports/detailed', {
-    query: { ...reportBounds(query.dateFrom, query.dateTo), timeZone: userTimeZone(), ...(query.memberId ? { memberId: query.memberId } : {}) },
+    query: { ...reportBounds(query.dateFrom, query.dateTo), ...(query.memberId ? { memberId: query.memberId } : {}) },
     workspaceId,
   })
   const report = normalizeReport(answer)

@@ -1,16 +1,35 @@
 import { expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
+import { installFakeShell } from '@/core/testing/fake-shell'
+import { useState } from '@/core/state'
 import NotificationsPage from './NotificationsPage.vue'
+import NotificationSettings from './notifications/NotificationSettings.vue'
 
+const noService = 'This desktop has no notification service, so reminders cannot be shown'
+
+// In the shell a denied permission means the desktop has no notification service: the shell
+// denies its own pages nothing else.
 it.each([
-  ['granted', 'Get reminders when idle or at the end of your workday', false],
-  ['default', 'Get reminders when idle or at the end of your workday', false],
-  ['denied', 'Blocked by browser — enable notifications in your browser settings', true],
-] as const)('with the permission %s', (permission, text, disabled) => {
+  ['a browser', 'granted', 'Get reminders when idle or at the end of your workday', 'Get reminders when idle or at end of workday', false],
+  ['a browser', 'default', 'Get reminders when idle or at the end of your workday', 'Get reminders when idle or at end of workday', false],
+  ['a browser', 'denied', 'Blocked by browser — enable notifications in your browser settings', 'Blocked by browser — enable in browser settings', true],
+  ['the shell', 'granted', 'Get reminders when idle or at the end of your workday', 'Get reminders when idle or at end of workday', false],
+  ['the shell', 'default', 'Get reminders when idle or at the end of your workday', 'Get reminders when idle or at end of workday', false],
+  ['the shell', 'denied', noService, noService, true],
+] as const)('in %s with the permission %s the page and the dialog say why', async (place, permission, pageText, dialogText, disabled) => {
+  if (place === 'the shell') installFakeShell()
   vi.stubGlobal('Notification', { permission, requestPermission: async () => permission })
-  const wrapper = mount(NotificationsPage)
-  expect(wrapper.get('[data-testid="notification-status"]').text()).toBe(text)
-  expect(wrapper.get('[role="switch"]').attributes('disabled') !== undefined).toBe(disabled)
+  const page = mount(NotificationsPage)
+  expect(page.get('[data-testid="notification-status"]').text()).toBe(pageText)
+  expect(page.get('[role="switch"]').attributes('disabled') !== undefined).toBe(disabled)
+
+  useState('notification-settings-modal', () => false).value = true
+  const dialog = mount(NotificationSettings, { attachTo: document.body })
+  await flushPromises()
+  const status = document.body.querySelector('[role="dialog"] [data-testid="notification-status"]')
+  expect(status?.textContent).toBe(dialogText)
+  expect(document.body.querySelector('[role="dialog"] [role="switch"]')?.hasAttribute('disabled')).toBe(disabled)
+  dialog.unmount()
 })
 
 it.each([

@@ -63,9 +63,9 @@ describe('team overview', () => {
     expect(router.currentRoute.value.path).toBe(landed)
   })
 
-  it("asks for the user's days, and after a switch shows no figures of the previous team, then the new team's refusal", async () => {
+  it("after a switch shows no figures of the previous team, then the new team's refusal", async () => {
     const { wrapper, service } = await open([workspace('crew', false), workspace('other', false)], 'crew')
-    expect(service.calls()).toContain(`GET /api/workspaces/crew/dashboard?tz=${encodeURIComponent(Intl.DateTimeFormat().resolvedOptions().timeZone)}`)
+    expect(service.calls()).toContain('GET /api/workspaces/crew/dashboard')
     expect(wrapper.text()).toContain('1.5h')
     useActiveWorkspaceId().value = 'other'
     await flushPromises()

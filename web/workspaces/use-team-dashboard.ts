@@ -1,6 +1,5 @@
 // The team overview's figures for the active team workspace, in the user's days (the browser's time
-// zone goes with the request). A switch drops them at once; a failure shows why, never older figures.
-import { userTimeZone } from '@/core/user-time-zone'
+// zone goes with every request). A switch drops them at once; a failure shows why, never older figures.
 import { computed } from 'vue'
 import { apiFetch } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
@@ -18,15 +17,14 @@ const empty = (): TeamDashboard => ({
   projectBreakdown: [],
 })
 
-
 export function useTeamDashboard() {
   const { activeWorkspace } = useWorkspaces()
-  const scope = useScopedLoad<TeamDashboard, { timeZone: string }>({
+  const scope = useScopedLoad<TeamDashboard, 'team'>({
     kind: instanceKind('team-dashboard'),
-    key: () => (activeWorkspace.value && !activeWorkspace.value.personal ? { timeZone: userTimeZone() } : null),
-    load: async ({ timeZone }, { workspaceId }) => ({
+    key: () => (activeWorkspace.value && !activeWorkspace.value.personal ? 'team' : null),
+    load: async (_, { workspaceId }) => ({
       ...empty(),
-      ...(await apiFetch<TeamDashboard>(`/api/workspaces/${encodeURIComponent(workspaceId!)}/dashboard`, { query: { tz: timeZone }, workspaceId })),
+      ...(await apiFetch<TeamDashboard>(`/api/workspaces/${encodeURIComponent(workspaceId!)}/dashboard`, { workspaceId })),
     }),
     failure: 'Failed to load the team overview',
   })

@@ -1,13 +1,13 @@
-// The month view's figures: per local day the tracked and the planned seconds, counts and per-project split.
+// The month view's figures: per day of the caller's zone the tracked and the planned seconds, counts and
+// per-project split, of one member or (under "All members", for owners and admins) every member.
 import { activeWorkspace } from '../access.js'
 import type { App } from '../app.js'
-import { toDateKey } from '../days.js'
 import { durationOf, queryEntries } from '../entries.js'
 import { badRequest, type Ctx, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { Store } from '../store.js'
 import { queryScheduled, scheduledDuration } from './scheduled.js'
-import { memberOf } from './timeEntries.js'
+import { membersOf } from './timeEntries.js'
 
 interface DayProject {
   name: string | null
@@ -47,19 +47,20 @@ export function calendarReportRoutes(router: Router, { store }: App): void {
     const access = activeWorkspace(store, ctx, user)
     const year = queryNumber(ctx, 'year', 1970, 9999)
     const month = queryNumber(ctx, 'month', 1, 12)
+    const days = ctx.days()
     const filter = {
       workspaceId: access.workspace.id,
-      userId: memberOf(store, ctx, user, access),
-      from: new Date(year, month - 1, 1).getTime(),
-      to: new Date(year, month, 1).getTime(),
+      userId: membersOf(store, ctx, user, access),
+      from: days.monthStartOf(year, month),
+      to: days.monthStartOf(year, month + 1),
     }
-    const days = new Map<string, CalendarDay>()
+    const calendar = new Map<string, CalendarDay>()
     const dayOf = (startTime: string) => {
-      const date = toDateKey(new Date(startTime))
-      let day = days.get(date)
+      const date = days.keyOf(Date.parse(startTime))
+      let day = calendar.get(date)
       if (!day) {
         day = { date, totalDuration: 0, entryCount: 0, scheduledDuration: 0, scheduledCount: 0, projects: [], scheduledProjects: [] }
-        days.set(date, day)
+        calendar.set(date, day)
       }
       return day
     }
@@ -77,6 +78,6 @@ export function calendarReportRoutes(router: Router, { store }: App): void {
       day.scheduledCount += 1
       addToProject(day.scheduledProjects, store, entry.projectId, seconds)
     }
-    return { year, month, days: [...days.values()].sort((a, b) => (a.date < b.date ? -1 : 1)) }
+    return { year, month, days: [...calendar.values()].sort((a, b) => (a.date < b.date ? -1 : 1)) }
   })
 }

@@ -1,11 +1,11 @@
 // Goals of the caller in the active workspace, their progress in the current day or week, and the streak.
 import { activeWorkspace } from '../access.js'
 import type { App } from '../app.js'
-import { addDays, startOfDateKey, startOfDay, startOfWeek, toDateKey } from '../days.js'
 import { durationOf, queryEntries } from '../entries.js'
 import { badRequest, created, int, noContent, notFound, optionalId, type Ctx, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { Goal, Store } from '../store.js'
+import { addDaysToKey, type Days } from '../zoned-days.js'
 
 function goalJson(store: Store, goal: Goal) {
   const project = goal.projectId ? store.projects.get(goal.projectId) : undefined
@@ -25,43 +25,47 @@ function goalJson(store: Store, goal: Goal) {
   }
 }
 
-/** Local days (date keys) on which the user tracked finished time in the workspace. */
-export function trackedDays(store: Store, workspaceId: string, userId: string): Set<string> {
-  const days = new Set<string>()
+/** The days (date keys in `days`) on which the user tracked finished time in the workspace. */
+export function trackedDays(store: Store, workspaceId: string, userId: string, days: Days): Set<string> {
+  const keys = new Set<string>()
   for (const entry of queryEntries(store, { workspaceId, userId, finishedOnly: true })) {
-    if ((durationOf(entry) ?? 0) > 0) days.add(toDateKey(new Date(entry.startTime)))
+    if ((durationOf(entry) ?? 0) > 0) keys.add(days.keyOf(Date.parse(entry.startTime)))
   }
-  return days
+  return keys
 }
 
 /** The current run of tracked days (ending today, or yesterday while today is still empty) and the longest run. */
-export function streakOf(days: Set<string>, today: Date) {
-  const todayKey = toDateKey(today)
+export function streakOf(tracked: Set<string>, todayKey: string) {
   const runs: { end: string; length: number }[] = []
-  for (const key of [...days].filter((k) => k <= todayKey).sort()) {
+  for (const key of [...tracked].filter((k) => k <= todayKey).sort()) {
     const last = runs[runs.length - 1]
-    if (last && toDateKey(addDays(startOfDateKey(last.end), 1)) === key) {
+    if (last && addDaysToKey(last.end, 1) === key) {
       last.length++
       last.end = key
     } else runs.push({ end: key, length: 1 })
   }
   const last = runs[runs.length - 1]
-  const yesterdayKey = toDateKey(addDays(startOfDay(today), -1))
+  const yesterdayKey = addDaysToKey(todayKey, -1)
   const current = last && (last.end === todayKey || last.end === yesterdayKey) ? last : undefined
   const streak = current?.length ?? 0
   const longestBefore = Math.max(0, ...runs.filter((r) => r !== current).map((r) => r.length))
   return { streak, longestStreak: Math.max(streak, longestBefore), isNewPersonalBest: streak > 0 && streak > longestBefore }
 }
 
-/** Finished time in the current day or week per active goal of a user; the client adds the running timer. */
-export function goalProgress(store: Store, userId: string, workspaceId: string) {
-  const now = store.now()
-  const entries = queryEntries(store, { workspaceId, userId, from: startOfWeek(now).getTime(), finishedOnly: true })
+/** The user's streak counted in `days`, up to today. */
+export function streakIn(store: Store, workspaceId: string, userId: string, days: Days) {
+  return streakOf(trackedDays(store, workspaceId, userId, days), days.keyOf(store.now().getTime()))
+}
+
+/** Finished time in the current day or week (of `days`) per active goal of a user; the client adds the running timer. */
+export function goalProgress(store: Store, userId: string, workspaceId: string, days: Days) {
+  const now = store.now().getTime()
+  const entries = queryEntries(store, { workspaceId, userId, from: days.weekStart(now), finishedOnly: true })
   return [...store.goals.values()]
     .filter((g) => g.userId === userId && g.workspaceId === workspaceId && g.active)
     .map((goal) => {
-      const from = (goal.type === 'daily' ? startOfDay(now) : startOfWeek(now)).getTime()
-      const to = (goal.type === 'daily' ? addDays(startOfDay(now), 1) : addDays(startOfWeek(now), 7)).getTime()
+      const from = goal.type === 'daily' ? days.dayStart(now) : days.weekStart(now)
+      const to = goal.type === 'daily' ? days.dayStart(now, 1) : days.weekStart(now, 7)
       const currentSeconds = entries
         .filter((e) => {
           const start = Date.parse(e.startTime)
@@ -128,11 +132,11 @@ export function goalRoutes(router: Router, { store }: App): void {
 
   router.get('/api/goals/progress', (ctx) => {
     const { user, workspaceId } = scope(ctx)
-    return goalProgress(store, user.id, workspaceId)
+    return goalProgress(store, user.id, workspaceId, ctx.days())
   })
 
   router.get('/api/streak/current', (ctx) => {
     const { user, workspaceId } = scope(ctx)
-    return streakOf(trackedDays(store, workspaceId, user.id), store.now())
+    return streakIn(store, workspaceId, user.id, ctx.days())
   })
 }

@@ -2,7 +2,6 @@
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { badRequest, bool, colorField, created, currencyField, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
-import { startOfMonth } from '../days.js'
 import { durationOf } from '../entries.js'
 import { Earnings, entryEarning, rateHistoryRoutes, type Earning } from '../rates.js'
 import { authenticate } from '../session.js'
@@ -93,7 +92,8 @@ export function projectRoutes(router: Router, { store }: App): void {
   // Per project of the workspace (all members' finished entries): all-time and this month's seconds, earnings.
   router.get('/api/projects/stats', (ctx) => {
     const access = scope(ctx)
-    const monthStart = startOfMonth(store.now()).getTime()
+    const days = ctx.days()
+    const monthStart = days.monthStart(store.now().getTime())
     const stats: Record<string, { totalDuration: number; monthDuration: number; earnings: Earnings }> = {}
     for (const project of store.projects.values()) {
       if (project.workspaceId === access.workspace.id) stats[project.id] = { totalDuration: 0, monthDuration: 0, earnings: new Earnings() }
@@ -104,7 +104,7 @@ export function projectRoutes(router: Router, { store }: App): void {
       if (!row || seconds === null) continue
       row.totalDuration += seconds
       if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
-      row.earnings.add(entryEarning(store, entry))
+      row.earnings.add(entryEarning(store, entry, days.keyOf))
     }
     const answer: Record<string, { totalDuration: number; monthDuration: number; earnings: Earning[] }> = {}
     for (const [id, row] of Object.entries(stats)) answer[id] = { ...row, earnings: row.earnings.list() }

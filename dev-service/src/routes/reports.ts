@@ -1,5 +1,5 @@
 // Reports: the detailed report, the PDF export and the print view's data behind a one-time token.
-import { activeWorkspace, MANAGERS, type WorkspaceAccess } from '../access.js'
+import { activeWorkspace, MANAGERS } from '../access.js'
 import type { App } from '../app.js'
 import { entryJson, queryEntries } from '../entries.js'
 import { badRequest, HANDLED, HttpError, idList, instant, type Ctx, type Router } from '../http.js'
@@ -7,9 +7,9 @@ import { renderPdf } from '../pdf-render.js'
 import type { PdfGrant } from '../pdf-tokens.js'
 import { reportFigures, reportSeconds } from '../report.js'
 import { authenticate } from '../session.js'
-import type { Store, TimeEntry, User } from '../store.js'
-import { calendarDaysIn, dayKeyIn, requestTimeZone } from '../zoned-days.js'
-import { memberOf, range } from './timeEntries.js'
+import type { Store, TimeEntry } from '../store.js'
+import { calendarDaysIn, Days } from '../zoned-days.js'
+import { membersOf, range } from './timeEntries.js'
 
 const MAX_PDF_ENTRIES = 10_000
 const NO_PROJECT_COLOR = '#94a3b8'
@@ -33,15 +33,6 @@ function bodyRange(body: Record<string, unknown>): { from: number; to: number } 
   return { from, to }
 }
 
-/**
- * Whose entries a report reads: the member it names (see memberOf), else "all members": every member's
- * entries for an owner or admin, the caller's own for anyone else.
- */
-function reportMembers(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string | null {
-  if (ctx.query.get('memberId')) return memberOf(store, ctx, user, access)
-  return MANAGERS.includes(access.role) ? null : user.id
-}
-
 /** Whether an entry is one the grant's user may put in a report of that workspace. */
 function readable(entry: TimeEntry | undefined, grant: Pick<PdfGrant, 'userId' | 'workspaceId'>): entry is TimeEntry {
   return entry !== undefined && entry.workspaceId === grant.workspaceId && (grant.userId === null || entry.userId === grant.userId)
@@ -53,7 +44,8 @@ function pdfData(store: Store, grant: PdfGrant) {
     .map((id) => store.entries.get(id))
     .filter((e): e is TimeEntry => readable(e, grant))
     .sort((a, b) => Date.parse(a.startTime) - Date.parse(b.startTime))
-  const dayKeyOf = dayKeyIn(grant.timeZone)
+  const days = new Days(grant.timeZone)
+  const dayKeyOf = days.keyOf
   const lastMoment = grant.to - 1
   const figures = reportFigures(store, entries, calendarDaysIn(dayKeyOf, grant.from, lastMoment), dayKeyOf)
   const color = (c: string | null) => c ?? NO_PROJECT_COLOR
@@ -61,6 +53,8 @@ function pdfData(store: Store, grant: PdfGrant) {
     workspaceName: store.workspaces.get(grant.workspaceId)?.name ?? '',
     dateFrom: dayKeyOf(grant.from),
     dateTo: dayKeyOf(lastMoment),
+    // The day the file is made on, for its footer: the print view runs in the service's zone, not the user's.
+    generatedOn: dayKeyOf(store.now().getTime()),
     totalDuration: figures.summary.totalDuration,
     billableDuration: figures.summary.billableDuration,
     avgPerDay: figures.summary.avgPerDay,
@@ -103,8 +97,8 @@ export function reportRoutes(router: Router, app: App): void {
     const user = authenticate(store, ctx).user
     const access = activeWorkspace(store, ctx, user)
     const { from, to } = reportRange(ctx)
-    const dayKeyOf = dayKeyIn(requestTimeZone(ctx.query.get('timeZone')))
-    const entries = queryEntries(store, { workspaceId: access.workspace.id, userId: reportMembers(store, ctx, user, access), from, to })
+    const dayKeyOf = ctx.days().keyOf
+    const entries = queryEntries(store, { workspaceId: access.workspace.id, userId: membersOf(store, ctx, user, access), from, to })
     const figures = reportFigures(store, entries, calendarDaysIn(dayKeyOf, from, to - 1), dayKeyOf)
     return { ...figures, entries: entries.map((entry) => entryJson(store, entry)) }
   })
@@ -121,7 +115,7 @@ export function reportRoutes(router: Router, app: App): void {
       if (!readable(store.entries.get(id), scope)) throw badRequest('entryIds must name entries of this workspace that you may read')
     }
     const { from, to } = bodyRange(body)
-    const timeZone = requestTimeZone(body.timeZone)
+    const timeZone = ctx.days().zone
     if (!app.options.staticDir) throw new HttpError(503, 'This service does not serve the print view')
 
     const token = pdfTokens.issue({ ...scope, entryIds, from, to, timeZone })
@@ -158,7 +152,7 @@ export function reportTestRoutes(router: Router, app: App): void {
     const user = typeof body.email === 'string' ? store.userByEmail(body.email) : undefined
     if (!user) throw badRequest('email must name a user')
     const { from, to } = bodyRange(body)
-    const timeZone = requestTimeZone(body.timeZone)
+    const timeZone = ctx.days().zone
     const workspaceId = store.personalWorkspaceOf(user.id)?.id ?? ''
     const mine = [...store.entries.values()].filter((e) => e.userId === user.id && e.workspaceId === workspaceId)
     const entryIds = idList(body, 'entryIds') ?? mine.filter((e) => Date.parse(e.startTime) >= from && Date.parse(e.startTime) < to).map((e) => e.id)

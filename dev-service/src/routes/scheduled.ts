@@ -25,11 +25,11 @@ export function scheduledJson(store: Store, entry: ScheduledEntry) {
   }
 }
 
-/** One user's planned blocks in a workspace whose start lies in [from, to), earliest first. */
-export function queryScheduled(store: Store, filter: { workspaceId: string; userId: string; from?: number; to?: number }): ScheduledEntry[] {
+/** One user's (null: every member's) planned blocks in a workspace whose start lies in [from, to), earliest first. */
+export function queryScheduled(store: Store, filter: { workspaceId: string; userId: string | null; from?: number; to?: number }): ScheduledEntry[] {
   return [...store.scheduled.values()]
     .filter((entry) => {
-      if (entry.workspaceId !== filter.workspaceId || entry.userId !== filter.userId) return false
+      if (entry.workspaceId !== filter.workspaceId || (filter.userId !== null && entry.userId !== filter.userId)) return false
       const start = Date.parse(entry.startTime)
       return (filter.from === undefined || start >= filter.from) && (filter.to === undefined || start < filter.to)
     })

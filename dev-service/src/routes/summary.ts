@@ -1,15 +1,16 @@
-// The dashboard's figures for one member: day, week and month totals, the month's earnings, per-day
-// splits by project and tag, the month's projects, the streak and the goals' progress.
+// The dashboard's figures for one member or every member: day, week and month totals, the month's earnings,
+// per-day splits by project and tag, the month's projects, the streak and the goals' progress. An entry counts
+// whole on the day it started, in the caller's days; a running timer is added by the client.
 import { activeWorkspace } from '../access.js'
 import type { App } from '../app.js'
-import { addDays, startOfDay, startOfMonth, startOfWeek, toDateKey } from '../days.js'
 import { durationOf, queryEntries } from '../entries.js'
 import type { Router } from '../http.js'
 import { Earnings, entryEarning } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Store, TimeEntry } from '../store.js'
-import { goalProgress, streakOf, trackedDays } from './goals.js'
-import { memberOf } from './timeEntries.js'
+import type { Days } from '../zoned-days.js'
+import { goalProgress, streakIn } from './goals.js'
+import { membersOf } from './timeEntries.js'
 
 interface Period {
   from: number
@@ -36,20 +37,23 @@ function totalsBy<T>(entries: TimeEntry[], keyOf: (e: TimeEntry) => Array<[strin
   return [...map.values()]
 }
 
-export function summaryOf(store: Store, workspaceId: string, userId: string) {
-  const now = store.now()
-  const today: Period = { from: startOfDay(now).getTime(), to: addDays(startOfDay(now), 1).getTime() }
-  const week: Period = { from: startOfWeek(now).getTime(), to: addDays(startOfWeek(now), 7).getTime() }
-  const monthStart = startOfMonth(now)
-  const month: Period = { from: monthStart.getTime(), to: new Date(monthStart.getFullYear(), monthStart.getMonth() + 1, 1).getTime() }
+/**
+ * The figures of `memberId`'s entries (null: every member's). The streak and the goals are always those of
+ * `viewerId` when every member is shown, since goals and streaks belong to one person.
+ */
+export function summaryOf(store: Store, workspaceId: string, memberId: string | null, viewerId: string, days: Days) {
+  const now = store.now().getTime()
+  const today: Period = { from: days.dayStart(now), to: days.dayStart(now, 1) }
+  const week: Period = { from: days.weekStart(now), to: days.weekStart(now, 7) }
+  const month: Period = { from: days.monthStart(now), to: days.monthStart(now, 1) }
   // Per-day figures cover the current week and the current month, which may begin in different months.
-  const days: Period = { from: Math.min(week.from, month.from), to: Math.max(week.to, month.to) }
-  const entries = queryEntries(store, { workspaceId, userId, ...days, finishedOnly: true })
+  const covered: Period = { from: Math.min(week.from, month.from), to: Math.max(week.to, month.to) }
+  const entries = queryEntries(store, { workspaceId, userId: memberId, ...covered, finishedOnly: true })
   const monthEntries = entries.filter((e) => Date.parse(e.startTime) >= month.from && Date.parse(e.startTime) < month.to)
-  const dayOf = (e: TimeEntry) => toDateKey(new Date(e.startTime))
+  const dayOf = (e: TimeEntry) => days.keyOf(Date.parse(e.startTime))
 
   const earningsMonth = new Earnings()
-  for (const entry of monthEntries) earningsMonth.add(entryEarning(store, entry))
+  for (const entry of monthEntries) earningsMonth.add(entryEarning(store, entry, days.keyOf))
 
   const project = (e: TimeEntry) => (e.projectId ? store.projects.get(e.projectId) : undefined)
   const byDayByProject = totalsBy(entries, (e) => [
@@ -65,7 +69,8 @@ export function summaryOf(store: Store, workspaceId: string, userId: string) {
     [e.projectId ?? '', { projectId: project(e)?.id ?? null, projectName: project(e)?.name ?? null, projectColor: project(e)?.color ?? null }],
   ]).sort((a, b) => b.seconds - a.seconds)
 
-  const streak = streakOf(trackedDays(store, workspaceId, userId), now)
+  const person = memberId ?? viewerId
+  const streak = streakIn(store, workspaceId, person, days)
   return {
     hoursToday: secondsIn(entries, today),
     hoursWeek: secondsIn(entries, week),
@@ -80,7 +85,7 @@ export function summaryOf(store: Store, workspaceId: string, userId: string) {
     byDayByTag: byDayByTag.map(({ seconds, ...row }) => ({ ...row, totalDuration: seconds })),
     projectHours: projectHours.map(({ seconds, ...row }) => ({ ...row, total: seconds })),
     ...streak,
-    goals: goalProgress(store, userId, workspaceId),
+    goals: goalProgress(store, person, workspaceId, days),
   }
 }
 
@@ -88,6 +93,6 @@ export function summaryRoutes(router: Router, { store }: App): void {
   router.get('/api/reports/summary', (ctx) => {
     const user = authenticate(store, ctx).user
     const access = activeWorkspace(store, ctx, user)
-    return summaryOf(store, access.workspace.id, memberOf(store, ctx, user, access))
+    return summaryOf(store, access.workspace.id, membersOf(store, ctx, user, access), user.id, ctx.days())
   })
 }

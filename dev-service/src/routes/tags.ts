@@ -2,7 +2,6 @@
 import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { colorField, conflict, created, noContent, nonEmpty, notFound, type Ctx, type Router } from '../http.js'
-import { startOfMonth } from '../days.js'
 import { durationOf } from '../entries.js'
 import { authenticate } from '../session.js'
 import type { Store, Tag } from '../store.js'
@@ -63,7 +62,7 @@ export function tagRoutes(router: Router, { store }: App): void {
   // Per tag of the workspace (all members' finished entries): all-time and this month's seconds.
   router.get('/api/tags/stats', (ctx) => {
     const access = scope(ctx)
-    const monthStart = startOfMonth(store.now()).getTime()
+    const monthStart = ctx.days().monthStart(store.now().getTime())
     const stats: Record<string, { totalDuration: number; monthDuration: number }> = {}
     for (const tag of store.tags.values()) if (tag.workspaceId === access.workspace.id) stats[tag.id] = { totalDuration: 0, monthDuration: 0 }
     for (const entry of store.entries.values()) {

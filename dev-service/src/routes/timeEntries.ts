@@ -2,7 +2,7 @@
 // daily totals and suggestions.
 import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
-import { rangeBound, toDateKey } from '../days.js'
+import { rangeBound } from '../days.js'
 import { durationOf, entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
 import {
   badRequest,
@@ -35,7 +35,7 @@ function queryInt(ctx: Ctx, key: string, fallback: number, max: number): number 
 
 export function range(ctx: Ctx): { from?: number; to?: number } {
   try {
-    return { from: rangeBound(ctx.query.get('from'), 'from'), to: rangeBound(ctx.query.get('to'), 'to') }
+    return { from: rangeBound(ctx.query.get('from'), 'from', ctx.days()), to: rangeBound(ctx.query.get('to'), 'to', ctx.days()) }
   } catch (err) {
     throw badRequest((err as Error).message)
   }
@@ -48,6 +48,15 @@ export function memberOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAc
   requireRole(access, MANAGERS, "read other members' entries")
   if (!store.membership(access.workspace.id, memberId)) throw notFound('Member not found')
   return memberId
+}
+
+/**
+ * Whose entries a page under "All members" reads: the member it names (see memberOf), else every member's
+ * (null) for an owner or admin, the caller's own for anyone else.
+ */
+export function membersOf(store: Store, ctx: Ctx, user: User, access: WorkspaceAccess): string | null {
+  if (ctx.query.get('memberId')) return memberOf(store, ctx, user, access)
+  return MANAGERS.includes(access.role) ? null : user.id
 }
 
 /** Checks that a project and tags belong to the workspace; answers them cleaned. */
@@ -183,6 +192,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
     const user = caller(ctx)
     const access = activeWorkspace(store, ctx, user)
     const totals = new Map<string, number>()
+    const { keyOf } = ctx.days()
     const entries = queryEntries(store, {
       workspaceId: access.workspace.id,
       userId: memberOf(store, ctx, user, access),
@@ -190,7 +200,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
       finishedOnly: true,
     })
     for (const entry of entries) {
-      const key = toDateKey(new Date(entry.startTime))
+      const key = keyOf(Date.parse(entry.startTime))
       totals.set(key, (totals.get(key) ?? 0) + durationOf(entry)!)
     }
     const dailyTotals = [...totals].sort(([a], [b]) => (a < b ? -1 : 1)).map(([date, totalDuration]) => ({ date, totalDuration }))

@@ -5,7 +5,6 @@ import { badRequest, conflict, created, currencyField, emailField, noContent, no
 import { newToken, authenticate } from '../session.js'
 import { readRate, removeRate, sortRates } from '../rates.js'
 import { teamDashboard } from '../team-dashboard.js'
-import { isTimeZone, processTimeZone } from '../zoned-days.js'
 import { type Invitation, type Role, type Store, type Workspace } from '../store.js'
 
 const SLUG = /^[a-z0-9-]+$/
@@ -158,13 +157,10 @@ export function workspaceRoutes(router: Router, { store }: App): void {
     return noContent()
   })
 
-  // `tz` names the caller's time zone (IANA), whose days the figures count in; the process zone without it.
   router.get('/api/workspaces/:id/dashboard', (ctx) => {
     const { user } = authenticate(store, ctx)
     const { workspace } = pathWorkspace(store, user, ctx.params.id!)
-    const timeZone = ctx.query.get('tz') || processTimeZone()
-    if (!isTimeZone(timeZone)) throw badRequest('tz must name a time zone, such as "Europe/Berlin"')
-    return teamDashboard(store, workspace.id, timeZone)
+    return teamDashboard(store, workspace.id, ctx.days())
   })
 
   // ---- invitations of a workspace ----

@@ -254,6 +254,17 @@ describe('About tab', () => {
   })
 
   it.each([
+    ['a browser', null, 'The currently deployed version.'],
+    ['a shell with an update feed', ['updates'], 'The installed desktop version. Use the check below to update.'],
+    ['a shell built without an update feed', [], 'The installed desktop version.'],
+  ])('in %s the version note says only what the build can do', async (_, capabilities, note) => {
+    if (capabilities) shell({ capabilities })
+    const wrapper = mount(AboutPage)
+    await flushPromises()
+    expect(wrapper.get('[data-testid="version-note"]').text()).toBe(note)
+  })
+
+  it.each([
     ['abc1234', 'https://src.test/r', { id: 'abc1234', href: 'https://src.test/r/commit/abc1234' }],
     ['abc1234', '', { id: 'abc1234', href: null }],
     ['unknown', 'https://src.test/r', null],

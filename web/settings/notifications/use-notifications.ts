@@ -3,13 +3,18 @@
 // preferences and would otherwise show every reminder a second time.
 import { computed, effectScope, markRaw, readonly, watch } from 'vue'
 import { readPreference, writePreference } from '@/core/kept-preferences'
-import { isPrimaryWindow } from '@/core/shell'
+import { isDesktopShell, isPrimaryWindow } from '@/core/shell'
 import { useState } from '@/core/state'
 import { useTimer } from '@/timer/use-timer'
 import { clampIdleThreshold, loadPreferences, NOTIFICATION_STORAGE_KEY, type NotificationPreferences } from './preferences'
 import { dueReminders, type ReminderClock } from './reminders'
 
 export type NotificationPermissionState = 'granted' | 'denied' | 'default'
+
+/** Whether reminders can be turned on, and if not, whose refusal it is. */
+export type NotificationAvailability = 'available' | 'blocked-by-browser' | 'no-desktop-service'
+
+export const NO_DESKTOP_SERVICE_TEXT = 'This desktop has no notification service, so reminders cannot be shown'
 
 export const CHECK_INTERVAL_MS = 60_000
 
@@ -34,6 +39,12 @@ export function useNotifications() {
   // What the switch shows: reminders are on only while they can also be shown (a permission lost
   // since they were turned on, or never kept by the web view, turns them off in fact).
   const active = computed(() => settings.value.enabled && permission.value === 'granted')
+  // The shell grants its own pages notifications whenever the desktop has a notification service and
+  // denies them only when it has none: there a denial is never the user's, and no setting lifts it.
+  const availability = computed<NotificationAvailability>(() => {
+    if (permission.value !== 'denied') return 'available'
+    return isDesktopShell() ? 'no-desktop-service' : 'blocked-by-browser'
+  })
 
   function save(): void {
     writePreference(NOTIFICATION_STORAGE_KEY, JSON.stringify(settings.value))
@@ -106,6 +117,7 @@ export function useNotifications() {
   return {
     settings: readonly(settings),
     permission: readonly(permission),
+    availability,
     active,
     toggleEnabled,
     updateIdleThreshold,

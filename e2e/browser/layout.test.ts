@@ -1,0 +1,83 @@
+// The frame and the home page by keyboard and at the widths the layout must hold: the navigation
+// drawer is a dialog, descriptions and names keep the room their text needs, toasts use the app's font.
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import type { Page } from 'playwright-core'
+import { signIn } from '../support/accounts.ts'
+import { browserSuite } from '../support/suite.ts'
+import { password, seedCrowdedUser } from './layout-fixture.ts'
+
+/** The room a text is sure to get, however short its row: its own width up to this many px. */
+const TEXT_ROOM_CAP = 160
+
+async function openCrowdedHome(suite: ReturnType<typeof browserSuite>, width: number) {
+  const email = await seedCrowdedUser(suite.service())
+  const app = await suite.open()
+  await app.page.setViewportSize({ width, height: 900 })
+  await signIn(app.page, email, password)
+  await app.page.getByTestId('entry-list').waitFor()
+  return app
+}
+
+function focusInside(page: Page, selector: string): Promise<boolean> {
+  return page.evaluate((s) => document.querySelector(s)?.contains(document.activeElement) ?? false, selector)
+}
+
+/** Each text field or name whose rendered width is below its text's own width (up to the cap). */
+function crampedTexts(page: Page, selector: string): Promise<string[]> {
+  return page.locator(selector).evaluateAll((elements, cap) => {
+    const context = document.createElement('canvas').getContext('2d')!
+    return elements.flatMap((element) => {
+      const style = getComputedStyle(element)
+      const text = element instanceof HTMLInputElement ? element.value : element.textContent ?? ''
+      context.font = style.font
+      const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight)
+      const needed = Math.min(Math.ceil(context.measureText(text).width + padding), cap)
+      const width = element.getBoundingClientRect().width
+      return width + 1 < needed ? [`"${text}" ${Math.round(width)}px < ${needed}px`] : []
+    })
+  }, TEXT_ROOM_CAP)
+}
+
+describe('keyboard and layout', () => {
+  const suite = browserSuite()
+
+  it('below the sidebar breakpoint the drawer holds the focus, and Escape closes it and gives the focus back', async () => {
+    const { context, page } = await openCrowdedHome(suite, 800)
+    const menuButton = page.getByRole('button', { name: 'Open menu' })
+    await menuButton.focus()
+    await page.keyboard.press('Enter')
+    const drawer = '[data-testid="navigation-drawer"]'
+    await page.locator(drawer).waitFor()
+    await page.waitForFunction((s) => document.querySelector(s)?.contains(document.activeElement), drawer)
+
+    const stops = await page.locator(`${drawer} a, ${drawer} button`).count()
+    for (let i = 0; i <= stops; i += 1) {
+      await page.keyboard.press('Tab')
+      assert.ok(await focusInside(page, drawer), `Tab ${i + 1} left the drawer`)
+    }
+    await page.keyboard.press('Shift+Tab')
+    assert.ok(await focusInside(page, drawer), 'Shift+Tab left the drawer')
+
+    await page.keyboard.press('Escape')
+    await page.locator(drawer).waitFor({ state: 'detached' })
+    await page.waitForFunction(() => document.activeElement?.getAttribute('aria-label') === 'Open menu')
+    await context.close()
+  })
+
+  it('at 1100 px descriptions and names keep their room beside many tags, and toasts use the app font', async () => {
+    const { context, page } = await openCrowdedHome(suite, 1100)
+    await page.getByRole('button', { name: 'Stop timer' }).waitFor()
+    assert.deepEqual(await crampedTexts(page, '[data-testid="entry-description"], [data-testid="timer-description"]'), [])
+
+    await page.getByRole('button', { name: 'Stop timer' }).click()
+    const toast = page.locator('[data-sonner-toast]').filter({ hasText: 'Timer stopped' })
+    await toast.waitFor()
+    assert.match(await toast.evaluate((element) => getComputedStyle(element).fontFamily), /^Outfit\b/)
+
+    await page.goto('/reports')
+    await page.getByTestId('entry-table').waitFor()
+    assert.deepEqual(await crampedTexts(page, '[data-testid="breakdown-name"]'), [])
+    await context.close()
+  })
+})

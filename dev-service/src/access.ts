@@ -1,6 +1,6 @@
 // Workspace membership and roles: which workspace a request acts in, and who may do what there.
 import { forbidden, notFound, type Ctx } from './http.js'
-import type { Role, Store, User, Workspace } from './store.js'
+import type { Role, Store, TimeEntry, User, Workspace } from './store.js'
 
 export interface WorkspaceAccess {
   workspace: Workspace
@@ -53,8 +53,27 @@ export function pathWorkspace(store: Store, user: User, id: string): WorkspaceAc
 }
 
 export const MANAGERS: readonly Role[] = ['owner', 'admin']
+/** The roles that create, change and delete their own time entries and planned blocks; a viewer does none of it. */
 export const TRACKERS: readonly Role[] = ['owner', 'admin', 'member']
 
-export function requireRole(access: WorkspaceAccess, allowed: readonly Role[], what = 'do this'): void {
+export function requireRole(access: Pick<WorkspaceAccess, 'role'>, allowed: readonly Role[], what = 'do this'): void {
   if (!allowed.includes(access.role)) throw forbidden(`Your role in this workspace does not allow you to ${what}`)
+}
+
+/**
+ * A time entry the caller may change (edit, delete, link): their own, in the active workspace (another
+ * workspace's entry is a 404), in a workspace where their role tracks time. The caller's running entry is
+ * reachable from any workspace, as "current" is; their role in the entry's own workspace still decides.
+ */
+export function changeableEntry(store: Store, ctx: Ctx, user: User, id: string): TimeEntry {
+  const entry = store.entries.get(id)
+  if (!entry) throw notFound('Time entry not found')
+  if (entry.userId !== user.id || entry.endTime !== null) {
+    if (entry.workspaceId !== activeWorkspace(store, ctx, user).workspace.id) throw notFound('Time entry not found')
+    if (entry.userId !== user.id) throw forbidden("Only the entry's owner can change it")
+  }
+  const membership = store.membership(entry.workspaceId, user.id)
+  if (!membership) throw forbidden('You are not a member of this workspace')
+  requireRole(membership, TRACKERS, 'track time')
+  return entry
 }

@@ -69,12 +69,29 @@ function isWrite(options: ApiFetchOptions): options is WorkspaceWriteOptions | A
 }
 
 type UnauthorizedHandler = () => void
+type WorkspaceRefusedHandler = (workspaceId: string) => void
 
 let onUnauthorized: UnauthorizedHandler | null = null
+let onWorkspaceRefused: WorkspaceRefusedHandler | null = null
 
 /** Who is told when the service answers 401: the session, which then ends in this window. */
 export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): void {
   onUnauthorized = handler
+}
+
+/**
+ * Who is told when the service refuses a request's workspace itself (a 403 for the workspace it names, a 404
+ * for a workspace in the path): the workspace list, which checks whether that workspace still exists for the user.
+ */
+export function setWorkspaceRefusedHandler(handler: WorkspaceRefusedHandler | null): void {
+  onWorkspaceRefused = handler
+}
+
+/** The workspace a refusal may be about: the one the request named, or the one in its path. */
+function refusedWorkspace(status: number | undefined, path: string, workspaceId: string | null): string | null {
+  if (status === 403) return workspaceId
+  const inPath = /^\/api\/workspaces\/([^/?]+)/.exec(path)
+  return status === 404 && inPath ? decodeURIComponent(inPath[1]!) : null
 }
 
 export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
@@ -96,7 +113,10 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   try {
     return await send<T>(path, options, headers, inShell)
   } catch (error) {
-    if (errorStatus(error) === 401) onUnauthorized?.()
+    const status = errorStatus(error)
+    const refused = refusedWorkspace(status, path, workspaceId)
+    if (status === 401) onUnauthorized?.()
+    else if (refused) onWorkspaceRefused?.(refused)
     throw error
   }
 }

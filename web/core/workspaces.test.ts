@@ -1,13 +1,18 @@
-import { mount } from '@vue/test-utils'
-import { describe, expect, it } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
+import { apiFetch } from './api'
 import { readCookie, writeCookie } from './cookies'
 import { useProjects } from './requests/projects'
 import { useTags } from './requests/tags'
 import { deferred, fakeService } from './testing/fake-service'
+import { showToast } from './ui/toast'
 import type { Workspace } from './workspace-types'
 import { useWorkspaces } from './workspaces'
+
+vi.mock('./ui/toast', () => ({ showToast: vi.fn() }))
+beforeEach(() => vi.mocked(showToast).mockClear())
 
 function workspace(id: string, personal: boolean, role: Workspace['role'] = 'owner'): Workspace {
   return { id, name: id, slug: id, description: null, personal, role, memberCount: 1, currency: 'EUR' }
@@ -21,7 +26,7 @@ describe('fetchWorkspaces', () => {
     ['no cookie', null, [team, mine], 'mine'],
     ['a stale cookie', 'gone', [team, mine], 'mine'],
     ['a known cookie', 'team', [team, mine], 'team'],
-    ['a stale cookie and no personal workspace', 'gone', [team], 'gone'],
+    ['a stale cookie and no personal workspace', 'gone', [team], 'team'],
   ])('with %s makes the right workspace active', async (_, cookie, list, expected) => {
     if (cookie) writeCookie('active-workspace-id', cookie)
     fakeService({ 'GET /api/workspaces': { status: 200, body: list } })
@@ -132,5 +137,38 @@ describe('workspace operations', () => {
     const service = fakeService({ 'DELETE /api/workspaces/a%2Fb%3Fc': { status: 403 } })
     await expect(useWorkspaces().deleteWorkspace('a/b?c')).rejects.toMatchObject({ status: 403 })
     expect(service.calls()).toEqual(['DELETE /api/workspaces/a%2Fb%3Fc'])
+  })
+})
+
+describe('a workspace that goes away under an open window', () => {
+  const notMember = { status: 403, body: { statusMessage: 'You are not a member of this workspace' } }
+  const notFound = { status: 404, body: { statusMessage: 'Workspace not found' } }
+  const gone = { title: 'Workspace "team" is no longer available', description: 'Switched to mine.', color: 'warning' }
+
+  it.each<[string, () => Promise<unknown>, Workspace[], string, unknown[]]>([
+    ['refused entries of a deleted workspace', () => Promise.all([apiFetch('/api/time-entries'), apiFetch('/api/reports/summary')]), [mine], 'mine', [gone]],
+    ['its members not found', () => apiFetch('/api/workspaces/team/members'), [mine], 'mine', [gone]],
+    ['a role refusal in a workspace still listed', () => apiFetch('/api/time-entries'), [team, mine], 'team', []],
+    ['a delete of it from this window', () => useWorkspaces().deleteWorkspace('team'), [mine], 'mine', []],
+  ])('after %s: where the window goes, what it says, and the lists it reloads', async (_case, act, listAfter, active, toasts) => {
+    useActiveWorkspaceId().value = 'team'
+    let list = [team, mine]
+    const service = fakeService({
+      'GET /api/workspaces': () => ({ status: 200, body: list }),
+      'GET /api/time-entries': notMember,
+      'GET /api/reports/summary': notMember,
+      'GET /api/workspaces/team/members': notFound,
+      'DELETE /api/workspaces/team': { status: 204 },
+      'GET /api/projects': { status: 200, body: [] },
+    })
+    await useWorkspaces().fetchWorkspaces()
+    list = listAfter
+    await act().catch(() => undefined)
+    await flushPromises()
+    expect(useActiveWorkspaceId().value).toBe(active)
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast)).toEqual(toasts)
+    expect(service.calls().filter((c) => c === 'GET /api/workspaces')).toHaveLength(2)
+    const projects = service.requests.filter((r) => r.path === '/api/projects')
+    expect(projects.map((r) => r.headers.get('X-Workspace-Id'))).toEqual(active === 'team' ? [] : ['mine'])
   })
 })

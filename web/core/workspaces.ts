@@ -1,18 +1,30 @@
 // The user's workspaces and which one is active in this window.
 import { computed, readonly, ref } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
-import { apiFetch } from './api'
+import { apiFetch, setWorkspaceRefusedHandler } from './api'
 import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
 import { useState } from './state'
 import { useTags } from './requests/tags'
+import { showToast } from './ui/toast'
 import type { Rate, RateRequest, Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
 function workspacePath(id: string): string {
   return `/api/workspaces/${encodeURIComponent(id)}`
 }
+
+let checking: Promise<void> | null = null
+
+// A refusal of the active workspace may mean it was deleted, or the user removed from it, elsewhere: the list
+// says which, once for any number of refused requests.
+setWorkspaceRefusedHandler((workspaceId) => {
+  if (workspaceId !== useActiveWorkspaceId().value || useState<Workspace[]>('workspaces', () => []).value.length === 0) return
+  checking ??= useWorkspaces()
+    .fetchWorkspaces()
+    .finally(() => (checking = null))
+})
 
 export function useWorkspaces() {
   const workspaces = useState<Workspace[]>('workspaces', () => [])
@@ -24,21 +36,37 @@ export function useWorkspaces() {
   const currentRole = computed<WorkspaceRole>(() => activeWorkspace.value?.role ?? 'owner')
   const canManage = computed(() => currentRole.value === 'owner' || currentRole.value === 'admin')
 
-  async function fetchWorkspaces(): Promise<void> {
+  /**
+   * Loads the list. An active workspace the list no longer holds is replaced by one the user belongs to (the
+   * personal one first). One that was listed before is gone while this window was in it: that is said once,
+   * and the lists loaded for it are loaded again, as for a switch. `departed` is one the user deleted here.
+   */
+  async function loadList(departed: string | null): Promise<void> {
     loading.value = true
     await applyLatest(
       'workspaces',
       async () => ({ list: (await apiFetch<Workspace[]>('/api/workspaces')) ?? [], failed: false }),
       ({ list, failed }) => {
+        const gone = workspaces.value.find((w) => w.id === activeWorkspaceId.value)
         workspaces.value = list
         if (failed || list.some((w) => w.id === activeWorkspaceId.value)) return
-        const personal = list.find((w) => w.personal)
-        if (personal) activeWorkspaceId.value = personal.id
+        const next = list.find((w) => w.personal) ?? list[0]
+        if (!next) return
+        if (!gone) {
+          activeWorkspaceId.value = next.id
+          return
+        }
+        if (gone.id !== departed) {
+          showToast({ title: `Workspace "${gone.name}" is no longer available`, description: `Switched to ${next.name}.`, color: 'warning' })
+        }
+        void switchWorkspace(next.id)
       },
       () => ({ list: [], failed: true }),
     )
     loading.value = false
   }
+
+  const fetchWorkspaces = () => loadList(null)
 
   async function switchWorkspace(id: string): Promise<void> {
     if (id === activeWorkspaceId.value) return
@@ -60,7 +88,7 @@ export function useWorkspaces() {
 
   async function deleteWorkspace(id: string): Promise<void> {
     await apiFetch(workspacePath(id), { method: 'DELETE', workspaceId: id })
-    await fetchWorkspaces()
+    await loadList(id)
   }
 
   return {

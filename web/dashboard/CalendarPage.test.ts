@@ -2,6 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { fakeService } from '@/core/testing/fake-service'
+import WorkspaceMemberFilter from '@/core/controls/WorkspaceMemberFilter.vue'
+import type { User } from '@/core/session-types'
+import { useState } from '@/core/state'
 import CalendarPage from './CalendarPage.vue'
 
 beforeEach(() => {
@@ -63,6 +66,29 @@ describe('CalendarPage', () => {
     const posted = service.requests.filter((r) => r.method === 'POST').map((r) => JSON.parse(r.body!))
     expect(posted).toEqual([{ description: '', projectId: null, startTime: '2030-01-31T09:00:00.000Z', endTime: '2030-01-31T10:00:00.000Z' }])
     expect(service.calls().filter((c) => c.startsWith('GET /api/reports/calendar'))).toHaveLength(2)
+    wrapper.unmount()
+  })
+
+  it("offers no Plan while another member's calendar is shown, and says why", async () => {
+    calendarService()
+    useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false } as User
+    const wrapper = await mountPage()
+    const plan = () => wrapper.findAll('button').find((b) => b.text() === 'Plan')!
+    const chooseMember = async (id: string | null) => {
+      wrapper.findComponent(WorkspaceMemberFilter).vm.$emit('update:modelValue', id)
+      await flushPromises()
+    }
+    await plan().trigger('click')
+    await flushPromises()
+    expect(document.body.textContent).toContain('Create')
+    await chooseMember('bob')
+    expect(plan().attributes('disabled')).toBeDefined()
+    expect(plan().attributes('title')).toBe('Plan time in your own calendar: choose yourself above')
+    expect(wrapper.find('[data-testid="plan-refusal"]').text()).toBe('Plan time in your own calendar: choose yourself above')
+    expect([...document.querySelectorAll('button')].some((b) => b.textContent?.trim() === 'Create')).toBe(false)
+    await chooseMember('me')
+    expect(plan().attributes('disabled')).toBeUndefined()
+    expect(wrapper.find('[data-testid="plan-refusal"]').exists()).toBe(false)
     wrapper.unmount()
   })
 })

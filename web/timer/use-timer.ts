@@ -4,6 +4,7 @@ import { computed, readonly } from 'vue'
 import { errorStatus } from '../core/api'
 import { applyLatest } from '../core/latest-request'
 import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
+import { useTracksIn } from '../core/role-gates'
 import { useState } from '../core/state'
 import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError } from './timer-errors'
@@ -25,6 +26,7 @@ export function useTimer() {
   const currentEntry = useState<RunningTimer>('timer-current', () => null)
   const elapsed = useState('timer-elapsed', () => 0)
   const { requestRefresh } = useEntriesRevision()
+  const tracksIn = useTracksIn()
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -118,7 +120,8 @@ export function useTimer() {
 
   async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
     const entry = currentEntry.value
-    if (!entry) return
+    // A timer started before its user became a viewer can only be stopped: the service refuses any edit of it.
+    if (!entry || !tracksIn(entry.workspaceId)) return
     localChanges += 1
     pendingUpdates += 1
     try {

@@ -73,7 +73,13 @@ describe('invitation page', () => {
       {
         'GET /api/invitations/tok%2F1': { status: 200, body: preview },
         'POST /api/invitations/accept': { status: 200, body: { workspaceId: 'crew', workspaceName: 'design crew' } },
-        'GET /api/workspaces': { status: 200, body: [{ id: 'crew', name: 'design crew', personal: false, role: 'admin' }] },
+        'GET /api/workspaces': {
+          status: 200,
+          body: [
+            { id: 'personal', name: 'Ada', personal: true, role: 'owner' },
+            { id: 'crew', name: 'design crew', personal: false, role: 'admin' },
+          ],
+        },
         'GET /api/projects': () => projects.promise,
         'GET /api/tags': { status: 200, body: [] },
         'GET /api/integrations': { status: 200, body: [] },

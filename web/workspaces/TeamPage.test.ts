@@ -56,7 +56,7 @@ afterEach(() => vi.useRealTimers())
 describe('team overview', () => {
   it.each([
     ['a personal workspace', [workspace('me', true), workspace('crew', false)], 'me', '/dashboard'],
-    ['no known workspace', [workspace('crew', false)], 'gone', '/dashboard'],
+    ['a workspace gone, with only a team one left', [workspace('crew', false)], 'gone', '/workspace/team'],
     ['a team workspace', [workspace('me', true), workspace('crew', false)], 'crew', '/workspace/team'],
   ])('opened in %s stays at or leaves for %s', async (_, list, active, landed) => {
     const { router } = await open(list, active)

@@ -150,12 +150,22 @@ describe('invitations tab', () => {
 })
 
 describe('settings frame', () => {
-  it.each([
-    [true, '/workspace/settings', '/workspace/settings/rates', ['Rates']],
-    [true, '/workspace/settings/rates', '/workspace/settings/rates', ['Rates']],
-    [false, '/workspace/settings', '/workspace/settings', ['General', 'Rates', 'Members', 'Invitations', 'Danger zone']],
-  ])('personal %s, opened at %s, lands on %s with tabs %j', async (personal, path, landed, tabs) => {
-    fakeService({ 'GET /api/workspaces': { status: 200, body: [team('owner', { personal })] } })
+  const ALL_TABS = ['General', 'Rates', 'Members', 'Invitations', 'Danger zone']
+  const NO_INVITATIONS = ['General', 'Rates', 'Members', 'Danger zone']
+  it.each<[WorkspaceRole, boolean, string, string, string[]]>([
+    ['owner', true, '/workspace/settings', '/workspace/settings/rates', ['Rates']],
+    ['owner', true, '/workspace/settings/rates', '/workspace/settings/rates', ['Rates']],
+    ['owner', false, '/workspace/settings', '/workspace/settings', ALL_TABS],
+    ['admin', false, '/workspace/settings/invitations', '/workspace/settings/invitations', ALL_TABS],
+    ['member', false, '/workspace/settings/invitations', '/workspace/settings', NO_INVITATIONS],
+    ['viewer', false, '/workspace/settings/invitations', '/workspace/settings', NO_INVITATIONS],
+    ['member', false, '/workspace/settings/members', '/workspace/settings/members', NO_INVITATIONS],
+  ])('a %s, personal %s, opened at %s, lands on %s with tabs %j', async (role, personal, path, landed, tabs) => {
+    fakeService({
+      'GET /api/workspaces': { status: 200, body: [team(role, { personal })] },
+      'GET /api/workspaces/crew/members': { status: 200, body: [] },
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+    })
     useActiveWorkspaceId().value = 'crew'
     await useWorkspaces().fetchWorkspaces()
     const router = routerAt(path)
@@ -164,6 +174,25 @@ describe('settings frame', () => {
     await flushPromises()
     expect(router.currentRoute.value.path).toBe(landed)
     expect(wrapper.findAll('nav[aria-label="Tabs"]')[1]!.findAll('a').map((a) => a.text())).toEqual(tabs)
+  })
+
+  it('an admin made a member while on the invitations tab leaves it for General', async () => {
+    let role: WorkspaceRole = 'admin'
+    fakeService({
+      'GET /api/workspaces': () => ({ status: 200, body: [team(role)] }),
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+    })
+    useActiveWorkspaceId().value = 'crew'
+    await useWorkspaces().fetchWorkspaces()
+    const router = routerAt('/workspace/settings/invitations')
+    await router.isReady()
+    mount(withTooltips(RouterView), { global: { plugins: [router] } })
+    await flushPromises()
+    expect(router.currentRoute.value.path).toBe('/workspace/settings/invitations')
+    role = 'member'
+    await useWorkspaces().fetchWorkspaces()
+    await flushPromises()
+    expect(router.currentRoute.value.path).toBe('/workspace/settings')
   })
 
   it('without a workspace shows the hint and no tabs', async () => {
@@ -325,6 +354,43 @@ describe('a workspace switch', () => {
     expect(saved).toEqual(['/api/workspaces/band'])
     await switchTo('mine')
     expect(wrapper.find('form').exists()).toBe(false)
+  })
+
+  it.each<[string, object, string, (w: VueWrapper) => Promise<void>, (w: VueWrapper) => unknown, unknown]>([
+    [
+      'general',
+      WorkspaceGeneralPage,
+      'form',
+      (w) => w.findAll('input')[0]!.setValue('typed for band'),
+      (w) => (w.findAll('input')[0]!.element as HTMLInputElement).value,
+      'typed for band',
+    ],
+    [
+      'rates',
+      WorkspaceRatesPage,
+      'button',
+      async (w) => w.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'USD'),
+      (w) => w.findComponent(CurrencySelect).props('modelValue'),
+      'USD',
+    ],
+  ])("the %s tab keeps what is typed for the new workspace when the old one's save ends", async (_tab, page, submit, type, typed, expected) => {
+    const crewSaved = deferred<ScriptedAnswer>()
+    const { wrapper, service } = await mountAs(page, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      'GET /api/workspaces/crew/rates': { status: 200, body: [] },
+      'GET /api/workspaces/band/rates': { status: 200, body: [] },
+      'PUT /api/workspaces/crew': () => crewSaved.promise,
+    })
+    if (page === WorkspaceRatesPage) wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'GBP')
+    await flushPromises()
+    await (submit === 'form' ? wrapper.find('form').trigger('submit') : button(wrapper, 'Save')!.trigger('click'))
+    await switchTo('band')
+    await type(wrapper)
+    await flushPromises()
+    crewSaved.resolve({ status: 200, body: team('owner', { name: 'crew 2', currency: 'GBP' }) })
+    await flushPromises()
+    expect(service.calls().filter((c) => c === 'GET /api/workspaces')).toHaveLength(2)
+    expect(typed(wrapper)).toBe(expected)
   })
 
   it('the delete dialog closes on a switch, and a personal workspace is not offered for deletion', async () => {

@@ -1,4 +1,5 @@
-// The tabs of the workspace settings: all five for a team workspace, only the rates for a personal one.
+// The tabs of the workspace settings: all five for a team workspace, but the invitations only for those who
+// may see them; only the rates for a personal one.
 import type { TabbedPageTab } from '@/core/controls/tabs'
 
 export const SETTINGS_BASE = '/workspace/settings'
@@ -11,6 +12,7 @@ const TEAM_TABS: TabbedPageTab[] = [
   { id: 'danger', label: 'Danger zone', icon: 'lucide:triangle-alert', path: `${SETTINGS_BASE}/danger` },
 ]
 
-export function settingsTabs(personal: boolean): TabbedPageTab[] {
-  return personal ? TEAM_TABS.filter((tab) => tab.id === 'rates') : TEAM_TABS
+export function settingsTabs(personal: boolean, seesInvitations: boolean): TabbedPageTab[] {
+  if (personal) return TEAM_TABS.filter((tab) => tab.id === 'rates')
+  return seesInvitations ? TEAM_TABS : TEAM_TABS.filter((tab) => tab.id !== 'invitations')
 }

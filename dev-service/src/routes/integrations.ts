@@ -2,8 +2,8 @@
 // mapping saves, and the links of time entries with their push results and retry.
 import type { App } from '../app.js'
 import { entryJson, pushLink } from '../entries.js'
-import { activeWorkspace } from '../access.js'
-import { badRequest, bool, created, forbidden, noContent, notFound, str, type Ctx, type Router } from '../http.js'
+import { changeableEntry } from '../access.js'
+import { badRequest, bool, created, noContent, notFound, str, type Ctx, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { Connection, EntryLink, Store, TimeEntry, User } from '../store.js'
 import {
@@ -285,12 +285,7 @@ export function integrationRoutes(router: Router, app: App): void {
   /** The caller's own entry (their running one from any workspace) and one of their connections. */
   const linkTarget = (ctx: Ctx): { user: User; entry: TimeEntry; connection: Connection } => {
     const user = caller(ctx)
-    const entry = store.entries.get(ctx.params.entryId!)
-    if (!entry) throw notFound('Time entry not found')
-    if (!(entry.userId === user.id && entry.endTime === null)) {
-      if (entry.workspaceId !== activeWorkspace(store, ctx, user).workspace.id) throw notFound('Time entry not found')
-      if (entry.userId !== user.id) throw forbidden("Only the entry's owner can change it")
-    }
+    const entry = changeableEntry(store, ctx, user, ctx.params.entryId!)
     return { user, entry, connection: ownConnection(store, user, ctx.params.instanceId!) }
   }
 

@@ -59,6 +59,7 @@ export function scheduledRoutes(router: Router, { store }: App): void {
     const { user, access } = scope(ctx)
     const entry = store.scheduled.get(ctx.params.id!)
     if (!entry || entry.workspaceId !== access.workspace.id || entry.userId !== user.id) throw notFound('Scheduled entry not found')
+    requireRole(access, TRACKERS, 'plan time')
     return { entry, workspaceId: access.workspace.id }
   }
 

@@ -1,6 +1,6 @@
 // Time entries: the list, create, partial update, delete, the running timer (current, start, stop),
 // daily totals and suggestions.
-import { activeWorkspace, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
+import { activeWorkspace, changeableEntry, MANAGERS, requireRole, TRACKERS, type WorkspaceAccess } from '../access.js'
 import type { App } from '../app.js'
 import { rangeBound } from '../days.js'
 import { durationOf, entryInstant, entryJson, pushEntry, queryEntries } from '../entries.js'
@@ -9,7 +9,6 @@ import {
   bool,
   conflict,
   created,
-  forbidden,
   idList,
   noContent,
   notFound,
@@ -69,20 +68,6 @@ function checkRefs(store: Store, workspaceId: string, projectId: string | null |
     const tag = store.tags.get(id)
     if (!tag || tag.workspaceId !== workspaceId) throw badRequest('tagIds must name tags of this workspace')
   }
-}
-
-/**
- * An entry the caller may change: their own, in the active workspace (another workspace's entry is a 404);
- * the caller's running entry is reachable from any workspace, as "current" is.
- */
-function ownEntry(store: Store, ctx: Ctx, user: User, id: string): TimeEntry {
-  const entry = store.entries.get(id)
-  if (!entry) throw notFound('Time entry not found')
-  if (entry.userId === user.id && entry.endTime === null) return entry
-  const access = activeWorkspace(store, ctx, user)
-  if (entry.workspaceId !== access.workspace.id) throw notFound('Time entry not found')
-  if (entry.userId !== user.id) throw forbidden("Only the entry's owner can change it")
-  return entry
 }
 
 function newEntry(store: Store, input: Omit<TimeEntry, 'id' | 'createdAt' | 'updatedAt' | 'links'>): TimeEntry {
@@ -232,7 +217,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
 
   router.put('/api/time-entries/:id', async (ctx) => {
     const user = caller(ctx)
-    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    const entry = changeableEntry(store, ctx, user, ctx.params.id!)
     const body = await ctx.body()
     const description = str(body, 'description', { max: 3000 })
     const projectId = optionalId(body, 'projectId')
@@ -263,7 +248,7 @@ export function timeEntryRoutes(router: Router, app: App): void {
 
   router.delete('/api/time-entries/:id', (ctx) => {
     const user = caller(ctx)
-    const entry = ownEntry(store, ctx, user, ctx.params.id!)
+    const entry = changeableEntry(store, ctx, user, ctx.params.id!)
     // A discard of the running timer: an entry that was stopped meanwhile is kept.
     if (ctx.query.get('running') === 'true' && entry.endTime !== null) throw conflict('The entry is no longer running')
     store.entries.delete(entry.id)

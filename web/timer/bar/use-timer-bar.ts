@@ -4,6 +4,7 @@ import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
+import { useRoleGates, VIEWER_TRACKING_REASON } from '../../core/role-gates'
 import { useState } from '../../core/state'
 import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
@@ -45,6 +46,7 @@ export function useTimerBar(view: TimerBarView) {
   const { fetch: fetchIntegrations } = useIntegrations()
   const suggestions = useTimerSuggestions()
   const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
+  const gates = useRoleGates()
 
   const busy = ref(false)
   const menuGeneration = ref(0)
@@ -94,6 +96,8 @@ export function useTimerBar(view: TimerBarView) {
         clearForm()
         showToast({ title: 'Timer stopped' })
         showPushFailures(stopped?.pushResults)
+      } else if (!gates.value.track) {
+        showToast({ title: 'Failed to start timer', description: VIEWER_TRACKING_REASON, color: 'error' })
       } else {
         startedWith = form.description.value
         const links = view.linkSection()

@@ -3,10 +3,10 @@ import { roleChoices, roleGates } from './role-gates'
 
 describe('roleGates', () => {
   it.each([
-    ['owner', { saveGeneral: true, deleteWorkspace: true, inviteAndCancel: true, changeRolesAndRemove: true }],
-    ['admin', { saveGeneral: true, deleteWorkspace: false, inviteAndCancel: true, changeRolesAndRemove: false }],
-    ['member', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false }],
-    ['viewer', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false }],
+    ['owner', { saveGeneral: true, deleteWorkspace: true, inviteAndCancel: true, changeRolesAndRemove: true, track: true }],
+    ['admin', { saveGeneral: true, deleteWorkspace: false, inviteAndCancel: true, changeRolesAndRemove: false, track: true }],
+    ['member', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, track: true }],
+    ['viewer', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, track: false }],
   ] as const)('a %s gets %o', (role, gates) => {
     expect(roleGates(role)).toEqual(gates)
   })

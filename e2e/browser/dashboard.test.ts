@@ -184,6 +184,24 @@ describe('the dashboard, goal settings and profile', () => {
     assert.deepEqual(await goalsOf(), [['daily', 7200]])
   })
 
+  it('a double click on a goal\'s remove removes it once and says only that it was removed', async () => {
+    const { email, user } = await userWithTeam()
+    await api(user.token, '/api/goals', { method: 'POST', body: { type: 'daily', targetSeconds: 2 * 3600 } })
+    const page = await signedIn(email)
+    await page.goto('/settings/goals')
+    const deletes: string[] = []
+    page.on('request', (request) => {
+      if (request.method() === 'DELETE' && new URL(request.url()).pathname.startsWith('/api/goals/')) deletes.push(request.url())
+    })
+    // A slow answer keeps the first removal in flight while the second click lands.
+    await suite.service().control('delay', { ms: 600, method: 'DELETE', path: '/api/goals/' })
+    await page.getByRole('button', { name: 'Remove Daily goal' }).dblclick()
+    await page.getByText('Goal removed').waitFor()
+    assert.equal(deletes.length, 1)
+    assert.equal(await page.getByText('Failed to remove goal').count(), 0)
+    assert.deepEqual(await api(user.token, '/api/goals'), [])
+  })
+
   it('offers the member filter to the owner of a team but not to a plain member, whose dashboard shows their own time', async () => {
     const owner = await userWithTeam('owner')
     const ownerPage = await signedIn(owner.email)

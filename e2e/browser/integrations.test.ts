@@ -172,6 +172,20 @@ describe('mapping screens', () => {
     await page.getByRole('combobox', { name: 'Activity for design' }).filter({ hasText: 'Support' }).waitFor()
   })
 
+  it('stores a change still waiting for its save when the page is reloaded', async () => {
+    const account = await seedAccount()
+    const instanceId = await connectByApi(account)
+    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/tag-mappings`, { clock: true })
+    await page.getByRole('combobox', { name: 'Activity for design' }).waitFor()
+    // The page's clock stands still: the pause before the save never ends on its own.
+    await page.clock.pauseAt(new Date(Date.now() + 1000))
+    await choose(page, 'Activity for design', 'Meeting')
+    await page.reload()
+    await waitFor(async () => (await storedConnection(account)).tagMappings[account.tagId] === '11', 'the pending mapping to be stored')
+    await page.clock.resume()
+    await page.getByRole('combobox', { name: 'Activity for design' }).filter({ hasText: 'Meeting' }).waitFor()
+  })
+
   it('pages through outside projects as the list scrolls and searches them', async () => {
     const account = await seedAccount()
     const instanceId = await connectByApi(account)

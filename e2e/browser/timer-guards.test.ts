@@ -76,6 +76,27 @@ describe('tracking stays sound', () => {
     await context.close()
   })
 
+  it('a double click on Duplicate makes one copy with one toast', async () => {
+    const { context, page, api } = await openWith([{ description: 'Copied', startTime: todayAt(0, 0), endTime: todayAt(0, 30) }])
+    const writes = entryWrites(page)
+    // A slow answer keeps the first copy in flight while the second click lands.
+    await suite.service().control('delay', { ms: 600, method: 'POST', path: '/api/time-entries' })
+    const row = await rowByDescription(page, 'Copied')
+    await row.getByTestId('entry-duplicate').dblclick()
+    await page.getByText('Entry duplicated').waitFor()
+    assert.deepEqual(
+      writes.map((write) => write.method),
+      ['POST'],
+    )
+    assert.equal(await page.getByText('Entry duplicated').count(), 1)
+    const stored = await api<{ entries: Array<{ description: string }> }>('GET', '/api/time-entries')
+    assert.deepEqual(
+      stored.entries.map((entry) => entry.description),
+      ['Copied', 'Copied'],
+    )
+    await context.close()
+  })
+
   it('a double Ctrl+Enter starts one timer and shows no error', async () => {
     const { context, page } = await openWith([])
     const writes = entryWrites(page)

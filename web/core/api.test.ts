@@ -110,6 +110,19 @@ describe('apiFetch requests', () => {
     expect(requests[0].headers.get('x-workspace-id')).toBe('w-old')
   })
 
+  it('inside the shell sends a keepalive request at once, as a closing page needs, with the token last read', async () => {
+    const later = deferred<string>()
+    let read = 0
+    installFakeShell({ commands: { get_auth_token: () => (read++ === 0 ? 'tok-1' : later.promise) } })
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/auth/me')
+    void apiFetch('/api/integrations/c1/tag-mappings', { method: 'PATCH', account: true, body: { t1: '9' }, keepalive: true })
+    // No turn of the event loop: a page being closed gives none.
+    expect(requests).toHaveLength(2)
+    expect(requests[1]).toMatchObject({ method: 'PATCH', keepalive: true })
+    expect(requests[1].headers.get('authorization')).toBe('Bearer tok-1')
+  })
+
   it('inside the shell without a token sends no Authorization', async () => {
     installFakeShellWithToken(null)
     const requests = stubFetch(() => ({ status: 200, body: {} }))

@@ -25,6 +25,8 @@ interface CommonOptions {
   headers?: Record<string, string>
   responseType?: ResponseType
   signal?: AbortSignal
+  /** Sent at once and kept going after the page is gone (closed or reloaded); its body must stay small. */
+  keepalive?: boolean
 }
 
 /** A read: in the workspace it names, or the active one when it names none. */
@@ -73,6 +75,9 @@ type WorkspaceRefusedHandler = (workspaceId: string) => void
 
 let onUnauthorized: UnauthorizedHandler | null = null
 let onWorkspaceRefused: WorkspaceRefusedHandler | null = null
+// The shell's token as last read or set. Only a keepalive request takes it from here: it is sent while the
+// page goes away, when an answer from the shell would come too late.
+let lastToken: string | null = null
 
 /** Who is told when the service answers 401: the session, which then ends in this window. */
 export function setUnauthorizedHandler(handler: UnauthorizedHandler | null): void {
@@ -103,7 +108,7 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   // Read before the token's round trip, so that a workspace chosen meanwhile cannot change where this request goes.
   const workspaceId = options.workspaceId !== undefined ? options.workspaceId : useActiveWorkspaceId().value
   if (inShell) {
-    const token = await getToken()
+    const token = options.keepalive ? lastToken : await getToken()
     if (token) headers.Authorization = `Bearer ${token}`
   }
   if (workspaceId) headers['X-Workspace-Id'] = workspaceId
@@ -130,6 +135,7 @@ function send<T>(path: string, options: ApiFetchOptions, headers: Record<string,
     headers,
     responseType: options.responseType,
     signal: options.signal,
+    keepalive: options.keepalive,
     baseURL: serviceBaseUrl(),
     credentials: inShell ? undefined : 'include',
     cache: 'no-store',
@@ -154,7 +160,8 @@ export async function getToken(): Promise<string | null> {
   if (!isDesktopShell()) return null
   try {
     const token = await invoke<string | null>('get_auth_token')
-    return typeof token === 'string' && token !== '' ? token : null
+    lastToken = typeof token === 'string' && token !== '' ? token : null
+    return lastToken
   } catch {
     return null
   }
@@ -163,6 +170,7 @@ export async function getToken(): Promise<string | null> {
 /** Stores (or, with null or "", deletes) the shell's token and hands it to the shell's sync. */
 export async function setToken(token: string | null): Promise<void> {
   if (!isDesktopShell()) return
+  lastToken = token || null
   try {
     await invoke('set_auth_token', { token: token || null })
   } catch {

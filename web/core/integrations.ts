@@ -111,9 +111,10 @@ export function useIntegrations() {
     }))
   }
 
-  async function saveMapping(instanceId: string, field: MappingField, path: string, map: object): Promise<unknown> {
+  /** `keepalive` sends it so that it outlives a page being closed (see apiFetch). */
+  async function saveMapping(instanceId: string, field: MappingField, path: string, map: object, keepalive = false): Promise<unknown> {
     // The body is the whole map itself, which replaces the stored one.
-    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', account: true, body: { ...map } })
+    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', account: true, body: { ...map }, keepalive })
     const kind = adapterForInstance(instanceId)
     const instance = kind?.instances.find((i) => i.instanceId === instanceId)
     if (instance) {
@@ -162,13 +163,14 @@ export function useIntegrations() {
     listProjects,
     fetchActivities,
     listCustomFields: <T = unknown>(instanceId: string) => apiFetch<T>(`${connectionPath(instanceId)}/custom-fields`),
-    saveTagMappings: (instanceId: string, map: TagMappings) => saveMapping(instanceId, 'tagMappings', 'tag-mappings', map),
-    saveProjectMappings: (instanceId: string, map: ProjectMappings) =>
-      saveMapping(instanceId, 'projectMappings', 'project-mappings', map),
-    saveActivityMappings: (instanceId: string, map: ActivityMappings) =>
-      saveMapping(instanceId, 'activityMappings', 'activity-mappings', map),
-    saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings) =>
-      saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map),
+    saveTagMappings: (instanceId: string, map: TagMappings, options?: { keepalive: boolean }) =>
+      saveMapping(instanceId, 'tagMappings', 'tag-mappings', map, options?.keepalive),
+    saveProjectMappings: (instanceId: string, map: ProjectMappings, options?: { keepalive: boolean }) =>
+      saveMapping(instanceId, 'projectMappings', 'project-mappings', map, options?.keepalive),
+    saveActivityMappings: (instanceId: string, map: ActivityMappings, options?: { keepalive: boolean }) =>
+      saveMapping(instanceId, 'activityMappings', 'activity-mappings', map, options?.keepalive),
+    saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings, options?: { keepalive: boolean }) =>
+      saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map, options?.keepalive),
     // Links belong to an entry: they are changed in the entry's workspace.
     linkIssue: (workspaceId: string | null, entryId: string, instanceId: string, target: LinkTarget, activityId?: number | null, linkType: LinkType = 'issue') =>
       linkTimeEntry(workspaceId, entryId, instanceId, linkRequest(target, linkType, activityId)),

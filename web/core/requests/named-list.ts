@@ -54,6 +54,11 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     return apiFetch<T>(itemPath(id), { workspaceId })
   }
 
+  /** The list of another workspace, read without touching this window's list. */
+  async function listIn(workspaceId: string): Promise<T[]> {
+    return (await apiFetch<T[]>(basePath, { workspaceId })) ?? []
+  }
+
   /**
    * A change sent to `workspaceId` (the workspace of the data on screen), applied to the list only while
    * the list and the active workspace are still that one.
@@ -99,6 +104,7 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     itemPath,
     fetch,
     fetchOne,
+    listIn,
     create,
     update,
     remove,

@@ -8,6 +8,7 @@ export interface RecordedRequest {
   body: string | null
   credentials: RequestCredentials | undefined
   cache: RequestCache | undefined
+  keepalive: boolean | undefined
 }
 
 /** An answer: a status with an optional JSON body, or "network" for no answer at all. */
@@ -22,6 +23,7 @@ export function recordRequest(input: RequestInfo | URL, init: RequestInit): Reco
     body: typeof init.body === 'string' ? init.body : null,
     credentials: init.credentials,
     cache: init.cache,
+    keepalive: init.keepalive,
   }
 }
 

@@ -9,7 +9,8 @@ export interface MenuItem {
   active?: boolean
   /** A heading row: shown, never chosen. */
   heading?: boolean
-  onSelect?: () => void
+  /** A promise answered here keeps the menu's choices off until it settles. */
+  onSelect?: () => unknown
 }
 
 /** The look of a choosable row in a drop-down menu. */

@@ -2,10 +2,15 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
-import { createAutosave, useAutosave, type AutosaveState } from './use-autosave'
+import { createAutosave, useAutosave, type AutosaveState, type SaveMode } from './use-autosave'
+
+function hideDocument(): void {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' })
+  document.dispatchEvent(new Event('visibilitychange'))
+}
 
 // A scenario is a script of steps; the save records the working copy's version at the moment it runs
-// and stays pending until a step settles it.
+// and stays pending until a step settles it; `keepalive` lists the versions sent as the page went away.
 type Step =
   | ['change']
   | ['wait', number]
@@ -15,6 +20,8 @@ type Step =
   | ['retry']
   | ['dispose']
   | ['abandon']
+  | ['leave']
+  | ['keepalive', number[]]
   | ['lost', number]
   | ['pending', boolean]
   | ['saves', number[]]
@@ -66,20 +73,40 @@ const scenarios: Array<[string, Step[]]> = [
     [['change'], ['wait', 600], ['pending', true], ['reject'], ['abandon'], ['status', 'idle'], ['pending', false], ['flush'], ['wait', 5000], ['saves', [1]], ['status', 'idle']],
   ],
   ['abandoning gives up nothing while no save failed', [['change'], ['abandon'], ['wait', 600], ['saves', [1]], ['resolve'], ['status', 'saved']]],
+  [
+    'a change waiting for its pause is sent at once as the page goes away, and not again after the pause',
+    [['change'], ['wait', 100], ['leave'], ['keepalive', [1]], ['resolve'], ['wait', 5000], ['saves', [1]]],
+  ],
+  [
+    'a save in flight as the page goes away is sent again with the newest copy',
+    [['change'], ['wait', 600], ['change'], ['leave'], ['saves', [1, 2]], ['keepalive', [2]]],
+  ],
+  ['a save in flight as the page goes away may be cut off: it is sent again', [['change'], ['wait', 600], ['leave'], ['saves', [1, 1]], ['keepalive', [1]]]],
+  ['nothing pending sends nothing as the page goes away', [['change'], ['wait', 600], ['resolve'], ['leave'], ['saves', [1]], ['keepalive', []]]],
+  [
+    'a send as the page goes away that fails leaves the change pending for the next flush',
+    [['change'], ['leave'], ['reject'], ['flush'], ['saves', [1, 1]], ['keepalive', [1]]],
+  ],
 ]
 
 beforeEach(() => vi.useFakeTimers())
-afterEach(() => vi.useRealTimers())
+afterEach(() => {
+  vi.useRealTimers()
+  // Back to the document's own visibility.
+  delete (document as { visibilityState?: unknown }).visibilityState
+})
 
 describe('createAutosave', () => {
   it.each(scenarios)('%s', async (_name, steps) => {
     let version = 0
     const saves: number[] = []
+    const keepalive: number[] = []
     const pending: Array<{ resolve: () => void; reject: (e: Error) => void }> = []
     let lost = 0
     const autosave = createAutosave(
-      () => {
+      (mode) => {
         saves.push(version)
+        if (mode.keepalive) keepalive.push(version)
         return new Promise<void>((resolve, reject) => pending.push({ resolve, reject }))
       },
       { onLost: () => (lost += 1) },
@@ -96,6 +123,8 @@ describe('createAutosave', () => {
       else if (step[0] === 'retry') void autosave.retry()
       else if (step[0] === 'dispose') autosave.dispose()
       else if (step[0] === 'abandon') autosave.abandon()
+      else if (step[0] === 'leave') autosave.leavePage()
+      else if (step[0] === 'keepalive') expect(keepalive, where).toEqual(step[1])
       else if (step[0] === 'lost') expect(lost, where).toBe(step[1])
       else if (step[0] === 'pending') expect(autosave.pending(), where).toBe(step[1])
       else if (step[0] === 'saves') expect(saves, where).toEqual(step[1])
@@ -107,7 +136,7 @@ describe('createAutosave', () => {
 
 describe('useAutosave on a routed screen', () => {
   async function mountScreen() {
-    const save = vi.fn(() => Promise.resolve())
+    const save = vi.fn((_mode: SaveMode) => Promise.resolve())
     let trigger = () => {}
     const Screen = defineComponent({
       setup() {
@@ -138,6 +167,17 @@ describe('useAutosave on a routed screen', () => {
     })
     await router.push('/elsewhere')
     expect(savesWhenLeaving).toBe(1)
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(save).toHaveBeenCalledTimes(1)
+  })
+
+  it.each([
+    ['closed or reloaded', () => window.dispatchEvent(new Event('pagehide')), true],
+    ['hidden', () => hideDocument(), false],
+  ])('saves a pending change at once when the window is %s', async (_name, leave, keepalive) => {
+    const { save } = await mountScreen()
+    leave()
+    expect(save.mock.calls).toEqual([[{ keepalive }]])
     await vi.advanceTimersByTimeAsync(5000)
     expect(save).toHaveBeenCalledTimes(1)
   })

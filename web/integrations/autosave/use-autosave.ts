@@ -1,10 +1,16 @@
 // Saves a screen's working copy on its own: a burst of changes leads to one save after a pause, at
 // most one save runs at a time, and a change made during a save is followed at once by a save of
-// the newest state. Leaving the screen saves what is pending without waiting for the pause.
-import { onBeforeUnmount, readonly, ref, type Ref } from 'vue'
+// the newest state. Leaving the screen saves what is pending without waiting for the pause; so does a
+// window that is hidden, closed or reloaded.
+import { onBeforeUnmount, onMounted, readonly, ref, type Ref } from 'vue'
 import { onBeforeRouteLeave } from 'vue-router'
 
 export type AutosaveState = 'idle' | 'saving' | 'saved' | 'error'
+
+/** How a save is sent: `keepalive` while the page goes away, so that the request outlives it. */
+export interface SaveMode {
+  keepalive: boolean
+}
 
 export interface AutosaveOptions {
   /** Pause after the last change before saving, in ms. */
@@ -26,9 +32,14 @@ export interface Autosave {
   abandon(): unknown
   /** Ends the timers and starts a last save when a change is still pending. */
   dispose(): void
+  /** The page goes away: what waits for its save, or may be cut off in flight, is sent at once with keepalive. */
+  leavePage(): void
 }
 
-export function createAutosave(save: () => Promise<unknown>, { delay = 600, savedFor = 2000, onLost }: AutosaveOptions = {}): Autosave {
+export function createAutosave(
+  save: (mode: SaveMode) => Promise<unknown>,
+  { delay = 600, savedFor = 2000, onLost }: AutosaveOptions = {},
+): Autosave {
   const status = ref<AutosaveState>('idle')
   let dirty = false
   let ended = false
@@ -42,7 +53,7 @@ export function createAutosave(save: () => Promise<unknown>, { delay = 600, save
       dirty = false
       status.value = 'saving'
       try {
-        await save()
+        await save({ keepalive: false })
       } catch (error) {
         // The change stays unsaved until the next change or a retry, or is lost when the screen is gone.
         failure = error
@@ -99,15 +110,40 @@ export function createAutosave(save: () => Promise<unknown>, { delay = 600, save
     else if (dirty) void run()
   }
 
-  return { status: readonly(status), trigger, flush, retry, pending: () => dirty || inFlight !== null, abandon, dispose }
+  function leavePage(): void {
+    // A save in flight is cut off with the page and may not have arrived: the whole copy goes again.
+    if (!dirty && !inFlight) return
+    clearTimeout(debounceTimer)
+    dirty = false
+    save({ keepalive: true }).catch(() => {
+      // The page may stay after all (kept for the back button): the change is still unsaved.
+      dirty = true
+    })
+  }
+
+  return { status: readonly(status), trigger, flush, retry, pending: () => dirty || inFlight !== null, abandon, dispose, leavePage }
 }
 
-/** The autosave of a routed screen: leaving its route flushes, its end makes the last save. */
-export function useAutosave(save: () => Promise<unknown>, options?: AutosaveOptions) {
-  const { dispose, ...autosave } = createAutosave(save, options)
+/**
+ * The autosave of a routed screen: leaving its route flushes, its end makes the last save. A hidden window
+ * flushes; a window closed or reloaded sends what is pending as a keepalive request.
+ */
+export function useAutosave(save: (mode: SaveMode) => Promise<unknown>, options?: AutosaveOptions) {
+  const { dispose, leavePage, ...autosave } = createAutosave(save, options)
+  const onHidden = () => {
+    if (document.visibilityState === 'hidden') void autosave.flush()
+  }
   onBeforeRouteLeave(() => {
     void autosave.flush()
   })
-  onBeforeUnmount(dispose)
+  onMounted(() => {
+    window.addEventListener('pagehide', leavePage)
+    document.addEventListener('visibilitychange', onHidden)
+  })
+  onBeforeUnmount(() => {
+    window.removeEventListener('pagehide', leavePage)
+    document.removeEventListener('visibilitychange', onHidden)
+    dispose()
+  })
   return autosave
 }

@@ -11,6 +11,7 @@ import { showToast } from '@/core/ui/toast'
 import { useWorkspaces } from '@/core/workspaces'
 import ConnectionFrame from '../ConnectionFrame.vue'
 import DefaultActivitiesPage from '../DefaultActivitiesPage.vue'
+import ProjectMappingsPage from '../ProjectMappingsPage.vue'
 import TagMappingsPage from '../TagMappingsPage.vue'
 import NullableSelect from './NullableSelect.vue'
 
@@ -63,6 +64,7 @@ async function openTagMappings(screen = 'tag-mappings') {
         children: [
           { path: 'tag-mappings', component: TagMappingsPage },
           { path: 'default-activities', component: DefaultActivitiesPage },
+          { path: 'project-mappings', component: ProjectMappingsPage },
         ],
       },
       { path: '/elsewhere', component: { render: () => null } },
@@ -213,5 +215,34 @@ describe('a mapping screen when the user moves on', () => {
     await flushPromises()
     expect(vi.mocked(showToast).mock.calls[0]![0]).toMatchObject({ title: 'Tag Mappings not saved', color: 'error' })
     if (answer !== 'network') expect(vi.mocked(showToast).mock.calls[0]![0].description).toContain('Unknown activity')
+  })
+})
+
+describe('project mappings', () => {
+  it('name a mapped project of another workspace, and the rows of this workspace by their own names', async () => {
+    const connection = { ...catalogue[0]!.instances[0]!, projectMappings: { ext1: 'p9', ext2: 'p1', ext3: 'gone' } }
+    const workspaces = ['crew', 'band'].map((id) => ({ id, name: id, slug: id, description: null, personal: false, role: 'owner', memberCount: 1, currency: 'EUR' }))
+    const projectsOf: Record<string, Array<{ id: string; name: string }>> = { crew: [{ id: 'p1', name: 'Website' }], band: [{ id: 'p9', name: 'Harbour' }] }
+    service = fakeService({
+      'GET /api/workspaces': { status: 200, body: workspaces },
+      'GET /api/integrations': { status: 200, body: [{ ...catalogue[0]!, instances: [connection] }] },
+      'GET /api/tags': { status: 200, body: tags },
+      'GET /api/projects': ({ headers }) => ({ status: 200, body: projectsOf[headers.get('X-Workspace-Id') ?? ''] ?? [] }),
+      'GET /api/integrations/c1/activities': { status: 200, body: [] },
+      'GET /api/integrations/c1/projects': {
+        status: 200,
+        body: { projects: ['ext1', 'ext2', 'ext3', 'ext4'].map((id) => ({ id, name: id })), total: 4 },
+      },
+    })
+    useActiveWorkspaceId().value = 'crew'
+    await useWorkspaces().fetchWorkspaces()
+    const { wrapper } = await openTagMappings('project-mappings')
+    await flushPromises()
+    expect(wrapper.findAllComponents(NullableSelect).map((select) => select.text())).toEqual([
+      'Harbour (band)',
+      'Website',
+      'Project of another workspace',
+      'No mapping',
+    ])
   })
 })

@@ -3,7 +3,7 @@ import { shallowRef, toRaw, watch } from 'vue'
 import type { IntegrationConnection } from '@/core/integration-types'
 import { showToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch } from '@/core/workspace-scope'
-import { useAutosave } from '../autosave/use-autosave'
+import { useAutosave, type SaveMode } from '../autosave/use-autosave'
 import { failureText } from '../failure-text'
 import { injectConnectionFrame } from '../frame-context'
 
@@ -17,7 +17,7 @@ export interface MappingCopyOptions<Working, Body> {
   read: (connection: IntegrationConnection | undefined) => Working
   /** The whole map sent for the working copy. */
   body: (working: Working, connection: IntegrationConnection | undefined) => Body
-  save: (instanceId: string, body: Body) => Promise<unknown>
+  save: (instanceId: string, body: Body, mode: SaveMode) => Promise<unknown>
   delay?: number
 }
 
@@ -31,10 +31,10 @@ export function useMappingCopy<Working, Body>({ title, field, read, body, save, 
     showToast({ title: `${title} not saved`, description: `Your last change was lost: ${failureText(failure)}`, color: 'error' })
 
   const autosave = useAutosave(
-    () => {
+    (mode) => {
       const sent = body(working.value, instance.value)
       lastSent = sent
-      return save(instanceId, sent)
+      return save(instanceId, sent, mode)
     },
     { delay, onLost: sayLost },
   )

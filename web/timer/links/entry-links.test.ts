@@ -56,13 +56,14 @@ const day = new Date(2026, 2, 7, 9)
 async function mountList(entries: TimeEntry[]) {
   await useIntegrations().fetch()
   await useTags().fetch()
+  const saves: Array<[string, { tagIds?: string[] }]> = []
   const wrapper = mount(TimeEntryList, {
-    props: { entries },
+    props: { entries, onSave: (id: string, request: { tagIds?: string[] }) => void saves.push([id, request]) },
     attachTo: document.body,
     global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } },
   })
   await flushPromises()
-  return wrapper
+  return Object.assign(wrapper, { saves })
 }
 
 beforeEach(() => {
@@ -127,7 +128,7 @@ describe('the link panel of a single row', () => {
     await flushPromises()
 
     expect(api.sent('PUT', '/api/time-entries/e1/links/c1')[0].body).toMatchObject({ externalIssueId: '101', activityId: 10 })
-    const saves = wrapper.emitted('save') as Array<[string, { tagIds: string[] }]>
+    const saves = wrapper.saves
     expect(saves.at(-1)?.[0]).toBe('e1')
     expect(saves.at(-1)?.[1].tagIds).toEqual(['design'])
   })
@@ -138,6 +139,6 @@ describe('the link panel of a single row', () => {
     await wrapper.get('button[title="Remove link"]').trigger('click')
     await flushPromises()
     expect(api.sent('DELETE', '/api/time-entries/e1/links/c1')).toHaveLength(1)
-    expect(wrapper.emitted('save')).toHaveLength(1)
+    expect(wrapper.saves).toHaveLength(1)
   })
 })

@@ -1,25 +1,25 @@
-// The events an entry row reports up through the list to the page.
+// What an entry row hands up through the list to the page. Handlers rather than events: a row's button
+// gets back the promise of its action and stays busy until the action ends.
 import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
 
-export interface EntryRowEvents {
-  save: [id: string, request: TimeEntryUpdateRequest]
-  'save-group': [ids: string[], request: TimeEntryUpdateRequest]
-  start: [entry: TimeEntry]
-  duplicate: [entry: TimeEntry]
-  delete: [entry: TimeEntry]
-  'delete-group': [ids: string[]]
+export interface EntryRowHandlers {
+  onSave?: (id: string, request: TimeEntryUpdateRequest) => unknown
+  onSaveGroup?: (ids: string[], request: TimeEntryUpdateRequest) => unknown
+  onStart?: (entry: TimeEntry) => unknown
+  onDuplicate?: (entry: TimeEntry) => unknown
+  onDelete?: (entry: TimeEntry) => unknown
+  onDeleteGroup?: (ids: string[]) => unknown
 }
 
-type RowEmit = <K extends keyof EntryRowEvents>(event: K, ...args: EntryRowEvents[K]) => void
-
-/** Listeners that hand every row event on unchanged: bound with v-bind on a row inside a row or list. */
-export function passRowEvents(emit: RowEmit) {
+/** The row handlers among a component's props, bound with v-bind on a row inside a row or list; each
+ *  reads the prop when called, so a handler the parent replaces is the one that runs. */
+export function passRowHandlers(props: EntryRowHandlers): Required<EntryRowHandlers> {
   return {
-    onSave: (...args: EntryRowEvents['save']) => emit('save', ...args),
-    onSaveGroup: (...args: EntryRowEvents['save-group']) => emit('save-group', ...args),
-    onStart: (...args: EntryRowEvents['start']) => emit('start', ...args),
-    onDuplicate: (...args: EntryRowEvents['duplicate']) => emit('duplicate', ...args),
-    onDelete: (...args: EntryRowEvents['delete']) => emit('delete', ...args),
-    onDeleteGroup: (...args: EntryRowEvents['delete-group']) => emit('delete-group', ...args),
+    onSave: (...args) => props.onSave?.(...args),
+    onSaveGroup: (...args) => props.onSaveGroup?.(...args),
+    onStart: (...args) => props.onStart?.(...args),
+    onDuplicate: (...args) => props.onDuplicate?.(...args),
+    onDelete: (...args) => props.onDelete?.(...args),
+    onDeleteGroup: (...args) => props.onDeleteGroup?.(...args),
   }
 }

@@ -20,9 +20,17 @@ export function entryInstant(body: Record<string, unknown>, key: string): string
   return value
 }
 
+/**
+ * The whole seconds from one instant (ms) to another: the rule for every duration the service counts,
+ * rounded down, so that a part of a second is never counted before it has passed.
+ */
+export function wholeSecondsBetween(startMs: number, endMs: number): number {
+  return Math.max(0, Math.floor((endMs - startMs) / 1000))
+}
+
 export function durationOf(entry: Pick<TimeEntry, 'startTime' | 'endTime'>): number | null {
   if (entry.endTime === null) return null
-  return Math.max(0, Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
+  return wholeSecondsBetween(Date.parse(entry.startTime), Date.parse(entry.endTime))
 }
 
 export function entryJson(store: Store, entry: TimeEntry) {

@@ -212,6 +212,24 @@ export function appendCookie(res: ServerResponse, cookie: string): void {
 
 // ---- body field readers: one error text per kind of mistake ----
 
+/**
+ * The characters of a text as a person counts them: code points, so that an emoji (two UTF-16 units) is
+ * one. Every length limit counts this way.
+ */
+export function characterCount(text: string): number {
+  let count = text.length
+  for (let i = 0; i < text.length - 1; i++) {
+    const unit = text.charCodeAt(i)
+    if (unit < 0xd800 || unit > 0xdbff) continue
+    const next = text.charCodeAt(i + 1)
+    if (next >= 0xdc00 && next <= 0xdfff) {
+      count--
+      i++
+    }
+  }
+  return count
+}
+
 export function str(body: Record<string, unknown>, key: string, options: { required?: boolean; max?: number } = {}): string | undefined {
   const value = body[key]
   if (value === undefined || value === null) {
@@ -219,7 +237,7 @@ export function str(body: Record<string, unknown>, key: string, options: { requi
     return undefined
   }
   if (typeof value !== 'string') throw badRequest(`${key} must be a string`)
-  if (options.max !== undefined && value.length > options.max) throw badRequest(`${key} is too long`)
+  if (options.max !== undefined && characterCount(value) > options.max) throw badRequest(`${key} is too long`)
   return value
 }
 

@@ -120,18 +120,37 @@ export function entryRate(store: Store, entry: TimeEntry, dayKeyOf: DayKeyOf): {
   return fallback && workspace ? { rate: fallback.rate, currency: workspace.currency } : undefined
 }
 
-/** What a finished billable entry earned, in minor units; nothing for unbillable or running entries. */
-export function entryEarning(store: Store, entry: TimeEntry, dayKeyOf: DayKeyOf): { total: number; currency: string } | undefined {
+/**
+ * What a finished billable entry earned, unrounded: its whole seconds times its hourly rate in minor
+ * units (so 3600 times the amount); nothing for unbillable or running entries.
+ */
+export function entryEarning(store: Store, entry: TimeEntry, dayKeyOf: DayKeyOf): { rateSeconds: bigint; currency: string } | undefined {
   const seconds = durationOf(entry)
   if (!entry.billable || seconds === null) return undefined
   const rate = entryRate(store, entry, dayKeyOf)
-  return rate && { total: Math.round((seconds * rate.rate) / 3600), currency: rate.currency }
+  return rate && { rateSeconds: BigInt(seconds) * BigInt(rate.rate), currency: rate.currency }
 }
 
-/** Adds an earning into a list of one element per currency. */
-export function addEarning(list: { total: number; currency: string }[], earning: { total: number; currency: string } | undefined): void {
-  if (!earning) return
-  const same = list.find((e) => e.currency === earning.currency)
-  if (same) same.total += earning.total
-  else list.push({ ...earning })
+/** One currency's earnings: `total` in minor units, and the exact sum it is rounded from as a decimal text. */
+export interface Earning {
+  total: number
+  currency: string
+  rateSeconds: string
+}
+
+/**
+ * Earnings per currency in the order currencies are first met. Entries are summed exactly and the sum
+ * is rounded once (halves up) when read, so sixty one-minute entries earn what one hour earns.
+ */
+export class Earnings {
+  private sums = new Map<string, bigint>()
+
+  add(earning: { rateSeconds: bigint; currency: string } | undefined): void {
+    if (!earning) return
+    this.sums.set(earning.currency, (this.sums.get(earning.currency) ?? 0n) + earning.rateSeconds)
+  }
+
+  list(): Earning[] {
+    return [...this.sums].map(([currency, sum]) => ({ total: Number((sum + 1800n) / 3600n), currency, rateSeconds: String(sum) }))
+  }
 }

@@ -1,14 +1,9 @@
 // The detailed report of a user's entries in a range: totals, earnings per currency, and the
 // per-project, per-tag and per-day lists. Days are the user's days (see zoned-days).
 import { durationOf } from './entries.js'
-import { addEarning, entryEarning } from './rates.js'
+import { Earnings, entryEarning } from './rates.js'
 import type { Store, TimeEntry } from './store.js'
 import type { DayKeyOf } from './zoned-days.js'
-
-export interface Earning {
-  total: number
-  currency: string
-}
 
 /** Seconds an entry counts in a report: a running entry counts nothing. */
 export function reportSeconds(entry: TimeEntry): number {
@@ -61,7 +56,7 @@ export function reportFigures(store: Store, entries: readonly TimeEntry[], days:
   const byDay = new Totals<{ date: string }>()
   const byDayByProject = new Totals<ReturnType<typeof projectOf> & { date: string }>()
   const byDayByTag = new Totals<ReturnType<typeof tagsOf>[number] & { date: string }>()
-  const earnings: Earning[] = []
+  const earnings = new Earnings()
   let totalDuration = 0
   let billableDuration = 0
   for (const entry of ordered) {
@@ -71,7 +66,7 @@ export function reportFigures(store: Store, entries: readonly TimeEntry[], days:
     const projectKey = project.projectId ?? ''
     totalDuration += seconds
     if (entry.billable) billableDuration += seconds
-    addEarning(earnings, entryEarning(store, entry, dayKeyOf))
+    earnings.add(entryEarning(store, entry, dayKeyOf))
     byProject.add(projectKey, seconds, () => project)
     byDay.add(date, seconds, () => ({ date }))
     byDayByProject.add(`${date}|${projectKey}`, seconds, () => ({ date, ...project }))
@@ -82,7 +77,7 @@ export function reportFigures(store: Store, entries: readonly TimeEntry[], days:
   }
   const dropCount = <T extends { entryCount: number }>({ entryCount: _, ...row }: T) => row
   return {
-    summary: { totalDuration, billableDuration, entryCount: entries.length, avgPerDay: Math.round(totalDuration / days), earnings },
+    summary: { totalDuration, billableDuration, entryCount: entries.length, avgPerDay: Math.round(totalDuration / days), earnings: earnings.list() },
     byProject: byProject.largestFirst(),
     byTag: byTag.largestFirst(),
     byDay: byDay.byDayThenLargest((r) => r.date).map(dropCount),

@@ -3,6 +3,7 @@
 // As on every other page, an entry counts whole on the day it started; a running timer counts its time so
 // far on the day it started (one running since yesterday adds nothing to today); an entry that has not
 // started yet counts nothing.
+import { wholeSecondsBetween } from './entries.js'
 import type { Store, TimeEntry } from './store.js'
 import type { Days } from './zoned-days.js'
 
@@ -18,7 +19,7 @@ function secondsWithin(entry: TimeEntry, span: Span, nowMs: number): number {
   const start = Date.parse(entry.startTime)
   if (start < span.from || start >= span.to) return 0
   const end = entry.endTime === null ? nowMs : Date.parse(entry.endTime)
-  return Math.max(0, Math.floor((end - start) / 1000))
+  return wholeSecondsBetween(start, end)
 }
 
 export function teamDashboard(store: Store, workspaceId: string, days: Days) {

@@ -113,7 +113,7 @@ describe('statistics and earnings', () => {
     await req('POST', `/api/projects/${site!.id}/rates`, { tagId: tags[0]!.id, rate: 30000, effectiveFrom: '2030-03-01' })
 
     const stats = (await req('GET', '/api/projects/stats')).body
-    expect(stats[site!.id]).toEqual({ totalDuration: 7200 + 1800 + 3600 + 3600, monthDuration: 1800 + 3600, earnings: [{ total: 20000 + 15000 + 5000, currency: 'CZK' }] })
+    expect(stats[site!.id]).toEqual({ totalDuration: 7200 + 1800 + 3600 + 3600, monthDuration: 1800 + 3600, earnings: [{ total: 20000 + 15000 + 5000, currency: 'CZK', rateSeconds: String((20000 + 15000 + 5000) * 3600) }] })
     expect(stats[idle!.id]).toEqual({ totalDuration: 0, monthDuration: 0, earnings: [] })
     expect((await req('GET', '/api/tags/stats')).body).toEqual({ [tags[0]!.id]: { totalDuration: 1800, monthDuration: 1800 } })
   })

@@ -54,9 +54,19 @@ describe('POST /api/time-entries/import', () => {
       ),
     )
     expect(res.status).toBe(200)
-    expect(res.body).toEqual({ created: 4, newProjects: ['New app'], newTags: ['review'], linksCreated: 0, linksPushed: 0 })
+    expect(res.body).toEqual({
+      created: 4,
+      newProjects: ['New app'],
+      newTags: ['review'],
+      createdProjectIds: { 'New app': expect.any(String) },
+      createdTagIds: { review: expect.any(String) },
+      linksCreated: 0,
+      linksPushed: 0,
+    })
     const after = await stored()
     expect(after.projects.map((p) => p.name).sort()).toEqual(['Design', 'New app', 'Website'])
+    // The ids answered are those of the records created, for a later part of the same import to match.
+    expect(after.projects.find((p) => p.name === 'New app')!.id).toBe(res.body.createdProjectIds['New app'])
     const byDescription = Object.fromEntries(after.entries.map((e) => [e.description, e]))
     expect(byDescription.a).toMatchObject({ project: { name: 'Website' }, billable: true, duration: 3600 })
     expect(byDescription.a.timeEntryTags.map((t: any) => t.tag.name)).toEqual(['review', 'urgent'])

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { entryEarning } from '../src/rates.js'
+import { Earnings, entryEarning } from '../src/rates.js'
 import { Store, type Client, type Project, type Rate, type TagRate, type TimeEntry } from '../src/store.js'
 import { Days } from '../src/zoned-days.js'
 
@@ -70,11 +70,52 @@ function priced(c: Case) {
     createdAt: '2026-03-10T09:00:00Z',
     updatedAt: '2026-03-10T09:00:00Z',
   }
-  return entryEarning(store, entry, new Days('UTC').keyOf)
+  const earnings = new Earnings()
+  earnings.add(entryEarning(store, entry, new Days('UTC').keyOf))
+  const [earning] = earnings.list()
+  return earning && { total: earning.total, currency: earning.currency }
 }
 
 describe('earnings of one entry', () => {
   it.each(cases)('$name', (c) => {
     expect(priced(c)).toEqual(c.expected)
+  })
+})
+
+// A workspace at 100.00 CZK an hour (10000 minor units); each case lists the entries' lengths in
+// milliseconds and the hand-counted earnings, rounded once from the exact sum.
+describe('earnings of several entries', () => {
+  const minutes = (n: number) => n * 60_000
+  it.each([
+    { name: 'sixty one-minute entries earn what an hour earns', lengths: Array(60).fill(minutes(1)), rate: 10000, expected: 10000 },
+    { name: 'three 7-minute entries earn 35.00', lengths: [minutes(7), minutes(7), minutes(7)], rate: 10000, expected: 3500 },
+    { name: 'the half second of 20 min 0.5 s is not paid', lengths: [minutes(20) + 500], rate: 10000, expected: 3333 },
+    { name: 'half a minor unit rounds up once', lengths: [1000], rate: 1800, expected: 1 },
+    { name: 'two quarters make a half and round up', lengths: [1000, 1000], rate: 900, expected: 1 },
+  ])('$name', ({ lengths, rate, expected }) => {
+    const store = new Store()
+    const workspace = store.createWorkspace({ name: 'W', slug: 'w', description: null, personal: false, currency: 'CZK' })
+    store.workspaceRates.set(workspace.id, [step(rate)])
+    const earnings = new Earnings()
+    let start = Date.parse('2026-03-10T09:00:00Z')
+    for (const length of lengths) {
+      const entry: TimeEntry = {
+        id: `e${start}`,
+        workspaceId: workspace.id,
+        userId: 'u1',
+        description: '',
+        projectId: null,
+        tagIds: [],
+        billable: true,
+        startTime: new Date(start).toISOString(),
+        endTime: new Date(start + length).toISOString(),
+        links: [],
+        createdAt: '2026-03-10T09:00:00Z',
+        updatedAt: '2026-03-10T09:00:00Z',
+      }
+      earnings.add(entryEarning(store, entry, new Days('UTC').keyOf))
+      start += 3_600_000
+    }
+    expect(earnings.list().map(({ total, currency }) => ({ total, currency }))).toEqual([{ total: expected, currency: 'CZK' }])
   })
 })

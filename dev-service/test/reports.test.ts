@@ -42,8 +42,8 @@ describe('detailed report', () => {
       avgPerDay: Math.round(16200 / 7),
       // Site 2 h at 100.00; Docs 1 billable hour at 60.00 EUR; the entry without a project has no rate.
       earnings: [
-        { total: 20000, currency: 'CZK' },
-        { total: 6000, currency: 'EUR' },
+        { total: 20000, currency: 'CZK', rateSeconds: String(20000 * 3600) },
+        { total: 6000, currency: 'EUR', rateSeconds: String(6000 * 3600) },
       ],
     })
     expect(body.byProject).toEqual([

@@ -232,7 +232,15 @@ describe('entries', () => {
       projectMappings: { 'Old site': { action: 'match', matchedId: projects[0]!.id }, New: { action: 'create' }, Gone: { action: 'skip' } },
       tagMappings: { x: { action: 'skip' }, y: { action: 'create' } },
     })
-    expect(res.body).toEqual({ created: 3, newProjects: ['New'], newTags: ['y'], linksCreated: 0, linksPushed: 0 })
+    expect(res.body).toEqual({
+      created: 3,
+      newProjects: ['New'],
+      newTags: ['y'],
+      createdProjectIds: { New: expect.any(String) },
+      createdTagIds: { y: expect.any(String) },
+      linksCreated: 0,
+      linksPushed: 0,
+    })
     const list = await as(ada.token).get('/api/time-entries?to=2030-02-28')
     const [c, b, a] = list.body.entries
     expect(a).toMatchObject({ projectId: projects[0]!.id, timeEntryTags: [{ tag: { name: 'y' } }] })

@@ -44,7 +44,8 @@ async function seedDays() {
 
 const H = 3600
 const days = (rows: Record<string, number>) => Object.entries(rows).map(([date, total]) => [date, total])
-const usd = (cents: number) => [{ total: cents, currency: 'USD' }]
+// Whole and half hours at whole rates: each sum is exact, so its exact figure is 3600 times the total.
+const usd = (cents: number) => [{ total: cents, currency: 'USD', rateSeconds: String(cents * 3600) }]
 
 describe("figures counted in the user's days", () => {
   it.each([

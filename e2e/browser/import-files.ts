@@ -18,7 +18,7 @@ function csvField(value: string): string {
 export function ownExportCsv(entries: readonly ExportedEntry[]): string {
   const header = 'description,project,tags,billable,startTime,endTime,duration,issues'
   const lines = entries.map((entry) => {
-    const duration = entry.endTime === null ? '' : String(Math.round((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
+    const duration = entry.endTime === null ? '' : String(Math.floor((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000))
     return [
       entry.description,
       entry.project?.name ?? '',

@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict'
+import { readFileSync } from 'node:fs'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
@@ -136,6 +137,49 @@ describe('import of time entries', () => {
     assert.deepEqual((await rowDescriptions(page)).sort(), ['Café visit', 'Review, "final"round', 'Standup'])
   })
 
+  it('reads a CSV downloaded from the export page into a workspace with the same names, changing and creating nothing', async () => {
+    const email = uniqueEmail('round-trip')
+    // Names a spreadsheet would run as formulas, which the export guards with a leading quote.
+    const names = { project: '-Internal', tags: ['@home', '=cmd', '+1'] }
+    const day = new Date(Date.now() - 2 * 86_400_000).toISOString().slice(0, 10)
+    const seeded = await suite.seed<Seeded>({
+      users: [{ email, password, name: 'Round Tripper' }],
+      workspaces: [{ name: 'Second', owner: email }],
+      projects: ['Second', undefined].map((workspace) => ({ email, workspace, name: names.project })),
+      tags: ['Second', undefined].flatMap((workspace) => names.tags.map((name) => ({ email, workspace, name }))),
+      entries: [
+        { email, description: '=1+1', projectName: names.project, tagNames: names.tags, startTime: `${day}T09:00:00.000Z`, endTime: `${day}T10:00:00.000Z` },
+        { email, description: "'quoted already", projectName: names.project, tagNames: ['@home'], startTime: `${day}T11:00:00.000Z`, endTime: `${day}T11:20:00.500Z` },
+        { email, description: '-2 days', billable: false, startTime: `${day}T12:00:00.000Z`, endTime: `${day}T12:30:00.000Z` },
+      ],
+    })
+    const { token, workspaceId: personal } = seeded.users[0]!
+    const second = seeded.workspaces[0]!.id
+    const original = await entriesOf(token, personal)
+    const projectsBefore = await api<Array<{ id: string }>>(token, second, '/api/projects')
+    const tagsBefore = await api<Array<{ id: string }>>(token, second, '/api/tags')
+
+    const { page } = await suite.open()
+    await signIn(page, email, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    await page.goto('/reports/export')
+    await page.getByTestId('selection-count').getByText('3 of 3 selected').waitFor()
+    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'CSV', exact: true }).click()])
+    const csv = readFileSync((await file.path())!)
+
+    await page.getByTestId('workspace-switcher').click()
+    await page.getByRole('menuitem', { name: /Second/ }).click()
+    await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
+    await page.goto('/reports/import')
+    await upload(page, 'time-entries.csv', csv)
+    await next(page)
+    const result = await importFromMapping(page, 3)
+    assert.deepEqual(result, { 'Entries created': '3' })
+    assert.deepEqual(summary(await entriesOf(token, second)), summary(original))
+    assert.equal((await api<unknown[]>(token, second, '/api/projects')).length, projectsBefore.length)
+    assert.equal((await api<unknown[]>(token, second, '/api/tags')).length, tagsBefore.length)
+  })
+
   it('creates the mapped projects and tags of both trackers’ exports, one picked and one dropped', async () => {
     const email = uniqueEmail('trackers')
     const seeded = await suite.seed<Seeded>({
@@ -201,13 +245,13 @@ describe('import of time entries', () => {
 
   it('stores a time without a zone as the moment it was in the browser’s zone, not the service’s', async () => {
     const { page, stored } = await newImporter('zone', {}, 'America/New_York')
-    await upload(page, 'entries.csv', 'description,startTime,endTime\nMorning,2026-12-01T09:00,2026-12-01T10:30:15\nNoon,2026-07-01T12:00:00,')
+    await upload(page, 'entries.csv', 'description,startTime,endTime\nMorning,2026-12-01T09:00,2026-12-01T10:30:15\nNoon,2026-07-01T12:00:00,2026-07-01T12:45:00')
     await next(page)
     await importFromMapping(page, 2)
     // New York is 5 hours behind UTC in December and 4 in July.
     assert.deepEqual((await stored()).map((e) => [e.description, e.startTime, e.endTime]).sort(), [
       ['Morning', '2026-12-01T14:00:00.000Z', '2026-12-01T15:30:15.000Z'],
-      ['Noon', '2026-07-01T16:00:00.000Z', '2026-07-01T16:00:00.000Z'],
+      ['Noon', '2026-07-01T16:00:00.000Z', '2026-07-01T16:45:00.000Z'],
     ])
   })
 
@@ -247,7 +291,7 @@ describe('import of time entries', () => {
     assert.deepEqual((await stored()).map((e) => e.description), ['Now'])
   })
 
-  it('imports a 9 MB file in one request', async () => {
+  it('imports a 9 MB file in parts, creating each project once', async () => {
     const { page } = await newImporter('large')
     const { text, rows } = largeCsv(9 * 1024 * 1024)
     await upload(page, 'large.csv', text)
@@ -272,7 +316,7 @@ describe('import of time entries', () => {
     await page.getByRole('button', { name: 'Review import' }).click()
     await suite.service().control('delay', { ms: 1500, path: '/api/time-entries/import' })
     await page.getByRole('button', { name: 'Import 2 entries' }).dblclick()
-    await page.getByText('Importing entries...').waitFor()
+    await page.getByText('Importing entries… 0 of 2').waitFor()
     await page.getByText('Import complete').waitFor()
     assert.deepEqual((await stored()).map((e) => e.description).sort(), ['One', 'Two'])
   })

@@ -189,6 +189,32 @@ describe('reports', () => {
     await context.close()
   })
 
+  it('earns exactly 100 Kč for sixty billable one-minute entries at 100 Kč an hour', async () => {
+    const email = uniqueEmail('minutes')
+    // Friday 23 October 2026, from 10:00 UTC: one minute each, a minute apart.
+    const first = Date.UTC(2026, 9, 23, 10)
+    const entries = Array.from({ length: 60 }, (_, i) => ({
+      email,
+      description: `Minute ${i + 1}`,
+      startTime: new Date(first + i * 120_000).toISOString(),
+      endTime: new Date(first + i * 120_000 + 60_000).toISOString(),
+    }))
+    const seeded = await suite.service().control<{ users: { token: string; workspaceId: string }[] }>('seed', { users: [{ email, name: 'Minute Tracker', password }], entries })
+    const { token, workspaceId } = seeded.users[0]!
+    const rate = await fetch(`${suite.service().origin}/api/workspaces/${workspaceId}/rates`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'content-type': 'application/json' },
+      body: JSON.stringify({ rate: 10000, effectiveFrom: '2026-01-01' }),
+    })
+    assert.ok(rate.ok)
+    const { context, page } = await openReports(suite, email)
+    await chooseRange(page, ...PRAGUE_WEEK)
+    await expectCards(page, { 'Total hours': '1h 0m', Entries: '60' })
+    // 60 × 60 s × 10000 / 3600 = 10000 minor units, written as this locale writes 100.00 Kč.
+    assert.equal(await card(page, 'Earnings').getByText(/Kč/).innerText(), '100\u00a0Kč')
+    await context.close()
+  })
+
   it('exports the filtered selection as CSV, JSON and a real PDF', async () => {
     const { context, page, seeded } = await openWeek(suite)
     await chooseFilter(page, 'Clients', 'Acme')

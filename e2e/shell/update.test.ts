@@ -5,7 +5,7 @@ import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { createHash } from 'node:crypto'
 import { chmodSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync, writeFileSync } from 'node:fs'
-import { request as httpRequest } from 'node:http'
+import { request as httpRequest, type IncomingMessage, type ServerResponse } from 'node:http'
 import { createServer, type Server } from 'node:https'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
@@ -32,10 +32,14 @@ function makeCertificates(dir: string): { ca: string; key: Buffer; cert: Buffer 
   return { ca: join(dir, 'ca.pem'), key: readFileSync(join(dir, 'server.key')), cert: readFileSync(join(dir, 'server.pem')) }
 }
 
-/** An https front that hands every request to the service, Host header and all. */
-function tlsFront(origin: string, key: Buffer, cert: Buffer): Promise<{ server: Server; origin: string }> {
+/** Answers a request in the front's place; false leaves it to the service. */
+type Intercept = (req: IncomingMessage, res: ServerResponse) => boolean
+
+/** An https front that hands every request to the service, Host header and all, unless `intercept` answers it. */
+function tlsFront(origin: string, key: Buffer, cert: Buffer, intercept: Intercept): Promise<{ server: Server; origin: string }> {
   const target = new URL(origin)
   const server = createServer({ key, cert }, (req, res) => {
+    if (intercept(req, res)) return
     const forward = httpRequest({ host: target.hostname, port: target.port, method: req.method, path: req.url, headers: req.headers }, (answer) => {
       res.writeHead(answer.statusCode ?? 502, answer.headers)
       answer.pipe(res)
@@ -77,6 +81,24 @@ function endProcessesRunning(dir: string): void {
   }
 }
 
+/** The resident memory of process `pid` in bytes. */
+function residentBytes(pid: number): number {
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB$/m)
+  return Number(line?.[1] ?? 0) * 1024
+}
+
+/** A package body that never ends, poured as fast as it is taken until the peer closes; calls `each` between pieces. */
+function pourEndless(res: ServerResponse, each: () => void): void {
+  const piece = Buffer.alloc(1 << 20, 0x70)
+  res.writeHead(200, { 'content-type': 'application/gzip' })
+  const more = () => {
+    each()
+    while (!res.destroyed && res.write(piece)) each()
+  }
+  res.on('drain', more)
+  more()
+}
+
 /** Every file of a folder with a hash of its content, as one text. */
 function folderState(dir: string): string {
   const files = readdirSync(dir, { recursive: true }).map(String).filter((name) => statSync(join(dir, name)).isFile()).sort()
@@ -91,6 +113,7 @@ describe('self-update in the shell', () => {
   let front: Server
   let shell: ShellProcess
   let main: Page
+  let endless: ((res: ServerResponse) => void) | null = null
 
   const invoke = (command: string, args?: Record<string, unknown>) =>
     main.evaluate((c, a) => window.__LARKWHEEL__!.invoke(c, a).catch((e: unknown) => ({ refused: String(e) })), command, args)
@@ -101,7 +124,11 @@ describe('self-update in the shell', () => {
     applicationFolder(installDir, builtVersion)
     service = await startService()
     await service.control('seed', { users: [{ email, password, name: 'Update User' }], workspaces: [{ name: 'Updates', owner: email }] })
-    const tls = await tlsFront(service.origin, certificates.key, certificates.cert)
+    const tls = await tlsFront(service.origin, certificates.key, certificates.cert, (req, res) => {
+      if (!endless || !req.url?.endsWith('.tar.gz')) return false
+      endless(res)
+      return true
+    })
     front = tls.server
     const { publicKey } = await service.control<{ publicKey: string }>('update-key')
     // On the feed before the shell starts: the check at launch finds it.
@@ -170,6 +197,26 @@ describe('self-update in the shell', () => {
       assert.match(answer.refused ?? '', error, name)
       assert.equal(folderState(installDir), before, name)
     }
+  })
+
+  it('refuses a package that never ends at the size cap, with the memory of the shell flat', async () => {
+    const before = folderState(installDir)
+    await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
+    assert.equal(((await invoke('plugin:updater|check')) as { version: string }).version, newerVersion)
+    const pid = shell.child.pid!
+    const start = residentBytes(pid)
+    let peak = start
+    endless = (res) => pourEndless(res, () => (peak = Math.max(peak, residentBytes(pid))))
+    try {
+      const answer = (await invoke('plugin:updater|download_and_install', { version: newerVersion })) as { refused?: string }
+      assert.match(answer.refused ?? '', /more than an update can hold/)
+    } finally {
+      endless = null
+    }
+    // What was downloaded went into a file beside the application, gone with the refusal.
+    assert.ok(peak - start < 100 * 2 ** 20, `the shell grew by ${Math.round((peak - start) / 2 ** 20)} MiB`)
+    assert.deepEqual(readdirSync(work).filter((name) => name.includes('.download-')), [])
+    assert.equal(folderState(installDir), before)
   })
 
   it('offers a newer version over https, installs its signed package and restarts into it', async () => {

@@ -29,6 +29,7 @@ struct SyncTimings {
     std::chrono::milliseconds poll_timeout{15000};   // the whole poll exchange
     std::chrono::milliseconds chunk_timeout{60000};  // each wait for a stream chunk
     std::chrono::milliseconds second{1000};          // the unit of the waits between cycles
+    std::chrono::milliseconds event_poll_spacing{250};  // the least time between a poll and the next that events ask for
 };
 
 }  // namespace larkwheel_lib::timer_sync

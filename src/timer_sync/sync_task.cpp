@@ -1,10 +1,10 @@
 #include "sync_task.h"
 
 #include <QLoggingCategory>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QTimer>
 
 #include <limits>
@@ -15,7 +15,9 @@
 
 #include "../lib/timer_image.h"
 #include "../shell/app.h"
+#include "../shell/freed_memory.h"
 #include "drain_frames.h"
+#include "frame_reader.h"
 
 Q_LOGGING_CATEGORY(lcSync, "larkwheel.sync")
 
@@ -28,6 +30,10 @@ namespace {
 /// Most of the stream's body Qt holds unread: each read stays small, and a service that sends
 /// faster than it is read waits for us.
 constexpr qint64 kStreamReadBuffer = 256 * 1024;
+/// The same for the poll's body, which is taken in as it arrives so that its cap holds at once.
+constexpr qint64 kPollReadBuffer = 64 * 1024;
+/// Quiet after a burst of events for this long, the heap's free pages go back to the system.
+constexpr std::chrono::seconds kBurstOver{2};
 
 bool same_origin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
@@ -75,19 +81,24 @@ void drop(QNetworkReply* reply, QObject* listener) {
 /// time-out) is handled by the phase it arrives in:
 ///   Idle       nothing yet, or ended;
 ///   Polling    a poll's answer; the stream connection, once answered, is held meanwhile;
-///   Streaming  the stream's answer, then its next chunk, each within the chunk wait;
+///   Streaming  the stream's answer, then its next chunk, each within the chunk wait, and the
+///              spacing before a poll that events asked for;
 ///   Waiting    the pause before the next cycle.
 class SyncTask : public QObject {
 public:
     SyncTask(App& app, SyncConfig config, std::uint64_t generation, SyncTimings timings)
         : QObject(&app), app_(app), config_(std::move(config)), generation_(generation), timings_(timings),
           net_(new QNetworkAccessManager(this)) {
-        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &pause_}) {
+        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &event_poll_, &pause_}) {
             timer->setSingleShot(true);
             timer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
         }
         connect(&poll_deadline_, &QTimer::timeout, this, [this] { poll_done(SyncOutcome::Failed, "the poll timed out"); });
         connect(&chunk_wait_, &QTimer::timeout, this, [this] { stream_done(ended_outcome(), "the stream fell silent"); });
+        connect(&event_poll_, &QTimer::timeout, this, [this] { poll_for_events(); });
+        burst_over_.setSingleShot(true);
+        // The pages' reloads of a burst leave large blocks freed in this process's heap.
+        connect(&burst_over_, &QTimer::timeout, this, [] { larkwheel::shell::return_freed_memory(); });
         connect(&pause_, &QTimer::timeout, this, [this] { begin_cycle(); });
     }
 
@@ -101,13 +112,17 @@ private:
 
     /// The stream connection of the cycle, from its request until it is dropped.
     struct Stream {
+        explicit Stream(FrameReader* reader) : reader(reader) {}
+        ~Stream() { reader->abandon(); }
+        Stream(const Stream&) = delete;
+        Stream& operator=(const Stream&) = delete;
+
         QNetworkReply* reply = nullptr;
-        QStringDecoder decoder{QStringDecoder::Utf8};
-        FrameBuffer frames;
+        FrameReader* reader;  // cuts the body into frames off the UI thread
         bool answered = false;
         bool received = false;
         bool body_ended = false;
-        bool event_seen = false;  // a frame that asks for a poll came while one was under way
+        bool event_seen = false;  // a frame that asks for a poll came, and that poll has not begun
         /// Set once the connection is dropped while a poll is under way: the poll's answer decides.
         std::optional<SyncOutcome> dropped;
     };
@@ -134,7 +149,12 @@ private:
     void poll() {
         phase_ = Phase::Polling;
         chunk_wait_.stop();
+        event_poll_.stop();
+        last_poll_.start();
+        poll_body_.clear();
         poll_ = get(QStringLiteral("/api/time-entries/current"), false);
+        // Qt would otherwise take in the whole body, however long, before the cap is looked at.
+        poll_->setReadBufferSize(kPollReadBuffer);
         poll_deadline_.start(timings_.poll_timeout);
         connect(poll_, &QNetworkReply::metaDataChanged, this, [this] {
             const std::optional<int> status = answer_status(poll_);
@@ -143,12 +163,11 @@ private:
             if (poll_->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kBodyCap)
                 poll_done(SyncOutcome::Failed, "the poll's body is over 1 MiB");
         });
-        connect(poll_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (received > kBodyCap) poll_done(SyncOutcome::Failed, "the poll's body is over 1 MiB");
-        });
+        connect(poll_, &QNetworkReply::readyRead, this, [this] { take_poll_body(); });
         connect(poll_, &QNetworkReply::finished, this, [this] {
             const std::optional<int> status = answer_status(poll_);
-            const PollVerdict verdict = judge_poll(status, status ? poll_->readAll() : QByteArray());
+            if (status && !take_poll_body()) return;
+            const PollVerdict verdict = judge_poll(status, status ? poll_body_ : QByteArray());
             if (verdict.outcome == SyncOutcome::Ok) {
                 apply_timer_active(app_, *verdict.running);
                 app_.emit_all(QStringLiteral("timer:remote-change"), *verdict.running);
@@ -157,11 +176,20 @@ private:
         });
     }
 
+    /// Adds what has arrived of the poll's body; false, with the poll ended, once it passes the cap.
+    bool take_poll_body() {
+        poll_body_ += poll_->readAll();
+        if (poll_body_.size() <= kBodyCap) return true;
+        poll_done(SyncOutcome::Failed, "the poll's body is over 1 MiB");
+        return false;
+    }
+
     void poll_done(SyncOutcome outcome, const char* reason = nullptr) {
         if (phase_ != Phase::Polling) return;
         warn(reason);
         poll_deadline_.stop();
         drop(std::exchange(poll_, nullptr), this);
+        poll_body_ = QByteArray();
         if (!stream_) {  // the poll that begins the cycle
             if (outcome == SyncOutcome::Unauthorized) return stop_unauthorized();
             if (outcome == SyncOutcome::Ok) failures_ = 0;
@@ -176,7 +204,7 @@ private:
 
     void open_stream() {
         phase_ = Phase::Streaming;
-        stream_ = std::make_unique<Stream>();
+        stream_ = std::make_unique<Stream>(new FrameReader([this](ParsedChunk parsed) { chunk_parsed(parsed); }, this));
         stream_->reply = get(QStringLiteral("/api/time-entries/stream"), true);
         chunk_wait_.start(timings_.chunk_timeout);  // the answer is waited for like a chunk
         connect(stream_->reply, &QNetworkReply::metaDataChanged, this, [this] { stream_answered(); });
@@ -202,25 +230,43 @@ private:
     }
 
     /// Takes in what has arrived, also while a poll is under way, so that the frame cap holds at
-    /// every moment; what it calls for (a poll, the end) waits until that poll is done.
+    /// every moment; what it calls for (a poll, the end) waits until that poll is done. One chunk
+    /// is cut at a time; the next stays in the reply's bounded buffer meanwhile.
     void read_stream() {
         if (stream_->dropped) {
             if (phase_ == Phase::Streaming) stream_done(*stream_->dropped);
             return;
         }
-        if (!stream_->answered) return;
+        if (!stream_->answered || stream_->reader->busy()) return;
         if (stream_->reply->bytesAvailable() > 0) {
             const QByteArray chunk = stream_->reply->readAll();
             if (!current()) return stream_done(SyncOutcome::Failed);
             stream_->received = true;
-            stream_->frames.text += stream_->decoder.decode(chunk);
-            stream_->event_seen |= drain_frames(stream_->frames);
-            if (stream_->frames.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
+            chunk_wait_.stop();  // the chunk came; the wait starts again once it has been cut
+            return stream_->reader->take(chunk);
         }
         if (phase_ != Phase::Streaming) return;
-        if (std::exchange(stream_->event_seen, false)) return poll();
-        if (stream_->body_ended) return stream_done(ended_outcome());
+        if (stream_->event_seen && !event_poll_.isActive()) {
+            // Polls follow events at most once per spacing: a burst of events makes a few polls,
+            // each of which sees the state the burst has left so far.
+            const qint64 wait = timings_.event_poll_spacing.count() - last_poll_.elapsed();
+            if (wait <= 0) return poll_for_events();
+            if (!stream_->body_ended) event_poll_.start(int(wait));
+        }
+        if (stream_->body_ended) return stream_done(ended_outcome());  // the next cycle's poll comes soon
         chunk_wait_.start(timings_.chunk_timeout);
+    }
+
+    void chunk_parsed(ParsedChunk parsed) {
+        stream_->event_seen |= parsed.event;
+        if (parsed.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
+        read_stream();
+    }
+
+    void poll_for_events() {
+        if (phase_ != Phase::Streaming || !stream_ || !std::exchange(stream_->event_seen, false)) return;
+        burst_over_.start(kBurstOver);
+        poll();
     }
 
     SyncOutcome ended_outcome() const {
@@ -231,12 +277,15 @@ private:
         if (!stream_) return;
         warn(reason);
         chunk_wait_.stop();
+        event_poll_.stop();
         if (!stream_->dropped) drop(stream_->reply, this);
         if (phase_ == Phase::Polling) {  // the poll under way completes first
             stream_->dropped = outcome;
             return;
         }
         stream_.reset();
+        // A busy connection may have left large blocks freed behind it.
+        larkwheel::shell::return_freed_memory();
         after_stream(outcome);
     }
 
@@ -276,7 +325,7 @@ private:
 
     void end() {
         phase_ = Phase::Idle;
-        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &pause_}) timer->stop();
+        for (QTimer* timer : {&poll_deadline_, &chunk_wait_, &event_poll_, &pause_, &burst_over_}) timer->stop();
         drop(std::exchange(poll_, nullptr), this);
         if (stream_ && !stream_->dropped) drop(stream_->reply, this);
         stream_.reset();
@@ -293,6 +342,10 @@ private:
 
     Phase phase_ = Phase::Idle;
     QNetworkReply* poll_ = nullptr;   // while Polling
+    QByteArray poll_body_;            // what has come of its body
+    QElapsedTimer last_poll_;         // since the last poll began
+    QTimer event_poll_;               // the poll events asked for, once the spacing allows
+    QTimer burst_over_;               // since the last poll events asked for
     std::unique_ptr<Stream> stream_;  // from the stream request until it is dropped
     QTimer poll_deadline_;
     QTimer chunk_wait_;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <cstring>
 
 #include "app_fixture.h"
 #include "fake_service.h"
+#include "resident_memory.h"
 #include "timer_sync/sync_outcome.h"
 
 using namespace larkwheel_lib::timer_sync;
@@ -187,6 +191,19 @@ TEST_P(SyncTaskFaults, TaskKeepsCyclingWithNoConnectionLeftOpen) {
 INSTANTIATE_TEST_SUITE_P(Service, SyncTaskFaults, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// Writes `piece` to `socket` whenever what it has not sent yet runs low, until `limit` bytes have
+/// gone or the peer closes; counts what went into `sent`.
+void pour(QTcpSocket* socket, const QByteArray& piece, qint64 limit, qint64& sent) {
+    const auto more = [socket, piece, limit, &sent] {
+        while (socket->bytesToWrite() < piece.size() && sent < limit) {
+            socket->write(piece);
+            sent += piece.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+}
+
 // While the poll that follows the stream's answer is held, the service pours text without a frame
 // separator into the stream as fast as the task takes it. The task cuts the connection once the
 // unfinished frame passes its cap, instead of keeping all of it until the poll is done.
@@ -207,15 +224,8 @@ TEST(SyncTaskMemory, FramelessStreamWhileThePollIsHeldIsCutAtTheFrameCap) {
             return held.push_back(socket);  // the poll after the stream's answer
         }
         FakeService::open_stream(socket);
-        const auto pour = [&sent, socket] {
-            while (socket->bytesToWrite() < kPiece && sent < kGiveUp) {
-                socket->write(QByteArray(kPiece, 'x'));
-                sent += kPiece;
-            }
-        };
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pour);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [&cut] { cut = true; });
-        pour();
+        pour(socket, QByteArray(kPiece, 'x'), kGiveUp, sent);
     };
     configure(*f.app, SyncConfig{service.base_url(), "tok"});
     ASSERT_TRUE(wait_until([&] { return cut || sent >= kGiveUp; }, 20000));
@@ -223,6 +233,106 @@ TEST(SyncTaskMemory, FramelessStreamWhileThePollIsHeldIsCutAtTheFrameCap) {
     EXPECT_EQ(held.size(), 1u);
     // The cap, the reply's read buffer and what the system's socket buffers hold.
     EXPECT_LT(sent, 24 * 1024 * 1024);
+}
+
+struct EndlessPoll {
+    const char* name;
+    QByteArray headers;
+    QByteArray piece;  // written over and over
+};
+void PrintTo(const EndlessPoll& c, std::ostream* os) { *os << c.name; }
+
+class SyncTaskEndlessPoll : public testing::TestWithParam<EndlessPoll> {};
+
+// The poll that follows the stream's answer never ends its body, and announces no length: the
+// task cuts it once the body passes 1 MiB, holding no more than a small buffer of it meanwhile.
+TEST_P(SyncTaskEndlessPoll, IsCutAtTheBodyCapWithMemoryBounded) {
+    FakeService service;
+    AppFixture f{false};
+    f.add_tray();
+    f.app->manage(kPatient);
+    init(*f.app);
+    constexpr qint64 kGiveUp = 512 * 1024 * 1024;  // what a task without a bound would go on taking
+    qint64 sent = 0;
+    bool cut = false;
+    qint64 peak = 0;
+    const qint64 before = larkwheel_test::resident_bytes();
+    std::vector<QTcpSocket*> streams;
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kStream) {
+            streams.push_back(socket);
+            return FakeService::open_stream(socket);
+        }
+        if (service.count(kCurrent) == 1) return answer_null(r, socket);
+        if (service.count(kCurrent) > 2) return;  // later cycles: held
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + GetParam().headers + "\r\n");
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                         [&peak] { peak = std::max(peak, larkwheel_test::resident_bytes()); });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [&cut] { cut = true; });
+        pour(socket, GetParam().piece, kGiveUp, sent);
+    };
+    configure(*f.app, SyncConfig{service.base_url(), "tok"});
+    ASSERT_TRUE(wait_until([&] { return cut || sent >= kGiveUp; }, 60000));
+    EXPECT_TRUE(cut) << sent << " bytes taken in";
+    // The cap, the reply's read buffer and what the system's socket buffers hold.
+    EXPECT_LT(sent, 24 * larkwheel_test::kMiB);
+    EXPECT_LT(peak - before, 100 * larkwheel_test::kMiB);
+    EXPECT_EQ(f.tray_image_size(), 32);  // the first poll's answer stands
+}
+
+const QByteArray kSpaces(64 * 1024, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, SyncTaskEndlessPoll,
+    testing::Values(EndlessPoll{"until_the_connection_closes", "Connection: close\r\n", kSpaces},
+                    EndlessPoll{"in_chunks", "Transfer-Encoding: chunked\r\n",
+                                QByteArray::number(kSpaces.size(), 16) + "\r\n" + kSpaces + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another client makes a thousand changes in a row, each an event of its own on the stream: the
+// task makes a few polls, spaced, the last of them after the burst so that it sees where it ended.
+TEST(SyncTaskBurst, ThousandEventsMakeAFewPollsAndTheLastSeesTheEnd) {
+    FakeService service;
+    AppFixture f{false};
+    f.add_tray();
+    constexpr std::chrono::milliseconds kSpacing{100};
+    f.app->manage(SyncTimings{std::chrono::milliseconds(20000), std::chrono::milliseconds(20000),
+                              std::chrono::milliseconds(10), kSpacing});
+    init(*f.app);
+    QTcpSocket* stream = nullptr;
+    QByteArray current = "null";
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
+        if (r.path == kCurrent) return FakeService::respond(socket, 200, current);
+        stream = socket;
+        FakeService::open_stream(socket);
+    };
+    configure(*f.app, SyncConfig{service.base_url(), "tok"});
+    ASSERT_TRUE(wait_until([&] { return stream && service.count(kCurrent) == 2; }));
+    ASSERT_EQ(f.tray_image_size(), 32);
+
+    // One event a millisecond, each sent on its own, as a client making changes in a loop would.
+    constexpr int kEvents = 1000;
+    int written = 0;
+    QElapsedTimer burst;
+    burst.start();
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        if (++written == kEvents) {
+            writer.stop();
+            current = "{}";  // where the burst leaves the timer
+        }
+        stream->write("data: {\"type\":\"created\"}\n\n");
+        stream->flush();
+    });
+    writer.setTimerType(Qt::PreciseTimer);
+    writer.start(1);
+    ASSERT_TRUE(wait_until([&] { return written == kEvents; }, 30000));
+    const qint64 burst_ms = burst.elapsed();
+    EXPECT_TRUE(wait_until([&] { return f.tray_image_size() == 512; }));
+    const size_t polls = service.count(kCurrent) - 2;
+    // One poll per spacing while the burst lasts, and one after it.
+    EXPECT_LE(polls, size_t(burst_ms / kSpacing.count() + 2)) << burst_ms << " ms";
+    EXPECT_GE(polls, 1u);
 }
 
 /// Collects the warnings of one category while it lives.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QList>
 
 #include <functional>
@@ -20,6 +21,8 @@ using larkwheel::test_support::TestKey;
 namespace {
 
 const QByteArray kPackage = QByteArray("larkwheel package bytes\0with a nul", 34);
+// Read and hashed in several pieces.
+const QByteArray kLargePackage = QByteArray(5 * 1024 * 1024 / 2, 'p');
 
 QByteArray with_one_byte_changed(QByteArray bytes) {
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x01);
@@ -47,7 +50,10 @@ class SignatureCheck : public testing::TestWithParam<SignatureCase> {};
 TEST_P(SignatureCheck, AcceptsOnlyTheConfiguredKeysSignatureOverTheExactBytes) {
     const TestKey signer, other;
     const auto& c = GetParam();
-    const auto verification = verify_signature(c.package(signer, other), c.signature(signer, other), c.key(signer, other));
+    QByteArray bytes = c.package(signer, other);
+    QBuffer package(&bytes);
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    const auto verification = verify_signature(package, c.signature(signer, other), c.key(signer, other));
     if (c.error) {
         EXPECT_EQ(std::get_if<QString>(&verification) ? std::optional(std::get<QString>(verification)) : std::nullopt, c.error);
     } else {
@@ -67,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         SignatureCase{"good", package, signed_by_signer, signer_key, std::nullopt},
         SignatureCase{"tampered", [](const TestKey&, const TestKey&) { return with_one_byte_changed(kPackage); },
                       signed_by_signer, signer_key, QStringLiteral("The update signature does not match")},
+        SignatureCase{"good, hashed in several pieces", [](const TestKey&, const TestKey&) { return kLargePackage; },
+                      [](const TestKey& s, const TestKey&) { return s.signature_file(kLargePackage); }, signer_key, std::nullopt},
+        SignatureCase{"changed in its last piece",
+                      [](const TestKey&, const TestKey&) {
+                          QByteArray changed = kLargePackage;
+                          changed[changed.size() - 1] = 'q';
+                          return changed;
+                      },
+                      [](const TestKey& s, const TestKey&) { return s.signature_file(kLargePackage); }, signer_key,
+                      QStringLiteral("The update signature does not match")},
         SignatureCase{"truncated", [](const TestKey&, const TestKey&) { return kPackage.chopped(1); }, signed_by_signer,
                       signer_key, QStringLiteral("The update signature does not match")},
         SignatureCase{"wrong key", package, [](const TestKey&, const TestKey& o) { return o.signature_file(kPackage); },

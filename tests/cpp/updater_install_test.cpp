@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <optional>
@@ -43,6 +44,20 @@ QByteArray package_of(const QByteArray& version, bool folder_entry = true) {
     return tar.readAllStandardOutput();
 }
 
+/// A package as the download leaves it: a file of its own, outside the folders the install touches.
+class Downloaded {
+public:
+    explicit Downloaded(const QByteArray& bytes) {
+        EXPECT_TRUE(file_.open());
+        file_.write(bytes);
+        file_.close();
+    }
+    QString path() const { return file_.fileName(); }
+
+private:
+    QTemporaryFile file_;
+};
+
 struct InstallCase {
     const char* name;
     QByteArray package_version = "0.3.0";
@@ -69,7 +84,8 @@ TEST_P(PackageInstall, ReplacesTheFolderOnlyForAVerifiedPackageOfTheOfferedVersi
     const QByteArray package = package_of(c.package_version);
     const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
                       (c.signed_by_other_key ? other : key).signature_file(package, c.signed_comment)};
-    const auto refusal = install_package(c.change_package(package), offer, c.without_key ? QByteArray() : key.public_file(), installed);
+    const Downloaded downloaded(c.change_package(package));
+    const auto refusal = install_package(downloaded.path(), offer, c.without_key ? QByteArray() : key.public_file(), installed);
 
     EXPECT_EQ(refusal, c.refusal);
     EXPECT_EQ(read_text(installed + QStringLiteral("/bin/version")), c.refusal ? "0.2.7" : "0.3.0");
@@ -118,7 +134,7 @@ TEST_P(InstalledFolderMode, KeepsItsModesWhetherOrNotThePackageHasAnEntryForIt) 
     const QByteArray package = package_of("0.3.0", GetParam());
     const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
                       key.signature_file(package, release_comment("larkwheel-0.3.0.tar.gz", "0.3.0"))};
-    ASSERT_EQ(install_package(package, offer, key.public_file(), installed), std::nullopt);
+    ASSERT_EQ(install_package(Downloaded(package).path(), offer, key.public_file(), installed), std::nullopt);
 
     EXPECT_EQ(QFile::permissions(installed) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), usual);
 }

@@ -18,6 +18,7 @@ using larkwheel::shell::Invocation;
 using larkwheel::shell::InvokeResult;
 using larkwheel::shell::UpdaterService;
 using larkwheel::shell::updater::BodyDone;
+using larkwheel::shell::updater::BodySink;
 using larkwheel::test_support::TestKey;
 
 namespace {
@@ -40,12 +41,13 @@ protected:
         context.package.version = QStringLiteral("0.2.7");
         context.updater = std::move(updater);
         std::vector<std::unique_ptr<larkwheel::shell::Service>> services;
-        services.push_back(std::make_unique<UpdaterService>([this](const QUrl& url, qint64, BodyDone done) {
+        services.push_back(std::make_unique<UpdaterService>([this](const QUrl& url, qint64, BodySink sink, BodyDone done) {
             fetched.append(url.toString());
-            if (hold_answers) return held.push_back(std::move(done));
+            if (hold_answers) return held.push_back(Held{std::move(sink), std::move(done)});
             const auto body = bodies.find(url.toString());
-            if (body == bodies.end()) return done(std::nullopt, QStringLiteral("The update server could not be reached: not found"));
-            done(body->second, {});
+            if (body == bodies.end()) return done(QStringLiteral("The update server could not be reached: not found"));
+            sink(body->second);
+            done(std::nullopt);
         }));
         app = std::make_unique<App>(std::move(context), std::move(services), nullptr, nullptr);
     }
@@ -72,7 +74,11 @@ protected:
     std::map<QString, QByteArray> bodies;
     QStringList fetched;
     bool hold_answers = false;
-    std::vector<BodyDone> held;
+    struct Held {
+        BodySink sink;
+        BodyDone done;
+    };
+    std::vector<Held> held;
     std::unique_ptr<App> app;
 };
 
@@ -138,8 +144,9 @@ TEST_F(UpdaterOffers, AnOlderCheckAnsweringLateLeavesTheNewerOffer) {
     app->handle_invocation(Invocation{"main", "plugin:updater|check", QJsonObject{}}, [&](InvokeResult r) { older = r; });
     app->handle_invocation(Invocation{"main", "plugin:updater|check", QJsonObject{}}, [&](InvokeResult r) { newer = r; });
     ASSERT_EQ(held.size(), 2u);
-    held[1](feed_of(QStringLiteral("9.9.9"), package_url(QStringLiteral("9.9.9"))), {});
-    held[0](std::nullopt, QStringLiteral("The update server could not be reached: timed out"));
+    held[1].sink(feed_of(QStringLiteral("9.9.9"), package_url(QStringLiteral("9.9.9"))));
+    held[1].done(std::nullopt);
+    held[0].done(QStringLiteral("The update server could not be reached: timed out"));
     ASSERT_TRUE(older && newer);
     EXPECT_FALSE(older->ok);
 

@@ -42,7 +42,8 @@ describe('BugReportModal', () => {
   it.each([
     ['no characters', '', 'Description is required'],
     ['blanks and line breaks only', ' \n\t  ', 'Description is required'],
-    ['2001 characters', 'x'.repeat(2001), 'Too big'],
+    ['2001 characters', 'x'.repeat(2001), 'Description may have at most 2000 characters'],
+    ['2001 emoji', '😀'.repeat(2001), 'Description may have at most 2000 characters'],
   ])('refuses a description of %s with "%s" and sends nothing', async (_, text, message) => {
     const service = fakeService({})
     mountOpen()
@@ -53,18 +54,18 @@ describe('BugReportModal', () => {
     expect(document.body.textContent).toContain(message)
   })
 
-  it('sends 2000 characters with the session link, after the three analytics calls', async () => {
+  it('sends 2000 characters (emoji, each one character) with the session link, after the three analytics calls', async () => {
     document.cookie = '_clck=vis|1; path=/'
     document.cookie = '_clsk=ses|2; path=/'
     const service = fakeService({ 'POST /api/bug-reports': { status: 201, body: {} } })
     mountOpen()
     await nextTick()
     expect(document.body.textContent).toContain('A link to your session recording will be attached automatically.')
-    await type('y'.repeat(2000))
+    await type('😀'.repeat(2000))
     await submit()
     expect(window.clarity?.q).toEqual([['set', 'bug-report', 'true'], ['event', 'bug-report'], ['upgrade', 'bug-report']])
     expect(JSON.parse(service.requests[0]!.body!)).toEqual({
-      description: 'y'.repeat(2000),
+      description: '😀'.repeat(2000),
       pageUrl: window.location.href,
       claritySessionUrl: 'https://player.test/player/abcde12345/vis/ses',
     })

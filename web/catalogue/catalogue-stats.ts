@@ -1,6 +1,6 @@
 // Statistic cells of the catalogue lists, and client figures summed from their projects' figures.
 import type { Project } from '../core/workspace-types'
-import { formatCurrencyTotals, type Earning } from '../core/money'
+import { addEarnings, formatCurrencyTotals, type Earning } from '../core/money'
 import { formatHms } from '../core/time-format'
 import type { Client, ProjectStats, ProjectStatsEntry } from './catalogue-types'
 
@@ -32,17 +32,6 @@ export function earnedCell(earnings: readonly Earning[] | undefined): StatCell {
 /** The "Earned" card's text. */
 export function earnedText(earnings: readonly Earning[]): string {
   return hasPositiveEarning(earnings) ? formatCurrencyTotals(earnings) : '—'
-}
-
-/** Adds earnings into a list of one element per currency, in the order currencies are first met. */
-export function addEarnings(into: Earning[], more: readonly Earning[]): Earning[] {
-  const sums = into.map((earning) => ({ ...earning }))
-  for (const earning of more) {
-    const same = sums.find((sum) => sum.currency === earning.currency)
-    if (same) same.total += earning.total
-    else sums.push({ ...earning })
-  }
-  return sums
 }
 
 /** A client's figures over its projects that the statistics know; currencies are kept apart. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { formatCurrencyTotals, formatMoney } from './money'
+import { addEarnings, formatCurrencyTotals, formatMoney, type Earning } from './money'
 
 const nbsp = '\u00a0'
 
@@ -48,5 +48,25 @@ describe('formatCurrencyTotals', () => {
     ],
   ])('%s gives %s', (_name, list, text) => {
     expect(formatCurrencyTotals(list)).toBe(text)
+  })
+})
+
+// Each project's earnings as the service sends them: the rounded total and the exact sum of seconds ×
+// minor units per hour. Hand counts at 100 Kč an hour (10000 minor units).
+const exact = (rateSeconds: number, currency = 'CZK'): Earning => ({ total: Math.round(rateSeconds / 3600), currency, rateSeconds: String(rateSeconds) })
+
+describe('addEarnings', () => {
+  it.each([
+    // Two projects of 30 one-minute entries each: 50 Kč apiece, 100 Kč together.
+    { name: 'two halves of an hour make 100 Kč', lists: [[exact(30 * 60 * 10000)], [exact(30 * 60 * 10000)]], expected: [{ total: 10000, currency: 'CZK' }] },
+    // Three projects of one 7-minute entry each: 11,666… Kč apiece (11,67 shown), 35 Kč together, not 35,01.
+    { name: 'three 7-minute entries make 35 Kč, not 35,01 Kč', lists: [[exact(420 * 10000)], [exact(420 * 10000)], [exact(420 * 10000)]], expected: [{ total: 3500, currency: 'CZK' }] },
+    // Two thirds of a minor unit each round to 1 apiece but to 1 together (4/3).
+    { name: 'the sum is rounded once', lists: [[exact(2400)], [exact(2400)]], expected: [{ total: 1, currency: 'CZK' }] },
+    { name: 'currencies stay apart, in the order first met', lists: [[exact(3600, 'EUR')], [exact(7200)], [exact(3600, 'EUR')]], expected: [{ total: 2, currency: 'EUR' }, { total: 2, currency: 'CZK' }] },
+    { name: 'a sum without its exact figure adds totals', lists: [[exact(2400)], [{ total: 1, currency: 'CZK' }]], expected: [{ total: 2, currency: 'CZK' }] },
+  ])('$name', ({ lists, expected }) => {
+    const sum = lists.reduce<Earning[]>((into, more) => addEarnings(into, more), [])
+    expect(sum.map(({ total, currency }) => ({ total, currency }))).toEqual(expected)
   })
 })

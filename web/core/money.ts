@@ -1,9 +1,39 @@
 // Money is an integer of minor units with its currency; amounts of different currencies are never added.
 
-/** One currency's sum of earnings as the service reports it. */
+/**
+ * One currency's sum of earnings as the service reports it: `total` in minor units, rounded once from
+ * `rateSeconds`, the exact sum of each entry's whole seconds times its hourly rate in minor units (a
+ * decimal text, as it may outgrow a double).
+ */
 export interface Earning {
   total: number
   currency: string
+  rateSeconds?: string
+}
+
+const SECONDS_PER_HOUR = BigInt(3600)
+const HALF_HOUR = BigInt(1800)
+
+/**
+ * Adds earnings into a list of one element per currency, in the order currencies are first met. Sums
+ * that carry their exact figure are added exactly and rounded once, so a client's earnings equal those
+ * of all its entries taken together rather than the sum of its projects' rounded totals.
+ */
+export function addEarnings(into: readonly Earning[], more: readonly Earning[]): Earning[] {
+  const sums = into.map((earning) => ({ ...earning }))
+  for (const earning of more) {
+    const same = sums.find((sum) => sum.currency === earning.currency)
+    if (!same) sums.push({ ...earning })
+    else if (same.rateSeconds !== undefined && earning.rateSeconds !== undefined) {
+      const exact = BigInt(same.rateSeconds) + BigInt(earning.rateSeconds)
+      same.rateSeconds = String(exact)
+      same.total = Number((exact + HALF_HOUR) / SECONDS_PER_HOUR)
+    } else {
+      same.total += earning.total
+      delete same.rateSeconds
+    }
+  }
+  return sums
 }
 
 function localeFor(currency: string): string {

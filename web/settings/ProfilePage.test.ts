@@ -30,6 +30,8 @@ describe('profile and password rules', () => {
     [{ name: '', email: 'a@b.test' }, { name: 'Name is required' }],
     [{ name: 'x'.repeat(101), email: 'a@b.test' }, { name: expect.any(String) }],
     [{ name: 'x'.repeat(100), email: 'not-an-address' }, { email: 'Please enter a valid email' }],
+    [{ name: '😀'.repeat(100), email: 'a@b.test' }, null],
+    [{ name: '😀'.repeat(101), email: 'a@b.test' }, { name: 'Name may have at most 100 characters' }],
     [{ name: 'Ada', email: 'ada@example.test' }, null],
   ])('profile %j gives %j', (values, expected) => {
     expect(fieldErrors(profileSchema, values)).toEqual(expected)

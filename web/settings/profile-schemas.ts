@@ -1,8 +1,12 @@
 // What the profile and password forms accept before anything is sent.
 import { z } from 'zod'
+import { characterCount } from '../core/character-count'
 
 export const profileSchema = z.object({
-  name: z.string().min(1, 'Name is required').max(100),
+  name: z
+    .string()
+    .min(1, 'Name is required')
+    .refine((name) => characterCount(name) <= 100, 'Name may have at most 100 characters'),
   email: z.string().email('Please enter a valid email'),
 })
 

@@ -90,10 +90,26 @@ describe('reading the running timer', () => {
     api.on('GET', '/api/time-entries/current', () => older.promise)
     const first = timer.fetchCurrent()
     api.on('GET', '/api/time-entries/current', () => fresh)
-    await timer.fetchCurrent()
+    const second = timer.fetchCurrent()
+    // The newer read waits behind the older until that one has hung for a while.
+    await vi.advanceTimersByTimeAsync(10_000)
+    await second
     older.resolve(null)
     await first
     expect(timer.currentEntry.value?.id).toBe(fresh.id)
+  })
+
+  it('answers a burst of notices with two reads', async () => {
+    const answer = deferred<TimeEntry | null>()
+    const entry = running(2)
+    api.on('GET', '/api/time-entries/current', () => answer.promise)
+    const timer = useTimer()
+    const reads = Array.from({ length: 1000 }, () => timer.fetchCurrent())
+    api.on('GET', '/api/time-entries/current', () => entry)
+    answer.resolve(null)
+    await Promise.all(reads)
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(2)
+    expect(timer.currentEntry.value?.id).toBe(entry.id)
   })
 
   it('drops a read sent before this window stopped the timer', async () => {

@@ -2,6 +2,7 @@
 // a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
 import { computed, readonly } from 'vue'
 import { errorStatus } from '../core/api'
+import { coalesce } from '../core/coalesce'
 import { applyLatest } from '../core/latest-request'
 import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
 import { useTracksIn } from '../core/role-gates'
@@ -17,6 +18,12 @@ import { useEntriesRevision } from './use-entries-revision'
 let tick: ReturnType<typeof setInterval> | null = null
 let localChanges = 0
 let pendingUpdates = 0
+// Reads of the running timer, which every notice of a change elsewhere asks for: one under way and
+// one waiting (per page, with its state), made by the latest caller's reader.
+let readLatest: () => Promise<void> = () => Promise.resolve()
+// Notices of changes elsewhere (the stream, the shell) come in bursts: the re-reads they ask for start
+// at most this often, the last after the burst.
+const NOTICE_SPACING_MS = 250
 
 /** What names a running entry: enough to stop it, where it is. */
 type ShownEntry = Pick<TimeEntry, 'id' | 'workspaceId'>
@@ -29,6 +36,8 @@ export function useTimer() {
   const currentEntry = useState<RunningTimer>('timer-current', () => null)
   const elapsed = useState('timer-elapsed', () => 0)
   const { requestRefresh } = useEntriesRevision()
+  const coalescedRead = useState('timer-current-reads', () => coalesce(() => readLatest()))
+  const noticedRead = useState('timer-noticed-reads', () => coalesce(() => coalescedRead.value(), { spacingMs: NOTICE_SPACING_MS }))
   const tracksIn = useTracksIn()
 
   const isRunning = computed(() => currentEntry.value !== null)
@@ -61,7 +70,7 @@ export function useTimer() {
     restartTick()
   }
 
-  async function fetchCurrent(): Promise<void> {
+  async function readCurrent(): Promise<void> {
     const changesAtSend = localChanges
     await applyLatest(
       'timer-current',
@@ -74,6 +83,17 @@ export function useTimer() {
     ).catch(() => {
       // A failed read leaves the timer as it was.
     })
+  }
+
+  function fetchCurrent(): Promise<void> {
+    readLatest = readCurrent
+    return coalescedRead.value()
+  }
+
+  /** A change made elsewhere was announced: re-read the running timer, spaced with the other notices. */
+  function fetchCurrentNoticed(): Promise<void> {
+    readLatest = readCurrent
+    return noticedRead.value()
   }
 
   async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
@@ -164,6 +184,7 @@ export function useTimer() {
     formattedTime,
     isRunning,
     fetchCurrent,
+    fetchCurrentNoticed,
     start,
     stop,
     discard,

@@ -1,4 +1,5 @@
 // The team overview's texts and bar sizes, from the figures the service computed.
+import { wholeSecondsBetween } from '@/core/entry-seconds'
 import { formatDuration, toDateKey } from '@/core/time-format'
 import type { DailyTrend, MemberHours } from './types'
 
@@ -27,7 +28,7 @@ export function compactText(value: number | string): string {
 
 /** HH:MM:SS from the start to now; a start in the future reads 00:00:00. */
 export function elapsedText(startTime: string, nowMs: number): string {
-  return formatDuration(Math.max(0, Math.floor((nowMs - Date.parse(startTime)) / 1000)))
+  return formatDuration(wholeSecondsBetween(Date.parse(startTime), nowMs))
 }
 
 /** Most hours this week first; equal figures keep the service's order. */

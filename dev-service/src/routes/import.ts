@@ -4,7 +4,7 @@
 import { activeWorkspace, MANAGERS, TRACKERS, requireRole } from '../access.js'
 import type { App } from '../app.js'
 import { inEntryRange, pushLink } from '../entries.js'
-import { badRequest, type Router } from '../http.js'
+import { badRequest, characterCount, type Router } from '../http.js'
 import { authenticate } from '../session.js'
 import type { EntryLink, Store, TimeEntry } from '../store.js'
 import { TRACKER_ID } from '../tracker.js'
@@ -115,15 +115,15 @@ function readRow(raw: unknown, n: number): Row {
   }
   if (!optionalText(raw.description)) throw badRequest(`${where}: description must be a string`)
   const description = (raw.description as string | undefined) ?? ''
-  if (description.length > 3000) throw badRequest(`${where}: description is too long`)
+  if (characterCount(description) > 3000) throw badRequest(`${where}: description is too long`)
   if (raw.billable !== undefined && raw.billable !== null && typeof raw.billable !== 'boolean') throw badRequest(`${where}: billable must be a boolean`)
   if (!optionalText(raw.projectName)) throw badRequest(`${where}: projectName must be a string`)
-  if (typeof raw.projectName === 'string' && raw.projectName.trim().length > MAX_PROJECT_NAME) {
+  if (typeof raw.projectName === 'string' && characterCount(raw.projectName.trim()) > MAX_PROJECT_NAME) {
     throw badRequest(`${where}: projectName may have at most ${MAX_PROJECT_NAME} characters`)
   }
   const tagNames = raw.tagNames ?? []
   if (!Array.isArray(tagNames) || tagNames.some((name) => typeof name !== 'string')) throw badRequest(`${where}: tagNames must be a list of names`)
-  if ((tagNames as string[]).some((name) => name.trim().length > MAX_TAG_NAME)) throw badRequest(`${where}: a tag name may have at most ${MAX_TAG_NAME} characters`)
+  if ((tagNames as string[]).some((name) => characterCount(name.trim()) > MAX_TAG_NAME)) throw badRequest(`${where}: a tag name may have at most ${MAX_TAG_NAME} characters`)
   const links = raw.links ?? []
   if (!Array.isArray(links)) throw badRequest(`${where}: links must be a list`)
   return {
@@ -165,6 +165,8 @@ type Named = { id: string; workspaceId: string; name: string }
  */
 class NameResolver {
   readonly created: string[] = []
+  /** The id of each record created, by its name: an import sent in parts maps later parts onto them. */
+  readonly createdIds: Record<string, string> = Object.create(null)
   private ids = new Map<string, string | null>()
 
   constructor(
@@ -217,6 +219,7 @@ class NameResolver {
       else {
         id = this.create(name).id
         this.created.push(name)
+        this.createdIds[name] = id
       }
     }
     this.ids.set(key, id)
@@ -296,6 +299,14 @@ export function importRoutes(router: Router, app: App): void {
       }
     }
     store.announce(user.id, 'synced', null)
-    return { created: rows.length, newProjects: projects.created, newTags: tags.created, linksCreated, linksPushed }
+    return {
+      created: rows.length,
+      newProjects: projects.created,
+      newTags: tags.created,
+      createdProjectIds: projects.createdIds,
+      createdTagIds: tags.createdIds,
+      linksCreated,
+      linksPushed,
+    }
   })
 }

@@ -3,7 +3,7 @@ import { activeWorkspace, MANAGERS, requireRole, type WorkspaceAccess } from '..
 import type { App } from '../app.js'
 import { badRequest, bool, colorField, created, currencyField, noContent, nonEmpty, notFound, optionalId, str, type Ctx, type Router } from '../http.js'
 import { durationOf } from '../entries.js'
-import { addEarning, entryEarning, rateHistoryRoutes } from '../rates.js'
+import { Earnings, entryEarning, rateHistoryRoutes, type Earning } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Project, Store } from '../store.js'
 
@@ -94,9 +94,9 @@ export function projectRoutes(router: Router, { store }: App): void {
     const access = scope(ctx)
     const days = ctx.days()
     const monthStart = days.monthStart(store.now().getTime())
-    const stats: Record<string, { totalDuration: number; monthDuration: number; earnings: { total: number; currency: string }[] }> = {}
+    const stats: Record<string, { totalDuration: number; monthDuration: number; earnings: Earnings }> = {}
     for (const project of store.projects.values()) {
-      if (project.workspaceId === access.workspace.id) stats[project.id] = { totalDuration: 0, monthDuration: 0, earnings: [] }
+      if (project.workspaceId === access.workspace.id) stats[project.id] = { totalDuration: 0, monthDuration: 0, earnings: new Earnings() }
     }
     for (const entry of store.entries.values()) {
       const row = entry.projectId ? stats[entry.projectId] : undefined
@@ -104,9 +104,11 @@ export function projectRoutes(router: Router, { store }: App): void {
       if (!row || seconds === null) continue
       row.totalDuration += seconds
       if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
-      addEarning(row.earnings, entryEarning(store, entry, days.keyOf))
+      row.earnings.add(entryEarning(store, entry, days.keyOf))
     }
-    return stats
+    const answer: Record<string, { totalDuration: number; monthDuration: number; earnings: Earning[] }> = {}
+    for (const [id, row] of Object.entries(stats)) answer[id] = { ...row, earnings: row.earnings.list() }
+    return answer
   })
 
   router.post('/api/projects', async (ctx) => {

@@ -5,7 +5,7 @@ import { activeWorkspace } from '../access.js'
 import type { App } from '../app.js'
 import { durationOf, queryEntries } from '../entries.js'
 import type { Router } from '../http.js'
-import { addEarning, entryEarning } from '../rates.js'
+import { Earnings, entryEarning } from '../rates.js'
 import { authenticate } from '../session.js'
 import type { Store, TimeEntry } from '../store.js'
 import type { Days } from '../zoned-days.js'
@@ -52,8 +52,8 @@ export function summaryOf(store: Store, workspaceId: string, memberId: string | 
   const monthEntries = entries.filter((e) => Date.parse(e.startTime) >= month.from && Date.parse(e.startTime) < month.to)
   const dayOf = (e: TimeEntry) => days.keyOf(Date.parse(e.startTime))
 
-  const earningsMonth: { total: number; currency: string }[] = []
-  for (const entry of monthEntries) addEarning(earningsMonth, entryEarning(store, entry, days.keyOf))
+  const earningsMonth = new Earnings()
+  for (const entry of monthEntries) earningsMonth.add(entryEarning(store, entry, days.keyOf))
 
   const project = (e: TimeEntry) => (e.projectId ? store.projects.get(e.projectId) : undefined)
   const byDayByProject = totalsBy(entries, (e) => [
@@ -78,7 +78,7 @@ export function summaryOf(store: Store, workspaceId: string, memberId: string | 
     billableToday: secondsIn(entries, today, true),
     billableWeek: secondsIn(entries, week, true),
     billableMonth: secondsIn(entries, month, true),
-    earningsMonth,
+    earningsMonth: earningsMonth.list(),
     dailyHours: totalsBy(entries, (e) => [[dayOf(e), { date: dayOf(e) }]]).map(({ seconds, ...row }) => ({ ...row, total: seconds })),
     billableDailyHours: totalsBy(entries.filter((e) => e.billable), (e) => [[dayOf(e), { date: dayOf(e) }]]).map(({ seconds, ...row }) => ({ ...row, total: seconds })),
     byDayByProject: byDayByProject.map(({ seconds, ...row }) => ({ ...row, totalDuration: seconds })),

@@ -1,10 +1,11 @@
 // Self-update from the signed update feed: "check" reads the feed over https and remembers a newer
-// offer; "download_and_install" fetches the offered version it is named, verifies it and swaps it
-// into place off the UI thread. The restart afterwards is the process service's.
+// offer; "download_and_install" fetches the offered version it is named into a file, verifies it
+// and swaps it into place off the UI thread. The restart afterwards is the process service's.
 #pragma once
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,8 @@ namespace larkwheel::shell {
 
 class UpdaterService : public Service {
 public:
-    /// Fetches `url` and hands over a body of at most `max_bytes`.
-    using Fetch = std::function<void(const QUrl& url, qint64 max_bytes, updater::BodyDone done)>;
+    /// Fetches `url`, handing its body of at most `max_bytes` to the sink as it arrives.
+    using Fetch = std::function<void(const QUrl& url, qint64 max_bytes, updater::BodySink sink, updater::BodyDone done)>;
 
     UpdaterService() = default;
     /// Fetches through `fetch` instead of the network.
@@ -32,8 +33,10 @@ public:
 private:
     void check(App& app, const Reply& reply);
     void download_and_install(App& app, const QString& version, const Reply& reply);
-    void install_off_the_ui_thread(QByteArray package, updater::Offer offer, QByteArray public_key, const Reply& reply);
-    void fetch(const updater::UpdateSource& source, const QUrl& url, qint64 max_bytes, updater::BodyDone done);
+    void install_off_the_ui_thread(std::shared_ptr<QTemporaryFile> package, updater::Offer offer, QByteArray public_key,
+                                   const Reply& reply);
+    void fetch(const updater::UpdateSource& source, const QUrl& url, qint64 max_bytes, updater::BodySink sink,
+               updater::BodyDone done);
 
     Fetch fetch_;  // empty: over the network
     std::unique_ptr<QNetworkAccessManager> network_;

@@ -1,23 +1,20 @@
 // The CSV and JSON texts of exported entries. The JSON file is what the import reads back with links;
 // the CSV file is read back by the import's generic reader.
+import { entrySeconds } from '../../core/entry-seconds'
 import type { TimeEntry } from '../../core/time-entry-types'
+import { guardFormula } from './spreadsheet-guard'
 
 export const CSV_COLUMNS = ['description', 'project', 'tags', 'billable', 'startTime', 'endTime', 'duration', 'issues'] as const
 
-/** Whole seconds from start to end; null while the entry runs. */
-export function exportSeconds(entry: TimeEntry): number | null {
-  if (!entry.endTime) return null
-  return Math.round((Date.parse(entry.endTime) - Date.parse(entry.startTime)) / 1000)
-}
 
 /**
  * A field as it is, or quoted with inner quotes doubled when it holds a comma, a quote, a line feed or a
  * carriage return (a bare carriage return also ends a row in spreadsheets). A text that a spreadsheet
- * would run as a formula (it begins with "=", "+", "-", "@", a tab or a carriage return) gets a leading
- * single quote, so that it is shown as text; the JSON file keeps every text exact.
+ * would run as a formula gets a leading single quote (see spreadsheet-guard), so that it is shown as
+ * text; the JSON file keeps every text exact.
  */
 export function csvField(value: string): string {
-  const inert = /^[=+\-@\t\r]/.test(value) ? `'${value}` : value
+  const inert = guardFormula(value)
   return /[",\n\r]/.test(inert) ? `"${inert.replace(/"/g, '""')}"` : inert
 }
 
@@ -25,7 +22,7 @@ const tagNames = (entry: TimeEntry) => (entry.timeEntryTags ?? []).map(({ tag })
 
 export function entriesCsv(entries: readonly TimeEntry[]): string {
   const rows = entries.map((entry) => {
-    const seconds = exportSeconds(entry)
+    const seconds = entrySeconds(entry)
     return [
       entry.description ?? '',
       entry.project?.name ?? '',
@@ -51,7 +48,7 @@ export function entriesJson(entries: readonly TimeEntry[]): string {
     ...(entry.billable === undefined ? {} : { billable: entry.billable }),
     startTime: entry.startTime,
     endTime: entry.endTime ?? null,
-    duration: exportSeconds(entry),
+    duration: entrySeconds(entry),
     links: (entry.links ?? []).map((link) => ({
       integrationId: link.integrationId,
       instanceId: link.instanceId,

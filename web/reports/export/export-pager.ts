@@ -8,9 +8,9 @@ export function exportRangeText(page: number, shown: number): string {
   return pageRangeText(page, EXPORT_PAGE_SIZE, shown)
 }
 
-/** Hours (not padded), minutes and seconds: "1:05:09". */
+/** Whole seconds as hours (not padded), minutes and seconds: "1:05:09". */
 export function clockText(seconds: number): string {
-  const whole = Math.max(0, Math.round(seconds))
+  const whole = Math.max(0, Math.floor(seconds))
   const pad = (n: number) => String(n).padStart(2, '0')
   return `${Math.floor(whole / 3600)}:${pad(Math.floor((whole % 3600) / 60))}:${pad(whole % 60)}`
 }

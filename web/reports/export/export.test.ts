@@ -4,6 +4,7 @@ import type { TimeEntry } from '../../core/time-entry-types'
 import { csvField, entriesCsv, entriesJson } from './entry-export-format'
 import { pageButtons } from '@/core/paging'
 import { clockText, exportRangeText } from './export-pager'
+import { entrySeconds } from '../../core/entry-seconds'
 
 const link = {
   integrationId: 'redmine',
@@ -39,9 +40,20 @@ describe('CSV fields', () => {
     ['\t=1', "'\t=1"],
     ['\r=1', '"\'\r=1"'],
     ['a=1', 'a=1'],
+    ["'-2", "''-2"],
+    ["'plain", "'plain"],
     [' =1', ' =1'],
   ])('%j is written as %j', (value, field) => {
     expect(csvField(value)).toBe(field)
+  })
+})
+
+describe('an entry of 20 min 0.5 s', () => {
+  const entry: TimeEntry = { ...finished, startTime: '2026-03-02T09:00:00.000Z', endTime: '2026-03-02T09:20:00.500Z', duration: 1200, links: [] }
+  it('is 1200 s in the CSV file, the JSON file and the list, as in every report', () => {
+    expect(entriesCsv([entry]).split('\n')[1]!.split(',').at(-2)).toBe('1200')
+    expect(JSON.parse(entriesJson([entry]))[0].duration).toBe(1200)
+    expect(clockText(entrySeconds(entry)!)).toBe('0:20:00')
   })
 })
 

@@ -32,6 +32,20 @@ describe('eachCsvRow', () => {
   })
 })
 
+describe('a quote that never closes', () => {
+  it('ends its row with its line, quotes as text, and is told for that row only', () => {
+    const text = 'a,b\n"c,d\ne,f\ng,h'
+    const read: [string[], boolean][] = []
+    eachCsvRow(text, 0, (row, at, unclosedQuote) => read.push([row, unclosedQuote]))
+    expect(read).toEqual([
+      [['a', 'b'], false],
+      [['"c', 'd'], true],
+      [['e', 'f'], false],
+      [['g', 'h'], false],
+    ])
+  })
+})
+
 describe('detectCsvFormat', () => {
   it.each([
     [['project', 'start date', 'start time', 'duration (h)'], 'clockify'],

@@ -6,7 +6,8 @@ const importFigures = (entries: ImportEntry[]) => importRows(entries).overview.f
 
 describe('the seconds of an entry', () => {
   it.each([
-    ['2024-03-01T09:00:00Z', '2024-03-01T09:00:01.500Z', 2],
+    ['2024-03-01T09:00:00Z', '2024-03-01T09:00:01.500Z', 1],
+    ['2024-03-01T09:00:00Z', '2024-03-01T09:20:00.500Z', 1200],
     ['2024-03-01T09:00:00+01:00', '2024-03-01T09:00:00Z', 3600],
     ['2024-03-01T09:00:00Z', '2024-03-01T08:00:00Z', 0],
     ['2024-03-01T09:00:00Z', null, 0],
@@ -16,7 +17,7 @@ describe('the seconds of an entry', () => {
 })
 
 describe('figures of the rows', () => {
-  it('counts valid entries only, rounds the sums, and spans starts and ends as texts', () => {
+  it('counts valid entries only, each in whole seconds as the reports count it, and spans starts and ends as texts', () => {
     const figures = importFigures([
       importEntry({ startTime: '2024-03-02T09:00:00.000Z', endTime: '2024-03-02T09:00:00.600Z', billable: true }),
       importEntry({ startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T09:00:00.600Z', billable: false }),
@@ -27,8 +28,9 @@ describe('figures of the rows', () => {
     expect(figures).toEqual({
       validCount: 4,
       skippedCount: 1,
-      totalSeconds: 54001,
-      billableSeconds: 54001,
+      // 0.6 s, 0.6 s and 15 h: the parts of a second are dropped entry by entry.
+      totalSeconds: 54000,
+      billableSeconds: 54000,
       dateRange: { from: '2024-03-01T09:00:00.000Z', to: '2024-03-05T09:00:00.000Z' },
       linkCount: 0,
     })

@@ -1,4 +1,5 @@
 // Counts, time totals and the date range of the valid entries, shown on the mapping and summary steps.
+import { wholeSecondsBetween } from '@/core/entry-seconds'
 import type { ImportEntry } from './types'
 
 export interface DateRange {
@@ -16,8 +17,9 @@ export interface ImportFigures {
 }
 
 /**
- * The figures of entries added one at a time, so that a file's rows need not be kept to count them. The
- * date range runs from the earliest start to the latest start or end.
+ * The figures of entries added one at a time, so that a file's rows need not be kept to count them. Each
+ * entry counts the whole seconds the reports will count for it. The date range runs from the earliest
+ * start to the latest start or end.
  */
 export class FiguresTally {
   private validCount = 0
@@ -37,7 +39,7 @@ export class FiguresTally {
       return
     }
     this.validCount++
-    const seconds = end === null ? 0 : Math.max(0, (end - start) / 1000)
+    const seconds = end === null ? 0 : wholeSecondsBetween(start, end)
     this.total += seconds
     if (entry.billable) this.billable += seconds
     this.linkCount += entry.links.length
@@ -59,8 +61,8 @@ export class FiguresTally {
     return {
       validCount: this.validCount,
       skippedCount: this.skippedCount,
-      totalSeconds: Math.round(this.total),
-      billableSeconds: Math.round(this.billable),
+      totalSeconds: this.total,
+      billableSeconds: this.billable,
       dateRange: this.validCount === 0 ? null : { from: this.fromText, to: this.toText },
       linkCount: this.linkCount,
     }

@@ -45,7 +45,15 @@ export class ImportRows {
 
   /** Every row's entry, in file order; those not made yet are made for this call only. */
   entries(): ImportEntry[] {
-    return Array.from({ length: this.count }, (_, index) => this.made.get(index) ?? this.read(index))
+    return this.entriesIn(0, this.count)
+  }
+
+  /** The entries of the rows from `from` up to (not with) `to`, made for this call only where not made yet. */
+  entriesIn(from: number, to: number): ImportEntry[] {
+    const end = Math.min(to, this.count)
+    const entries: ImportEntry[] = []
+    for (let index = from; index < end; index++) entries.push(this.made.get(index) ?? this.read(index))
+    return entries
   }
 }
 

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { readImportFile } from './readers'
+import { entriesCsv } from '../export/entry-export-format'
+import { entryAt } from '../../core/testing/entries'
 import { importRows } from './testing'
 
 function read(name: string, text: string, order: 'dmy' | 'mdy' | null = null) {
@@ -43,10 +45,10 @@ describe('readImportFile', () => {
 })
 
 describe('generic reader', () => {
-  it('reads the own export, ignoring its duration and issues columns', () => {
+  it('reads the own export, ignoring its issues column and its duration where an end is written', () => {
     const file = [
       GENERIC_HEADER,
-      '"Review, ""final""",Acme Site,design; client ;,false,2024-03-01T09:00:00.000Z,2024-03-01T10:30:00.000Z,5400,#12; #13',
+      '"Review, ""final""",Acme Site,design; client ;,false,2024-03-01T09:00:00.000Z,2024-03-01T10:30:00.000Z,60,#12; #13',
       'Standup,,,true,2024-03-02T08:00:00.000Z,,,',
     ].join('\r\n')
     expect(read('time-entries.csv', file).entries).toEqual([
@@ -69,8 +71,9 @@ describe('generic reader', () => {
         startTime: '2024-03-02T08:00:00.000Z',
         endTime: null,
         links: [],
-        errors: [],
-        valid: true,
+        // A timer running at the export has no end yet: nothing to import.
+        errors: ['Row 3: Missing endTime'],
+        valid: false,
       },
     ])
   })
@@ -101,7 +104,7 @@ describe('generic reader', () => {
   })
 
   it.each([
-    ['a blank line in the middle', 'startTime,endTime\n2024-03-01T09:00:00Z,\n\n2024-03-01T09:00:00Z,', [[], ['Row 3: Missing startTime'], []]],
+    ['a blank line in the middle', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T10:00:00Z\n\n2024-03-01T09:00:00Z,2024-03-01T10:00:00Z', [[], ['Row 3: Missing startTime'], []]],
     ['an unreadable start', 'startTime,endTime\nyesterday,', [['Row 2: Invalid startTime']]],
     ['an unreadable end', 'startTime,endTime\n2024-03-01T09:00:00Z,soon', [['Row 2: Invalid endTime']]],
     ['both unreadable', 'startTime,endTime\n1 March,2 March', [['Row 2: Invalid startTime', 'Row 2: Invalid endTime']]],
@@ -120,24 +123,25 @@ describe('generic reader', () => {
 describe('what the service would refuse', () => {
   const long = (n: number) => 'x'.repeat(n)
   it.each([
-    ['a start in 2150', 'startTime\n2150-03-01T09:00:00Z', ['Row 2: startTime must lie between 1970 and 2100']],
-    ['a start before 1970', 'startTime\n1969-12-31T23:59:59Z', ['Row 2: startTime must lie between 1970 and 2100']],
+    ['a start in 2150', 'startTime,duration\n2150-03-01T09:00:00Z,60', ['Row 2: startTime must lie between 1970 and 2100', 'Row 2: endTime must lie between 1970 and 2100']],
+    ['a start before 1970', 'startTime,duration\n1969-12-31T23:59:59Z,60', ['Row 2: startTime must lie between 1970 and 2100']],
     ['an end after 2100', 'startTime,endTime\n2099-12-31T23:00:00Z,2100-01-01T00:00:01Z', ['Row 2: endTime must lie between 1970 and 2100']],
     ['the first moment of 2100', 'startTime,endTime\n2099-12-31T23:00:00Z,2100-01-01T00:00:00Z', []],
-    ['a description of 3001 characters', `description,startTime\n${long(3001)},2024-03-01T09:00:00Z`, ['Row 2: Description is longer than 3000 characters']],
-    ['a description of 3000 characters', `description,startTime\n${long(3000)},2024-03-01T09:00:00Z`, []],
-    ['a project name of 201 characters', `project,startTime\n${long(201)},2024-03-01T09:00:00Z`, ['Row 2: Project name is longer than 200 characters']],
-    ['a tag name of 101 characters', `tags,startTime\nok;${long(101)},2024-03-01T09:00:00Z`, ['Row 2: Tag name is longer than 100 characters']],
+    ['a description of 3001 characters', `description,startTime,duration\n${long(3001)},2024-03-01T09:00:00Z,60`, ['Row 2: Description is longer than 3000 characters']],
+    ['a description of 3000 characters', `description,startTime,duration\n${long(3000)},2024-03-01T09:00:00Z,60`, []],
+    ['a project name of 201 characters', `project,startTime,duration\n${long(201)},2024-03-01T09:00:00Z,60`, ['Row 2: Project name is longer than 200 characters']],
+    ['a tag name of 101 characters', `tags,startTime,duration\nok;${long(101)},2024-03-01T09:00:00Z,60`, ['Row 2: Tag name is longer than 100 characters']],
   ])('names %s with its row', (_case, text, errors) => {
     expect(errorsOf('a.csv', `${text}\n`)).toEqual([errors])
   })
 
   it.each([
     ['Toggl', `${TOGGL_HEADER}\n,,,,,x,No,2024-03-01,09:00:00,,,,\n,,,,,y,No,2150-03-01,09:00:00,,,,`, 'Row 3: Start date/time must lie between 1970 and 2100'],
-    ['JSON', JSON.stringify([{ startTime: '2024-03-01T09:00:00Z' }, { startTime: '2150-03-01T09:00:00Z' }]), 'Row 2: startTime must lie between 1970 and 2100'],
+    ['JSON', JSON.stringify([{ startTime: '2024-03-01T09:00:00Z', duration: 60 }, { startTime: '2150-03-01T09:00:00Z', endTime: '2150-03-01T10:00:00Z' }]), 'Row 2: startTime must lie between 1970 and 2100'],
   ])('the %s reader refuses a year-2150 row by its number', (_kind, text, message) => {
     const name = text.startsWith('[') ? 'e.json' : 't.csv'
-    expect(read(name, text).entries.map((e) => e.errors)).toEqual([[], [message]])
+    // The first message of each row: the start's.
+    expect(read(name, text).entries.map((e) => e.errors[0] ?? null)).toEqual([null, message])
   })
 })
 
@@ -314,6 +318,7 @@ describe('rows made again when shown or imported', () => {
       `${TOGGL_HEADER}\n,,,,,,,,,,,,\n,,,P1,,x,Yes,2024-03-01,09:00:00,2024-03-01,10:00:00,,a\n,,,,,,,,,,,,\n,,,P2,,y,No,2024-03-02,,,,,b\n,,,P3,,z,Yes,2024-03-03,09:00:00,2024-03-03,09:15:00,,c`,
     ],
     ['second tracker', 'c.csv', `${CLOCKIFY_HEADER}\nP1,,x,,Ada,a,Yes,13/03/2024,09:00:00 AM,13/03/2024,10:00:00 AM,,\nP2,,y,,Ada,b,No,,,,,,`],
+    ['generic, with a quote that never closes', 'a.csv', `description,startTime,endTime\n"open,2024-03-01T09:00:00Z,2024-03-01T10:00:00Z\nnext,2024-03-02T09:00:00Z,2024-03-02T10:00:00Z`],
     [
       'JSON',
       'e.json',
@@ -327,5 +332,87 @@ describe('rows made again when shown or imported', () => {
     const rows = readImportFile(name, text, null)
     expect(rows.count).toBeGreaterThan(1)
     expect(importRows(rows.entries()).overview).toEqual(rows.overview)
+  })
+})
+
+describe('the own CSV export read back', () => {
+  // Texts that a spreadsheet would run as formulas, which the export guards with a leading quote.
+  const names = ['=1+1', '-Internal', '@home', '=cmd', '+1', '\tTabbed', "'-quoted already", "'plain", 'plain']
+  it.each(names)('%j comes back as it was, as description, project and tag', (name) => {
+    const entry = {
+      ...entryAt(new Date(Date.UTC(2024, 2, 1, 9)), 60),
+      description: name,
+      project: { id: 'p1', name, color: '#000000', clientId: null },
+      timeEntryTags: [{ tag: { id: 't1', name, color: '#000000' } }, { tag: { id: 't2', name: `${name} 2`, color: '#000000' } }],
+    }
+    const [read] = readImportFile('time-entries.csv', entriesCsv([entry]), null).entries()
+    // Cells are trimmed, so a tab at the start of a name cannot come back.
+    const kept = name.trim()
+    expect(read).toMatchObject({ description: kept, projectName: kept, tagNames: [kept, `${kept} 2`], valid: true })
+  })
+
+  it.each([
+    ["'=1+1", '=1+1'],
+    ["''=1", "'=1"],
+    ["'hello", "'hello"],
+    ["'", "'"],
+    ["a'=1", "a'=1"],
+  ])('the generic reader reads the cell %j as %j', (cell, text) => {
+    expect(read('a.csv', `description,startTime,endTime\n${cell},2024-03-01T09:00:00Z,2024-03-01T10:00:00Z`).entries[0]!.description).toBe(text)
+  })
+
+  it("leaves another tracker's quotes alone", () => {
+    const file = `${TOGGL_HEADER}\n,,,'=Site,,'=x,No,2024-03-01,09:00:00,2024-03-01,10:00:00,,'-a`
+    expect(read('t.csv', file).entries[0]).toMatchObject({ description: "'=x", projectName: "'=Site", tagNames: ["'-a"] })
+  })
+})
+
+describe('a quote that never closes', () => {
+  it('is named at the row where it opens, and the rows after it are read', () => {
+    const file = [
+      'description,startTime,endTime',
+      'a,2024-03-01T09:00:00Z,2024-03-01T10:00:00Z',
+      '"b, 2024-03-01T11:00:00Z,2024-03-01T12:00:00Z',
+      'c,2024-03-01T13:00:00Z,2024-03-01T14:00:00Z',
+      'd,2024-03-01T15:00:00Z,2024-03-01T16:00:00Z',
+    ].join('\n')
+    const { entries, rows } = read('a.csv', file)
+    expect(entries.map((e) => [e.description, e.errors])).toEqual([
+      ['a', []],
+      ['"b', ['Row 3: A quote opened in this row is never closed']],
+      ['c', []],
+      ['d', []],
+    ])
+    expect(rows.overview.figures.validCount).toBe(3)
+  })
+})
+
+describe('a start without an end', () => {
+  const start = '2024-03-01T09:00:00Z'
+  it.each([
+    ['generic, with a duration', 'a.csv', `startTime,endTime,duration\n${start},,90`, { endTime: '2024-03-01T09:01:30.000Z', errors: [] }],
+    ['generic, without a duration', 'a.csv', `startTime,endTime,duration\n${start},,`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
+    ['generic, without the column', 'a.csv', `startTime\n${start}`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
+    ['generic, with an unreadable duration', 'a.csv', `startTime,duration\n${start},1:30`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
+    ['generic, with a duration of 0', 'a.csv', `startTime,duration\n${start},0`, { errors: ['Row 2: endTime must be after startTime'] }],
+    ['generic, whose end wins over its duration', 'a.csv', `startTime,endTime,duration\n${start},2024-03-01T10:00:00Z,90`, { endTime: '2024-03-01T10:00:00.000Z', errors: [] }],
+    ['JSON, with a duration', 'e.json', JSON.stringify([{ startTime: start, endTime: null, duration: 90 }]), { endTime: '2024-03-01T09:01:30.000Z', errors: [] }],
+    ['JSON, without a duration', 'e.json', JSON.stringify([{ startTime: start, endTime: null, duration: null }]), { endTime: null, errors: ['Row 1: Missing endTime'] }],
+    ['JSON, without either member', 'e.json', JSON.stringify([{ startTime: start }]), { endTime: null, errors: ['Row 1: Missing endTime'] }],
+  ])('%s', (_case, name, text, expected) => {
+    expect(read(name, text).entries[0]).toMatchObject({ ...expected, valid: expected.errors.length === 0 })
+  })
+})
+
+describe('names counted in characters', () => {
+  const emoji = (n: number) => '😀'.repeat(n)
+  it.each([
+    ['a project name of 200 emoji', `project,startTime,duration\n${emoji(200)},2024-03-01T09:00:00Z,60`, []],
+    ['a project name of 201 emoji', `project,startTime,duration\n${emoji(201)},2024-03-01T09:00:00Z,60`, ['Row 2: Project name is longer than 200 characters']],
+    ['a tag name of 100 emoji', `tags,startTime,duration\n${emoji(100)},2024-03-01T09:00:00Z,60`, []],
+    ['a tag name of 101 emoji', `tags,startTime,duration\n${emoji(101)},2024-03-01T09:00:00Z,60`, ['Row 2: Tag name is longer than 100 characters']],
+    ['a description of 3000 emoji', `description,startTime,duration\n${emoji(3000)},2024-03-01T09:00:00Z,60`, []],
+  ])('%s', (_case, text, errors) => {
+    expect(errorsOf('a.csv', text)).toEqual([errors])
   })
 })

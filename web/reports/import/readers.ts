@@ -1,5 +1,6 @@
 // The four readers that turn an import file's rows into entries, each row with its own errors.
-import { detectCsvFormat, eachCsvRow, readCsvRow } from './csv'
+import { unguardFormula } from '../export/spreadsheet-guard'
+import { detectCsvFormat, eachCsvRow, readCsvRow, type CsvRowNotes } from './csv'
 import { clockifyInstant, detectDateOrder, isoInstant, localDateTimeInstant } from './date-time'
 import { ImportRows, ImportRowsPass, type ReadRow } from './import-rows'
 import { inEntryRange, lengthProblems, RANGE_TEXT } from './limits'
@@ -48,23 +49,28 @@ class Table {
     // The first column of a name counts.
     header.forEach((name, index) => this.columns.has(name) || this.columns.set(name, index))
   }
-  /** Calls `visit` with each data row and the offset it begins at. */
-  eachRow(visit: (row: readonly string[], at: number) => void): void {
+  /** Calls `visit` with each data row, the offset it begins at, and whether a quote in it never closes. */
+  eachRow(visit: (row: readonly string[], at: number, unclosedQuote: boolean) => void): void {
     eachCsvRow(this.text, this.bodyStart, visit)
   }
-  /** The data row that begins at the offset `at`. */
-  rowAt(at: number): string[] {
+  /** The data row that begins at the offset `at`, and whether a quote in it never closes. */
+  rowAt(at: number): { row: string[]; unclosedQuote: boolean } {
     const row: string[] = []
-    readCsvRow(this.text, at, row)
-    return row
+    const notes: CsvRowNotes = { unclosedQuote: false }
+    readCsvRow(this.text, at, row, notes)
+    return { row, unclosedQuote: notes.unclosedQuote }
   }
   has(name: string): boolean {
     return this.columns.has(name)
   }
-  /** A reader of one column's cells, looked up once rather than for every row. */
-  column(name: string): (row: readonly string[]) => string {
+  /**
+   * A reader of one column's cells, looked up once rather than for every row; `raw` sees the cell before
+   * it is trimmed.
+   */
+  column(name: string, raw?: (cell: string) => string): (row: readonly string[]) => string {
     const index = this.columns.get(name)
-    return index === undefined ? () => '' : (row) => (row[index] ?? '').trim()
+    if (index === undefined) return () => ''
+    return raw ? (row) => raw(row[index] ?? '').trim() : (row) => (row[index] ?? '').trim()
   }
 }
 
@@ -84,6 +90,8 @@ function splitNames(text: string, separators: string): string[] {
 /** The row's messages about its start and end; labels name the two in the range message. */
 interface TimeMessages {
   missingStart: string
+  /** Told when a readable start has no end, for readers whose entries need one. */
+  missingEnd?: string
   invalidStart: string
   invalidEnd: string
   endNotAfter: string
@@ -94,6 +102,7 @@ interface TimeMessages {
 /** Messages of the generic and JSON readers. */
 const ISO_MESSAGES: TimeMessages = {
   missingStart: 'Missing startTime',
+  missingEnd: 'Missing endTime',
   invalidStart: 'Invalid startTime',
   invalidEnd: 'Invalid endTime',
   endNotAfter: 'endTime must be after startTime',
@@ -133,7 +142,9 @@ function rowEntry(
   else if (start === null) errors = withProblem(errors, n, messages.invalidStart)
   else if (!inEntryRange(start)) errors = withProblem(errors, n, `${messages.startLabel} ${RANGE_TEXT}`)
   if (end === null) errors = withProblem(errors, n, messages.invalidEnd)
-  else if (end !== undefined) {
+  else if (end === undefined) {
+    if (typeof start === 'number' && messages.missingEnd) errors = withProblem(errors, n, messages.missingEnd)
+  } else {
     if (typeof start === 'number' && end <= start) errors = withProblem(errors, n, messages.endNotAfter)
     else if (!inEntryRange(end)) errors = withProblem(errors, n, `${messages.endLabel} ${RANGE_TEXT}`)
   }
@@ -166,30 +177,53 @@ function writtenTime(text: string): ReadTime {
   return text === '' ? undefined : isoInstant(text)
 }
 
+const UNCLOSED_QUOTE = 'A quote opened in this row is never closed'
+
+/** The row read with one more error, before its others: a quote in it never closes. */
+function withUnclosedQuote({ entry, start, end }: ReadRow, n: number): ReadRow {
+  return { entry: { ...entry, errors: [`Row ${n}: ${UNCLOSED_QUOTE}`, ...entry.errors], valid: false }, start, end }
+}
+
 /**
  * The table's rows (those `keep` takes) read in one pass; a row is found again by the offset it begins
- * at. `readRow` gets the row's index among those kept.
+ * at. `readRow` gets the row's index among those kept; the row number of its messages is that plus 2.
  */
 function readRows(table: Table, readRow: (row: readonly string[], index: number) => ReadRow, keep?: (row: readonly string[]) => boolean): ImportRows {
+  const read = (row: readonly string[], index: number, unclosedQuote: boolean) => (unclosedQuote ? withUnclosedQuote(readRow(row, index), index + 2) : readRow(row, index))
   const pass = new ImportRowsPass()
   const starts: number[] = []
-  table.eachRow((row, at) => {
+  table.eachRow((row, at, unclosedQuote) => {
     if (keep && !keep(row)) return
-    pass.add(readRow(row, starts.length))
+    pass.add(read(row, starts.length, unclosedQuote))
     starts.push(at)
   })
-  return pass.finish((index) => readRow(table.rowAt(starts[index]!), index).entry)
+  return pass.finish((index) => {
+    const { row, unclosedQuote } = table.rowAt(starts[index]!)
+    return read(row, index, unclosedQuote).entry
+  })
+}
+
+/**
+ * A row's end: the written one, or else its start plus a duration of whole seconds (as the own export
+ * writes it), so that a file that gives only a start and a duration keeps its time.
+ */
+function endOrDuration(start: ReadTime, end: ReadTime, duration: unknown): ReadTime {
+  if (end !== undefined || typeof start !== 'number') return end
+  const text = typeof duration === 'number' ? String(duration) : typeof duration === 'string' ? duration.trim() : ''
+  return /^\d+(\.\d+)?$/.test(text) ? start + Math.round(Number(text) * 1000) : undefined
 }
 
 function readGeneric(table: Table): ImportRows {
   const startColumn = table.has('starttime') ? 'starttime' : table.has('start_time') ? 'start_time' : null
   if (!startColumn) throw new Error('CSV must have a "startTime" column.')
-  const description = table.column('description')
-  const project = table.column('project')
-  const tags = table.column('tags')
+  // The texts the own export guarded against spreadsheets read back as they were.
+  const description = table.column('description', unguardFormula)
+  const project = table.column('project', unguardFormula)
+  const tags = table.column('tags', unguardFormula)
   const billable = table.column('billable')
   const start = table.column(startColumn)
   const end = table.column(table.has('endtime') ? 'endtime' : 'end_time')
+  const duration = table.column('duration')
   return readRows(table, (row, index) => {
     const billableCell = billable(row)
     const fields = {
@@ -199,7 +233,8 @@ function readGeneric(table: Table): ImportRows {
       billable: billableCell === '' || billableCell.toLowerCase() !== 'false',
     }
     const written = { start: start(row), end: end(row) }
-    return rowEntry(index + 2, fields, writtenTime(written.start), writtenTime(written.end), ISO_MESSAGES, written)
+    const startTime = writtenTime(written.start)
+    return rowEntry(index + 2, fields, startTime, endOrDuration(startTime, writtenTime(written.end), duration(row)), ISO_MESSAGES, written)
   })
 }
 
@@ -323,7 +358,8 @@ function readJson(source: string): ImportRows {
       links: readLinks(record.links),
     }
     const written = { start: text(record.startTime), end: text(record.endTime) }
-    return rowEntry(index + 1, fields, writtenTime(written.start), writtenTime(written.end), ISO_MESSAGES, written)
+    const startTime = writtenTime(written.start)
+    return rowEntry(index + 1, fields, startTime, endOrDuration(startTime, writtenTime(written.end), record.duration), ISO_MESSAGES, written)
   }
   const pass = new ImportRowsPass()
   items.forEach((item, index) => pass.add(readRow(item, index)))

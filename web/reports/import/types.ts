@@ -46,4 +46,7 @@ export interface ImportResult {
   newTags: string[]
   linksCreated: number
   linksPushed: number
+  /** The ids of the records created, by name (sent by services that take an import in parts). */
+  createdProjectIds?: Record<string, string>
+  createdTagIds?: Record<string, string>
 }

@@ -1,9 +1,10 @@
-import { beforeEach, expect, it } from 'vitest'
-import { nextTick } from 'vue'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { nextTick, watch } from 'vue'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService, type FakeService } from '@/core/testing/fake-service'
 import { useWorkspaces } from '@/core/workspaces'
 import { NOT_TEXT_MESSAGE } from './file-text'
+import { IMPORT_PART_ROWS } from './import-parts'
 import { useImportWizard } from './use-import-wizard'
 
 const TOGGL_HEADER = 'Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
@@ -125,7 +126,7 @@ async function activate(id: string) {
   await nextTick()
 }
 
-const OWN_EXPORT = csv('a.csv', 'project,tags,startTime', 'Design,Urgent;later,2024-03-01T09:00:00Z', 'Brand new,,2024-03-02T09:00:00Z')
+const OWN_EXPORT = csv('a.csv', 'project,tags,startTime,duration', 'Design,Urgent;later,2024-03-01T09:00:00Z,60', 'Brand new,,2024-03-02T09:00:00Z,60')
 
 it.each([
   ['w1', 'create'],
@@ -176,8 +177,8 @@ it('lists the link instances that no enabled connection has', async () => {
 })
 
 it('sends every valid row of the file, not only those of the first preview page', async () => {
-  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon` : `Row ${i},2024-03-01T09:00:00Z`))
-  const wizard = await readWith(csv('a.csv', 'description,startTime', ...lines))
+  const lines = Array.from({ length: 120 }, (_, i) => (i === 70 ? `Row ${i},soon,60` : `Row ${i},2024-03-01T09:00:00Z,60`))
+  const wizard = await readWith(csv('a.csv', 'description,startTime,duration', ...lines))
   // One row's entry made for the preview, the rest not yet.
   wizard.rows.value.entry(1)
   await wizard.runImport()
@@ -205,7 +206,7 @@ it.each([
   [{ status: 500, body: {} }, 'Import failed.'],
 ])('shows a refused import with its reason: %j', async (answer, message) => {
   answerImport = () => answer
-  const wizard = await readWith(csv('a.csv', 'startTime', '2024-03-01T09:00:00Z'))
+  const wizard = await readWith(csv('a.csv', 'startTime,duration', '2024-03-01T09:00:00Z,60'))
   await wizard.runImport()
   expect(wizard.importState.value).toBe('done')
   expect(wizard.result.value).toBeNull()
@@ -219,4 +220,47 @@ it.each([
   expect(wizard.result.value).toEqual(result)
   wizard.backToMapping()
   expect(wizard.importState.value).toBe('done')
+})
+
+describe('an import of more rows than one part', () => {
+  // Two full parts and one row; every row names the project "New", which the first part creates.
+  const count = 2 * IMPORT_PART_ROWS + 1
+  const lines = Array.from({ length: count }, (_, i) => `Row ${i},New,2024-03-01T09:00:00Z,60`)
+  const file = () => csv('a.csv', 'description,project,startTime,duration', ...lines)
+  type Sent = { entries: unknown[]; projectMappings: Record<string, unknown> }
+  const parts = () => service.requests.filter((r) => r.method === 'POST').map((r) => JSON.parse(String(r.body)) as Sent)
+  const answerPart = (created: number, first: boolean) => ({
+    status: 200,
+    body: { created, newProjects: first ? ['New'] : [], newTags: [], linksCreated: 0, linksPushed: 0, ...(first ? { createdProjectIds: { New: 'p9' } } : {}) },
+  })
+
+  it('sends it part by part, telling its progress, and creates a name once', async () => {
+    let n = 0
+    answerImport = () => answerPart(n++ === 2 ? 1 : IMPORT_PART_ROWS, n === 1)
+    const wizard = await readWith(file())
+    const seen: number[] = []
+    watch(wizard.progress, (progress) => seen.push(progress.sent))
+    await wizard.runImport()
+    expect(parts().map((part) => [part.entries.length, part.projectMappings.New])).toEqual([
+      [IMPORT_PART_ROWS, { action: 'create' }],
+      [IMPORT_PART_ROWS, { action: 'match', matchedId: 'p9' }],
+      [1, { action: 'match', matchedId: 'p9' }],
+    ])
+    expect(seen).toEqual([0, IMPORT_PART_ROWS, 2 * IMPORT_PART_ROWS, count])
+    expect(wizard.result.value).toEqual({ created: count, newProjects: ['New'], newTags: [], linksCreated: 0, linksPushed: 0 })
+    expect(wizard.importError.value).toBe('')
+  })
+
+  it('keeps what the parts before a refused one stored, says so, and is not sent again', async () => {
+    let n = 0
+    answerImport = () => (n++ === 0 ? answerPart(IMPORT_PART_ROWS, true) : { status: 503, body: { statusMessage: 'Service unavailable' } })
+    const wizard = await readWith(file())
+    await wizard.runImport()
+    expect(parts()).toHaveLength(2)
+    expect(wizard.result.value).toMatchObject({ created: IMPORT_PART_ROWS, newProjects: ['New'] })
+    expect(wizard.importError.value).toBe(`Service unavailable The first ${IMPORT_PART_ROWS} of ${count} entries were imported.`)
+    wizard.backToMapping()
+    await wizard.runImport()
+    expect(parts()).toHaveLength(2)
+  })
 })

@@ -7,6 +7,7 @@ import { useTags } from '@/core/requests/tags'
 import { useToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch, workspaceTicket } from '@/core/workspace-scope'
 import { useWorkspaces } from '@/core/workspaces'
+import { PartialImportError, type ImportProgress } from './import-parts'
 import { NO_ROWS, type ImportRows } from './import-rows'
 import { autoMap, unconfiguredInstanceIds } from './mapping'
 import type { DateOrder, ImportMapping, ImportResult } from './types'
@@ -41,6 +42,7 @@ export function useImportWizard() {
   const importState = ref<ImportState>('confirm')
   const result = ref<ImportResult | null>(null)
   const importError = ref('')
+  const progress = ref<ImportProgress>({ sent: 0, total: 0 })
   /** The workspace whose projects and tags the mappings name: the import goes there. */
   const mappedWorkspaceId = ref<string | null>(null)
 
@@ -108,16 +110,23 @@ export function useImportWizard() {
     tagMappings.value = replaceMapping(tagMappings.value, importName, mapping)
   }
 
-  /** Sends the import once: a second press, or one after the answer, does nothing. */
+  /**
+   * Sends the import once: a second press, or one after the answer, does nothing. A failure after some
+   * parts were stored keeps what they created as the result, beside the error, and cannot be retried.
+   */
   async function runImport(): Promise<void> {
     if (importState.value !== 'confirm') return
     importState.value = 'importing'
     importError.value = ''
     try {
-      result.value = await importer.executeImport(rows.value.entries(), projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
+      const onProgress = (now: ImportProgress) => (progress.value = now)
+      result.value = await importer.executeImport(rows.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value, onProgress)
       toast.add({ title: `Imported ${result.value.created} time entries`, color: 'success' })
     } catch (failure) {
-      importError.value = errorMessage(failure) ?? 'Import failed.'
+      const partial = failure instanceof PartialImportError ? failure : null
+      const reason = errorMessage(partial ? partial.reason : failure) ?? 'Import failed.'
+      if (partial) result.value = partial.stored
+      importError.value = partial ? `${reason} ${partial.message}` : reason
       toast.add({ title: 'Import failed', color: 'error' })
     } finally {
       importState.value = 'done'
@@ -156,6 +165,7 @@ export function useImportWizard() {
     importState,
     result,
     importError,
+    progress,
     figures,
     unconfiguredIntegrations,
     newProjectCount,

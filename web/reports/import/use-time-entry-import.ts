@@ -4,9 +4,9 @@ import { importTimeEntries } from '@/core/requests/time-entries'
 import { useState } from '@/core/state'
 import { decodeImportText } from './file-text'
 import type { ImportRows } from './import-rows'
-import { importRequestBody } from './mapping'
+import { sendInParts, type ImportProgress } from './import-parts'
 import { readImportFile } from './readers'
-import type { DateOrder, ImportEntry, ImportFormat, ImportMapping, ImportResult } from './types'
+import type { DateOrder, ImportFormat, ImportMapping, ImportResult } from './types'
 
 export function useTimeEntryImport() {
   const detectedFormat = useState<ImportFormat | null>('import-detected-format', () => null)
@@ -21,14 +21,19 @@ export function useTimeEntryImport() {
     detectedFormat.value = null
   }
 
-  /** Sends the valid entries with the mappings in one request, to the workspace the mappings were made for. */
+  /**
+   * Sends the valid entries of the rows with the mappings, part after part (see import-parts), to the
+   * workspace the mappings were made for; `onProgress` hears how many are stored.
+   */
   function executeImport(
-    entries: readonly ImportEntry[],
+    rows: ImportRows,
     projectMappings: readonly ImportMapping[],
     tagMappings: readonly ImportMapping[],
     workspaceId: string | null,
-  ) {
-    return importTimeEntries<ImportResult>(workspaceId, importRequestBody(entries, projectMappings, tagMappings))
+    onProgress?: (progress: ImportProgress) => void,
+  ): Promise<ImportResult> {
+    const send = (body: object) => importTimeEntries<ImportResult>(workspaceId, body)
+    return sendInParts(rows, projectMappings, tagMappings, send, onProgress)
   }
 
   return {

@@ -12,7 +12,7 @@ import { createTimerStreamClient } from './timer-stream-client'
 
 function startTimerLiveSync(): void {
   const { user } = useAuth()
-  const { fetchCurrent } = useTimer()
+  const { fetchCurrentNoticed } = useTimer()
   const { requestRefresh } = useEntriesRevision()
   const url = `${runtimeConfig().apiBase}${TIME_ENTRY_STREAM_PATH}`
 
@@ -20,7 +20,7 @@ function startTimerLiveSync(): void {
     isSignedIn: () => user.value !== null,
     readToken: isDesktopShell() ? getToken : undefined,
     open: (token, handlers) => (token ? openBearerStream(url, token, handlers) : openEventSource(url, handlers)),
-    reRead: () => void fetchCurrent(),
+    reRead: () => void fetchCurrentNoticed(),
     requestRefresh,
   })
 

@@ -49,3 +49,19 @@ it('does nothing in a browser', () => {
   mount(Root)
   expect(api.requests).toHaveLength(0)
 })
+
+it('answers a burst of remote changes with one read at once and one after the burst', async () => {
+  const shell = installFakeShellWithToken('tok', { commands: { set_timer_active: () => null } })
+  api.on('GET', '/api/time-entries/current', () => null)
+  mount(Root)
+  await vi.waitFor(() => expect(shell.invocations.some((i) => i.command === 'set_sync_config')).toBe(true))
+  await nextTick()
+
+  for (let i = 0; i < 999; i += 1) shell.deliver('timer:remote-change', false)
+  const running = { ...entryAt(new Date(), 0), endTime: null, duration: null }
+  api.on('GET', '/api/time-entries/current', () => running)
+  shell.deliver('timer:remote-change', true)
+  // The last read is sent after the last notice, so it shows where the burst ended.
+  await vi.waitFor(() => expect(useTimer().isRunning.value).toBe(true))
+  expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(2)
+})

@@ -7,7 +7,7 @@ import { useTimer } from '../use-timer'
 
 export function useDesktopTimerBridge(): void {
   if (!isDesktopShell()) return
-  const { isRunning, fetchCurrent } = useTimer()
+  const { isRunning, fetchCurrentNoticed } = useTimer()
 
   watch(
     isRunning,
@@ -23,7 +23,7 @@ export function useDesktopTimerBridge(): void {
   let removed = false
   onMounted(async () => {
     await pushSyncConfig(await getToken())
-    const stop = await listen('timer:remote-change', () => void fetchCurrent())
+    const stop = await listen('timer:remote-change', () => void fetchCurrentNoticed())
     if (removed) stop()
     else unlisten = stop
   })

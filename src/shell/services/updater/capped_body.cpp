@@ -5,27 +5,47 @@
 #include <memory>
 
 namespace larkwheel::shell::updater {
+namespace {
 
-void read_capped_body(QNetworkReply* reply, qint64 max_bytes, BodyDone done) {
-    auto too_large = std::make_shared<bool>(false);
-    const auto check_size = [reply, max_bytes, too_large](qint64 size) {
-        if (size <= max_bytes || *too_large) return;
-        *too_large = true;
-        // Aborted from the event loop, not inside the reply's own signal; the abort finishes it.
+/// Most of the body Qt holds before it is handed on: the server waits for us beyond that.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+}  // namespace
+
+void read_capped_body(QNetworkReply* reply, qint64 max_bytes, BodySink sink, BodyDone done) {
+    struct Reading {
+        qint64 taken = 0;
+        std::optional<QString> refused;
+    };
+    auto reading = std::make_shared<Reading>();
+    reply->setReadBufferSize(kReadBuffer);
+    const auto refuse = [reply, reading](const QString& why) {
+        if (reading->refused) return;
+        reading->refused = why;
+        // Aborted from the event loop, not inside the reply's own signal; nothing more is read
+        // meanwhile, and the bounded buffer keeps the network from taking in more than it holds.
         QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
     };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
-                     [reply, check_size] { check_size(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()); });
-    // Nothing is read before the end, so what is available is all that came.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, check_size] { check_size(reply->bytesAvailable()); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, too_large, done = std::move(done)] {
+    const QString too_large = QStringLiteral("The update server sent more than an update can hold");
+    const auto take = [reply, reading, max_bytes, sink = std::move(sink), refuse, too_large] {
+        if (reading->refused) return;
+        const QByteArray piece = reply->readAll();
+        reading->taken += piece.size();
+        if (reading->taken > max_bytes) return refuse(too_large);
+        if (!piece.isEmpty() && !sink(piece)) refuse(QStringLiteral("The update could not be saved"));
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, max_bytes, refuse, too_large] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max_bytes) refuse(too_large);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, reading, take, done = std::move(done)] {
         reply->deleteLater();
-        if (*too_large) return done(std::nullopt, QStringLiteral("The update server sent more than an update can hold"));
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status != 200) {
-            return done(std::nullopt, QStringLiteral("The update server could not be reached: ") + reply->errorString());
+        if (!reading->refused && (reply->error() != QNetworkReply::NoError || status != 200)) {
+            return done(QStringLiteral("The update server could not be reached: ") + reply->errorString());
         }
-        done(reply->readAll(), {});
+        take();
+        done(reading->refused);
     });
 }
 

@@ -15,12 +15,10 @@
 namespace larkwheel::shell::updater {
 namespace {
 
-std::optional<QString> unpack(const QByteArray& package, const QString& into) {
+std::optional<QString> unpack(const QString& package, const QString& into) {
     QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), QStringLiteral("-"), QStringLiteral("-C"), into});
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), package, QStringLiteral("-C"), into});
     if (!tar.waitForStarted()) return QStringLiteral("The update could not be unpacked: tar is missing");
-    tar.write(package);
-    tar.closeWriteChannel();
     if (!tar.waitForFinished(-1) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
         return QStringLiteral("The update package could not be unpacked");
     }
@@ -36,11 +34,22 @@ QString folder_version(const QString& folder) {
 
 }  // namespace
 
-std::optional<QString> install_package(const QByteArray& package, const Offer& offer, const QByteArray& public_key_base64,
+std::unique_ptr<QTemporaryFile> package_file_beside(const QString& install_dir) {
+    const QFileInfo installed(install_dir);
+    auto file = std::make_unique<QTemporaryFile>(installed.absolutePath() + QLatin1Char('/') + QLatin1Char('.') +
+                                                 installed.fileName() + QStringLiteral(".download-XXXXXX"));
+    if (!file->open()) return nullptr;
+    return file;
+}
+
+std::optional<QString> install_package(const QString& package, const Offer& offer, const QByteArray& public_key_base64,
                                        const QString& install_dir) {
-    // Nothing is written anywhere before the bytes verify, and verify as the offered release: a
+    // Nothing is unpacked anywhere before the bytes verify, and verify as the offered release: a
     // validly signed older package under a feed naming a newer version would be a downgrade.
-    const auto verification = verify_signature(package, offer.signature, public_key_base64);
+    QFile bytes(package);
+    if (!bytes.open(QIODevice::ReadOnly)) return QStringLiteral("The downloaded update could not be read");
+    const auto verification = verify_signature(bytes, offer.signature, public_key_base64);
+    bytes.close();
     if (const auto* refused = std::get_if<QString>(&verification)) return *refused;
     if (auto refused = check_release_comment(std::get<Verified>(verification).trusted_comment, offer.url.fileName(),
                                              offer.version)) {

@@ -3,20 +3,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 
+#include <memory>
 #include <optional>
 
 #include "feed.h"
 
 namespace larkwheel::shell::updater {
 
-/// Verifies `package` (a gzip tar of the application folder's content) against the offer's
+/// An empty file, open for writing, where a package for `install_dir` is downloaded: beside it, in
+/// the folder where it is unpacked too, removed with the returned object. Nothing when none can be made.
+std::unique_ptr<QTemporaryFile> package_file_beside(const QString& install_dir);
+
+/// Verifies the file `package` (a gzip tar of the application folder's content) against the offer's
 /// signature and the key, and that both the signature's comment and the package itself are the
 /// offered version; unpacks it into a staging folder beside `install_dir` and swaps the two by
 /// renaming; the old folder goes only once the new one is in place. Nothing when done, else why
 /// nothing changed. Blocking: hashing and unpacking a package takes seconds, so callers run it
 /// off the UI thread.
-std::optional<QString> install_package(const QByteArray& package, const Offer& offer, const QByteArray& public_key_base64,
+std::optional<QString> install_package(const QString& package, const Offer& offer, const QByteArray& public_key_base64,
                                        const QString& install_dir);
 
 /// The file `cmake --install` puts into the application folder, holding the folder's version. A

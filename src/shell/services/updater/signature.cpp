@@ -1,5 +1,6 @@
 #include "signature.h"
 
+#include <QIODevice>
 #include <QList>
 
 #include <optional>
@@ -13,7 +14,8 @@ constexpr qsizetype kAlgorithmBytes = 2;
 constexpr qsizetype kKeyIdBytes = 8;
 constexpr qsizetype kSignatureBytes = crypto_sign_BYTES;
 constexpr qsizetype kPublicKeyBytes = crypto_sign_PUBLICKEYBYTES;
-// Only the prehashed form: the legacy one signs the whole package in memory.
+constexpr qint64 kHashPiece = 1024 * 1024;
+// Only the prehashed form: the legacy one signs the whole package, which would have to be in memory.
 const QByteArray kPrehashed = QByteArrayLiteral("ED");
 const QByteArray kKeyAlgorithm = QByteArrayLiteral("Ed");
 
@@ -80,9 +82,25 @@ bool verifies(const QByteArray& signature, const QByteArray& message, const QByt
                                        reinterpret_cast<const unsigned char*>(key.constData())) == 0;
 }
 
+/// The BLAKE2b-512 hash of what `device` reads to its end; nothing when reading fails.
+std::optional<QByteArray> hash_of(QIODevice& device) {
+    crypto_generichash_state state;
+    QByteArray hash(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
+    crypto_generichash_init(&state, nullptr, 0, static_cast<size_t>(hash.size()));
+    QByteArray piece(kHashPiece, Qt::Uninitialized);
+    qint64 read;
+    while ((read = device.read(piece.data(), piece.size())) > 0) {
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(piece.constData()),
+                                  static_cast<unsigned long long>(read));
+    }
+    if (read < 0) return std::nullopt;
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(hash.data()), static_cast<size_t>(hash.size()));
+    return hash;
+}
+
 }  // namespace
 
-Verification verify_signature(const QByteArray& package, const QByteArray& signature_base64,
+Verification verify_signature(QIODevice& package, const QByteArray& signature_base64,
                               const QByteArray& public_key_base64) {
     if (sodium_init() < 0) return QStringLiteral("The signature check could not start");
     if (public_key_base64.trimmed().isEmpty()) return QStringLiteral("No update public key is configured");
@@ -93,11 +111,9 @@ Verification verify_signature(const QByteArray& package, const QByteArray& signa
     if (signature->algorithm != kPrehashed) return QStringLiteral("The update signature uses an unsupported algorithm");
     if (signature->key_id != key->key_id) return QStringLiteral("The update was signed with another key");
 
-    QByteArray hash(crypto_generichash_BYTES_MAX, Qt::Uninitialized);
-    crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), static_cast<size_t>(hash.size()),
-                       reinterpret_cast<const unsigned char*>(package.constData()),
-                       static_cast<unsigned long long>(package.size()), nullptr, 0);
-    if (!verifies(signature->signature, hash, key->key)) return QStringLiteral("The update signature does not match");
+    const std::optional<QByteArray> hash = hash_of(package);
+    if (!hash) return QStringLiteral("The downloaded update could not be read");
+    if (!verifies(signature->signature, *hash, key->key)) return QStringLiteral("The update signature does not match");
     if (!verifies(signature->global_signature, signature->signature + signature->trusted_comment, key->key)) {
         return QStringLiteral("The update signature's comment does not match");
     }

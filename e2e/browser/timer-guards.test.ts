@@ -1,11 +1,13 @@
 // What must not go wrong while tracking: partial dates saved, double starts, ghost timers after a
-// revoked session, a project lost in a workspace switch, a page left empty, typing lost in a reload.
+// revoked session, a project lost in a workspace switch, a page left empty, typing lost in a reload,
+// another workspace's rows acted on during a switch, a stop that ends a timer started elsewhere.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import type { AppPage } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
-import { password, rowByDescription } from './timer-fixture.ts'
+import { password, rowByDescription, rowDescriptions } from './timer-fixture.ts'
 
 const suite = browserSuite()
 
@@ -20,8 +22,14 @@ function todayAt(hours: number, minutes = 0): string {
   return date.toISOString()
 }
 
-/** A user with the given entries (and a project "Acme Website" and a team "Night Shift"), signed in on the home page. */
-async function openWith(entries: Array<{ description: string; startTime: string; endTime: string }>) {
+/**
+ * A user with the given entries (and a project "Acme Website" and a team "Night Shift"), signed in on the
+ * home page; `prepare` runs on the page before the sign-in.
+ */
+async function openWith(
+  entries: Array<{ description: string; startTime: string; endTime: string; workspace?: string }>,
+  prepare?: (app: AppPage) => Promise<void>,
+) {
   const email = uniqueEmail('guards')
   const seeded = await suite.seed<Seeded>({
     users: [{ email, name: 'Guard Tester', password }],
@@ -30,6 +38,7 @@ async function openWith(entries: Array<{ description: string; startTime: string;
     entries: entries.map((entry) => ({ email, ...entry })),
   })
   const app = await suite.open()
+  await prepare?.(app)
   await signIn(app.page, email, password)
   await app.page.waitForURL(`${suite.service().origin}/`)
   await app.page.getByTestId(entries.length ? 'entry-list' : 'entry-list-empty').waitFor()
@@ -43,8 +52,10 @@ async function openWith(entries: Array<{ description: string; startTime: string;
     assert.ok(response.ok, `${method} ${path}: ${response.status}`)
     return (await response.json()) as T
   }
-  return { ...app, email, api }
+  return { ...app, email, api, teamId: seeded.workspaces[0]!.id }
 }
+
+type Listed = { entries: Array<{ id: string; description: string }> }
 
 /** Records the writes the page sends to entries. */
 function entryWrites(page: Page): Array<{ method: string; body: Record<string, unknown> }> {
@@ -184,6 +195,50 @@ describe('tracking stays sound', () => {
     const merged = page.getByTestId('entry-group-row').getByTestId('entry-description')
     assert.equal(await merged.inputValue(), 'Review of the draft')
     assert.equal(await merged.evaluate((input) => input === document.activeElement), true)
+    await context.close()
+  })
+
+  it("a switch while the list loads shows none of the previous workspace's rows, and nothing lands in the new one", async () => {
+    const { context, page, api, teamId } = await openWith([
+      { description: 'Personal row', startTime: todayAt(0, 10), endTime: todayAt(0, 20) },
+      { description: 'Team row', startTime: todayAt(0, 30), endTime: todayAt(0, 40), workspace: 'Night Shift' },
+    ])
+    await rowByDescription(page, 'Personal row')
+    await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 1500, count: 4 })
+    await page.getByTestId('workspace-switcher').click()
+    await page.getByRole('menuitem', { name: /Night Shift/ }).click()
+    await page.getByTestId('workspace-switcher').getByText('Night Shift').waitFor()
+    // The previous workspace's list is gone with the switch: nothing of it can be edited, continued or duplicated.
+    assert.equal(await page.getByTestId('entry-row').count(), 0)
+    assert.equal(await page.getByTestId('entry-placeholders').isVisible(), true)
+    await rowByDescription(page, 'Team row')
+    assert.deepEqual(await rowDescriptions(page), ['Team row'])
+
+    const team = await api<Listed>('GET', '/api/time-entries', undefined, teamId)
+    assert.deepEqual(team.entries.map((e) => e.description), ['Team row'])
+    await context.close()
+  })
+
+  it('a stop of a timer replaced elsewhere keeps the other timer running and shows it', async () => {
+    // The page's event stream never opens: it learns nothing of what another device does.
+    const holdStream = ({ page }: AppPage) => page.route('**/api/time-entries/stream**', () => undefined)
+    const { context, page, api } = await openWith([], holdStream)
+    await page.getByTestId('timer-description').fill('Timer A')
+    await page.getByRole('button', { name: 'Start timer' }).click()
+    await page.getByRole('button', { name: 'Stop timer' }).waitFor()
+
+    // Another device stops A and starts B.
+    const a = await api<{ id: string }>('GET', '/api/time-entries/current')
+    await api('POST', `/api/time-entries/stop?id=${a.id}`)
+    const b = await api<{ id: string }>('POST', '/api/time-entries/start', { description: 'Timer B' })
+
+    await page.getByRole('button', { name: 'Stop timer' }).click()
+    await page.getByText('Another timer is running').waitFor()
+    await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement).value === 'Timer B')
+    assert.equal(await page.getByRole('button', { name: 'Stop timer' }).isVisible(), true)
+    assert.equal(await page.getByText('Timer stopped').count(), 0)
+    const running = await api<{ id: string; endTime: string | null } | null>('GET', '/api/time-entries/current')
+    assert.deepEqual([running?.id, running?.endTime], [b.id, null])
     await context.close()
   })
 })

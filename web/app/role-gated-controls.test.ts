@@ -100,7 +100,7 @@ describe('controls gated by role', () => {
     expect(toggle.attributes('disabled')).toBeUndefined()
     await toggle.trigger('click')
     await flushPromises()
-    expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual(['POST /api/time-entries/stop'])
+    expect(service.calls().filter((c) => !c.startsWith('GET'))).toEqual([`POST /api/time-entries/stop?id=${running.id}`])
     expect(showToast).toHaveBeenCalledWith({ title: 'Timer stopped' })
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { effectScope, nextTick } from 'vue'
+import { effectScope, nextTick, reactive } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
 import { apiFetch } from './api'
 import { useSingleFlight } from './single-flight'
@@ -50,6 +50,39 @@ describe('useScopedLoad', () => {
     await report.reload()
     expect(report.data.value).toBeNull()
     expect(report.error.value).toBe('To is before From')
+    scope.stop()
+  })
+})
+
+describe('refreshing what a scoped load shows', () => {
+  type Load = ReturnType<typeof useScopedLoad<string, number>>
+  // Each case moves on while a refresh of range 1 is under way; its late answer must not land.
+  it.each([
+    ['the choice changes', (_: Load, range: { value: number }) => void (range.value = 2), 'figures of range 2'],
+    ['a write changes what is shown', (load: Load) => load.update(() => 'written here'), 'written here'],
+  ])('keeps the data on screen meanwhile, and drops the answer when %s first', async (_, moveOn, shown) => {
+    const late = deferred<ScriptedAnswer>()
+    let refreshing = false
+    fakeService({
+      'GET /api/report': (r) =>
+        refreshing && r.path.endsWith('range=1') ? late.promise : { status: 200, body: `figures of ${r.path.endsWith('range=1') ? 'range 1' : 'range 2'}` },
+    })
+    useActiveWorkspaceId().value = 'A'
+    const range = reactive({ value: 1 })
+    const scope = effectScope()
+    const report = scope.run(() =>
+      useScopedLoad({ kind: 'refresh-test', key: () => range.value, load: (r) => apiFetch<string>('/api/report', { query: { range: r } }) }),
+    )!
+    await flush()
+    refreshing = true
+    const refresh = report.refresh()
+    expect(report.data.value).toBe('figures of range 1')
+    moveOn(report, range)
+    await nextTick()
+    await flush()
+    late.resolve({ status: 200, body: 'stale figures of range 1' })
+    await refresh
+    expect(report.data.value).toBe(shown)
     scope.stop()
   })
 })

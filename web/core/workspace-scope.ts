@@ -65,6 +65,12 @@ export interface ScopedLoad<T> {
   /** The workspace the shown data belongs to: what a write of that data must name. */
   workspaceId: Readonly<Ref<string | null>>
   reload(): Promise<void>
+  /**
+   * Loads the shown choice again and swaps the answer in, keeping the data on screen meanwhile (no
+   * placeholder). A failure keeps what is shown; an answer overtaken by another choice, a switch, a newer
+   * refresh or a local change (`update`) is dropped.
+   */
+  refresh(): Promise<void>
   /** Replaces the shown data after a write, only while it still belongs to the active workspace. */
   update(change: (data: T) => T): void
 }
@@ -80,10 +86,15 @@ export function useScopedLoad<T, K>(options: ScopedLoadOptions<T, K>): ScopedLoa
   const loading = ref(false)
   const error = ref<string | null>(null)
   const workspaceId = ref<string | null>(null)
+  // The choice the shown data answers, and a count of what replaced the data since (loads, local changes).
+  let shownKey: K | null = null
+  let changes = 0
 
   async function run(key: K | null): Promise<void> {
     const isNewest = beginRequest(options.kind)
     const ticket = workspaceTicket()
+    changes += 1
+    shownKey = null
     data.value = null
     error.value = null
     workspaceId.value = null
@@ -97,6 +108,7 @@ export function useScopedLoad<T, K>(options: ScopedLoadOptions<T, K>): ScopedLoa
       if (!isNewest() || !ticket.stillActive()) return
       data.value = answer
       workspaceId.value = ticket.workspaceId
+      shownKey = key
     } catch (failure) {
       if (!isNewest() || !ticket.stillActive()) return
       error.value = errorMessage(failure) ?? options.failure ?? 'Failed to load'
@@ -119,8 +131,27 @@ export function useScopedLoad<T, K>(options: ScopedLoadOptions<T, K>): ScopedLoa
     error: readonly(error),
     workspaceId: readonly(workspaceId),
     reload: () => run(options.key()),
+    async refresh() {
+      const key = shownKey
+      if (data.value === null || key === null) return
+      const isNewest = beginRequest(`${options.kind}:refresh`)
+      const shownWorkspace = workspaceId.value
+      const ticket: WorkspaceTicket = { workspaceId: shownWorkspace, stillActive: () => active.value === shownWorkspace }
+      const changesAtSend = changes
+      let answer: T
+      try {
+        answer = await options.load(key, ticket)
+      } catch {
+        // What is shown still answers the current choice; the next load brings it up to date.
+        return
+      }
+      if (isNewest() && ticket.stillActive() && changes === changesAtSend) data.value = answer
+    },
     update(change) {
-      if (data.value !== null && workspaceId.value === active.value) data.value = change(data.value)
+      if (data.value === null || workspaceId.value !== active.value) return
+      // A refresh sent before this change would undo it.
+      changes += 1
+      data.value = change(data.value)
     },
   }
 }

@@ -2,9 +2,9 @@
 // editable entry list, each of which refreshes it without the placeholder. The page shows a report only
 // for the current choice: while it loads nothing, after a failure the service's message, and a range
 // whose end lies before its start is refused before anything is sent.
-import { computed, markRaw, toRaw } from 'vue'
+import { computed, markRaw } from 'vue'
 import { apiFetch } from '../core/api'
-import { beginRequest, instanceKind } from '../core/latest-request'
+import { instanceKind } from '../core/latest-request'
 import { createTimeEntry, deleteTimeEntry, updateTimeEntry } from '../core/requests/time-entries'
 import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
@@ -55,20 +55,7 @@ export function useDetailedReport(query: () => ReportQuery) {
   })
 
   /** Loads the shown choice again and swaps the answer in, keeping the figures on screen meanwhile. */
-  async function refresh(): Promise<void> {
-    const shown = scoped.data.value
-    if (!shown) return
-    const isNewest = beginRequest(`${kind}:refresh`)
-    let report: DetailedReport
-    try {
-      report = await fetchDetailedReport(shown.query, scoped.workspaceId.value)
-    } catch {
-      // The figures on screen still belong to the current choice; the next load brings them up to date.
-      return
-    }
-    if (!isNewest()) return
-    scoped.update((current) => (toRaw(current) === toRaw(shown) ? { query: toRaw(shown.query), report } : current))
-  }
+  const refresh = scoped.refresh
 
   // Changes go to the workspace whose entries are on screen; a copy goes where its original is.
   const shownWorkspace = () => scoped.workspaceId.value

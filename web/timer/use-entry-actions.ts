@@ -5,6 +5,7 @@ import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
 import { resetRows } from './list/row-resets'
 import { showPushFailures } from './push-toasts'
+import { showTimerFailure } from './timer-failure-toast'
 import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useContinueEntry } from './use-continue-entry'
 import type { useTimeEntries } from './use-time-entries'
@@ -47,7 +48,7 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
       await startFromEntry(entry)
       showToast({ title: 'Timer started' })
     } catch (error) {
-      showFailure('Failed to start timer', error)
+      showTimerFailure('Failed to start timer', error)
     }
   }
 

@@ -1,10 +1,13 @@
-// One page of the user's entries with the service's day totals. Each caller has its own store.
-// Only the answer to the newest load is applied, so a slow old load never replaces a fresh list.
-import { computed, ref, shallowRef } from 'vue'
+// One page of the user's entries in the active workspace with the service's day totals, loaded for the
+// caller's choice (page and size). A switch or a new choice drops what is shown at once, so the page shows
+// its placeholder, never another workspace's rows or figures; a write's answer changes the list only while
+// its workspace is still the active one. Each caller has its own store.
+import { computed } from 'vue'
 import { useAuth } from '../core/auth'
-import { applyLatest, beginRequest, instanceKind } from '../core/latest-request'
+import { instanceKind } from '../core/latest-request'
 import { createTimeEntry, deleteTimeEntry, fetchDailyTotals, fetchTimeEntries, updateTimeEntry } from '../core/requests/time-entries'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
+import { useScopedLoad, writeForWorkspace } from '../core/workspace-scope'
 
 export interface EntryQuery {
   from?: string
@@ -14,96 +17,97 @@ export interface EntryQuery {
   projectId?: Id | null
 }
 
+interface EntryListKey extends EntryQuery {
+  memberId?: Id
+}
+
+/** One page of entries and the day totals of the same workspace. */
+interface EntryListPage {
+  entries: TimeEntry[]
+  total: number
+  dailyTotals: Record<string, number>
+}
+
 type Query = Record<string, string | number>
 
-function setParams(options: EntryQuery, keys: readonly (keyof EntryQuery)[], memberId: Id | undefined): Query {
+function setParams(options: EntryListKey, keys: readonly (keyof EntryListKey)[]): Query {
   const query: Query = {}
   for (const key of keys) {
     const value = options[key]
     if (value !== undefined && value !== null && value !== '' && value !== 0) query[key] = value
   }
-  if (memberId !== undefined) query.memberId = memberId
   return query
 }
 
-// Each store is its own kind of request: the reports page's loads never overtake the home page's.
-export function useTimeEntries() {
+async function loadPage(key: EntryListKey, workspaceId: string | null): Promise<EntryListPage> {
+  const [page, totals] = await Promise.all([
+    fetchTimeEntries(setParams(key, ['from', 'to', 'limit', 'offset', 'projectId', 'memberId']), workspaceId),
+    // The list is worth showing without its day totals.
+    fetchDailyTotals(setParams(key, ['from', 'to', 'memberId']), workspaceId).catch(() => ({ dailyTotals: [] })),
+  ])
+  const dailyTotals: Record<string, number> = {}
+  for (const row of totals.dailyTotals ?? []) dailyTotals[row.date] = row.totalDuration
+  return { entries: page.entries ?? [], total: page.total ?? 0, dailyTotals }
+}
+
+/** `query` is the caller's choice; null loads nothing. Call from a component's setup. */
+export function useTimeEntries(query: () => EntryQuery | null) {
   const { user } = useAuth()
-  const kind = instanceKind('time-entries')
-  const entries = shallowRef<TimeEntry[]>([])
-  const total = ref(0)
-  const dailyTotals = shallowRef<Record<string, number>>({})
-  const loading = ref(false)
-  let lastOptions: EntryQuery = {}
+  const scoped = useScopedLoad<EntryListPage, EntryListKey>({
+    kind: instanceKind('time-entries'),
+    key: () => {
+      const chosen = query()
+      return chosen && { ...chosen, memberId: user.value?.id }
+    },
+    load: (key, ticket) => loadPage(key, ticket.workspaceId),
+    failure: 'Failed to load entries',
+  })
+  const shownWorkspace = () => scoped.workspaceId.value
 
-  async function loadDailyTotals(options: EntryQuery): Promise<void> {
-    await applyLatest(
-      `${kind}:daily-totals`,
-      async () => {
-        const answer = await fetchDailyTotals(setParams(options, ['from', 'to'], user.value?.id))
-        const map: Record<string, number> = {}
-        for (const row of answer.dailyTotals ?? []) map[row.date] = row.totalDuration
-        return map
-      },
-      (map) => (dailyTotals.value = map),
-      () => ({}),
-    )
+  /** Applies a write's answer to the shown page and brings order and totals in line, unless the user moved on. */
+  function showChange(change: (page: EntryListPage) => EntryListPage): void {
+    scoped.update(change)
+    void scoped.refresh()
   }
-
-  async function loadEntries(options: EntryQuery): Promise<void> {
-    await applyLatest(
-      `${kind}:list`,
-      () =>
-        fetchTimeEntries(setParams(options, ['from', 'to', 'limit', 'offset', 'projectId'], user.value?.id)),
-      (page) => {
-        entries.value = page.entries ?? []
-        total.value = page.total ?? 0
-        loading.value = false
-      },
-      () => ({ entries: [], total: 0 }),
-    )
-  }
-
-  async function fetch(options: EntryQuery = {}): Promise<void> {
-    lastOptions = { ...options }
-    // A reload keeps the shown rows instead of flashing placeholders.
-    if (!entries.value.length) loading.value = true
-    await Promise.all([loadEntries(lastOptions), loadDailyTotals(lastOptions)])
-  }
-
-  /** The workspace of a listed entry: where a change of it goes. None for an entry no longer listed. */
-  const workspaceOf = (id: Id) => entries.value.find((entry) => entry.id === id)?.workspaceId ?? null
 
   async function create(workspaceId: string | null, request: TimeEntryCreateRequest): Promise<TimeEntry> {
-    const created = await createTimeEntry(workspaceId, request)
-    await fetch(lastOptions)
-    return created
+    const { answer } = await writeForWorkspace(workspaceId, (id) => createTimeEntry(id, request), () => void scoped.refresh())
+    return answer
   }
 
   async function update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-    const updated = await updateTimeEntry(workspaceOf(id), id, request)
-    // Show the saved values at once; the reload then brings order and totals in line.
-    entries.value = entries.value.map((entry) => (entry.id === id ? { ...entry, ...updated } : entry))
-    await fetch(lastOptions)
-    return updated
+    const { answer } = await writeForWorkspace(
+      shownWorkspace(),
+      (workspaceId) => updateTimeEntry(workspaceId, id, request),
+      // The saved values show at once.
+      (updated) => showChange((page) => ({ ...page, entries: page.entries.map((entry) => (entry.id === id ? { ...entry, ...updated } : entry)) })),
+    )
+    return answer
   }
 
   async function remove(id: Id): Promise<void> {
-    await deleteTimeEntry(workspaceOf(id), id)
-    // A load sent before the delete would bring the entry back.
-    beginRequest(`${kind}:list`)
-    loading.value = false
-    entries.value = entries.value.filter((entry) => entry.id !== id)
-    total.value = Math.max(0, total.value - 1)
-    await loadDailyTotals(lastOptions)
+    await writeForWorkspace(
+      shownWorkspace(),
+      (workspaceId) => deleteTimeEntry(workspaceId, id),
+      () =>
+        showChange((page) => ({
+          ...page,
+          entries: page.entries.filter((entry) => entry.id !== id),
+          total: Math.max(0, page.total - 1),
+        })),
+    )
   }
 
   return {
-    entries: computed(() => entries.value),
-    total: computed(() => total.value),
-    dailyTotals: computed(() => dailyTotals.value),
-    loading: computed(() => loading.value),
-    fetch,
+    entries: computed(() => scoped.data.value?.entries ?? []),
+    total: computed(() => scoped.data.value?.total ?? 0),
+    /** Null while the page loads or after a failure: no figures of another choice stand in. */
+    dailyTotals: computed(() => scoped.data.value?.dailyTotals ?? null),
+    /** Whether a page of entries is shown; nothing of the list can be acted on before. */
+    loaded: computed(() => scoped.data.value !== null),
+    error: scoped.error,
+    workspaceId: scoped.workspaceId,
+    refresh: scoped.refresh,
     create,
     update,
     remove,

@@ -20,7 +20,7 @@ export async function oneStartStopAtATime(action: () => Promise<void>): Promise<
 }
 
 export function useTimerToggle() {
-  const { isRunning, start, stop, updateCurrent } = useTimer()
+  const { currentEntry, isRunning, start, stop, updateCurrent } = useTimer()
   const form = useTimerForm()
 
   function register(handler: ToggleHandler): void {
@@ -38,8 +38,10 @@ export function useTimerToggle() {
     }
     await oneStartStopAtATime(async () => {
       if (isRunning.value) {
+        // The stop means the entry shown at the press, whatever the save meanwhile brings.
+        const shown = currentEntry.value
         await updateCurrent(form.formRequest())
-        await stop()
+        await stop(shown)
         form.resetFields()
       } else {
         await start(form.formRequest())

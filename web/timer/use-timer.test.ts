@@ -15,6 +15,10 @@ vi.mock('../core/api', async (importOriginal) => ({
   apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
 }))
 
+/** The workspaces named by the requests of one kind, in order. */
+const apiFetchWorkspaces = (method: string, path: string) =>
+  api.apiFetch.mock.calls.filter(([p, o]) => p === path && (o?.method ?? 'GET') === method).map(([, o]) => (o as { workspaceId?: string }).workspaceId)
+
 const now = new Date(2026, 2, 7, 10, 0, 0)
 const running = (minutesAgo: number, fields: Partial<TimeEntry> = {}): TimeEntry => ({
   ...entryAt(new Date(now.getTime() - minutesAgo * 60_000), 0, fields),
@@ -186,23 +190,47 @@ describe('starting, stopping and discarding', () => {
     expect(timer.currentEntry.value?.id).toBe(entry.id)
   })
 
+  it('a stop names the entry shown, in its own workspace', async () => {
+    const entry = running(2, { workspaceId: 'w9' })
+    api.on('GET', '/api/time-entries/current', () => entry)
+    api.on('POST', '/api/time-entries/stop', () => ({ ...entry, endTime: now.toISOString() }))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    await timer.stop()
+    expect(api.sent('POST', '/api/time-entries/stop')[0].query).toEqual({ id: entry.id })
+    expect(apiFetchWorkspaces('POST', '/api/time-entries/stop')).toEqual(['w9'])
+  })
+
+  // The service refuses a stop of an entry that no longer runs: stopped elsewhere, perhaps replaced.
   it.each([
-    ['stop', (t: ReturnType<typeof useTimer>) => t.stop(), 'POST', '/api/time-entries/stop', 0],
-    ['discard', (t: ReturnType<typeof useTimer>) => t.discard(), 'DELETE', /^\/api\/time-entries\/\d+$/, 1],
-  ])('a %s answered 409 shows the timer the service has, and fails', async (_name, act, method, path, refreshes) => {
+    ['another timer runs', running(1, { description: 'Started elsewhere' }), true, 'Started elsewhere'],
+    ['no timer runs', null, false, undefined],
+  ])('a stop refused because %s shows the service timer, refreshes the list and says which', async (_, now, anotherRunning, shown) => {
+    const entry = running(2)
+    let current: TimeEntry | null = entry
+    api.on('GET', '/api/time-entries/current', () => current)
+    api.on('POST', '/api/time-entries/stop', () => apiError(409))
+    const timer = useTimer()
+    const { revision } = useEntriesRevision()
+    await timer.fetchCurrent()
+    current = now
+    await expect(timer.stop()).rejects.toMatchObject({ code: 'TIMER_STOP_REFUSED', anotherRunning })
+    expect(timer.currentEntry.value?.description).toBe(shown)
+    vi.advanceTimersByTime(150)
+    expect(revision.value).toBe(1)
+  })
+
+  it('a discard answered 409 shows the timer the service has, and fails', async () => {
     const entry = running(2)
     const other = running(1, { description: 'Started elsewhere' })
     let current: TimeEntry | null = entry
     api.on('GET', '/api/time-entries/current', () => current)
-    api.on(method, path, () => apiError(409))
+    api.on('DELETE', `/api/time-entries/${entry.id}`, () => apiError(409))
     const timer = useTimer()
-    const { revision } = useEntriesRevision()
     await timer.fetchCurrent()
     current = other
-    await expect(act(timer)).rejects.toMatchObject({ statusCode: 409 })
+    await expect(timer.discard()).rejects.toMatchObject({ statusCode: 409 })
     expect(timer.currentEntry.value?.description).toBe('Started elsewhere')
-    vi.advanceTimersByTime(150)
-    expect(revision.value).toBe(refreshes)
   })
 
   it('a discard asks the service to delete the entry only while it still runs', async () => {
@@ -319,6 +347,7 @@ describe('useTimerToggle', () => {
     form.tagIds.value = ['t1']
     await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
     expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
+    expect(api.requests[2].query).toEqual({ id: entry.id })
     expect(api.requests[1].body).toEqual({ description: 'Typed', projectId: null, tagIds: ['t1'], billable: true })
     expect(form.description.value).toBe('')
     expect(form.tagIds.value).toEqual([])

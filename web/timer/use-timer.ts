@@ -8,7 +8,7 @@ import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEn
 import { useTracksIn } from '../core/role-gates'
 import { useState } from '../core/state'
 import { formatDuration } from '../core/time-format'
-import { TimerAlreadyRunningError } from './timer-errors'
+import { TimerAlreadyRunningError, TimerStopRefusedError } from './timer-errors'
 import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
 import { activeWorkspaceForWrite } from '../core/workspace-scope'
 import { useEntriesRevision } from './use-entries-revision'
@@ -24,6 +24,9 @@ let readLatest: () => Promise<void> = () => Promise.resolve()
 // Notices of changes elsewhere (the stream, the shell) come in bursts: the re-reads they ask for start
 // at most this often, the last after the burst.
 const NOTICE_SPACING_MS = 250
+
+/** What names a running entry: enough to stop it, where it is. */
+type ShownEntry = Pick<TimeEntry, 'id' | 'workspaceId'>
 
 function secondsSince(startTime: string): number {
   return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
@@ -117,10 +120,22 @@ export function useTimer() {
     }
   }
 
-  async function stop(): Promise<TimeEntry> {
-    // The running entry's own workspace, which need not be the active one.
-    const workspaceId = currentEntry.value?.workspaceId ?? activeWorkspaceForWrite()
-    const stopped = await rereadOnConflict(() => stopTimer(workspaceId))
+  /**
+   * Stops the entry the caller showed (by default the one shown now), never whichever runs at the service:
+   * one stopped elsewhere, perhaps replaced by another, is refused, and the window shows the service's.
+   */
+  async function stop(entry: ShownEntry | null = currentEntry.value): Promise<TimeEntry> {
+    if (!entry) throw new TimerStopRefusedError(false)
+    let stopped: TimeEntry
+    try {
+      // The running entry's own workspace, which need not be the active one.
+      stopped = await rereadOnConflict(() => stopTimer(entry.workspaceId, entry.id), requestRefresh)
+    } catch (error) {
+      if (errorStatus(error) !== 409) throw error
+      // The window shows the service's timer by now (or none): say whether another one runs.
+      const running = currentEntry.value
+      throw new TimerStopRefusedError(running !== null && running.id !== entry.id)
+    }
     setRunning(null)
     requestRefresh()
     return stopped

@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, watch } from 'vue'
 import type { User } from '../core/session-types'
 import { useState } from '../core/state'
+import { showToast } from '../core/ui/toast'
 import type { Project } from '../core/workspace-types'
 import { entryAt } from '../core/testing/entries'
 import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
@@ -15,6 +16,7 @@ import WidgetManager from './WidgetManager.vue'
 import { installWidgetShell, type WidgetShell, type WidgetShellOptions } from './testing/widget-shell'
 
 let api: FakeApi
+vi.mock('../core/ui/toast', () => ({ showToast: vi.fn() }))
 vi.mock('../core/api', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../core/api')>()),
   apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
@@ -206,6 +208,20 @@ describe('commands from the widget', () => {
     shell.deliver('timer:toggle', null)
     await flushPromises()
     expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(reads + 1)
+  })
+
+  it('a stop of a timer replaced elsewhere names the shown one, shows the other and warns', async () => {
+    const shown = await startRunning()
+    const other = runningEntry({ description: 'Started elsewhere' })
+    api.on('POST', '/api/time-entries/stop', () => apiError(409))
+    const { shell } = await mountManager()
+    api.on('GET', '/api/time-entries/current', () => other)
+
+    shell.deliver('timer:toggle', null)
+    await flushPromises()
+    expect(api.sent('POST', '/api/time-entries/stop')[0]?.query).toEqual({ id: shown.id })
+    expect(useTimer().currentEntry.value?.id).toBe(other.id)
+    expect(showToast).toHaveBeenCalledWith({ title: 'Another timer is running', description: 'It was started elsewhere — showing it here.', color: 'warning' })
   })
 
   it('keeps one save in flight and then saves the newest values, so fast typing never lands an older text', async () => {

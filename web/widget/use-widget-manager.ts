@@ -9,6 +9,7 @@ import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
+import { showTimerConflict } from '../timer/timer-failure-toast'
 import { oneStartStopAtATime } from '../timer/use-timer-toggle'
 import { createLatestSave } from './latest-save'
 import { updateRequestOf, widgetDataMessage } from './message-builders'
@@ -51,14 +52,17 @@ export function useWidgetManager(): void {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
+          const shown = timer.currentEntry.value
           // The last edit reaches the entry before it ends.
           await saves.settled()
-          await timer.stop()
+          await timer.stop(shown)
         } else {
           await timer.start(form.formRequest())
         }
-      } catch {
-        await timer.fetchCurrent()
+      } catch (error) {
+        // A timer changed elsewhere is shown by now and said so; after any other failure the widget
+        // shows what the service has.
+        if (!showTimerConflict(error)) await timer.fetchCurrent()
       }
     })
   }

@@ -47,8 +47,9 @@ export function startTimer(workspaceId: DataWorkspace, request: TimerStartReques
   return apiFetch<TimeEntry>(`${BASE}/start`, { method: 'POST', body: { ...request }, workspaceId })
 }
 
-export function stopTimer(workspaceId: DataWorkspace): Promise<TimeEntry> {
-  return apiFetch<TimeEntry>(`${BASE}/stop`, { method: 'POST', workspaceId })
+/** Stops the running entry `id` names; the service answers 409 when another entry runs, or none. */
+export function stopTimer(workspaceId: DataWorkspace, id: Id): Promise<TimeEntry> {
+  return apiFetch<TimeEntry>(`${BASE}/stop`, { method: 'POST', workspaceId, query: { id } })
 }
 
 export function importTimeEntries<T>(workspaceId: DataWorkspace, body: object): Promise<T> {

@@ -2,9 +2,9 @@
 import { useRoute, useRouter } from 'vue-router'
 import { hasCapability, windowLabel } from '@/core/shell'
 import { useState } from '@/core/state'
-import { showFailure } from '@/core/ui/failure-toast'
 import { showToast } from '@/core/ui/toast'
 import type { FocusTarget } from '@/timer/bar/use-timer-bar'
+import { showTimerFailure } from '@/timer/timer-failure-toast'
 import { useContinueEntry } from '@/timer/use-continue-entry'
 import { useTimer } from '@/timer/use-timer'
 import { useTimerToggle } from '@/timer/use-timer-toggle'
@@ -35,7 +35,7 @@ export function useShortcutActions() {
       const { handled } = await toggle()
       if (announce && !handled) showToast({ title: wasRunning ? 'Timer stopped' : 'Timer started', color: 'primary' })
     } catch (error) {
-      showFailure('Failed to toggle timer', error)
+      showTimerFailure('Failed to toggle timer', error)
     }
   }
 
@@ -48,7 +48,7 @@ export function useShortcutActions() {
       showToast({ title: 'Timer continued', color: 'primary' })
       if (navigate) goHome()
     } catch (error) {
-      showFailure('Failed to continue entry', error)
+      showTimerFailure('Failed to continue entry', error)
     }
   }
 
@@ -62,7 +62,7 @@ export function useShortcutActions() {
       if (!handled) showToast({ title: action === 'stopped' ? 'Timer stopped' : 'Timer continued', color: 'primary' })
       if (navigate && action === 'continued') goHome()
     } catch (error) {
-      showFailure('Failed to continue entry', error)
+      showTimerFailure('Failed to continue entry', error)
     }
   }
 

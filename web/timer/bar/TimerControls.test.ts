@@ -147,19 +147,24 @@ describe('start and stop', () => {
     ])
   })
 
-  it('shows the timer of another device with a warning when the start is refused', async () => {
+  // The other device's timer: refused starts and stops both show it and say so, and nothing claims success.
+  it.each([
+    ['a start', null, '/api/time-entries/start', 'Start timer', 'A timer is already running', 'It was started on another device — showing it here.'],
+    ['a stop', 'Mine', '/api/time-entries/stop', 'Stop timer', 'Another timer is running', 'It was started elsewhere — showing it here.'],
+  ] as const)('shows the timer of another device with a warning when %s is refused', async (_, shown, path, button, title, description) => {
+    const mine = shown ? running({ description: shown }) : null
+    current = mine
     const wrapper = await mountBar()
-    await field(wrapper).setValue('Mine')
-    api.on('POST', '/api/time-entries/start', () => apiError(409))
+    if (!shown) await field(wrapper).setValue('Mine')
+    // A stop saves the form into the shown entry first: that entry, finished elsewhere, takes it.
+    api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...mine, ...(r.body as object) }))
+    api.on('POST', path, () => apiError(409))
     current = running({ description: 'Elsewhere' })
-    await wrapper.get('[aria-label="Start timer"]').trigger('click')
+    await wrapper.get(`[aria-label="${button}"]`).trigger('click')
     await flushPromises()
-    expect(showToast).toHaveBeenCalledWith({
-      title: 'A timer is already running',
-      description: 'It was started on another device — showing it here.',
-      color: 'warning',
-    })
+    expect(vi.mocked(showToast).mock.calls).toEqual([[{ title, description, color: 'warning' }]])
     expect(field(wrapper).element.value).toBe('Elsewhere')
+    expect(wrapper.find('[aria-label="Stop timer"]').exists()).toBe(true)
   })
 
   it.each([

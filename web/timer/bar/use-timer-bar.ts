@@ -13,7 +13,7 @@ import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
 import { showPushFailures } from '../push-toasts'
 import { parseTimeInput } from '../../core/time-input'
 import { timeOfDay } from '../../core/time-format'
-import { isTimerAlreadyRunning } from '../timer-errors'
+import { showTimerFailure } from '../timer-failure-toast'
 import { entryTagIds, type Id, type TimeEntry } from '../../core/time-entry-types'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
@@ -91,8 +91,10 @@ export function useTimerBar(view: TimerBarView) {
     busy.value = true
     try {
       if (timer.isRunning.value) {
+        // The stop means the entry shown at the press, whatever the save meanwhile brings.
+        const shown = timer.currentEntry.value
         if (hasFormContent.value) await timer.updateCurrent(form.formRequest())
-        const stopped = await timer.stop()
+        const stopped = await timer.stop(shown)
         clearForm()
         showToast({ title: 'Timer stopped' })
         showPushFailures(stopped?.pushResults)
@@ -107,15 +109,7 @@ export function useTimerBar(view: TimerBarView) {
         if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry)
       }
     } catch (error) {
-      if (isTimerAlreadyRunning(error)) {
-        showToast({
-          title: 'A timer is already running',
-          description: 'It was started on another device — showing it here.',
-          color: 'warning',
-        })
-      } else {
-        showFailure('Something went wrong', error)
-      }
+      showTimerFailure('Something went wrong', error)
     } finally {
       busy.value = false
     }

@@ -37,6 +37,7 @@ const streakLoads = () => api.sent('GET', '/api/streak/current').length
 
 beforeEach(() => {
   api = createFakeApi()
+  useActiveWorkspaceId().value = 'w1'
   api.on('GET', '/api/goals/progress', () => progress(3600))
   api.on('GET', '/api/streak/current', () => sevenDays)
 })

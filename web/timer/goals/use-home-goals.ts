@@ -1,31 +1,28 @@
-// When the home page loads its goal progress and streak: on opening and on a workspace switch both (a
-// switch first drops the previous workspace's figures);
-// the goal progress also whenever the entries revision moves or the entry list's day totals are
+// The home page's goal progress and streak in the active workspace: loaded on opening and again at a
+// switch, which drops the previous workspace's figures at once. The goal progress is also refreshed,
+// keeping its figures meanwhile, whenever the entries revision moves or the entry list's day totals are
 // reloaded, which every save, duplicate and delete of an entry does.
-import { onMounted, watch, type WatchSource } from 'vue'
-import { useActiveWorkspaceId } from '../../core/active-workspace'
+import { computed, watch, type WatchSource } from 'vue'
+import { apiFetch } from '../../core/api'
+import { instanceKind } from '../../core/latest-request'
+import { useScopedLoad } from '../../core/workspace-scope'
 import { useEntriesRevision } from '../use-entries-revision'
-import { useGoalProgress } from './use-goal-progress'
-import { useStreak } from './use-streak'
+import type { GoalProgress, Streak } from './types'
+
+function useWorkspaceFigure<T>(name: string, path: string) {
+  return useScopedLoad<T, true>({
+    kind: instanceKind(name),
+    key: () => true,
+    load: (_, { workspaceId }) => apiFetch<T>(path, { workspaceId }),
+  })
+}
 
 export function useHomeGoals(dayTotals: WatchSource<unknown>) {
-  const progress = useGoalProgress()
-  const current = useStreak()
+  const progress = useWorkspaceFigure<GoalProgress[]>('home-goal-progress', '/api/goals/progress')
+  const current = useWorkspaceFigure<Streak>('home-streak', '/api/streak/current')
   const { revision } = useEntriesRevision()
-  const activeWorkspaceId = useActiveWorkspaceId()
 
-  function loadAll(): void {
-    void progress.load()
-    void current.load()
-  }
+  watch([revision, dayTotals], () => void progress.refresh())
 
-  onMounted(loadAll)
-  watch(activeWorkspaceId, () => {
-    progress.clear()
-    current.clear()
-    loadAll()
-  })
-  watch([revision, dayTotals], () => void progress.load())
-
-  return { goals: progress.goals, streak: current.streak }
+  return { goals: computed(() => progress.data.value ?? []), streak: current.data }
 }

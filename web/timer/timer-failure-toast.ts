@@ -1,0 +1,16 @@
+// The toast of a failed start or stop. A timer changed elsewhere is no failure of the user's: a warning
+// says what the window shows now; anything else is the caller's failure with the service's reason.
+import { showFailure } from '../core/ui/failure-toast'
+import { showToast } from '../core/ui/toast'
+import { timerConflictNotice } from './timer-errors'
+
+/** Warns when `error` is a start or stop that met a timer changed elsewhere; answers whether it was. */
+export function showTimerConflict(error: unknown): boolean {
+  const notice = timerConflictNotice(error)
+  if (notice) showToast({ ...notice, color: 'warning' })
+  return notice !== null
+}
+
+export function showTimerFailure(title: string, error: unknown): void {
+  if (!showTimerConflict(error)) showFailure(title, error)
+}

@@ -1,9 +1,10 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import WorkspaceSwitcher from '../../core/controls/WorkspaceSwitcher.vue'
 import { useState } from '../../core/state'
+import { showToast } from '../../core/ui/toast'
 import { fakeService } from '../../core/testing/fake-service'
 import { installFakeShell } from '../../core/testing/fake-shell'
 import type { Workspace } from '../../core/workspace-types'
@@ -11,6 +12,8 @@ import AppSidebar from './AppSidebar.vue'
 import RunningPill from './RunningPill.vue'
 import { mainNavigation } from './navigation-items'
 import { userMenuGroups } from './user-menu-groups'
+
+vi.mock('../../core/ui/toast', () => ({ showToast: vi.fn() }))
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 
@@ -78,6 +81,17 @@ describe('running pill', () => {
     } finally {
       Date.now = realNow
     }
+  })
+
+  it('says why its start was refused when no timer bar is there to say it', async () => {
+    useActiveWorkspaceId().value = 'w'
+    useState<unknown>('timer-current', () => null).value = null
+    fakeService({ 'POST /api/time-entries/start': { status: 503, body: { statusMessage: 'The service is being updated' } } })
+    const wrapper = mount(RunningPill, { global: { plugins: [router] } })
+    await wrapper.get('button').trigger('click')
+    await flushPromises()
+    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to start timer', description: 'The service is being updated', color: 'error' })
+    wrapper.unmount()
   })
 })
 

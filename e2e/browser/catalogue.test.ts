@@ -245,8 +245,8 @@ describe('projects, clients, tags and rates', () => {
     await switchTo(page, team)
     for (const [path, button] of [['/projects', 'New project'], ['/clients', 'New client'], ['/tags', 'New tag']] as const) {
       await page.goto(path)
-      await page.getByRole('heading', { level: 1 }).waitFor()
-      assert.equal(await page.getByRole('button', { name: button }).isDisabled(), true, path)
+      // The role arrives with the workspace list, after the page has drawn.
+      await page.getByRole('button', { name: button, disabled: true }).waitFor()
     }
   })
 

@@ -115,9 +115,9 @@ describe('workspaces', () => {
     await guest.page.waitForURL((url) => url.pathname === '/workspace/settings')
     assert.equal(await guest.page.getByRole('button', { name: 'Invite' }).count(), 0)
     await guest.page.goto('/')
-    const start = guest.page.getByTestId('timer-toggle')
+    // The role arrives with the workspace list, after the page has drawn.
+    const start = guest.page.locator('[data-testid="timer-toggle"][disabled]')
     await start.waitFor()
-    assert.equal(await start.isDisabled(), true)
     assert.equal(await start.getAttribute('title'), 'Viewers cannot track, plan or import time in this workspace')
 
     const teamId = await guest.page.evaluate(() => document.cookie.match(/active-workspace-id=([^;]+)/)?.[1] ?? '')

@@ -138,6 +138,24 @@ describe('detail record', () => {
     expect(detail.record.value).toEqual({ name: 'fresh' })
     expect(detail.error.value).toBeNull()
   })
+
+  it.each([
+    ['arrives', (slow: ReturnType<typeof deferred<{ name: string }>>) => slow.resolve({ name: 'stale' })],
+    ['fails', (slow: ReturnType<typeof deferred<{ name: string }>>) => slow.reject(new Error('timeout'))],
+  ])('keeps the newer copy after two changes when the first change\'s reload %s late', async (_, settle) => {
+    const slow = deferred<{ name: string }>()
+    const answers = [Promise.resolve({ name: 'first' }), slow.promise, Promise.resolve({ name: 'fresh' })]
+    let sent = 0
+    useActiveWorkspaceId().value = 'w1'
+    const detail = useDetailRecord('test', ref('p1'), () => (sent++, answers.shift() ?? Promise.resolve({ name: 'extra' })), 'Not found')
+    await flushPromises()
+    const first = detail.load()
+    await detail.load()
+    settle(slow)
+    await first
+    await flushPromises()
+    expect([detail.record.value, sent]).toEqual([{ name: 'fresh' }, 3])
+  })
 })
 
 describe('client store', () => {

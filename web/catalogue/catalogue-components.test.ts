@@ -1,6 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { nextTick, ref, type Component, type DefineComponent } from 'vue'
+import { effectScope, nextTick, ref, type Component, type DefineComponent } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useState } from '../core/state'
@@ -11,6 +11,7 @@ import ProjectList from './projects/ProjectList.vue'
 import TagRatesCard from './rates/TagRatesCard.vue'
 import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
+import { useListDelete } from './shared/use-list-delete'
 import { PROJECT_PALETTE } from './catalogue-rules'
 import { useClients } from './clients'
 
@@ -90,6 +91,51 @@ describe('new project dialog', () => {
     submit()
     await flushPromises()
     expect(JSON.parse(service.requests[0]!.body!)).toEqual({ name: ' Site ', color: '#10b981', description: null, currency: expected, clientId: null })
+  })
+})
+
+describe('new record dialog across a workspace switch', () => {
+  it("a create for the previous workspace that ends late leaves the dialog reopened in the new one alone", async () => {
+    useActiveWorkspaceId().value = 'w1'
+    const created = deferred<{ status: number; body: unknown }>()
+    fakeService({ 'POST /api/projects': () => created.promise })
+    const wrapper = mountInDocument(ProjectCreateDialog, { clients: [], open: false })
+    await wrapper.setProps({ 'onUpdate:open': (open: boolean) => wrapper.setProps({ open }) })
+    const name = () => document.querySelector<HTMLInputElement>('input[aria-label="Project name"]')
+    const type = (text: string) => {
+      name()!.value = text
+      name()!.dispatchEvent(new Event('input'))
+    }
+    await wrapper.setProps({ open: true })
+    await flushPromises()
+    type('For w1')
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    useActiveWorkspaceId().value = 'w2'
+    await flushPromises()
+    expect(name()).toBeNull()
+    await wrapper.setProps({ open: true })
+    await flushPromises()
+    type('For w2')
+    created.resolve({ status: 201, body: { id: 'p1', name: 'For w1', archived: false } })
+    await flushPromises()
+    expect(name()?.value).toBe('For w2')
+  })
+
+  it("a delete for the previous workspace that ends late leaves the question asked in the new one open", async () => {
+    useActiveWorkspaceId().value = 'w1'
+    const removed = deferred<void>()
+    const scope = effectScope()
+    const deletion = scope.run(() => useListDelete<{ id: string }>(() => removed.promise, 'Deleted'))!
+    deletion.ask({ id: 'of-w1' })
+    const confirmed = deletion.confirm()
+    useActiveWorkspaceId().value = 'w2'
+    await nextTick()
+    deletion.ask({ id: 'of-w2' })
+    removed.resolve()
+    await confirmed
+    expect([deletion.open.value, deletion.pending.value]).toEqual([true, { id: 'of-w2' }])
+    scope.stop()
   })
 })
 

@@ -122,6 +122,11 @@ export class Days {
     return this.monthStartOf(year, month + months)
   }
 
+  /** Whether `instant` lies in the month holding `of`: neither before its first day nor in a later month. */
+  inMonthOf(of: number, instant: number): boolean {
+    return instant >= this.monthStart(of) && instant < this.monthStart(of, 1)
+  }
+
   /** The instant the first of a month (1 to 12; others roll into the next or previous years) begins. */
   monthStartOf(year: number, month: number): number {
     return startOfZonedDay({ year, month, day: 1 }, this.zone)

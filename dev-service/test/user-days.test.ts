@@ -186,3 +186,23 @@ describe('"All members" on the dashboard and the calendar', () => {
     expect((await read('/api/reports/calendar?year=2026&month=12')).days.map((d: any) => [d.date, d.totalDuration])).toEqual([['2026-12-17', seconds]])
   })
 })
+
+describe("a project's and a tag's time this month", () => {
+  // One planned hour on 2026-12-31 18:30-19:30 UTC: January 1 00:15 in Kathmandu, still December 31 in
+  // Honolulu and in UTC. Next month's time is not this month's.
+  it.each([
+    ['Asia/Kathmandu', 0],
+    ['Pacific/Honolulu', H],
+    ['UTC', H],
+  ])('in %s counts %i seconds', async (zone, month) => {
+    await call(ada.base, '/__test/clock', { body: { now: NOW } })
+    const { projects, tags } = await seed(ada.base, {
+      projects: [{ email, name: 'Site' }],
+      tags: [{ email, name: 'ops' }],
+      entries: [{ email, projectName: 'Site', tagNames: ['ops'], startTime: '2026-12-31T18:30:00Z', endTime: '2026-12-31T19:30:00Z' }],
+    })
+    const get = async (path: string) => (await call(ada.base, path, { token: ada.user.token, headers: { 'X-Time-Zone': zone } })).body
+    expect((await get('/api/projects/stats'))[projects[0]!.id]).toMatchObject({ totalDuration: H, monthDuration: month })
+    expect((await get('/api/tags/stats'))[tags[0]!.id]).toEqual({ totalDuration: H, monthDuration: month })
+  })
+})

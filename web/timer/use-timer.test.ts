@@ -56,6 +56,18 @@ describe('reading the running timer', () => {
     expect(timer.elapsed.value).toBe(61 * 60 + 11)
   })
 
+  // Whole seconds so far, never below 0: a start a few seconds ahead of this machine's clock (set on another
+  // device) would otherwise take time off every total the running timer is added to.
+  it.each([
+    ['1.9 s ago', 1, -1900],
+    ['5 s ahead of this clock', 0, 5000],
+  ])('counts a timer started %s as %i s', async (_, seconds, aheadMs) => {
+    api.on('GET', '/api/time-entries/current', () => running(aheadMs / -60_000))
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    expect(timer.elapsed.value).toBe(seconds)
+  })
+
   it('stops ticking at the next beat when sign-out empties the running timer', async () => {
     api.on('GET', '/api/time-entries/current', () => running(5))
     const timer = useTimer()

@@ -3,6 +3,7 @@
 import { computed, readonly } from 'vue'
 import { errorStatus } from '../core/api'
 import { coalesce } from '../core/coalesce'
+import { wholeSecondsBetween } from '../core/entry-seconds'
 import { applyLatest } from '../core/latest-request'
 import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
 import { useTracksIn } from '../core/role-gates'
@@ -29,7 +30,7 @@ const NOTICE_SPACING_MS = 250
 type ShownEntry = Pick<TimeEntry, 'id' | 'workspaceId'>
 
 function secondsSince(startTime: string): number {
-  return Math.floor((Date.now() - new Date(startTime).getTime()) / 1000)
+  return wholeSecondsBetween(Date.parse(startTime), Date.now())
 }
 
 export function useTimer() {

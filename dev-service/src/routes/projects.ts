@@ -93,7 +93,7 @@ export function projectRoutes(router: Router, { store }: App): void {
   router.get('/api/projects/stats', (ctx) => {
     const access = scope(ctx)
     const days = ctx.days()
-    const monthStart = days.monthStart(store.now().getTime())
+    const now = store.now().getTime()
     const stats: Record<string, { totalDuration: number; monthDuration: number; earnings: Earnings }> = {}
     for (const project of store.projects.values()) {
       if (project.workspaceId === access.workspace.id) stats[project.id] = { totalDuration: 0, monthDuration: 0, earnings: new Earnings() }
@@ -103,7 +103,7 @@ export function projectRoutes(router: Router, { store }: App): void {
       const seconds = durationOf(entry)
       if (!row || seconds === null) continue
       row.totalDuration += seconds
-      if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
+      if (days.inMonthOf(now, Date.parse(entry.startTime))) row.monthDuration += seconds
       row.earnings.add(entryEarning(store, entry, days.keyOf))
     }
     const answer: Record<string, { totalDuration: number; monthDuration: number; earnings: Earning[] }> = {}

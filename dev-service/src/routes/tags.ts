@@ -62,7 +62,8 @@ export function tagRoutes(router: Router, { store }: App): void {
   // Per tag of the workspace (all members' finished entries): all-time and this month's seconds.
   router.get('/api/tags/stats', (ctx) => {
     const access = scope(ctx)
-    const monthStart = ctx.days().monthStart(store.now().getTime())
+    const days = ctx.days()
+    const now = store.now().getTime()
     const stats: Record<string, { totalDuration: number; monthDuration: number }> = {}
     for (const tag of store.tags.values()) if (tag.workspaceId === access.workspace.id) stats[tag.id] = { totalDuration: 0, monthDuration: 0 }
     for (const entry of store.entries.values()) {
@@ -72,7 +73,7 @@ export function tagRoutes(router: Router, { store }: App): void {
         const row = stats[tagId]
         if (!row) continue
         row.totalDuration += seconds
-        if (Date.parse(entry.startTime) >= monthStart) row.monthDuration += seconds
+        if (days.inMonthOf(now, Date.parse(entry.startTime))) row.monthDuration += seconds
       }
     }
     return stats

@@ -32,8 +32,8 @@ describe('CalendarDayView', () => {
     const fake = service()
     const wrapper = await mountDay('u2')
     expect(fake.calls()).toEqual([
-      'GET /api/time-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.000Z&memberId=u2&limit=100',
-      'GET /api/scheduled-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.000Z&memberId=u2',
+      'GET /api/time-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.999Z&memberId=u2&limit=100',
+      'GET /api/scheduled-entries?from=2030-03-06T00:00:00.000Z&to=2030-03-06T23:59:59.999Z&memberId=u2',
     ])
     expect(wrapper.find('[data-testid="day-footer"]').text()).toBe('2 entries · 1 planned 1h 0m')
     expect(wrapper.find('[data-block="actual:t2"] [data-edge="bottom"]').exists()).toBe(false)

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
+import { daysRange, formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
 import { dayChips, dayTotals } from './day-cell'
 import type { CalendarDay } from './calendar-types'
 
@@ -55,6 +55,15 @@ describe('periodLabel', () => {
   ] as const)('%s of %j reads %s', (view, date, text) => {
     expect(periodLabel(view, date)).toBe(text)
   })
+})
+
+// Tests read dates in UTC, so local midnights are UTC ones; the last bound keeps the day's final millisecond.
+it.each([
+  ['one day', d(2030, 3, 6), d(2030, 3, 6), '2030-03-06T00:00:00.000Z', '2030-03-06T23:59:59.999Z'],
+  ['a week across a month end', d(2030, 2, 25), d(2030, 3, 3), '2030-02-25T00:00:00.000Z', '2030-03-03T23:59:59.999Z'],
+  ['the last day of a year', d(2030, 12, 31), d(2030, 12, 31), '2030-12-31T00:00:00.000Z', '2030-12-31T23:59:59.999Z'],
+])('the range of %s runs from its first midnight to the last millisecond', (_, first, last, from, to) => {
+  expect(daysRange(first, last)).toEqual({ from, to })
 })
 
 it('a local day and time become the instant with 0 seconds', () => {

@@ -20,6 +20,15 @@ export function addDays(date: CalendarDate, days: number): CalendarDate {
   return dateOf(toDateKey(new Date(d.getFullYear(), d.getMonth(), d.getDate() + days)))
 }
 
+/**
+ * The instants from the local midnight starting `first` to the last millisecond before the day after `last`
+ * begins: a bound in whole seconds would drop an entry started in the day's last second.
+ */
+export function daysRange(first: CalendarDate, last: CalendarDate): { from: string; to: string } {
+  const end = new Date(last.year, last.month - 1, last.day + 1).getTime() - 1
+  return { from: localDate(first).toISOString(), to: new Date(end).toISOString() }
+}
+
 export function daysInMonth(year: number, month: number): number {
   return new Date(year, month, 0).getDate()
 }

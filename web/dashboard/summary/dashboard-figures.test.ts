@@ -38,18 +38,19 @@ describe('card lines', () => {
 })
 
 describe('weekDays', () => {
-  it('runs Monday to Sunday around a Sunday, with the running seconds on today only', () => {
-    const sunday = new Date('2030-03-10T15:00:00')
-    const days = weekDays(sunday, [{ date: '2030-03-04', total: '3600' }, { date: '2030-03-10', total: 60 }], 30)
-    expect(days.map((d) => [d.label, d.date, d.value, d.isToday])).toEqual([
-      ['Mon', '2030-03-04', 3600, false],
-      ['Tue', '2030-03-05', 0, false],
-      ['Wed', '2030-03-06', 0, false],
-      ['Thu', '2030-03-07', 0, false],
-      ['Fri', '2030-03-08', 0, false],
-      ['Sat', '2030-03-09', 0, false],
-      ['Sun', '2030-03-10', 90, true],
-    ])
+  const sunday = new Date('2030-03-10T15:00:00')
+  const daily = [{ date: '2030-03-04', total: '3600' }, { date: '2030-03-10', total: 60 }]
+  // A running timer counts on the day it started: one started on Saturday evening and still running on
+  // Sunday adds to Saturday's bar, as it adds to the week and not to today.
+  it.each([
+    ['started today', '2030-03-10', [3600, 0, 0, 0, 0, 0, 90]],
+    ['started yesterday', '2030-03-09', [3600, 0, 0, 0, 0, 30, 60]],
+    ['started last week', '2030-03-03', [3600, 0, 0, 0, 0, 0, 60]],
+  ])('runs Monday to Sunday around a Sunday, a timer %s on its own day', (_, startDay, values) => {
+    const days = weekDays(sunday, daily, (date) => (date === startDay ? 30 : 0))
+    expect(days.map((d) => [d.label, d.date, d.value, d.isToday])).toEqual(
+      ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'].map((label, i) => [label, `2030-03-${String(4 + i).padStart(2, '0')}`, values[i], i === 6]),
+    )
   })
 })
 

@@ -47,15 +47,15 @@ export interface WeekDay {
   isToday: boolean
 }
 
-/** Monday to Sunday of the current local week with each day's total; today also gets the running seconds. */
-export function weekDays(now: Date, dailyHours: readonly DayHours[], runningToday: number): WeekDay[] {
+/** Monday to Sunday of the current local week with each day's total plus the running seconds counted on that day. */
+export function weekDays(now: Date, dailyHours: readonly DayHours[], runningOn: (date: string) => number): WeekDay[] {
   const sinceMonday = (now.getDay() + 6) % 7
   const todayKey = toDateKey(now)
   const totals = new Map(dailyHours.map((d) => [d.date, Number(d.total)]))
   return WEEKDAY_LABELS.map((label, i) => {
     const date = toDateKey(new Date(now.getFullYear(), now.getMonth(), now.getDate() - sinceMonday + i))
     const isToday = date === todayKey
-    return { label, date, value: (totals.get(date) ?? 0) + (isToday ? runningToday : 0), isToday }
+    return { label, date, value: (totals.get(date) ?? 0) + runningOn(date), isToday }
   })
 }
 

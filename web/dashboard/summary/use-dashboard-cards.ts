@@ -17,7 +17,7 @@ export interface DashboardCard {
 }
 
 export function useDashboardCards(summary: Ref<DashboardSummary>, selfView: Ref<boolean>) {
-  const { runningSeconds } = useRunningSeconds()
+  const { runningSeconds, runningSecondsOnDate } = useRunningSeconds()
   const activeWorkspaceId = useActiveWorkspaceId()
 
   /** The viewer's own running timer counts only in their own view. */
@@ -29,7 +29,9 @@ export function useDashboardCards(summary: Ref<DashboardSummary>, selfView: Ref<
     goal.currentSeconds +
     (selfView.value ? runningSeconds(goal.type, { workspaceId: activeWorkspaceId.value, projectId: goal.projectId, tagId: goal.tagId, billable: goal.billable }) : 0)
 
-  const week = computed(() => weekDays(new Date(), summary.value.dailyHours, running('daily')))
+  // A timer counts on the day it started, so one running past midnight adds to yesterday's bar.
+  const runningOn = (date: string) => (selfView.value ? runningSecondsOnDate(date, { workspaceId: activeWorkspaceId.value }) : 0)
+  const week = computed(() => weekDays(new Date(), summary.value.dailyHours, runningOn))
 
   function periodCard(label: string, icon: string, period: 'daily' | 'weekly', total: number, billable: number, perfect: boolean): DashboardCard {
     const goal = generalGoal(summary.value.goals, period)

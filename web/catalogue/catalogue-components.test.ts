@@ -1,6 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { nextTick, ref, type Component, type DefineComponent } from 'vue'
+import { effectScope, nextTick, ref, type Component, type DefineComponent } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useState } from '../core/state'
@@ -11,6 +11,7 @@ import ProjectList from './projects/ProjectList.vue'
 import TagRatesCard from './rates/TagRatesCard.vue'
 import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
+import { useListDelete } from './shared/use-list-delete'
 import { PROJECT_PALETTE } from './catalogue-rules'
 import { useClients } from './clients'
 
@@ -93,6 +94,51 @@ describe('new project dialog', () => {
   })
 })
 
+describe('new record dialog across a workspace switch', () => {
+  it("a create for the previous workspace that ends late leaves the dialog reopened in the new one alone", async () => {
+    useActiveWorkspaceId().value = 'w1'
+    const created = deferred<{ status: number; body: unknown }>()
+    fakeService({ 'POST /api/projects': () => created.promise })
+    const wrapper = mountInDocument(ProjectCreateDialog, { clients: [], open: false })
+    await wrapper.setProps({ 'onUpdate:open': (open: boolean) => wrapper.setProps({ open }) })
+    const name = () => document.querySelector<HTMLInputElement>('input[aria-label="Project name"]')
+    const type = (text: string) => {
+      name()!.value = text
+      name()!.dispatchEvent(new Event('input'))
+    }
+    await wrapper.setProps({ open: true })
+    await flushPromises()
+    type('For w1')
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    useActiveWorkspaceId().value = 'w2'
+    await flushPromises()
+    expect(name()).toBeNull()
+    await wrapper.setProps({ open: true })
+    await flushPromises()
+    type('For w2')
+    created.resolve({ status: 201, body: { id: 'p1', name: 'For w1', archived: false } })
+    await flushPromises()
+    expect(name()?.value).toBe('For w2')
+  })
+
+  it("a delete for the previous workspace that ends late leaves the question asked in the new one open", async () => {
+    useActiveWorkspaceId().value = 'w1'
+    const removed = deferred<void>()
+    const scope = effectScope()
+    const deletion = scope.run(() => useListDelete<{ id: string }>(() => removed.promise, 'Deleted'))!
+    deletion.ask({ id: 'of-w1' })
+    const confirmed = deletion.confirm()
+    useActiveWorkspaceId().value = 'w2'
+    await nextTick()
+    deletion.ask({ id: 'of-w2' })
+    removed.resolve()
+    await confirmed
+    expect([deletion.open.value, deletion.pending.value]).toEqual([true, { id: 'of-w2' }])
+    scope.stop()
+  })
+})
+
 describe('tag rate rows', () => {
   const tags: Tag[] = [
     { id: 't1', name: 'senior', color: '#6366f1', createdAt: '' },
@@ -137,6 +183,24 @@ describe('detail record', () => {
     await flushPromises()
     expect(detail.record.value).toEqual({ name: 'fresh' })
     expect(detail.error.value).toBeNull()
+  })
+
+  it.each([
+    ['arrives', (slow: ReturnType<typeof deferred<{ name: string }>>) => slow.resolve({ name: 'stale' })],
+    ['fails', (slow: ReturnType<typeof deferred<{ name: string }>>) => slow.reject(new Error('timeout'))],
+  ])('keeps the newer copy after two changes when the first change\'s reload %s late', async (_, settle) => {
+    const slow = deferred<{ name: string }>()
+    const answers = [Promise.resolve({ name: 'first' }), slow.promise, Promise.resolve({ name: 'fresh' })]
+    let sent = 0
+    useActiveWorkspaceId().value = 'w1'
+    const detail = useDetailRecord('test', ref('p1'), () => (sent++, answers.shift() ?? Promise.resolve({ name: 'extra' })), 'Not found')
+    await flushPromises()
+    const first = detail.load()
+    await detail.load()
+    settle(slow)
+    await first
+    await flushPromises()
+    expect([detail.record.value, sent]).toEqual([{ name: 'fresh' }, 3])
   })
 })
 

@@ -136,6 +136,29 @@ describe('catalogue lists across a workspace switch', () => {
     expect(service.calls().filter((call) => call.startsWith('POST'))).toEqual([])
   })
 
+  it('a tag created for the previous workspace that ends late leaves the New tag dialog opened in the new one as typed', async () => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const created = deferred<ScriptedAnswer>()
+    catalogue({ 'POST /api/tags': () => created.promise })
+    await mountPage(TagsPage)
+    const name = () => document.querySelector<HTMLInputElement>('[role="dialog"] input[aria-label="Tag name"]')
+    const typeTag = async (text: string) => {
+      buttonNamed('New tag')!.click()
+      await flushPromises()
+      name()!.value = text
+      name()!.dispatchEvent(new Event('input'))
+    }
+    await typeTag('for A')
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+    useActiveWorkspaceId().value = 'B'
+    await flushPromises()
+    await typeTag('for B')
+    created.resolve({ status: 201, body: { id: 'tnew', name: 'for A', color: '#6366f1', createdAt: '' } })
+    await flushPromises()
+    expect(name()?.value).toBe('for B')
+  })
+
   it('shows placeholders, not "No projects yet", until the workspace is known, then its projects', async () => {
     signedInto({ A: 'owner' }, 'A')
     useActiveWorkspaceId().value = null

@@ -167,3 +167,22 @@ export function onWorkspaceSwitch(onSwitch: (workspaceId: string | null, previou
     if (id !== previous) onSwitch(id, previous)
   })
 }
+
+/**
+ * For a form or dialog a switch closes (`onSwitch`): `begin()` before a write answers a check that no switch
+ * came since, so that the write's end closes or empties only what it was sent from, never the one the
+ * user opened afterwards in the new workspace. Call from setup.
+ */
+export function useSwitchClosing(onSwitch: () => void): { begin(): () => boolean } {
+  let switches = 0
+  onWorkspaceSwitch(() => {
+    switches += 1
+    onSwitch()
+  })
+  return {
+    begin() {
+      const at = switches
+      return () => switches === at
+    },
+  }
+}

@@ -340,6 +340,32 @@ describe('a workspace switch', () => {
     wrapper.unmount()
   })
 
+  it('an invitation to the previous workspace that ends late leaves the form opened in the new one as typed', async () => {
+    const sent = deferred<ScriptedAnswer>()
+    const { wrapper } = await mountAs(WorkspaceInvitationsPage, crew, {
+      'GET /api/workspaces': { status: 200, body: [crew, band] },
+      'GET /api/workspaces/crew/invitations': { status: 200, body: [] },
+      'GET /api/workspaces/band/invitations': { status: 200, body: [] },
+      'POST /api/workspaces/crew/invitations': () => sent.promise,
+    })
+    const email = () => document.body.querySelector<HTMLInputElement>('input[type="email"]')
+    const typeEmail = async (text: string) => {
+      await button(wrapper, 'Invite')!.trigger('click')
+      await flushPromises()
+      email()!.value = text
+      email()!.dispatchEvent(new Event('input'))
+    }
+    await typeEmail('crew@x.test')
+    document.body.querySelector<HTMLButtonElement>('button[type="submit"]')!.click()
+    await flushPromises()
+    await switchTo('band')
+    await typeEmail('band@x.test')
+    sent.resolve({ status: 201, body: invitation('crew@x.test') })
+    await flushPromises()
+    expect(email()?.value).toBe('band@x.test')
+    wrapper.unmount()
+  })
+
   it('the general form takes the new workspace and saves to it; a personal workspace gets no form', async () => {
     const saved: string[] = []
     const { wrapper } = await mountAs(WorkspaceGeneralPage, crew, {

@@ -5,7 +5,7 @@ import { computed, reactive, watch, type Ref } from 'vue'
 import { useSingleFlight } from '../../core/single-flight'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
-import { onWorkspaceSwitch } from '../../core/workspace-scope'
+import { useSwitchClosing } from '../../core/workspace-scope'
 
 export function useCreateDialog<F extends { name: string }>(
   open: Ref<boolean>,
@@ -19,14 +19,15 @@ export function useCreateDialog<F extends { name: string }>(
   watch(open, (isOpen) => {
     if (isOpen) Object.assign(form, defaults())
   })
-  onWorkspaceSwitch(() => (open.value = false))
+  const closing = useSwitchClosing(() => (open.value = false))
 
   async function submit(): Promise<void> {
     if (!form.name.trim()) return
     await flight.run(async () => {
+      const sameDialog = closing.begin()
       try {
         await create(form)
-        open.value = false
+        if (sameDialog()) open.value = false
         showToast({ title: createdTitle, color: 'success' })
       } catch (error) {
         showFailure('Something went wrong', error)

@@ -2,12 +2,13 @@
 // changes; nothing of the previous record or workspace while it loads, and after a failure the service's
 // reason (e.g. "Project not found") instead of a record.
 import type { Ref } from 'vue'
-import { instanceKind } from '../../core/latest-request'
+import { beginRequest, instanceKind } from '../../core/latest-request'
 import { useScopedLoad } from '../../core/workspace-scope'
 
 export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id: string, workspaceId: string | null) => Promise<T>, failure: string) {
+  const loadKind = instanceKind(`${kind}-detail`)
   const detail = useScopedLoad({
-    kind: instanceKind(`${kind}-detail`),
+    kind: loadKind,
     key: () => id.value,
     load: (recordId, ticket) => fetchOne(recordId, ticket.workspaceId),
     failure,
@@ -15,17 +16,20 @@ export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id:
 
   /**
    * Loads the shown record again after a change of it: the tabs stay while the fresh copy is on its way,
-   * and it replaces the shown one only while the same record of the same workspace is on screen.
+   * and it replaces the shown one only while the same record of the same workspace is on screen and no
+   * later change has asked for a fresher copy.
    */
   async function refresh(): Promise<void> {
     const recordId = id.value
     const workspaceId = detail.workspaceId.value
     if (detail.data.value === null) return detail.reload()
+    const isNewest = beginRequest(`${loadKind}:refresh`)
+    const stillShown = () => isNewest() && id.value === recordId && detail.workspaceId.value === workspaceId
     try {
       const fresh = await fetchOne(recordId, workspaceId)
-      if (id.value === recordId && detail.workspaceId.value === workspaceId) detail.update(() => fresh)
+      if (stillShown()) detail.update(() => fresh)
     } catch {
-      if (id.value === recordId && detail.workspaceId.value === workspaceId) await detail.reload()
+      if (stillShown()) await detail.reload()
     }
   }
 

@@ -4,7 +4,7 @@ import { computed, ref, shallowRef } from 'vue'
 import { useSingleFlight } from '../../core/single-flight'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
-import { onWorkspaceSwitch } from '../../core/workspace-scope'
+import { useSwitchClosing } from '../../core/workspace-scope'
 
 export function useListDelete<T extends { id: string }>(remove: (id: string) => Promise<void>, doneTitle: string) {
   const pending = shallowRef<T | null>(null)
@@ -15,15 +15,16 @@ export function useListDelete<T extends { id: string }>(remove: (id: string) => 
     pending.value = record
     open.value = true
   }
-  onWorkspaceSwitch(() => (open.value = false))
+  const closing = useSwitchClosing(() => (open.value = false))
 
   async function confirm(): Promise<void> {
     const record = pending.value
     if (!record || !open.value) return
     await flight.run(async () => {
+      const sameDialog = closing.begin()
       try {
         await remove(record.id)
-        open.value = false
+        if (sameDialog()) open.value = false
         showToast({ title: doneTitle, color: 'success' })
       } catch (error) {
         showFailure('Failed to delete', error)

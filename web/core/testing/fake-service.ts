@@ -30,9 +30,10 @@ export function fakeService(routes: Record<string, Handler | ScriptedAnswer>): F
   return { requests, calls: () => requests.map((r) => `${r.method} ${r.path}`) }
 }
 
-/** A promise with its resolve function, for answers that arrive when the test says. */
+/** A promise with its resolve and reject functions, for answers that arrive (or fail) when the test says. */
 export function deferred<T>() {
   let resolve!: (value: T) => void
-  const promise = new Promise<T>((r) => (resolve = r))
-  return { promise, resolve }
+  let reject!: (reason: unknown) => void
+  const promise = new Promise<T>((yes, no) => ((resolve = yes), (reject = no)))
+  return { promise, resolve, reject }
 }

@@ -66,6 +66,32 @@ describe('CalendarDayView', () => {
     wrapper.unmount()
   })
 
+  it("while one block's new size saves, another block's edge starts no drag that the save's reload would drop", async () => {
+    const firstSave = deferred<ScriptedAnswer>()
+    const fake = fakeService({
+      'GET /api/time-entries': { status: 200, body: { entries: tracked } },
+      'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
+      'PUT /api/scheduled-entries/s1': () => firstSave.promise,
+    })
+    const wrapper = await mountDay()
+    const drag = (block: string, from: number, to: number) => {
+      wrapper.find(`[data-block="${block}"] [data-edge="bottom"]`).element.dispatchEvent(new PointerEvent('pointerdown', { clientY: from, bubbles: true, cancelable: true }))
+      document.dispatchEvent(new PointerEvent('pointermove', { clientY: to }))
+    }
+    drag('scheduled:s1', 500, 530)
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 530 }))
+    await flushPromises()
+    drag('actual:t1', 200, 232)
+    await flushPromises()
+    expect(wrapper.find('[data-block="actual:t1"]').attributes('style')).toContain('height: 64px')
+    firstSave.resolve({ status: 200, body: {} })
+    await flushPromises()
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 232 }))
+    await flushPromises()
+    expect(fake.calls().filter((c) => !c.startsWith('GET'))).toEqual(['PUT /api/scheduled-entries/s1'])
+    wrapper.unmount()
+  })
+
   it.each([
     ['on free time', '[data-testid="grid-column"]'],
     ['on a planned block', '[data-block="scheduled:s1"]'],

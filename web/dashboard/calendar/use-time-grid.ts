@@ -143,7 +143,8 @@ export function useTimeGrid(options: TimeGridOptions) {
   function startResize(block: CalendarBlock, edge: ResizeEdge, event: PointerEvent, placement: BlockPlacement) {
     event.preventDefault()
     event.stopPropagation()
-    if (!editable.value) return
+    // One change at a time: the resize under way (or still saving) ends with a reload that would drop a new drag.
+    if (!editable.value || resize.value) return
     resize.value = {
       block,
       dateKey: blockDate(block),

@@ -222,9 +222,17 @@ describe('self-update in the shell', () => {
   it('offers a newer version over https, installs its signed package and restarts into it', async () => {
     await release({ version: newerVersion, packageBase64: packageOf(work, newerVersion).toString('base64') })
     await clickButton(main, 'Check for updates')
+    // The launch's announcement is still on screen: the offer to take is the one this check answers.
+    await waitFor('the check to answer', () =>
+      main.evaluate(() => [...document.querySelectorAll('button')].some((b) => b.textContent?.trim() === 'Check for updates' && !b.hasAttribute('aria-busy'))),
+    )
     await waitFor('the update offer', () => main.evaluate((v) => document.body.innerText.includes(`Update available: v${v}`), newerVersion))
     await clickButton(main, 'Update now')
-    assert.equal(await shell.exited, 0)
+    // Bounded: an install that never starts fails here instead of holding the suite.
+    let code: number | null | undefined
+    void shell.exited.then((exit) => (code = exit))
+    await waitFor('the shell to end for its restart', async () => code !== undefined, 120_000)
+    assert.equal(code, 0)
     assert.equal(folderState(installDir), folderState(join(work, `package-${newerVersion}`)))
 
     const browser = await waitFor('the restarted shell', () =>

@@ -4,9 +4,11 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 
 #include "app_fixture.h"
 #include "fake_service.h"
+#include "narrow_socket.h"
 #include "resident_memory.h"
 #include "timer_sync/sync_outcome.h"
 
@@ -192,17 +194,28 @@ INSTANTIATE_TEST_SUITE_P(Service, SyncTaskFaults, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
 /// Writes `piece` to `socket` whenever what it has not sent yet runs low, until `limit` bytes have
-/// gone or the peer closes; counts what went into `sent`.
+/// been queued or the peer closes; counts in `sent` what the kernel has taken of it. With the
+/// connection's buffers narrowed, that is what the peer has read, give or take some 64 KiB.
 void pour(QTcpSocket* socket, const QByteArray& piece, qint64 limit, qint64& sent) {
-    const auto more = [socket, piece, limit, &sent] {
-        while (socket->bytesToWrite() < piece.size() && sent < limit) {
+    ASSERT_TRUE(larkwheel_test::narrow_buffers(*socket));
+    const auto queued = std::make_shared<qint64>(0);
+    const auto more = [socket, piece, limit, queued] {
+        while (socket->bytesToWrite() < piece.size() && *queued < limit) {
             socket->write(piece);
-            sent += piece.size();
+            *queued += piece.size();
         }
     };
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [more, &sent](qint64 written) {
+        sent += written;
+        more();
+    });
     more();
 }
+
+/// The frame and body cap of 1 MiB and what may lie beyond it: what the parser holds, the reply's
+/// read buffer and Qt's reading ahead of it (a read buffer each), and the narrowed kernel buffers.
+/// A cap twice as large fails.
+constexpr qint64 most_taken_in(qint64 read_buffer) { return larkwheel_test::kMiB + 3 * read_buffer + 64 * 1024; }
 
 // While the poll that follows the stream's answer is held, the service pours text without a frame
 // separator into the stream as fast as the task takes it. The task cuts the connection once the
@@ -231,8 +244,7 @@ TEST(SyncTaskMemory, FramelessStreamWhileThePollIsHeldIsCutAtTheFrameCap) {
     ASSERT_TRUE(wait_until([&] { return cut || sent >= kGiveUp; }, 20000));
     EXPECT_TRUE(cut) << sent << " bytes taken in while the poll was held";
     EXPECT_EQ(held.size(), 1u);
-    // The cap, the reply's read buffer and what the system's socket buffers hold.
-    EXPECT_LT(sent, 24 * 1024 * 1024);
+    EXPECT_LT(sent, most_taken_in(256 * 1024));
 }
 
 struct EndlessPoll {
@@ -274,8 +286,7 @@ TEST_P(SyncTaskEndlessPoll, IsCutAtTheBodyCapWithMemoryBounded) {
     configure(*f.app, SyncConfig{service.base_url(), "tok"});
     ASSERT_TRUE(wait_until([&] { return cut || sent >= kGiveUp; }, 60000));
     EXPECT_TRUE(cut) << sent << " bytes taken in";
-    // The cap, the reply's read buffer and what the system's socket buffers hold.
-    EXPECT_LT(sent, 24 * larkwheel_test::kMiB);
+    EXPECT_LT(sent, most_taken_in(64 * 1024));
     EXPECT_LT(peak - before, 100 * larkwheel_test::kMiB);
     EXPECT_EQ(f.tray_image_size(), 32);  // the first poll's answer stands
 }

@@ -3,6 +3,7 @@ import { ApiError, apiFetch, errorStatus, pushSyncConfig, setToken } from './api
 import { useActiveWorkspaceId } from './active-workspace'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { stubFetch } from './testing/fake-fetch'
+import { inTimeZone } from './testing/time-zone'
 import { deferred } from './testing/fake-service'
 import { showToast } from './ui/toast'
 
@@ -67,7 +68,7 @@ describe('apiFetch requests', () => {
     await expect(apiFetch('/api/tags/1', { method: 'DELETE', workspaceId: 'ws1' })).resolves.toBeUndefined()
   })
 
-  it("in a browser sends cookies, no Authorization, no-store, the workspace, the user's time zone and JSON bodies", async () => {
+  it('in a browser sends cookies, no Authorization, no-store, the workspace and JSON bodies', async () => {
     useActiveWorkspaceId().value = 'ws 1'
     const requests = stubFetch(() => ({ status: 200, body: {} }))
     await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, query: { q: 'two words' }, workspaceId: 'ws 1' })
@@ -77,10 +78,24 @@ describe('apiFetch requests', () => {
     expect(request.cache).toBe('no-store')
     expect(request.headers.get('authorization')).toBeNull()
     expect(request.headers.get('x-workspace-id')).toBe('ws 1')
-    expect(request.headers.get('x-time-zone')).toBe(Intl.DateTimeFormat().resolvedOptions().timeZone)
     expect(request.headers.get('content-type')).toBe('application/json')
     expect(request.headers.get('accept')).toBe('application/json')
     expect(request.body).toBe('{"name":"a"}')
+  })
+
+  describe.each(['America/St_Johns', 'Pacific/Kiritimati'])("in the user's zone %s", (zone) => {
+    inTimeZone(zone)
+
+    it.each([
+      ['in a browser', () => undefined],
+      ['inside the shell', () => installFakeShellWithToken('tok-1')],
+    ])('%s names that zone on every request', async (_, install) => {
+      install()
+      const requests = stubFetch(() => ({ status: 200, body: {} }))
+      await apiFetch('/api/projects')
+      await apiFetch('/api/tags', { method: 'POST', body: { name: 'a' }, workspaceId: 'ws1' })
+      expect(requests.map((request) => request.headers.get('x-time-zone'))).toEqual([zone, zone])
+    })
   })
 
   it('leaves out the workspace header when no workspace is active', async () => {

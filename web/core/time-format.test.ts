@@ -10,6 +10,7 @@ import {
   toCalendarDate,
   toDateKey,
 } from './time-format'
+import { inTimeZone } from './testing/time-zone'
 
 describe('formatHms', () => {
   it.each([
@@ -52,23 +53,24 @@ describe('formatBillable', () => {
 })
 
 describe('local calendar helpers', () => {
-  const morning = new Date(2026, 2, 7, 9, 5, 42)
+  // Fourteen hours east of UTC: the local day is mostly another day in UTC. Instants are written
+  // in UTC, since a table is built before the block's zone is set.
+  inTimeZone('Pacific/Kiritimati')
+  const morning = '2026-03-06T19:05:42.000Z' // 09:05:42 on 7 March here
 
   it('reads the local day, time of day and seconds', () => {
-    expect(toDateKey(morning)).toBe('2026-03-07')
-    expect(timeOfDay(morning)).toBe('09:05')
-    expect(secondsOfMinute(morning)).toBe(42)
-    expect(toCalendarDate(morning.toISOString())).toEqual({ year: 2026, month: 3, day: 7 })
+    expect(toDateKey(new Date(morning))).toBe('2026-03-07')
+    expect(timeOfDay(new Date(morning))).toBe('09:05')
+    expect(secondsOfMinute(new Date(morning))).toBe(42)
+    expect(toCalendarDate(morning)).toEqual({ year: 2026, month: 3, day: 7 })
   })
 
   it.each([
-    ['09:30', new Date(2026, 2, 7, 9, 30, 0, 0)],
-    ['23:59:59', new Date(2026, 2, 7, 23, 59, 59, 0)],
-    ['7', new Date(2026, 2, 7, 7, 0, 0, 0)],
+    ['09:30', '2026-03-06T19:30:00.000Z'],
+    ['23:59:59', '2026-03-07T09:59:59.000Z'],
+    ['7', '2026-03-06T17:00:00.000Z'],
   ])('combineDateTime with %s gives that local moment in UTC', (time, expected) => {
-    const iso = combineDateTime({ year: 2026, month: 3, day: 7 }, time)
-    expect(iso).toBe(expected.toISOString())
-    expect(iso.endsWith('Z')).toBe(true)
+    expect(combineDateTime({ year: 2026, month: 3, day: 7 }, time)).toBe(expected)
   })
 
   it('combineDateTime keeps a year below 100 as it is', () => {
@@ -76,11 +78,11 @@ describe('local calendar helpers', () => {
   })
 
   it.each([
-    [new Date(2026, 2, 7, 0, 0, 0), true],
-    [new Date(2026, 2, 7, 23, 59, 59), true],
-    [new Date(2026, 2, 6, 23, 59, 59), false],
-    [new Date(2025, 2, 7, 12, 0, 0), false],
-  ])('isToday(%s) on 7 March 2026 is %s', (value, expected) => {
-    expect(isToday(value, new Date(2026, 2, 7, 12))).toBe(expected)
+    ['its first moment', true, '2026-03-06T10:00:00.000Z'],
+    ['its last second', true, '2026-03-07T09:59:59.000Z'],
+    ['the last second of the day before', false, '2026-03-06T09:59:59.000Z'],
+    ['the same day a year before', false, '2025-03-06T22:00:00.000Z'],
+  ])('isToday of %s on 7 March 2026 is %s', (_, expected, value) => {
+    expect(isToday(new Date(value), new Date('2026-03-06T22:00:00.000Z'))).toBe(expected)
   })
 })

@@ -1,14 +1,9 @@
-import { afterAll, beforeAll, expect, it } from 'vitest'
+import { expect, it } from 'vitest'
+import { inTimeZone } from '../core/testing/time-zone'
 import { localDayReader } from './local-day'
 
-const pinned = process.env.TZ
-beforeAll(() => {
-  // Half-hour offset and summer time: local midnight falls mid-hour in UTC.
-  process.env.TZ = 'Australia/Adelaide'
-})
-afterAll(() => {
-  process.env.TZ = pinned
-})
+// Half-hour offset and summer time: local midnight falls mid-hour in UTC.
+inTimeZone('Australia/Adelaide')
 
 it('reads the local day of instants in any order, across midnight and both summer-time changes', () => {
   // Summer time ends on Sunday 5 April 2026 at 03:00 (+10:30 to +09:30), so that Sunday has 25 hours.

@@ -1,5 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import { entryAt } from '../core/testing/entries'
+import { inTimeZone } from '../core/testing/time-zone'
 import type { EntryProject, TimeEntry } from '../core/time-entry-types'
 import { sharePercent } from './breakdown-rows'
 import { effectiveReport, normalizeReport } from './effective-report'
@@ -161,13 +162,7 @@ describe('report range', () => {
 })
 
 describe('report range in a zone with summer time', () => {
-  const pinned = process.env.TZ
-  beforeAll(() => {
-    process.env.TZ = 'Europe/Prague'
-  })
-  afterAll(() => {
-    process.env.TZ = pinned
-  })
+  inTimeZone('Europe/Prague')
 
   it.each([
     ['the day summer time starts (23 hours)', '2026-03-29', '2026-03-29', '2026-03-28T23:00:00.000Z', '2026-03-29T21:59:59.999Z', 1],

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { inTimeZone } from '../../core/testing/time-zone'
 import { formatEffectiveFrom, formatRate, parseRateText, todayKey } from './rate-input'
 
 describe('typed rate', () => {
@@ -36,19 +37,20 @@ describe('rate display', () => {
     expect(formatRate(rate, currency)).toBe(text)
   })
 
-  it('reads the first day as a local calendar day', () => {
-    // The tests run in UTC; a UTC reading would be the same day, so pin a zone west of it.
-    const zone = process.env.TZ
-    process.env.TZ = 'America/New_York'
-    try {
+  describe('west of UTC', () => {
+    inTimeZone('America/New_York')
+
+    it('reads the first day as a local calendar day', () => {
       expect(formatEffectiveFrom('2026-01-05')).toBe('from Jan 5, 2026')
-    } finally {
-      process.env.TZ = zone
-    }
+    })
   })
 
-  it("offers today's local day, not the UTC one", () => {
-    const justAfterMidnight = new Date(2026, 2, 1, 0, 5)
-    expect(todayKey(justAfterMidnight)).toBe('2026-03-01')
+  describe('east of UTC', () => {
+    inTimeZone('Pacific/Kiritimati')
+
+    it("offers today's local day, not the UTC one", () => {
+      const justAfterMidnight = new Date(2026, 2, 1, 0, 5) // still 28 February in UTC
+      expect(todayKey(justAfterMidnight)).toBe('2026-03-01')
+    })
   })
 })

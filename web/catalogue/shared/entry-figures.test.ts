@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { TimeEntry } from '../../core/time-entry-types'
+import { inTimeZone } from '../../core/testing/time-zone'
 import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
 
 const entry = (id: string, startTime: string, duration: number | null, billable?: boolean) =>
@@ -21,7 +22,12 @@ describe('entry figures', () => {
     expect(merged.total).toBe(15)
   })
 
-  it('starts the month at local midnight of its first day', () => {
-    expect(monthStartInstant(new Date(2026, 2, 31, 23, 59))).toBe(new Date(2026, 2, 1).toISOString())
+  describe('east of UTC', () => {
+    inTimeZone('Pacific/Kiritimati')
+
+    it('starts the month at local midnight of its first day', () => {
+      // That midnight is 10:00 on 28 February in UTC.
+      expect(monthStartInstant(new Date(2026, 2, 31, 23, 59))).toBe('2026-02-28T10:00:00.000Z')
+    })
   })
 })

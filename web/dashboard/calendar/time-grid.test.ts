@@ -1,4 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
+import { inTimeZone } from '../../core/testing/time-zone'
 import {
   clickedHour,
   ghostTop,
@@ -68,13 +69,7 @@ describe('layoutDayBlocks', () => {
 })
 
 describe('layoutDayBlocks across a clock change', () => {
-  const pinned = process.env.TZ
-  beforeAll(() => {
-    process.env.TZ = 'Europe/Prague'
-  })
-  afterAll(() => {
-    process.env.TZ = pinned
-  })
+  inTimeZone('Europe/Prague')
 
   // Both entries end at 09:00 on the wall clock; their durations count the real hours of the night.
   it.each([

@@ -3,7 +3,6 @@ import { flushPromises, mount, type DOMWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
-import { VIEWER_TRACKING_REASON } from '@/core/role-gates'
 import { useState } from '@/core/state'
 import RunningPill from '@/app/layouts/RunningPill.vue'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
@@ -16,6 +15,9 @@ import ReportsPage from '@/reports/ReportsPage.vue'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
 import TimerControls from '@/timer/bar/TimerControls.vue'
 import { entryAt } from '@/core/testing/entries'
+
+// The reason a viewer reads, written out so that a changed word fails.
+const VIEWER_TRACKING_REASON = 'Viewers cannot track, plan or import time in this workspace'
 
 interface Seen {
   disabled: boolean

@@ -2,7 +2,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
 import { entryAt } from '../core/testing/entries'
 import type { TimeEntry } from '../core/time-entry-types'
-import { END_BEFORE_START, START_AFTER_END, START_IN_FUTURE, useEntryTimeEditor } from './use-entry-time-editor'
+import { useEntryTimeEditor } from './use-entry-time-editor'
+
+// The messages the user reads, written out so that a changed word fails.
+const START_IN_FUTURE = "Start time can't be in the future"
+const START_AFTER_END = 'Start time must be before the end time'
+const END_BEFORE_START = 'End time must be after the start time'
 
 const now = new Date(2026, 2, 7, 18, 0, 0)
 

@@ -1,7 +1,9 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { expect, it } from 'vitest'
-import { NOT_TEXT_MESSAGE } from './file-text'
 import ImportFileUpload from './ImportFileUpload.vue'
+
+// The message the user reads, written out so that a changed word fails.
+const NOT_TEXT_MESSAGE = 'This file is not a CSV or JSON text file (UTF-8). Please select the exported file itself.'
 
 function fileOf(name: string, size: number): File {
   const file = new File(['x'], name)

@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { decodeImportText, fileTextProblem, NOT_TEXT_MESSAGE } from './file-text'
+import { decodeImportText, fileTextProblem } from './file-text'
+
+// The message the user reads, written out so that a changed word fails.
+const NOT_TEXT_MESSAGE = 'This file is not a CSV or JSON text file (UTF-8). Please select the exported file itself.'
 
 const PNG_START = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52]
 const utf8 = (text: string) => new TextEncoder().encode(text)

@@ -3,9 +3,11 @@ import { nextTick, watch } from 'vue'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService, type FakeService } from '@/core/testing/fake-service'
 import { useWorkspaces } from '@/core/workspaces'
-import { NOT_TEXT_MESSAGE } from './file-text'
 import { IMPORT_PART_ROWS } from './import-parts'
 import { useImportWizard } from './use-import-wizard'
+
+// The message the user reads, written out so that a changed word fails.
+const NOT_TEXT_MESSAGE = 'This file is not a CSV or JSON text file (UTF-8). Please select the exported file itself.'
 
 const TOGGL_HEADER = 'Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
 const csv = (name: string, ...lines: string[]) => new File([lines.join('\n')], name)

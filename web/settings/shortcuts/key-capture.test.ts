@@ -1,5 +1,10 @@
 import { describe, expect, it } from 'vitest'
-import { capturePress, G_IS_RESERVED, NOT_A_SYSTEM_KEY, SINGLE_KEY_ONLY, type CapturedPress } from './key-capture'
+import { capturePress, type CapturedPress } from './key-capture'
+
+// The texts the user reads, written out so that a changed word fails.
+const NOT_A_SYSTEM_KEY = 'This key cannot be used in a system shortcut.'
+const SINGLE_KEY_ONLY = 'In-app shortcuts take a single character key.'
+const G_IS_RESERVED = '"G" starts the go-to shortcuts (G then R, …).'
 
 const press = (key: string, code: string, held: Partial<CapturedPress> = {}): CapturedPress => ({
   key,

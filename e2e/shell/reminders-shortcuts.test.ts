@@ -9,6 +9,7 @@ import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, repoRoot, waitFor, type ShellProcess } from './harness.ts'
+import { advancePageClock, installPageClock, pageIntervals } from './page-clock.ts'
 import { startService, type RunningService } from '../support/service.ts'
 import { api, register, type Account } from './service-account.ts'
 
@@ -142,16 +143,29 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     for (const page of [main, widget]) assert.equal(await page.evaluate(() => Notification.requestPermission()), 'granted')
 
     // No timer runs and the stored idle threshold is one minute: each window's first once-a-minute
-    // check finds it idle. Only the main window may remind.
-    await main.evaluate(() => {
-      localStorage.setItem('larkwheel-notification-settings', JSON.stringify({ enabled: true, idleThreshold: 1, endOfWorkday: '' }))
-    })
+    // check finds it idle. Only the main window may remind. The preference is stored as the page
+    // keeps it, in the shell's store that each window copies into its local storage as it starts;
+    // the pages' clocks are moved a minute forward instead of waited for.
+    const stored = JSON.stringify({ enabled: true, idleThreshold: 1, endOfWorkday: '' })
+    const rid = await invoke<number>(main, 'plugin:store|load', { path: 'preferences.json', options: { autoSave: true } })
+    await invoke(main, 'plugin:store|set', { rid, key: 'larkwheel-notification-settings', value: stored })
+    await waitFor('the preference on disk', async () => readPreferences(home.dir).includes('idleThreshold'))
+    for (const page of [main, widget]) await installPageClock(page)
     await Promise.all([main.reload(), widget.reload()])
+    for (const page of [main, widget])
+      await waitFor('the preference read', () => page.evaluate((s) => localStorage.getItem('larkwheel-notification-settings') === s, stored))
+    await waitFor("the main window's check", async () => (await pageIntervals(main)).includes(60_000))
+    await widget.waitForSelector('[data-testid="widget-pill"]')
 
-    await waitFor('the reminder', async () => notifications.shown().length > 0, 90_000)
-    // Both windows have made their first check by now: a second reminder would have been sent.
-    for (const page of [main, widget]) await waitFor('the first check', () => page.evaluate(() => performance.now() > 62_000), 30_000)
-    assert.deepEqual(notifications.shown(), ["notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes."])
+    for (const page of [main, widget]) await advancePageClock(page, 60_000)
+    // Both windows' checks have run: a notification the page sends now reaches the service after
+    // any reminder they sent.
+    await main.evaluate(() => new Notification('Marker', { body: 'after the checks', icon: '/favicon.ico' }))
+    await waitFor('the marker', async () => notifications.shown().some((line) => line.includes('Marker')))
+    assert.deepEqual(notifications.shown(), [
+      "notify\tLarkwheel\ticon\tTimer idle\tYou haven't tracked time in 1 minutes.",
+      'notify\tLarkwheel\ticon\tMarker\tafter the checks',
+    ])
   })
 
   it('still reminds after the shell was killed just after a change, without asking for the permission again', async () => {

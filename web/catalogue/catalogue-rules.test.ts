@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { avatarLetter, CLIENT_PALETTE, contrastText, currencySymbol, isCustomColor, newProjectCurrency, PROJECT_PALETTE, typedColor } from './catalogue-rules'
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { IntegrationConnection, IntegrationSettingsField } from '@/core/integration-types'
 import { formFromConnection, hasUnsavedChanges, type ConnectionForm } from './connection-form'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { IntegrationCapabilities } from '@/core/integration-types'
 import { connectionTabs, isConnectionTabActive } from './connection-tabs'

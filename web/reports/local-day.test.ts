@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { expect, it } from 'vitest'
 import { inTimeZone } from '../core/testing/time-zone'
 import { localDayReader } from './local-day'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { dayTotal, groupEntriesByDay, mergeKey } from './entry-groups'
 import { entryAt } from '../core/testing/entries'

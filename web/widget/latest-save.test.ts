@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { expect, it } from 'vitest'
 import { deferred } from '../core/testing/fake-api'
 import { createLatestSave } from './latest-save'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { SelectOption } from '../core/time-entry-types'
 import { collapsedFrame, expandedFrame, keepOnScreen } from './editor-frame'

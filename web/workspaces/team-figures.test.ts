@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { compactText, elapsedText, hoursText, membersByWeek, percentOf, shareOf, trendBars } from './team-figures'
 import type { MemberHours } from './types'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { TimeEntry } from '../../core/time-entry-types'
 import { inTimeZone } from '../../core/testing/time-zone'

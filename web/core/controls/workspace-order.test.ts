@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { Workspace } from '../workspace-types'
 import { switcherOrder } from './workspace-order'

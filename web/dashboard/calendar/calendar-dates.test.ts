@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { daysRange, formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
 import { dayChips, dayTotals } from './day-cell'

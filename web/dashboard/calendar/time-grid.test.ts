@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { inTimeZone } from '../../core/testing/time-zone'
 import {

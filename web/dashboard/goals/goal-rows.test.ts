@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { Project, Tag } from '@/core/workspace-types'
 import { addableScopes, billableGoalOf, generalGoalOf, goalHours, hoursToSeconds, sameScope, scopedRows } from './goal-rows'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { barValueLabel, weekChartBars, weekChartFontSize, weekChartScale } from './dashboard-chart'
 

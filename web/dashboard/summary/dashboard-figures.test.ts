@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { formatMoney } from '@/core/money'
 import { earningsLines, goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'

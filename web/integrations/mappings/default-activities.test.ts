@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { ActivityMappings, IntegrationConnection } from '@/core/integration-types'
 import { defaultActivitiesBody, projectNoneLabel, readDefaultActivities, workspaceNoneLabel, type DefaultActivities } from './default-activities'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { buildBarSegments, type BarSegmentInput } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { breakdownRows, itemOrderOf } from './use-chart-breakdown'
 import { chartScale, dailyChartBars, dayLabelPlacement, labelFontSize } from './daily-chart'

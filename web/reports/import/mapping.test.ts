@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { autoMap, importRequestBody, sameName, unconfiguredInstanceIds } from './mapping'
 import { importEntry, importRows } from './testing'

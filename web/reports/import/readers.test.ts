@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { readImportFile } from './readers'
 import { entriesCsv } from '../export/entry-export-format'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { EnabledConnection } from '../../core/integration-types'
 import type { TimeEntryLink } from '../../core/entry-link'

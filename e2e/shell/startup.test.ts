@@ -7,6 +7,35 @@ import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, runShellToExit, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
+/**
+ * Runs `start` and waits until the main-frame navigation it asks for has ended, loaded or refused;
+ * answers the addresses the main frame committed to meanwhile.
+ */
+async function navigationEnded(page: Page, start: () => Promise<unknown>): Promise<string[]> {
+  const cdp = await page.createCDPSession()
+  try {
+    await cdp.send('Page.enable')
+    const main = (await cdp.send('Page.getFrameTree')).frameTree.frame.id
+    let requested = false
+    const committed: string[] = []
+    cdp.on('Page.frameNavigated', (event) => void (event.frame.id === main && committed.push(event.frame.url)))
+    const ended = new Promise<void>((done, fail) => {
+      const bound = setTimeout(() => fail(new Error('the navigation never ended')), 15_000)
+      cdp.on('Page.frameRequestedNavigation', (event) => void (requested ||= event.frameId === main))
+      cdp.on('Page.frameStoppedLoading', (event) => {
+        if (!requested || event.frameId !== main) return
+        clearTimeout(bound)
+        done()
+      })
+    })
+    await start()
+    await ended
+    return committed
+  } finally {
+    await cdp.detach()
+  }
+}
+
 describe('the shell starts and serves the embedded app', () => {
   const home = makeHome()
   let shell: ShellProcess
@@ -62,8 +91,8 @@ describe('the shell starts and serves the embedded app', () => {
 
   it('keeps the main frame on its own origin', async () => {
     const main = await shell.page('main')
-    await main.evaluate((url) => { location.href = `${url}/login` }, service.origin)
-    await new Promise((r) => setTimeout(r, 500))
+    const committed = await navigationEnded(main, () => main.evaluate((url) => { location.href = `${url}/login` }, service.origin))
+    assert.deepEqual(committed, [], 'the main frame never showed the other origin, not even for a moment')
     assert.match(main.url(), /^larkwheel:\/\/localhost\//)
   })
 

@@ -31,6 +31,11 @@ const storedChoice = (main: Page) =>
     const [value] = (await window.__LARKWHEEL__!.invoke('plugin:store|get', { rid, key: 'widgetEnabled' })) as [unknown]
     return value
   })
+/** Makes `count` calls one after another: a chain of up to `count` calls the page began before has
+ * then reached the shell, each call being sent as soon as the one before it is answered. */
+async function afterCallsInFlight(page: Page, count: number): Promise<void> {
+  for (let i = 0; i < count; i += 1) await invoke(page, 'plugin:app|version')
+}
 const toggleFromTray = (main: Page) =>
   main.evaluate(() => window.__LARKWHEEL__!.emitTo('main', 'tray:toggle-widget', null))
 
@@ -166,8 +171,9 @@ describe('the floating widget in the shell', () => {
     app = await launchShell({ env })
     let main = await app.page('main')
     await signIn(main)
-    // The manager reads the choice at mount; give it the time a shown widget would need to appear.
-    await new Promise((r) => setTimeout(r, 2000))
+    // The manager reads the choice as the signed-in page mounts and would show the widget four calls
+    // later (store, choice, window, show); the page's calls come back in order.
+    await afterCallsInFlight(main, 4)
     assert.equal(await isVisible(main), false)
     await toggleFromTray(main)
     await waitFor('the widget shown', () => isVisible(main))

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds the web app and the shell into build/<flavour> ("app" for running, "test" with test seams).
+# Builds the web app and the shell into build/<flavour> ("app" for running, "test" with test seams);
+# the test flavour also builds the web app with an analytics tag host, for the browser test of the tag.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-app}
+
+# The tagged variant needs nothing else that is built: it builds alongside the rest.
+tagged=
+if [ "$flavour" = test ]; then
+  npx tsx e2e/support/tagged-build.ts &
+  tagged=$!
+fi
 
 npm run --silent build:web >/dev/null
 
@@ -11,3 +19,4 @@ seams=OFF
 cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLARKWHEEL_TEST_SEAMS=$seams -DLARKWHEEL_BUILD_TESTS=$seams -DLARKWHEEL_BUILD_BENCH=$seams >/dev/null
 ninja -C "build/$flavour" >/dev/null
+[ -z "$tagged" ] || wait "$tagged"

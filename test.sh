@@ -1,78 +1,118 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every suite. Ends with "N passed, N failed".
+# Installs what is missing, builds everything and runs every suite, those that do not compete side
+# by side. Prints each suite's counts and time, and ends with "N passed, N failed, N skipped".
+# In CI (CI set) a suite that skips any of its tests fails the run: every test can run there.
 set -uo pipefail
 cd "$(dirname "$0")"
 export TZ=UTC CI=${CI:-}
 
-scripts/install-deps.sh || { echo "0 passed, 1 failed"; exit 1; }
+scripts/install-deps.sh || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 if ! scripts/build.sh test; then
   echo "build failed"
-  echo "0 passed, 1 failed"
+  echo "0 passed, 1 failed, 0 skipped"
   exit 1
 fi
 
-passed=0
-failed=0
 logs=$(mktemp -d)
+cores=$(nproc)
+# Browser test files at once, each with its own service and browser: three on 8 cores, one on 4 or fewer.
+browser_jobs=$((cores / 2 - 1))
+((browser_jobs > 3)) && browser_jobs=3
+((browser_jobs < 1)) && browser_jobs=1
 
-add() { passed=$((passed + $1)); failed=$((failed + $2)); }
+# Each suite writes "<passed> <failed> <skipped>" to $logs/<name>.count and what to show to
+# $logs/<name>.out; `run` adds its time.
+counts() { echo "$2 $3 $4" >"$logs/$1.count"; }
+
+run() {
+  local name=$1 began=$SECONDS
+  shift
+  "$@" "$name" >"$logs/$name.out" 2>&1
+  echo $((SECONDS - began)) >"$logs/$name.time"
+}
 
 # One check that is not a test runner (type check, lint): counts as one test.
 check() {
-  local name=$1; shift
-  if "$@" >"$logs/$name.log" 2>&1; then add 1 0; echo "ok   $name"
-  else add 0 1; echo "FAIL $name"; cat "$logs/$name.log"; fi
+  local name=${*: -1}
+  if "${@:1:$#-1}" >"$logs/$name.log" 2>&1; then counts "$name" 1 0 0
+  else counts "$name" 0 1 0; cat "$logs/$name.log"; fi
 }
 
-# The shell's process tests run alone: each drives a real shell against deadlines of its own.
+# ctest counts a skipped test among those that passed; here it is counted apart.
 ctest_suite() {
-  local part args summary total failures
-  for part in unit process; do
-    if [ $part = unit ]; then args=(-j4 -E '^ShellProcess\.'); else args=(-R '^ShellProcess\.'); fi
-    (cd build/test && ctest --output-on-failure --timeout 300 "${args[@]}") >"$logs/ctest-$part.log" 2>&1
-    summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$logs/ctest-$part.log" | tail -1)
-    if [ -z "$summary" ]; then add 0 1; cat "$logs/ctest-$part.log"; continue; fi
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-    failures=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    add $((total - failures)) "$failures"
-    echo "ctest ($part): $summary"
-    [ "$failures" -eq 0 ] || grep -E 'Failed|\*\*\*' "$logs/ctest-$part.log" | head -40
-  done
+  local name=${*: -1} log summary total failures skipped
+  log="$logs/$name.log"
+  (cd build/test && ctest --output-on-failure --timeout 300 "${@:1:$#-1}") >"$log" 2>&1
+  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1)
+  if [ -z "$summary" ]; then counts "$name" 0 1 0; tail -40 "$log"; return; fi
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  failures=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+  skipped=$(grep -cE '^\s*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+  counts "$name" $((total - failures - skipped)) "$failures" "$skipped"
+  grep -E '\((Skipped|Disabled)\)$' "$log"
+  [ "$failures" -eq 0 ] || grep -E 'Failed|\*\*\*' "$log" | head -40
 }
 
 vitest_suite() {
-  local name=$1 config=$2
+  local config=$1 name=$2 status p f s
   npx vitest run --config "$config" --reporter=default --reporter=json --outputFile="$logs/$name.json" \
     >"$logs/$name.log" 2>&1
-  local status=$?
-  if [ ! -s "$logs/$name.json" ]; then add 0 1; echo "FAIL $name (no report)"; tail -40 "$logs/$name.log"; return; fi
-  read -r p f < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests)' "$logs/$name.json")
-  add "$p" "$f"
-  echo "$name: $p passed, $f failed"
+  status=$?
+  if [ ! -s "$logs/$name.json" ]; then counts "$name" 0 1 0; tail -40 "$logs/$name.log"; return; fi
+  read -r p f s < <(node -e 'const r = require(process.argv[1])
+    console.log(r.numPassedTests, r.numFailedTests, r.numPendingTests + r.numTodoTests)' "$logs/$name.json")
   # A suite that fails without a failed test (a file that does not load) still fails the run.
-  [ "$status" -eq 0 ] || { tail -60 "$logs/$name.log"; [ "$f" -gt 0 ] || add 0 1; }
+  [ "$status" -eq 0 ] || { tail -60 "$logs/$name.log"; [ "$f" -gt 0 ] || f=1; }
+  counts "$name" "$p" "$f" "$s"
 }
 
 node_test_suite() {
-  local name=$1; shift
-  "$@" >"$logs/$name.log" 2>&1
-  local status=$? p f
-  p=$(grep -E '^# pass [0-9]+' "$logs/$name.log" | tail -1 | awk '{print $3}')
-  f=$(grep -E '^# fail [0-9]+' "$logs/$name.log" | tail -1 | awk '{print $3}')
-  if [ -z "$p" ]; then add 0 1; echo "FAIL $name (no report)"; tail -40 "$logs/$name.log"; return; fi
-  add "$p" "$f"
-  echo "$name: $p passed, $f failed"
-  [ "$status" -eq 0 ] || { grep -E -A15 '^\s*not ok' "$logs/$name.log" | head -80; [ "$f" -gt 0 ] || add 0 1; }
+  local name=${*: -1} log status p f s
+  log="$logs/$name.log"
+  "${@:1:$#-1}" >"$log" 2>&1
+  status=$?
+  total() { grep -E "^# $1 [0-9]+" "$log" | tail -1 | awk '{print $3}'; }
+  p=$(total pass)
+  if [ -z "$p" ]; then counts "$name" 0 1 0; tail -40 "$log"; return; fi
+  # A cancelled test (its file or hook failed first) did not pass.
+  f=$(($(total fail) + $(total cancelled)))
+  s=$(($(total skipped) + $(total todo)))
+  [ "$status" -eq 0 ] || { grep -E -A15 '^\s*not ok' "$log" | head -80; [ "$f" -gt 0 ] || f=1; }
+  counts "$name" "$p" "$f" "$s"
 }
 
-check typecheck npm run --silent typecheck
-check lint-compat npm run --silent lint:compat
-ctest_suite
-vitest_suite web web/vitest.config.ts
-vitest_suite dev-service dev-service/vitest.config.ts
-node_test_suite browser node --import tsx --test --test-concurrency=1 e2e/browser/*.test.ts
-node_test_suite shell xvfb-run -a -s "-screen 0 1600x1000x24" node --import tsx --test --test-concurrency=1 e2e/shell/*.test.ts
+suites=(typecheck lint-compat ctest-unit web dev-service ctest-process shell browser)
+began=$SECONDS
+# Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
+# against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
+{
+  run typecheck check npm run --silent typecheck
+  run lint-compat check npm run --silent lint:compat
+  run ctest-unit ctest_suite -j4 -E '^ShellProcess\.'
+  run web vitest_suite web/vitest.config.ts
+  run dev-service vitest_suite dev-service/vitest.config.ts
+} &
+{
+  run ctest-process ctest_suite -R '^ShellProcess\.'
+  run shell node_test_suite xvfb-run -a -s "-screen 0 1600x1000x24" \
+    node --import tsx --test --test-concurrency=1 e2e/shell/*.test.ts
+} &
+run browser node_test_suite node --import tsx --test --test-concurrency=$browser_jobs e2e/browser/*.test.ts &
+wait
+
+passed=0 failed=0 skipped=0
+for name in "${suites[@]}"; do
+  read -r p f s 2>/dev/null <"$logs/$name.count" || { p=0 f=1 s=0; }
+  if [ -n "$CI" ] && [ "$s" -gt 0 ]; then
+    f=$((f + 1))
+    echo "FAIL $name: $s skipped, and CI runs every test"
+  fi
+  passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  printf '%-14s %5d passed, %d failed, %d skipped  %4ss\n' "$name" "$p" "$f" "$s" "$(cat "$logs/$name.time" 2>/dev/null)"
+  if [ -s "$logs/$name.out" ]; then sed 's/^/    /' "$logs/$name.out"; fi
+done
+echo "suites took $((SECONDS - began))s on $cores cores (browser files $browser_jobs at a time)"
 
 rm -rf "$logs"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -3,6 +3,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import type { AddressInfo } from 'node:net'
 import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
+import { Outbox } from './mail.js'
 import { defaultPdfRenderOptions, type PdfRenderOptions } from './pdf-render.js'
 import { PdfTokens } from './pdf-tokens.js'
 import { adminRoutes } from './routes/admin.js'
@@ -59,6 +60,7 @@ export interface App {
   options: ServiceOptions
   pdfTokens: PdfTokens
   pdfRender: PdfRenderOptions
+  outbox: Outbox
 }
 
 export interface Service extends App {
@@ -84,6 +86,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
     options,
     pdfTokens: new PdfTokens(() => store.now().getTime()),
     pdfRender: { ...defaultPdfRenderOptions },
+    outbox: new Outbox(options.testMode ? null : (line) => process.stderr.write(line)),
   }
 
   const api = new Router()
@@ -170,7 +173,9 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
         server.listen(options.port, options.host, () => {
           server.off('error', reject)
           const { port } = server.address() as AddressInfo
-          resolve(`http://${options.host.includes(':') ? `[${options.host}]` : options.host}:${port}`)
+          const base = `http://${options.host.includes(':') ? `[${options.host}]` : options.host}:${port}`
+          if (serveStatic) app.outbox.setBase(base)
+          resolve(base)
         })
       }),
     close: () =>

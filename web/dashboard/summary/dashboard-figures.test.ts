@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { formatMoney } from '@/core/money'
+import { earningsLines, formatMoney } from '@/core/money'
 import { clockChangeDays, inZone, lateIn } from '@/core/testing/clock-change-days'
 import { toDateKey } from '@/core/time-format'
-import { earningsLines, goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
+import { goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
 
 describe('streak card', () => {
   it.each([
@@ -33,7 +33,7 @@ describe('card lines', () => {
   it.each([
     [[], [formatMoney(0, 'CZK')]],
     [[{ total: 0, currency: 'EUR' }, { total: 0, currency: 'USD' }], [formatMoney(0, 'CZK')]],
-    [[{ total: 12345, currency: 'EUR' }, { total: 0, currency: 'USD' }, { total: 5, currency: 'CZK' }], [formatMoney(12345, 'EUR'), formatMoney(5, 'CZK')]],
+    [[{ total: 12345, currency: 'EUR' }, { total: 0, currency: 'USD' }, { total: 5, currency: 'CZK' }], [formatMoney(5, 'CZK'), formatMoney(12345, 'EUR')]],
   ])('earnings %j read %j', (earnings, lines) => {
     expect(earningsLines(earnings)).toEqual(lines)
   })

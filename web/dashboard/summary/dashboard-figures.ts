@@ -1,7 +1,6 @@
-// What the dashboard's cards say: goal lines, earnings lines, the streak's value and subtitle, the week's days.
+// What the dashboard's cards say: goal lines, the streak's value and subtitle, the week's days.
 import { goalPercent } from '@/timer/goals/goal-progress'
 import type { GoalPeriod, GoalProgress } from '@/timer/goals/types'
-import { formatMoney, type Earning } from '@/core/money'
 import { weekDayKeys } from '@/core/local-days'
 import { formatHms, toCalendarDate, toDateKey } from '@/core/time-format'
 import type { DayHours } from './summary-types'
@@ -19,12 +18,6 @@ export function goalLine(percent: number, targetSeconds: number): string {
 }
 
 export { goalPercent }
-
-/** One line per currency with a total above 0; none gives a single 0 in CZK. */
-export function earningsLines(earnings: readonly Earning[]): string[] {
-  const lines = earnings.filter((e) => Number(e.total) > 0).map((e) => formatMoney(Number(e.total), e.currency))
-  return lines.length > 0 ? lines : [formatMoney(0, 'CZK')]
-}
 
 export function streakValue(streak: number): string {
   return `${streak} day${streak === 1 ? '' : 's'}`

@@ -1,5 +1,5 @@
 // Local days of the report range: the request bounds, the calendar-day count and the date presets.
-import { dayStart, daysRange, parseDateKey, weekStart } from '../core/local-days'
+import { dayStart, daysRange, monthStart, parseDateKey, weekStart } from '../core/local-days'
 import { toCalendarDate, toDateKey } from '../core/time-format'
 
 /** The first instant of `dateFrom` to the last millisecond of `dateTo`, as ISO instants. */
@@ -40,8 +40,9 @@ export function datePresets(now: Date): DatePreset[][] {
   const today = toCalendarDate(now)
   const day = (days: number) => dayStart(today, days)
   const week = (days: number) => weekStart(today, days)
-  const month = (months: number, days = 0) => dayStart({ year: today.year, month: today.month + months, day: 1 }, days)
-  const year = (years: number, days = 0) => dayStart({ year: today.year + years, month: 1, day: 1 }, days)
+  const month = (months: number) => monthStart(today, months)
+  const year = (years: number) => monthStart({ ...today, month: 1 }, 12 * years)
+  const dayBefore = (start: Date) => dayStart(toCalendarDate(start), -1)
   const preset = (label: string, from: Date, to: Date): DatePreset => ({ label, from: toDateKey(from), to: toDateKey(to) })
   return [
     [
@@ -54,8 +55,8 @@ export function datePresets(now: Date): DatePreset[][] {
       preset('This week', week(0), day(0)),
       preset('Last week', week(-7), week(-1)),
       preset('This month', month(0), day(0)),
-      preset('Last month', month(-1), month(0, -1)),
+      preset('Last month', month(-1), dayBefore(month(0))),
     ],
-    [preset('This year', year(0), day(0)), preset('Last year', year(-1), year(0, -1))],
+    [preset('This year', year(0), day(0)), preset('Last year', year(-1), dayBefore(year(0)))],
   ]
 }

@@ -44,10 +44,10 @@ export function useImportWizard() {
   const importError = ref('')
   const progress = ref<ImportProgress>({ stored: 0, total: 0 })
   /** The import sent from the summary, kept after a failure to resume it. */
-  const run = shallowRef<ImportRun | null>(null)
+  let run: ImportRun | null = null
   /** Whether the import stopped with parts not stored, which a resume sends. */
   const canResume = ref(false)
-  /** Whether the import may be made again from the mappings: it failed and the service surely stored nothing. */
+  /** Whether the mappings may still be changed and the import made from them: the service surely stored nothing. */
   const canChangeMappings = ref(true)
   /** The workspace whose projects and tags the mappings name: the import goes there. */
   const mappedWorkspaceId = ref<string | null>(null)
@@ -122,14 +122,14 @@ export function useImportWizard() {
    */
   async function runImport(): Promise<void> {
     if (importState.value !== 'confirm') return
-    run.value = importer.newImport(rows.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
-    await sendParts(run.value)
+    run = importer.newImport(rows.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
+    await sendParts(run)
   }
 
   /** After a failure, sends the parts the service has not stored, with the same key. */
   async function resumeImport(): Promise<void> {
-    if (importState.value !== 'done' || !canResume.value || !run.value) return
-    await sendParts(run.value)
+    if (importState.value !== 'done' || !canResume.value || !run) return
+    await sendParts(run)
   }
 
   async function sendParts(current: ImportRun): Promise<void> {

@@ -17,7 +17,7 @@ interface FaultRule {
 }
 
 /** What happens to one request: it waits, fails, or is carried out without an answer. */
-export interface Fault {
+interface Fault {
   status?: number
   message?: string
   delayMs?: number

@@ -115,12 +115,14 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   const cors = new CorsPolicy(options.allowOrigins)
   const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined
 
-  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, url: URL): Promise<void> {
+  /** `loseAnswer`: the request is carried out, then its connection is cut instead of answered. */
+  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, url: URL, loseAnswer = false): Promise<void> {
     const ctx = makeCtx(req, res, url)
     const found = router.match(ctx.method, ctx.path)
     if (!found) throw new HttpError(404, `No route for ${ctx.method} ${ctx.path}`)
     ctx.params = found.params
     const result = await found.handler(ctx)
+    if (loseAnswer) return void res.destroy()
     if (result === HANDLED) return
     if (result instanceof Reply) sendJson(res, result.status, result.body)
     else sendJson(res, 200, result === undefined ? null : result)
@@ -146,7 +148,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
       const fault = options.testMode ? app.faults.take(req.method ?? 'GET', path) : undefined
       if (fault?.delayMs) await new Promise((resolve) => setTimeout(resolve, fault.delayMs))
       if (fault?.status) return sendError(res, fault.status, fault.message ?? 'Injected failure')
-      return dispatch(api, req, res, url)
+      return dispatch(api, req, res, url, fault?.loseAnswer)
     }
     if (serveStatic) return serveStatic(req, res, path)
     return sendError(res, 404, 'Not found')

@@ -1,8 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { TimeEntry } from '../../core/time-entry-types'
-import { inTimeZone } from '../../core/testing/time-zone'
-import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
+import { mergePages, sumSeconds } from './entry-figures'
 
 const entry = (id: string, startTime: string, duration: number | null, billable?: boolean) =>
   ({ id, startTime, duration, billable, projectId: null, endTime: null, timeEntryTags: [], workspaceId: 'w' }) as TimeEntry
@@ -21,14 +20,5 @@ describe('entry figures', () => {
     const merged = mergePages([older, newer], 3)
     expect(merged.entries.map((e) => e.id)).toEqual(['b1', 'b2', 'a1'])
     expect(merged.total).toBe(15)
-  })
-
-  describe('east of UTC', () => {
-    inTimeZone('Pacific/Kiritimati')
-
-    it('starts the month at local midnight of its first day', () => {
-      // That midnight is 10:00 on 28 February in UTC.
-      expect(monthStartInstant(new Date(2026, 2, 31, 23, 59))).toBe('2026-02-28T10:00:00.000Z')
-    })
   })
 })

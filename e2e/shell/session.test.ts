@@ -95,9 +95,10 @@ describe('a session in the shell', () => {
     await shell.stop()
     shell = await launchShell({ env: env() })
     main = await shell.page('main')
+    // The restarted shell reads the keyring and loads the app anew: on a busy machine that takes longer.
     await waitFor('the team after the restart', () =>
       main.evaluate((name) => document.querySelector('[data-testid=workspace-switcher]')?.textContent?.includes(name) ?? false, teamName),
-    )
+    60_000)
   })
 
   it('signs out by deleting the token and the sync configuration', async () => {

@@ -198,6 +198,20 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
     }
 }
 
+// The offscreen platform offers the X11 interface without a connection: nothing may take it for one.
+TEST_F(ShellProcess, RunsOnTheOffscreenPlatformAndTakesASecondLaunch) {
+    QTemporaryDir home;
+    const std::map<QString, QString> offscreen{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+    Shell first(xvfb.display(), offscreen);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready()) << qPrintable(first.err.text());
+    Shell second(xvfb.display(), offscreen);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
 TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTheStores) {
     ASSERT_TRUE(launch({{"LARKWHEEL_TEST_TRAY", "absent"}}));
     shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"

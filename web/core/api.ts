@@ -138,6 +138,9 @@ function send<T>(path: string, options: ApiFetchOptions, headers: Record<string,
     keepalive: options.keepalive,
     baseURL: serviceBaseUrl(),
     credentials: inShell ? undefined : 'include',
+    // The engine of the shell keeps the "Authorization" header on a redirect to another origin, and a
+    // page cannot see where a redirect leads: in the shell no redirect is followed.
+    redirect: inShell ? 'error' : 'follow',
     cache: 'no-store',
   }) as Promise<T>
 }

@@ -1,10 +1,12 @@
-// The real shell against a service that misbehaves: one that redirects requests elsewhere.
+// The real shell against a service that misbehaves: one that redirects requests elsewhere, one that
+// takes connections and does not answer.
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
 import { register, type Account } from './service-account.ts'
 import { startRelay, startStranger, type Relay } from './service-relay.ts'
+import type { IncomingMessage, ServerResponse } from 'node:http'
 import { startService, type RunningService } from '../support/service.ts'
 
 /** Signed in as the page itself would be: the token through the shell's command, then a fresh load. */
@@ -59,5 +61,48 @@ describe('a service that redirects requests to another origin', () => {
       stranger.requests.filter((r) => r.authorization?.includes(account.token)),
       [],
     )
+  })
+})
+
+describe('a service that takes connections and does not answer', () => {
+  const home = makeHome()
+  let service: RunningService
+  let relay: Relay
+  let shell: ShellProcess
+  const held: [IncomingMessage, ServerResponse][] = []
+
+  before(async () => {
+    service = await startService()
+    relay = await startRelay(service.origin, (req, res) => {
+      held.push([req, res])
+      return true
+    })
+    shell = await launchShell({ env: { ...home.env, LARKWHEEL_API_BASE: relay.origin } })
+  })
+  after(async () => {
+    await shell?.stop()
+    await relay?.close()
+    await service?.stop()
+    home.remove()
+  })
+
+  const notice = (main: Page) =>
+    main.evaluate(() => document.querySelector('[data-testid="service-unanswered"]')?.textContent?.trim() ?? '')
+
+  it('draws the signed-in frame with a word that the service is not answering, and fills in once it answers', async () => {
+    const account = await register(service, 'Unanswered')
+    const main = await shell.page('main')
+    await signIn(main, account)
+    await waitFor('the frame with the notice', async () =>
+      (await notice(main)) === 'The service is not answering. This window fills in once it does.' &&
+      main.evaluate(() => location.pathname === '/' && !!document.querySelector('aside')),
+    )
+    assert.ok(held.length > 0, 'the page asked the service')
+
+    relay.rule = () => false
+    for (const [req, res] of held.splice(0)) relay.forward(req, res)
+    await waitFor('the notice gone', async () => (await notice(main)) === '')
+    await waitFor('the user named in the frame', () => main.evaluate(() => document.body.innerText.includes('Unanswered')))
+    assert.equal(await main.evaluate(() => location.pathname), '/')
   })
 })

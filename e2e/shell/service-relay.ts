@@ -11,15 +11,14 @@ export interface Relay {
   /** Paths of the requests the relay has seen, in order, with their method. */
   seen: string[]
   rule: RelayRule
+  /** Passes a request on to the service and its answer back. */
+  forward(req: IncomingMessage, res: ServerResponse): void
   close(): Promise<void>
 }
 
 export async function startRelay(serviceOrigin: string, rule: RelayRule = () => false): Promise<Relay> {
   const target = new URL(serviceOrigin)
-  const relay: Relay = { origin: '', seen: [], rule, close: () => closeServer(server) }
-  const server = createServer((req, res) => {
-    relay.seen.push(`${req.method} ${req.url}`)
-    if (relay.rule(req, res)) return
+  const forward = (req: IncomingMessage, res: ServerResponse) => {
     const upstream = request(
       { host: target.hostname, port: target.port, method: req.method, path: req.url, headers: { ...req.headers, host: target.host } },
       (answer) => {
@@ -29,6 +28,11 @@ export async function startRelay(serviceOrigin: string, rule: RelayRule = () => 
     )
     upstream.on('error', () => res.destroy())
     req.pipe(upstream)
+  }
+  const relay: Relay = { origin: '', seen: [], rule, forward, close: () => closeServer(server) }
+  const server = createServer((req, res) => {
+    relay.seen.push(`${req.method} ${req.url}`)
+    if (!relay.rule(req, res)) forward(req, res)
   })
   relay.origin = await listen(server)
   return relay

@@ -101,9 +101,11 @@ export function useAuth() {
   // The session check is still out after its wait: the window is drawn with what is known meanwhile.
   const unanswered = useState('auth-unanswered', () => false)
 
-  // In the shell the token must be stored before the user appears: the pages that follow send requests at once.
+  // In the shell the token goes to the shell before the user appears: the pages that follow send requests at
+  // once, and the shell answers them with it at once. Its write to the system keyring follows on its own: a
+  // locked keyring must not hold the sign-in, and a failed write only says so.
   async function signIn(answer: SignInAnswer): Promise<void> {
-    if (isDesktopShell()) await setToken(answer.token)
+    if (isDesktopShell()) void setToken(answer.token)
     user.value = answer.user
     unanswered.value = false
   }

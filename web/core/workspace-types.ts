@@ -27,6 +27,33 @@ export interface WorkspaceMember {
   role: WorkspaceRole
 }
 
+export interface Invitation {
+  id: string
+  email: string
+  role: WorkspaceRole
+  expiresAt: string
+}
+
+export interface InvitationRequest {
+  email: string
+  role: WorkspaceRole
+}
+
+/** What anyone holding the link may see of an invitation. `status` is "pending" while it can be answered. */
+export interface InvitationPreview {
+  email: string
+  role: WorkspaceRole
+  status: string
+  workspaceName: string
+  inviterName: string
+  expiresAt: string
+}
+
+export interface AcceptedInvitation {
+  workspaceId: string
+  workspaceName: string
+}
+
 export interface Project {
   id: string
   name: string

@@ -13,7 +13,7 @@ import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
 import { useListDelete } from './shared/use-list-delete'
 import { PROJECT_PALETTE } from './catalogue-rules'
-import { useClients } from './clients'
+import { useClients } from '@/core/requests/clients'
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 const mounted: Array<{ unmount(): void }> = []

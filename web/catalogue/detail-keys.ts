@@ -1,8 +1,7 @@
 // What the detail frames give their tabs: the loaded record, a function that loads it again, and the
 // workspace the record belongs to (where its tabs' writes go).
 import type { InjectionKey, Ref } from 'vue'
-import type { Project, Tag } from '../core/workspace-types'
-import type { Client } from './catalogue-types'
+import type { Client, Project, Tag } from '../core/workspace-types'
 
 type Reload = () => Promise<void>
 

@@ -1,4 +1,6 @@
-// Records of workspaces and of the catalogue lists every page shares.
+// Records of workspaces, of the catalogue lists every page shares and of their statistics.
+import type { Earning } from './money'
+
 export type WorkspaceRole = 'owner' | 'admin' | 'member' | 'viewer'
 
 export interface Workspace {
@@ -72,6 +74,22 @@ export interface ProjectRequest {
   clientId?: string | null
 }
 
+export interface Client {
+  id: string
+  name: string
+  color: string
+  description: string | null
+  currency: string
+}
+
+/** The body of client create and update; the name goes as typed. */
+export interface ClientRequest {
+  name: string
+  color: string
+  description: string | null
+  currency: string
+}
+
 export interface Tag {
   id: string
   name: string
@@ -100,3 +118,15 @@ export interface RateRequest {
   effectiveFrom: string
   tagId?: string
 }
+
+export interface ProjectStatsEntry {
+  totalDuration: number
+  monthDuration: number
+  earnings: Earning[]
+}
+
+/** Per project id: all-time and this month's seconds, and earnings one per currency. */
+export type ProjectStats = Record<string, ProjectStatsEntry>
+
+/** Per tag id: all-time and this month's seconds. */
+export type TagStats = Record<string, { totalDuration: number; monthDuration: number }>

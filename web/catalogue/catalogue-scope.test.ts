@@ -8,8 +8,8 @@ import type { ScriptedAnswer } from '../core/testing/fake-fetch'
 import { deferred, fakeService, type Handler } from '../core/testing/fake-service'
 import { showToast } from '../core/ui/toast'
 import type { Workspace, WorkspaceRole } from '../core/workspace-types'
+import CatalogueRecordFrame from './CatalogueRecordFrame.vue'
 import ClientsPage from './ClientsPage.vue'
-import ProjectFrame from './ProjectFrame.vue'
 import ProjectOverviewPage from './ProjectOverviewPage.vue'
 import ProjectRatesPage from './ProjectRatesPage.vue'
 import ProjectSettingsPage from './ProjectSettingsPage.vue'
@@ -40,13 +40,15 @@ const router = createRouter({
     { path: '/projects', component: ProjectsPage },
     {
       path: '/projects/:id',
-      component: ProjectFrame,
+      component: CatalogueRecordFrame,
+      props: { kind: 'project' },
       children: [
         { path: '', component: ProjectOverviewPage },
         { path: 'rates', component: ProjectRatesPage },
         { path: 'settings', component: ProjectSettingsPage },
       ],
     },
+    { path: '/clients/:id', component: CatalogueRecordFrame, props: { kind: 'client' }, children: [{ path: '', component: { template: '<p />' } }] },
     { path: '/:all(.*)*', component: { template: '<p />' } },
   ],
 })
@@ -192,6 +194,19 @@ describe('a project page across a workspace switch', () => {
     expect(wrapper.find('h1').exists()).toBe(false)
     await flushPromises()
     expect(wrapper.get('[role="alert"]').text()).toBe('Project not found')
+  })
+})
+
+describe('the record frame', () => {
+  it("shows the project and the project's tabs after a client of the same id", async () => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({ 'GET /api/clients/x': { status: 200, body: client('Acme') }, 'GET /api/projects/x': { status: 200, body: project('x') } })
+    const wrapper = await mountRoute('/clients/x')
+    expect(wrapper.get('h1').text()).toBe('Acme')
+    await router.push('/projects/x')
+    await flushPromises()
+    const tabs = wrapper.findAll('a').map((link) => link.attributes('href'))
+    expect([wrapper.get('h1').text(), tabs.includes('/projects/x/rates')]).toEqual(['x of A', true])
   })
 })
 

@@ -12,3 +12,12 @@ export const reloadClientKey = 'reloadClient' as unknown as InjectionKey<Reload>
 export const tagKey = 'tag' as unknown as InjectionKey<Readonly<Ref<Tag | null>>>
 export const reloadTagKey = 'reloadTag' as unknown as InjectionKey<Reload>
 export const recordWorkspaceKey = 'recordWorkspace' as unknown as InjectionKey<Readonly<Ref<string | null>>>
+
+export type RecordKind = 'project' | 'client' | 'tag'
+
+/** The keys one detail frame provides its record and its reload under, by the kind of record. */
+export const detailKeys = {
+  project: { record: projectKey, reload: reloadProjectKey },
+  client: { record: clientKey, reload: reloadClientKey },
+  tag: { record: tagKey, reload: reloadTagKey },
+}

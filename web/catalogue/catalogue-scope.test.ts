@@ -377,3 +377,40 @@ describe('a refused change', () => {
     expect(service.calls().filter((call) => call.startsWith('DELETE'))).toEqual(['DELETE /api/projects/pA'])
   })
 })
+
+// A write of what is on screen names its workspace, even when another was chosen a moment before.
+describe('a write from a catalogue page', () => {
+  const typeAmount = async () => {
+    const amount = document.querySelector<HTMLInputElement>('[aria-label="Project rate"] input[aria-label="Hourly rate"]')!
+    amount.value = '20'
+    amount.dispatchEvent(new Event('input'))
+    await flushPromises()
+  }
+  const openListDelete = async () => {
+    buttonNamed('Delete pA of A')!.click()
+    await flushPromises()
+  }
+
+  it.each([
+    ['saving the settings', '/projects/pA/settings', async () => undefined, () => buttonNamed('Save changes')!.click()],
+    ['adding a rate step', '/projects/pA/rates', typeAmount, () => document.querySelector('[aria-label="Project rate"] form')!.dispatchEvent(new Event('submit'))],
+    ['deleting from the list', '/projects', openListDelete, () => buttonNamed('Delete')!.click()],
+  ])('%s names the workspace of the record on screen, not one chosen since', async (_, path, prepare, write) => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const service = catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'GET /api/projects/pA/rate': { status: 200, body: [] },
+      'GET /api/projects/pA/rates': { status: 200, body: [] },
+      'PUT /api/projects/pA': { status: 200, body: project('pA') },
+      'POST /api/projects/pA/rate': { status: 201, body: {} },
+      'DELETE /api/projects/pA': { status: 204 },
+    })
+    await mountRoute(path)
+    await prepare()
+    useActiveWorkspaceId().value = 'B'
+    write()
+    await flushPromises()
+    const writes = service.requests.filter((request) => request.method !== 'GET')
+    expect(writes.map((request) => [request.method, request.headers.get('x-workspace-id')])).toEqual([[expect.any(String), 'A']])
+  })
+})

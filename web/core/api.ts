@@ -214,7 +214,3 @@ export async function pushSyncConfig(token: string | null): Promise<void> {
     // The sync service stays as it was; nothing for the user to do.
   }
 }
-
-export function useApi() {
-  return { apiFetch, getToken, setToken, pushSyncConfig }
-}

@@ -1,6 +1,6 @@
 // The shared button inside every wrapper that hands its props to its child: the wrapper still opens, and the
 // button's own click runs once, single-flight while its promise is unsettled.
-import { enableAutoUnmount, flushPromises, mount, type DOMWrapper } from '@vue/test-utils'
+import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { DialogContent, DialogPortal, DialogRoot, DialogTitle, DialogTrigger, TooltipProvider } from 'reka-ui'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { h, type VNode } from 'vue'
@@ -45,7 +45,7 @@ const wrappers: Record<string, Wrapper> = {
   },
 }
 
-function mountIn(wrapper: Wrapper, onClick: () => unknown): DOMWrapper<HTMLButtonElement> {
+function mountIn(wrapper: Wrapper, onClick: () => unknown) {
   const mounted = mount({ render: () => wrapper.wrap(h(UButton, { label: 'Mode', onClick })) }, { attachTo: document.body })
   return mounted.get('button')
 }

@@ -14,7 +14,28 @@ export interface ToastOptions {
   action?: { label: string; onClick: () => void }
 }
 
-export function showToast({ id, title, description, color = 'primary', sticky, action }: ToastOptions): void {
+// A failure may be the active workspace's refusal while the workspace list is asked whether it still exists:
+// failure toasts wait for that answer, and are dropped when the workspace went away, whose notice says it all.
+let failuresHeldBy: Promise<boolean> | null = null
+
+/** Holds failure toasts until `verdict` answers: shown when it answers false, dropped when true. */
+export function holdFailureToasts(verdict: Promise<boolean>): void {
+  const held = verdict.catch(() => false)
+  failuresHeldBy = held
+  void held.then(() => {
+    if (failuresHeldBy === held) failuresHeldBy = null
+  })
+}
+
+export function showToast(options: ToastOptions): void {
+  const held = options.color === 'error' ? failuresHeldBy : null
+  if (!held) return show(options)
+  void held.then((dropped) => {
+    if (!dropped) show(options)
+  })
+}
+
+function show({ id, title, description, color = 'primary', sticky, action }: ToastOptions): void {
   const options = { description, ...(id ? { id } : {}), ...(sticky ? { duration: Infinity } : {}), ...(action ? { action } : {}) }
   if (color === 'error') toast.error(title, options)
   else if (color === 'success') toast.success(title, options)

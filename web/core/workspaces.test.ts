@@ -11,7 +11,7 @@ import { showToast } from './ui/toast'
 import type { Workspace } from './workspace-types'
 import { useWorkspaces } from './workspaces'
 
-vi.mock('./ui/toast', () => ({ showToast: vi.fn(), holdFailureToasts: vi.fn() }))
+vi.mock('./ui/toast', () => ({ showToast: vi.fn() }))
 beforeEach(() => vi.mocked(showToast).mockClear())
 
 function workspace(id: string, personal: boolean, role: Workspace['role'] = 'owner'): Workspace {

@@ -8,7 +8,8 @@ import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
 import { useState } from './state'
 import { useTags } from './requests/tags'
-import { holdFailureToasts, showToast } from './ui/toast'
+import { holdFailureToasts } from './ui/failure-hold'
+import { showToast } from './ui/toast'
 import type { Rate, RateRequest, Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
 function workspacePath(id: string): string {

@@ -1,5 +1,6 @@
 // Toasts: a fixed title, an optional description, and the colour that says what happened.
 import { toast } from 'vue-sonner'
+import { heldFailures } from './failure-hold'
 
 export type ToastColor = 'primary' | 'success' | 'error' | 'warning' | 'neutral'
 
@@ -14,21 +15,8 @@ export interface ToastOptions {
   action?: { label: string; onClick: () => void }
 }
 
-// A failure may be the active workspace's refusal while the workspace list is asked whether it still exists:
-// failure toasts wait for that answer, and are dropped when the workspace went away, whose notice says it all.
-let failuresHeldBy: Promise<boolean> | null = null
-
-/** Holds failure toasts until `verdict` answers: shown when it answers false, dropped when true. */
-export function holdFailureToasts(verdict: Promise<boolean>): void {
-  const held = verdict.catch(() => false)
-  failuresHeldBy = held
-  void held.then(() => {
-    if (failuresHeldBy === held) failuresHeldBy = null
-  })
-}
-
 export function showToast(options: ToastOptions): void {
-  const held = options.color === 'error' ? failuresHeldBy : null
+  const held = options.color === 'error' ? heldFailures() : null
   if (!held) return show(options)
   void held.then((dropped) => {
     if (!dropped) show(options)

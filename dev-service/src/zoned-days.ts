@@ -79,12 +79,30 @@ function weekdayOf(date: ZonedDate): number {
   return (new Date(Date.UTC(date.year, date.month - 1, date.day)).getUTCDay() + 6) % 7
 }
 
-/** The instant the day `date` plus `days` begins in the zone (days may overflow months and years). */
+/**
+ * The instant the day `date` plus `days` begins in the zone (days may overflow months and years): its first
+ * instant, which is not midnight where the clock skips midnight (01:00 then) or falls back across it.
+ */
 function startOfZonedDay(date: ZonedDate, zone: string, days = 0): number {
   const wall = Date.UTC(date.year, date.month - 1, date.day + days)
-  // The offset at the guessed instant, then at the instant it gives: right across a clock change.
-  const first = wall - offsetAt(wall, zone)
-  return wall - offsetAt(first, zone)
+  const key = dateKeyOf(dateOfWall(wall))
+  const begun = (instant: number) => dateKeyOf(zonedDate(instant, zone)) >= key
+  // Where the clock would read midnight under the offset held before the day and the one held after it.
+  const [early, late] = [wall - offsetAt(wall - DAY_MS, zone), wall - offsetAt(wall + DAY_MS, zone)].sort((a, b) => a - b) as [number, number]
+  if (begun(early)) return early
+  // Midnight fell in a clock change: the day begins at the change, found to the second between the two.
+  let [before, after] = [early, late]
+  while (after - before > 1000) {
+    const middle = before + Math.floor((after - before) / 2000) * 1000
+    if (begun(middle)) after = middle
+    else before = middle
+  }
+  return after
+}
+
+function dateOfWall(wall: number): ZonedDate {
+  const date = new Date(wall)
+  return { year: date.getUTCFullYear(), month: date.getUTCMonth() + 1, day: date.getUTCDate() }
 }
 
 function dateKeyOf(date: ZonedDate): string {

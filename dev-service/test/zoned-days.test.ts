@@ -36,4 +36,28 @@ describe('the days of a zone', () => {
     const now = at(instant)
     expect({ day: iso(days.dayStart(now)), next: iso(days.dayStart(now, 1)), week: iso(days.weekStart(now)), month: iso(days.monthStart(now)) }).toEqual(starts)
   })
+
+  // The clock skips midnight in Santiago on 6 September 2026 and in Havana on 8 March 2026 (00:00 becomes
+  // 01:00); in Santiago it falls back across midnight on 5 April 2026 (24:00 becomes 23:00 of the 4th).
+  it.each([
+    ['America/Santiago', '2026-09-05', { day: '2026-09-05T04:00:00.000Z', next: '2026-09-06T04:00:00.000Z', week: '2026-08-31T04:00:00.000Z', month: '2026-09-01T04:00:00.000Z' }],
+    ['America/Santiago', '2026-09-06', { day: '2026-09-06T04:00:00.000Z', next: '2026-09-07T03:00:00.000Z', week: '2026-08-31T04:00:00.000Z', month: '2026-09-01T04:00:00.000Z' }],
+    ['America/Santiago', '2026-09-07', { day: '2026-09-07T03:00:00.000Z', next: '2026-09-08T03:00:00.000Z', week: '2026-09-07T03:00:00.000Z', month: '2026-09-01T04:00:00.000Z' }],
+    ['America/Havana', '2026-03-07', { day: '2026-03-07T05:00:00.000Z', next: '2026-03-08T05:00:00.000Z', week: '2026-03-02T05:00:00.000Z', month: '2026-03-01T05:00:00.000Z' }],
+    ['America/Havana', '2026-03-08', { day: '2026-03-08T05:00:00.000Z', next: '2026-03-09T04:00:00.000Z', week: '2026-03-02T05:00:00.000Z', month: '2026-03-01T05:00:00.000Z' }],
+    ['America/Santiago', '2026-04-04', { day: '2026-04-04T03:00:00.000Z', next: '2026-04-05T04:00:00.000Z', week: '2026-03-30T03:00:00.000Z', month: '2026-04-01T03:00:00.000Z' }],
+    ['America/Santiago', '2026-04-05', { day: '2026-04-05T04:00:00.000Z', next: '2026-04-06T04:00:00.000Z', week: '2026-03-30T03:00:00.000Z', month: '2026-04-01T03:00:00.000Z' }],
+    ['Europe/Prague', '2026-09-06', { day: '2026-09-05T22:00:00.000Z', next: '2026-09-06T22:00:00.000Z', week: '2026-08-30T22:00:00.000Z', month: '2026-08-31T22:00:00.000Z' }],
+  ])('in %s the day %s, the next day, its week and its month begin at their first instants', (zone, key, starts) => {
+    const days = new Days(zone)
+    // Late in the day: the bounds must not depend on the hour asked at.
+    const lateInDay = days.keyStart(key, 1) - 60_000
+    expect(days.keyOf(lateInDay)).toBe(key)
+    const found = { day: days.dayStart(lateInDay), next: days.dayStart(lateInDay, 1), week: days.weekStart(lateInDay), month: days.monthStart(lateInDay) }
+    expect({ day: iso(found.day), next: iso(found.next), week: iso(found.week), month: iso(found.month) }).toEqual(starts)
+    expect(iso(days.keyStart(key))).toBe(starts.day)
+    // A first instant: the second before it lies in an earlier day.
+    for (const start of Object.values(found)) expect(days.keyOf(start - 1000) < days.keyOf(start)).toBe(true)
+  })
 })
+

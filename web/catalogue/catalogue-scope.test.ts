@@ -254,6 +254,23 @@ describe('rates tab', () => {
     expect(ownCard().textContent).not.toContain('No project rate set')
   })
 
+  // The service bills a project without a rate at its client's rate when the client has one.
+  it.each([
+    ['a client with a rate', 'c1', [{ id: 'r1', rate: 15000, effectiveFrom: '2026-01-01' }], 'No project rate set. Client rate applies.'],
+    ['a client without a rate', 'c1', [], 'No project rate set. Workspace rate applies.'],
+    ['no client', null, [{ id: 'r1', rate: 15000, effectiveFrom: '2026-01-01' }], 'No project rate set. Workspace rate applies.'],
+  ])('names the rate that applies instead for a project with %s', async (_, clientId, clientRates, text) => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({
+      'GET /api/projects/pA': { status: 200, body: { ...project('pA'), clientId } },
+      'GET /api/projects/pA/rate': { status: 200, body: [] },
+      'GET /api/projects/pA/rates': { status: 200, body: [] },
+      'GET /api/clients/c1/rate': { status: 200, body: clientRates },
+    })
+    await mountRoute('/projects/pA/rates')
+    expect(ownCard().textContent).toContain(text)
+  })
+
   it("starts with empty forms and closed tag rows on another project's Rates tab", async () => {
     signedInto({ A: 'owner' }, 'A')
     ratesService({ status: 200, body: [] })

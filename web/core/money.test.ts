@@ -29,7 +29,7 @@ describe('formatCurrencyTotals', () => {
     ['an empty list', [], `0${nbsp}Kč`],
     ['only zero totals', [{ total: 0, currency: 'USD' }], `0${nbsp}Kč`],
     [
-      'two currencies, kept apart in list order',
+      'two currencies, kept apart',
       [
         { total: 150000, currency: 'CZK' },
         { total: 1000, currency: 'USD' },
@@ -37,14 +37,14 @@ describe('formatCurrencyTotals', () => {
       `1${nbsp}500${nbsp}Kč + $10`,
     ],
     [
-      'three currencies, zero one dropped',
+      'three currencies by code, zero one dropped',
       [
         { total: 1000, currency: 'USD' },
         { total: 0, currency: 'CZK' },
         { total: 1234, currency: 'EUR' },
         { total: 99, currency: 'GBP' },
       ],
-      `$10 + 12,34${nbsp}€ + £0.99`,
+      `12,34${nbsp}€ + £0.99 + $10`,
     ],
   ])('%s gives %s', (_name, list, text) => {
     expect(formatCurrencyTotals(list)).toBe(text)

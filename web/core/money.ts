@@ -51,9 +51,23 @@ export function formatMoney(minorUnits: number, currency = 'CZK'): string {
   }).format(minorUnits / 100)
 }
 
+/**
+ * The earnings above 0, in the one order every screen shows them: by currency code. The service lists
+ * currencies as it meets them, which differs from one period to another.
+ */
+export function positiveEarnings(earnings: readonly Earning[]): Earning[] {
+  return earnings
+    .filter((earning) => Number(earning.total) > 0)
+    .sort((a, b) => (a.currency < b.currency ? -1 : a.currency > b.currency ? 1 : 0))
+}
+
+/** One text per currency above 0, each in its own money; none gives a single 0 in CZK. */
+export function earningsLines(earnings: readonly Earning[] | null | undefined): string[] {
+  const kept = positiveEarnings(earnings ?? [])
+  return kept.length ? kept.map((earning) => formatMoney(Number(earning.total), earning.currency)) : [formatMoney(0, 'CZK')]
+}
+
 /** Each currency's sum in its own money, joined with " + " ("1 500 Kč + $10"). */
 export function formatCurrencyTotals(earnings: readonly Earning[] | null | undefined): string {
-  const kept = (earnings ?? []).filter((earning) => earning.total > 0)
-  if (!kept.length) return formatMoney(0, 'CZK')
-  return kept.map((earning) => formatMoney(earning.total, earning.currency)).join(' + ')
+  return earningsLines(earnings).join(' + ')
 }

@@ -1,8 +1,10 @@
 // The local day (YYYY-MM-DD) of many instants, as a report meets them: each local day's bounds are
 // computed once and found again by the UTC day an instant falls in, so most instants need no calendar
 // arithmetic. Exact in every zone: a day of 23 or 25 hours keeps its own bounds.
+import { dayStart } from '../core/local-days'
+import { toCalendarDate, toDateKey } from '../core/time-format'
+
 const DAY_MS = 86_400_000
-const pad2 = (n: number) => (n < 10 ? `0${n}` : String(n))
 
 interface LocalDay {
   start: number
@@ -11,11 +13,9 @@ interface LocalDay {
 }
 
 function localDayOf(ms: number): LocalDay {
-  const date = new Date(ms)
-  const y = date.getFullYear()
-  const m = date.getMonth()
-  const d = date.getDate()
-  return { start: new Date(y, m, d).getTime(), end: new Date(y, m, d + 1).getTime(), key: `${y}-${pad2(m + 1)}-${pad2(d)}` }
+  const moment = new Date(ms)
+  const date = toCalendarDate(moment)
+  return { start: dayStart(date).getTime(), end: dayStart(date, 1).getTime(), key: toDateKey(moment) }
 }
 
 /** A reader of local days for one pass over a list; it remembers the days it met. */

@@ -1,5 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { clockChangeDays, inZone, justBefore, lateIn } from '../core/testing/clock-change-days'
 import { entryAt } from '../core/testing/entries'
+import { toDateKey } from '../core/time-format'
 import type { EntryProject, TimeEntry } from '../core/time-entry-types'
 import { sharePercent } from './breakdown-rows'
 import { effectiveReport, normalizeReport } from './effective-report'
@@ -176,6 +178,18 @@ describe('report range in a zone with summer time', () => {
   ])('%s', (_, dateFrom, dateTo, from, to, days) => {
     expect(reportBounds(dateFrom, dateTo)).toEqual({ from, to })
     expect(calendarDayCount(dateFrom, dateTo)).toBe(days)
+  })
+})
+
+describe.each(clockChangeDays)('report range in $zone on $day', (day) => {
+  it('asks from the first instant of the day to the last millisecond before the next, and "This week" from its Monday', () => {
+    inZone(day.zone, () => {
+      expect(reportBounds(day.day, day.day)).toEqual({ from: day.starts.day, to: justBefore(day.starts.next) })
+      const presets = Object.fromEntries(datePresets(lateIn(day)).flat().map((p) => [p.label, `${p.from}..${p.to}`]))
+      expect([presets['Today'], presets['This week'], presets['This month']]).toEqual(
+        [`${day.day}..${day.day}`, `${toDateKey(day.starts.week)}..${day.day}`, `${toDateKey(day.starts.month)}..${day.day}`],
+      )
+    })
   })
 })
 

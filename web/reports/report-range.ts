@@ -1,12 +1,10 @@
 // Local days of the report range: the request bounds, the calendar-day count and the date presets.
-import { toDateKey } from '../core/time-format'
-import { localMidnight } from './charts/daily-chart'
+import { dayStart, daysRange, monthStart, parseDateKey, weekStart } from '../core/local-days'
+import { toCalendarDate, toDateKey } from '../core/time-format'
 
-/** Local midnight at the start of `dateFrom` to 23:59:59.999 local time on `dateTo`, as ISO instants. */
+/** The first instant of `dateFrom` to the last millisecond of `dateTo`, as ISO instants. */
 export function reportBounds(dateFrom: string, dateTo: string): { from: string; to: string } {
-  const end = localMidnight(dateTo)
-  end.setHours(23, 59, 59, 999)
-  return { from: localMidnight(dateFrom).toISOString(), to: end.toISOString() }
+  return daysRange(parseDateKey(dateFrom), parseDateKey(dateTo))
 }
 
 /** Whether the range ends before it starts (local days compare as text). */
@@ -26,8 +24,9 @@ export function calendarDayCount(dateFrom: string, dateTo: string): number {
   return Math.max(1, Math.round((utcDay(dateTo) - utcDay(dateFrom)) / 86_400_000) + 1)
 }
 
-export function shiftDays(date: Date, days: number): Date {
-  return new Date(date.getFullYear(), date.getMonth(), date.getDate() + days)
+/** The local day of `date` moved by `days`, as a key. */
+export function shiftedDayKey(date: Date, days: number): string {
+  return toDateKey(dayStart(toCalendarDate(date), days))
 }
 
 export interface DatePreset {
@@ -38,24 +37,26 @@ export interface DatePreset {
 
 /** The presets in their three groups, from today's local date. Weeks start on Monday. */
 export function datePresets(now: Date): DatePreset[][] {
-  const today = new Date(now.getFullYear(), now.getMonth(), now.getDate())
-  const monday = shiftDays(today, today.getDay() === 0 ? -6 : 1 - today.getDay())
-  const year = today.getFullYear()
-  const month = today.getMonth()
+  const today = toCalendarDate(now)
+  const day = (days: number) => dayStart(today, days)
+  const week = (days: number) => weekStart(today, days)
+  const month = (months: number) => monthStart(today, months)
+  const year = (years: number) => monthStart({ ...today, month: 1 }, 12 * years)
+  const dayBefore = (start: Date) => dayStart(toCalendarDate(start), -1)
   const preset = (label: string, from: Date, to: Date): DatePreset => ({ label, from: toDateKey(from), to: toDateKey(to) })
   return [
     [
-      preset('Today', today, today),
-      preset('Yesterday', shiftDays(today, -1), shiftDays(today, -1)),
-      preset('Last 7 days', shiftDays(today, -6), today),
-      preset('Last 30 days', shiftDays(today, -29), today),
+      preset('Today', day(0), day(0)),
+      preset('Yesterday', day(-1), day(-1)),
+      preset('Last 7 days', day(-6), day(0)),
+      preset('Last 30 days', day(-29), day(0)),
     ],
     [
-      preset('This week', monday, today),
-      preset('Last week', shiftDays(monday, -7), shiftDays(monday, -1)),
-      preset('This month', new Date(year, month, 1), today),
-      preset('Last month', new Date(year, month - 1, 1), new Date(year, month, 0)),
+      preset('This week', week(0), day(0)),
+      preset('Last week', week(-7), week(-1)),
+      preset('This month', month(0), day(0)),
+      preset('Last month', month(-1), dayBefore(month(0))),
     ],
-    [preset('This year', new Date(year, 0, 1), today), preset('Last year', new Date(year - 1, 0, 1), new Date(year - 1, 11, 31))],
+    [preset('This year', year(0), day(0)), preset('Last year', year(-1), dayBefore(year(0)))],
   ]
 }

@@ -7,7 +7,7 @@ import { useTags } from '../core/requests/tags'
 import type { MenuItem } from '../core/ui/menu'
 import { toDateKey } from '../core/time-format'
 import type { EntryCriteria } from './filter-entries'
-import { datePresets, shiftDays } from './report-range'
+import { datePresets, shiftedDayKey } from './report-range'
 import { useClients } from '../catalogue/clients'
 
 export interface FilterOption<T> {
@@ -55,7 +55,7 @@ function forgetOtherWorkspaceChoices(forget: () => void): void {
 }
 
 export function useReportFilters() {
-  const dateFrom = useState('report-date-from', () => toDateKey(shiftDays(new Date(), -30)))
+  const dateFrom = useState('report-date-from', () => shiftedDayKey(new Date(), -30))
   const dateTo = useState('report-date-to', () => toDateKey(new Date()))
   const filterClientIds = useState<string[]>('report-filter-clients', () => [])
   const filterProjectIds = useState<string[]>('report-filter-projects', () => [])

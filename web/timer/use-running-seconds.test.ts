@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { useState } from '../core/state'
+import { clockChangeDays, inZone, lateIn } from '../core/testing/clock-change-days'
 import { entryAt } from '../core/testing/entries'
 import type { RunningTimer } from '../core/time-entry-types'
 import { periodStart, useRunningSeconds, type Period } from './use-running-seconds'
@@ -18,6 +19,14 @@ describe('periodStart', () => {
     ['monthly', new Date(2026, 2, 8, 15, 30), new Date(2026, 2, 1)],
   ])('%s period of %s starts %s', (period, moment, start) => {
     expect(periodStart(period, moment)).toEqual(start)
+  })
+
+  it.each(clockChangeDays)('in $zone on $day each period begins at its first instant', (day) => {
+    inZone(day.zone, () => {
+      const late = lateIn(day)
+      const starts = { day: periodStart('daily', late), week: periodStart('weekly', late), month: periodStart('monthly', late) }
+      expect(Object.fromEntries(Object.entries(starts).map(([k, v]) => [k, v.toISOString()]))).toEqual({ day: day.starts.day, week: day.starts.week, month: day.starts.month })
+    })
   })
 })
 

@@ -1,6 +1,7 @@
 // How much of a day, week or month the running timer has covered so far.
 import { useState } from '../core/state'
-import { toDateKey } from '../core/time-format'
+import { dayStart, monthStart, weekStart } from '../core/local-days'
+import { toCalendarDate, toDateKey } from '../core/time-format'
 import type { Id, RunningTimer, TimeEntry } from '../core/time-entry-types'
 
 export type Period = 'daily' | 'weekly' | 'monthly'
@@ -20,12 +21,12 @@ function matches(entry: TimeEntry, filter: RunningFilter): boolean {
   return true
 }
 
-/** Local midnight starting the period that contains `moment`; weeks begin on Monday. */
+/** The first instant of the period that contains `moment`; weeks begin on Monday. */
 export function periodStart(period: Period, moment: Date): Date {
-  const start = new Date(moment.getFullYear(), moment.getMonth(), moment.getDate())
-  if (period === 'weekly') start.setDate(start.getDate() - ((start.getDay() + 6) % 7))
-  if (period === 'monthly') start.setDate(1)
-  return start
+  const day = toCalendarDate(moment)
+  if (period === 'weekly') return weekStart(day)
+  if (period === 'monthly') return monthStart(day)
+  return dayStart(day)
 }
 
 export function useRunningSeconds() {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { clockChangeDays, inZone, lateIn } from '@/core/testing/clock-change-days'
 import { compactText, elapsedText, hoursText, membersByWeek, percentOf, shareOf, trendBars } from './team-figures'
 import type { MemberHours } from './types'
 
@@ -33,10 +34,14 @@ describe('bars', () => {
     expect(sorted.map((m) => m.userId)).toEqual(['b', 'd', 'a', 'c'])
   })
 
+  // Against at least an hour: seconds that read "0m" are no full bar.
   it.each([
     [1800, 3600, 50],
     [0, 0, 0],
-    [1, 3, 33],
+    [1, 3, 0],
+    [40, 40, 1],
+    [1800, 1800, 50],
+    [7200, 7200, 100],
   ])('%i of the largest %i is %i %%', (value, largest, percent) => {
     expect(percentOf(value, largest)).toBe(percent)
   })
@@ -44,6 +49,8 @@ describe('bars', () => {
   it.each([
     [[3600, 1800, 1800], [50, 25, 25]],
     [[0, 0], [0, 0]],
+    [[20], [1]],
+    [[1800, 600], [50, 17]],
   ])('project shares of %o are %o', (totals, shares) => {
     const all = totals.map((total) => ({ total }))
     expect(totals.map((total) => shareOf(total, all))).toEqual(shares)
@@ -67,6 +74,19 @@ describe('bars', () => {
       ['2030-01-15', 'Tue', 0, 0, false],
       ['2030-01-16', 'Wed', 7200, 10, true],
     ])
+  })
+
+  it('draws a few seconds as a small bar, not a full one', () => {
+    const bars = trendBars([{ date: '2030-01-16', total: 30 }], new Date(2030, 0, 16, 9))
+    expect(bars.map((b) => b.heightPercent)).toEqual([0, 0, 0, 0, 0, 0, 4])
+  })
+
+  it.each(clockChangeDays)('in $zone on $day ends with that day, today, under its own weekday', (day) => {
+    inZone(day.zone, () => {
+      const bars = trendBars([{ date: day.day, total: 3600 }], lateIn(day))
+      expect(bars.at(-1)).toMatchObject({ date: day.day, label: day.weekday, value: 3600, isToday: true })
+      expect(new Set(bars.map((b) => b.date)).size).toBe(7)
+    })
   })
 
   it('draws empty bars with labels when there are no trends', () => {

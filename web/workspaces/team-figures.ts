@@ -1,6 +1,7 @@
 // The team overview's texts and bar sizes, from the figures the service computed.
 import { wholeSecondsBetween } from '@/core/entry-seconds'
-import { formatDuration, toDateKey } from '@/core/time-format'
+import { dayStart } from '@/core/local-days'
+import { formatDuration, toCalendarDate, toDateKey } from '@/core/time-format'
 import type { DailyTrend, MemberHours } from './types'
 
 const WEEKDAYS = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat']
@@ -36,15 +37,23 @@ export function membersByWeek(members: readonly MemberHours[]): MemberHours[] {
   return [...members].sort((a, b) => seconds(b.hoursWeek) - seconds(a.hoursWeek))
 }
 
-/** A whole percent of the largest value, never dividing by less than 1. */
+// Bars are measured against at least an hour: a few seconds (which read "0m") never fill one, and
+// nothing gives an empty bar.
+const LEAST_BAR_SCALE = 3600
+
+/** The percent of a bar for `value` against `scale` (the largest value, or the sum). */
+function barShare(value: number | string, scale: number): number {
+  return (seconds(value) / Math.max(LEAST_BAR_SCALE, scale)) * 100
+}
+
+/** A whole percent of the largest value. */
 export function percentOf(value: number | string, largest: number): number {
-  return Math.round((seconds(value) / Math.max(1, largest)) * 100)
+  return Math.round(barShare(value, largest))
 }
 
 /** Each project's share of the month, in whole percent. */
 export function shareOf(total: number | string, all: readonly { total: number | string }[]): number {
-  const sum = all.reduce((acc, item) => acc + seconds(item.total), 0)
-  return Math.round((seconds(total) / (sum === 0 ? 1 : sum)) * 100)
+  return percentOf(total, all.reduce((acc, item) => acc + seconds(item.total), 0))
 }
 
 export interface TrendBar {
@@ -57,12 +66,12 @@ export interface TrendBar {
 
 /** The seven local days ending today, oldest first, each with its total and bar height. */
 export function trendBars(trends: readonly DailyTrend[], today: Date): TrendBar[] {
-  const largest = Math.max(1, ...trends.map((t) => seconds(t.total)))
+  const largest = Math.max(0, ...trends.map((t) => seconds(t.total)))
   return Array.from({ length: TREND_DAYS }, (_, i) => {
-    const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() - (TREND_DAYS - 1 - i))
+    const day = dayStart(toCalendarDate(today), i - (TREND_DAYS - 1))
     const date = toDateKey(day)
     const value = seconds(trends.find((t) => t.date === date)?.total)
-    const height = (value / largest) * 100
+    const height = barShare(value, largest)
     return { date, label: WEEKDAYS[day.getDay()]!, value, heightPercent: value > 0 ? Math.max(4, height) : 0, isToday: i === TREND_DAYS - 1 }
   })
 }

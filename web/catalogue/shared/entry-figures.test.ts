@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { TimeEntry } from '../../core/time-entry-types'
-import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
+import { mergePages, sumSeconds } from './entry-figures'
 
 const entry = (id: string, startTime: string, duration: number | null, billable?: boolean) =>
   ({ id, startTime, duration, billable, projectId: null, endTime: null, timeEntryTags: [], workspaceId: 'w' }) as TimeEntry
@@ -19,9 +19,5 @@ describe('entry figures', () => {
     const merged = mergePages([older, newer], 3)
     expect(merged.entries.map((e) => e.id)).toEqual(['b1', 'b2', 'a1'])
     expect(merged.total).toBe(15)
-  })
-
-  it('starts the month at local midnight of its first day', () => {
-    expect(monthStartInstant(new Date(2026, 2, 31, 23, 59))).toBe(new Date(2026, 2, 1).toISOString())
   })
 })

@@ -23,8 +23,3 @@ export function mergePages(pages: readonly TimeEntryPage[], count: number): { en
   const entries = pages.flatMap((page) => page.entries).sort((a, b) => Date.parse(b.startTime) - Date.parse(a.startTime))
   return { entries: entries.slice(0, count), total: pages.reduce((sum, page) => sum + page.total, 0) }
 }
-
-/** Local midnight of the first day of the current month, as an ISO 8601 instant. */
-export function monthStartInstant(now: Date = new Date()): string {
-  return new Date(now.getFullYear(), now.getMonth(), 1).toISOString()
-}

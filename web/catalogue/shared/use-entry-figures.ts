@@ -5,11 +5,13 @@ import { ref, shallowRef } from 'vue'
 import { apiFetch, errorMessage } from '../../core/api'
 import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
+import { monthRange } from '../../core/local-days'
 import { fetchTimeEntries } from '../../core/requests/time-entries'
+import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '../catalogue-types'
-import { mergePages, monthStartInstant, sumSeconds } from './entry-figures'
+import { mergePages, sumSeconds } from './entry-figures'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
@@ -37,9 +39,9 @@ export function useEntryFigures(kind: string) {
    * project statistics, without it none are asked for.
    */
   async function load(workspaceId: string | null, filters: readonly EntryFilter[], earningsOf?: (stats: ProjectStats) => Earning[]): Promise<void> {
-    const page = (filter: EntryFilter, limit: string, from?: string): Promise<TimeEntryPage> => {
+    const page = (filter: EntryFilter, limit: string, range?: { from: string; to: string }): Promise<TimeEntryPage> => {
       const memberId = user.value?.id
-      const query = { ...filter, ...(from ? { from } : {}), limit, ...(memberId ? { memberId } : {}) }
+      const query = { ...filter, ...range, limit, ...(memberId ? { memberId } : {}) }
       return fetchTimeEntries(query, workspaceId)
     }
     const isNewest = beginRequest(`${kind}-figures`)
@@ -57,8 +59,8 @@ export function useEntryFigures(kind: string) {
       show({ recent: recent.entries, count: recent.total })
       const all = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000')))).flatMap((p) => p.entries))
       show({ totalSeconds: all.total, billableSeconds: all.billable })
-      const from = monthStartInstant()
-      const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', from)))).flatMap((p) => p.entries))
+      const thisMonth = monthRange(toCalendarDate(new Date()))
+      const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', thisMonth)))).flatMap((p) => p.entries))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
       if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats', { workspaceId })) })
     } catch (failure) {

@@ -1,4 +1,6 @@
 // Typed calendar days: three small fields (day, month, year) that form a YYYY-MM-DD value.
+import { daysInMonth, keyStart } from '../local-days'
+
 export function digitsOnly(text: string): string {
   return text.replace(/\D/g, '')
 }
@@ -10,8 +12,7 @@ export function typedDate(day: string, month: string, year: string): string | nu
   const y = Number(year)
   if (!/^\d{4}$/.test(year) || !/^\d{1,2}$/.test(day) || !/^\d{1,2}$/.test(month)) return null
   if (d === 0 || m === 0 || y === 0 || m > 12) return null
-  const daysInMonth = new Date(Date.UTC(y, m, 0)).getUTCDate()
-  if (d > daysInMonth) return null
+  if (d > daysInMonth(y, m)) return null
   return `${year}-${String(m).padStart(2, '0')}-${String(d).padStart(2, '0')}`
 }
 
@@ -23,8 +24,6 @@ export function dateFields(value: string): { day: string; month: string; year: s
 
 /** The day in the web view's locale ("Feb 28, 2026"), read as a local date; "—" for none. */
 export function formatDayLabel(value: string): string {
-  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(value)
-  if (!match) return '—'
-  const date = new Date(Number(match[1]), Number(match[2]) - 1, Number(match[3]))
-  return date.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' })
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(value)) return '—'
+  return keyStart(value).toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' })
 }

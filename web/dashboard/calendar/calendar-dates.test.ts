@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { daysRange, formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
+import { dayStart, daysRange, keyStart, parseDateKey, weekdayIndex } from '@/core/local-days'
+import { clockChangeDays, inZone } from '@/core/testing/clock-change-days'
+import { toDateKey } from '@/core/time-format'
+import { formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
 import { dayChips, dayTotals } from './day-cell'
 import type { CalendarDay } from './calendar-types'
 
@@ -64,6 +67,29 @@ it.each([
   ['the last day of a year', d(2030, 12, 31), d(2030, 12, 31), '2030-12-31T00:00:00.000Z', '2030-12-31T23:59:59.999Z'],
 ])('the range of %s runs from its first midnight to the last millisecond', (_, first, last, from, to) => {
   expect(daysRange(first, last)).toEqual({ from, to })
+})
+
+describe.each(clockChangeDays)('in $zone on $day', (day) => {
+  it('the month grid starts on a Monday, holds the day once and marks it as today', () => {
+    inZone(day.zone, () => {
+      const { year, month } = parseDateKey(day.day)
+      const cells = monthCells(year, month, [], day.day)
+      expect(cells[0]!.date <= toDateKey(day.starts.month)).toBe(true)
+      expect(new Date(`${cells[0]!.date}T12:00:00`).getDay()).toBe(1)
+      expect(cells.filter((c) => c.isToday).map((c) => c.date)).toEqual([day.day])
+      expect(new Set(cells.map((c) => c.date)).size).toBe(cells.length)
+    })
+  })
+
+  it('the day header names its weekday, and the week steps to the Monday after', () => {
+    inZone(day.zone, () => {
+      const date = parseDateKey(day.day)
+      expect(periodLabel('day', date).startsWith(day.weekday)).toBe(true)
+      const nextMonday = stepPeriod('week', date, 1)
+      expect(weekdayIndex(nextMonday)).toBe(0)
+      expect(keyStart(toDateKey(day.starts.week), 7).getTime()).toBe(dayStart(nextMonday).getTime())
+    })
+  })
 })
 
 it('a local day and time become the instant with 0 seconds', () => {

@@ -1,52 +1,20 @@
-// Calendar arithmetic in local time: date keys, Monday weeks, month steps, the month grid, period labels.
-import { combineDateTime, timeOfDay, toDateKey, type CalendarDate } from '@/core/time-format'
+// Calendar arithmetic of the calendar page: month steps, the month grid, period labels, form instants.
+// Where days, weeks and months begin is core's (local-days).
+import { addDays, dayStart, daysInMonth, monthStart, parseDateKey, weekdayIndex, weekStart } from '@/core/local-days'
+import { combineDateTime, timeOfDay, toCalendarDate, toDateKey, type CalendarDate } from '@/core/time-format'
 import type { CalendarDay, CalendarView } from './calendar-types'
 
-export function dateOf(key: string): CalendarDate {
-  const [year, month, day] = key.split('-').map(Number)
-  return { year: year!, month: month!, day: day! }
-}
-
 export function keyOf(date: CalendarDate): string {
-  return toDateKey(new Date(date.year, date.month - 1, date.day))
-}
-
-function localDate(date: CalendarDate): Date {
-  return new Date(date.year, date.month - 1, date.day)
-}
-
-export function addDays(date: CalendarDate, days: number): CalendarDate {
-  const d = localDate(date)
-  return dateOf(toDateKey(new Date(d.getFullYear(), d.getMonth(), d.getDate() + days)))
-}
-
-/**
- * The instants from the local midnight starting `first` to the last millisecond before the day after `last`
- * begins: a bound in whole seconds would drop an entry started in the day's last second.
- */
-export function daysRange(first: CalendarDate, last: CalendarDate): { from: string; to: string } {
-  const end = new Date(last.year, last.month - 1, last.day + 1).getTime() - 1
-  return { from: localDate(first).toISOString(), to: new Date(end).toISOString() }
-}
-
-export function daysInMonth(year: number, month: number): number {
-  return new Date(year, month, 0).getDate()
-}
-
-/** Monday 0 … Sunday 6. */
-function weekdayIndex(date: CalendarDate): number {
-  return (localDate(date).getDay() + 6) % 7
+  return toDateKey(dayStart(date))
 }
 
 export function mondayOf(date: CalendarDate): CalendarDate {
-  return addDays(date, -weekdayIndex(date))
+  return toCalendarDate(weekStart(date))
 }
 
 /** One month back or forward; the day stays, except where the target month is shorter (31 Jan → 28/29 Feb). */
 export function stepMonth(date: CalendarDate, delta: number): CalendarDate {
-  const first = new Date(date.year, date.month - 1 + delta, 1)
-  const year = first.getFullYear()
-  const month = first.getMonth() + 1
+  const { year, month } = toCalendarDate(monthStart(date, delta))
   return { year, month, day: Math.min(date.day, daysInMonth(year, month)) }
 }
 
@@ -85,18 +53,18 @@ export function monthCells(year: number, month: number, days: readonly CalendarD
 }
 
 export function periodLabel(view: CalendarView, date: CalendarDate): string {
-  if (view === 'month') return localDate(date).toLocaleDateString(undefined, { month: 'long', year: 'numeric' })
-  if (view === 'day') return localDate(date).toLocaleDateString(undefined, { weekday: 'short', month: 'short', day: 'numeric', year: 'numeric' })
+  if (view === 'month') return dayStart(date).toLocaleDateString(undefined, { month: 'long', year: 'numeric' })
+  if (view === 'day') return dayStart(date).toLocaleDateString(undefined, { weekday: 'short', month: 'short', day: 'numeric', year: 'numeric' })
   const monday = mondayOf(date)
   const sunday = addDays(monday, 6)
-  const start = localDate(monday).toLocaleDateString(undefined, { month: 'short', day: 'numeric' })
-  const end = localDate(sunday).toLocaleDateString(undefined, monday.month === sunday.month ? { day: 'numeric' } : { month: 'short', day: 'numeric' })
+  const start = dayStart(monday).toLocaleDateString(undefined, { month: 'short', day: 'numeric' })
+  const end = dayStart(sunday).toLocaleDateString(undefined, monday.month === sunday.month ? { day: 'numeric' } : { month: 'short', day: 'numeric' })
   return `${start} – ${end}, ${sunday.year}`
 }
 
 /** The instant of a local day at a clock time "HH:MM", with 0 seconds. */
 export function instantAt(dateKey: string, time: string): string {
-  return combineDateTime(dateOf(dateKey), time)
+  return combineDateTime(parseDateKey(dateKey), time)
 }
 
 /**

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest'
-import { formatMoney } from '@/core/money'
-import { earningsLines, goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
+import { earningsLines, formatMoney } from '@/core/money'
+import { clockChangeDays, inZone, lateIn } from '@/core/testing/clock-change-days'
+import { toDateKey } from '@/core/time-format'
+import { goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
 
 describe('streak card', () => {
   it.each([
@@ -31,7 +33,7 @@ describe('card lines', () => {
   it.each([
     [[], [formatMoney(0, 'CZK')]],
     [[{ total: 0, currency: 'EUR' }, { total: 0, currency: 'USD' }], [formatMoney(0, 'CZK')]],
-    [[{ total: 12345, currency: 'EUR' }, { total: 0, currency: 'USD' }, { total: 5, currency: 'CZK' }], [formatMoney(12345, 'EUR'), formatMoney(5, 'CZK')]],
+    [[{ total: 12345, currency: 'EUR' }, { total: 0, currency: 'USD' }, { total: 5, currency: 'CZK' }], [formatMoney(5, 'CZK'), formatMoney(12345, 'EUR')]],
   ])('earnings %j read %j', (earnings, lines) => {
     expect(earningsLines(earnings)).toEqual(lines)
   })
@@ -51,6 +53,15 @@ describe('weekDays', () => {
     expect(days.map((d) => [d.label, d.date, d.value, d.isToday])).toEqual(
       ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'].map((label, i) => [label, `2030-03-${String(4 + i).padStart(2, '0')}`, values[i], i === 6]),
     )
+  })
+})
+
+it.each(clockChangeDays)('in $zone on $day the week runs from its Monday and marks that day as today', (day) => {
+  inZone(day.zone, () => {
+    const days = weekDays(lateIn(day), [{ date: day.day, total: 60 }], () => 0)
+    expect(days[0]!.date).toBe(toDateKey(day.starts.week))
+    expect(days.filter((d) => d.isToday).map((d) => [d.date, d.value])).toEqual([[day.day, 60]])
+    expect(new Set(days.map((d) => d.date)).size).toBe(7)
   })
 })
 

@@ -1,8 +1,8 @@
-// What the dashboard's cards say: goal lines, earnings lines, the streak's value and subtitle, the week's days.
+// What the dashboard's cards say: goal lines, the streak's value and subtitle, the week's days.
 import { goalPercent } from '@/timer/goals/goal-progress'
 import type { GoalPeriod, GoalProgress } from '@/timer/goals/types'
-import { formatMoney, type Earning } from '@/core/money'
-import { formatHms, toDateKey } from '@/core/time-format'
+import { weekDayKeys } from '@/core/local-days'
+import { formatHms, toCalendarDate, toDateKey } from '@/core/time-format'
 import type { DayHours } from './summary-types'
 
 const MILESTONES = [3, 7, 14, 30, 60, 90, 180, 365]
@@ -18,12 +18,6 @@ export function goalLine(percent: number, targetSeconds: number): string {
 }
 
 export { goalPercent }
-
-/** One line per currency with a total above 0; none gives a single 0 in CZK. */
-export function earningsLines(earnings: readonly Earning[]): string[] {
-  const lines = earnings.filter((e) => Number(e.total) > 0).map((e) => formatMoney(Number(e.total), e.currency))
-  return lines.length > 0 ? lines : [formatMoney(0, 'CZK')]
-}
 
 export function streakValue(streak: number): string {
   return `${streak} day${streak === 1 ? '' : 's'}`
@@ -49,11 +43,11 @@ export interface WeekDay {
 
 /** Monday to Sunday of the current local week with each day's total plus the running seconds counted on that day. */
 export function weekDays(now: Date, dailyHours: readonly DayHours[], runningOn: (date: string) => number): WeekDay[] {
-  const sinceMonday = (now.getDay() + 6) % 7
   const todayKey = toDateKey(now)
   const totals = new Map(dailyHours.map((d) => [d.date, Number(d.total)]))
+  const dates = weekDayKeys(toCalendarDate(now))
   return WEEKDAY_LABELS.map((label, i) => {
-    const date = toDateKey(new Date(now.getFullYear(), now.getMonth(), now.getDate() - sinceMonday + i))
+    const date = dates[i]!
     const isToday = date === todayKey
     return { label, date, value: (totals.get(date) ?? 0) + runningOn(date), isToday }
   })

@@ -27,6 +27,14 @@ function cardsFor(fields: Partial<DashboardSummary>, selfView: boolean) {
 const dailyGoal = { type: 'daily' as const, projectId: null, tagId: null, billable: null, currentSeconds: 9 * 3600 - 1800, targetSeconds: 8 * 3600 }
 
 describe('dashboard cards', () => {
+  // The order reports show too: by currency code, whichever currency the service met first.
+  it.each([
+    [[{ total: 3000, currency: 'EUR' }, { total: 48417, currency: 'CZK' }]],
+    [[{ total: 48417, currency: 'CZK' }, { total: 3000, currency: 'EUR' }]],
+  ])('list earnings in one order, given %j', (earningsMonth) => {
+    expect(cardsFor({ earningsMonth }, true)['Earnings']!.values).toEqual(['484,17\u00a0Kč', '30\u00a0€'])
+  })
+
   it('in the own view add the running timer to the figures and to the goal', () => {
     const cards = cardsFor({ hoursToday: 3600, hoursWeek: 7200, hoursMonth: 10800, billableMonth: 60, goals: [dailyGoal] }, true)
     expect(cards['Today']).toMatchObject({ value: '1h 30m', subtitle: '100% of 8h 0m goal', progress: 113 })

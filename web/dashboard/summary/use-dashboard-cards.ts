@@ -2,9 +2,10 @@
 import { computed, type Ref } from 'vue'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import type { GoalProgress } from '@/timer/goals/types'
+import { earningsLines } from '@/core/money'
 import { formatBillable, formatHms } from '@/core/time-format'
 import { useRunningSeconds, type Period } from '@/timer/use-running-seconds'
-import { earningsLines, generalGoal, goalLine, goalPercent, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
+import { generalGoal, goalLine, goalPercent, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
 import type { DashboardSummary } from './summary-types'
 
 export interface DashboardCard {

@@ -1,4 +1,5 @@
 // Geometry of the daily bar chart: a 600 × 180 unit SVG scaled to its container.
+import { keyStart } from '../../core/local-days'
 import { formatBillable } from '../../core/time-format'
 import { buildBarSegments } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'
@@ -76,12 +77,6 @@ export function dayLabelPlacement(centre: number, text: string, fontSize: number
   return { x: centre, anchor: 'middle' }
 }
 
-/** Local midnight of a day written YYYY-MM-DD. */
-export function localMidnight(day: string): Date {
-  const [year, month, date] = day.split('-').map(Number)
-  return new Date(year!, month! - 1, date)
-}
-
 /** Font size in chart units so that labels are 7 to 16 pixels high on screen. */
 export function labelFontSize(renderedWidth: number): number {
   const s = renderedWidth / CHART.width
@@ -128,7 +123,7 @@ export function dailyChartBars(input: DailyChartInput): { scale: ChartScale; bar
       itemOrder: input.itemOrder,
     })
     const y = segments.length > 0 ? Math.min(...segments.map((s) => s.y)) : top
-    const midnight = localMidnight(day.date)
+    const midnight = keyStart(day.date)
     const billableSeconds = billable.get(day.date)
     return {
       x,

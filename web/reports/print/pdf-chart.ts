@@ -1,7 +1,8 @@
 // The print view's daily chart: the daily chart's geometry, with each day's segments stacked from the
 // baseline up, largest first, each at least one unit high and not squeezed into the day's total. A
 // segment of no time (a running entry) draws nothing.
-import { barLeft, chartScale, CHART, dayLabelPlacement, localMidnight, showsLabel, type ChartScale, type LabelPlacement } from '../charts/daily-chart'
+import { keyStart } from '../../core/local-days'
+import { barLeft, chartScale, CHART, dayLabelPlacement, showsLabel, type ChartScale, type LabelPlacement } from '../charts/daily-chart'
 import type { PdfReportData } from '../types'
 
 export interface PdfBar {
@@ -31,7 +32,7 @@ export function pdfChartBars(days: PdfReportData['byDay']): { scale: ChartScale;
       })
     const y = segments.length ? Math.min(...segments.map((s) => s.y)) : nominalTop
     const x = barLeft(scale, i)
-    const label = localMidnight(day.date).toLocaleDateString('en-US', { month: 'short', day: 'numeric' })
+    const label = keyStart(day.date).toLocaleDateString('en-US', { month: 'short', day: 'numeric' })
     return {
       x,
       y,

@@ -1,5 +1,6 @@
 // How goals read on the home page: which one is a period's general goal, percentages, labels, order.
-import { toDateKey } from '../../core/time-format'
+import { weekDayKeys } from '../../core/local-days'
+import { toCalendarDate } from '../../core/time-format'
 import type { GoalPeriod, GoalProgress } from './types'
 
 /** A goal on all of the user's time: no project, no tag, not only billable time. */
@@ -47,8 +48,5 @@ export function moreGoalsText(count: number): string {
 
 /** Date keys of today's week, Monday to Sunday, in local time. */
 export function weekDateKeys(now: Date): string[] {
-  const mondayOffset = (now.getDay() + 6) % 7
-  return Array.from({ length: 7 }, (_, i) =>
-    toDateKey(new Date(now.getFullYear(), now.getMonth(), now.getDate() - mondayOffset + i)),
-  )
+  return weekDayKeys(toCalendarDate(now))
 }

@@ -1,4 +1,5 @@
 // What a date field may save: a complete, real calendar day within the years the service keeps.
+import { daysInMonth } from '../../core/local-days'
 import type { CalendarDate } from '../../core/time-format'
 
 const EARLIEST_YEAR = 1970
@@ -10,6 +11,6 @@ export function committedDate(text: string): CalendarDate | null {
   if (!match) return null
   const [year, month, day] = match.slice(1).map(Number)
   if (year < EARLIEST_YEAR || year > LATEST_YEAR || month < 1 || month > 12) return null
-  if (day < 1 || day > new Date(Date.UTC(year, month, 0)).getUTCDate()) return null
+  if (day < 1 || day > daysInMonth(year, month)) return null
   return { year, month, day }
 }

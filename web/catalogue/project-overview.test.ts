@@ -1,0 +1,40 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { shallowRef } from 'vue'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { fakeService } from '../core/testing/fake-service'
+import type { Project } from '../core/workspace-types'
+import { projectKey } from './detail-keys'
+import ProjectOverviewPage from './ProjectOverviewPage.vue'
+
+const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
+const project: Project = { id: 'p1', name: 'Site', color: '#10b981', description: null, currency: 'CZK', clientId: null, archived: false }
+const entry = (id: string, startTime: string, duration: number) => ({ id, description: id, startTime, duration, billable: true })
+// One hour on the last day of March, half an hour on the first of April, a quarter on 28 February.
+const entries = [entry('april', '2026-04-01T00:00:00.000Z', 1800), entry('march', '2026-03-31T23:59:59.000Z', 3600), entry('february', '2026-02-28T12:00:00.000Z', 900)]
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(new Date('2026-03-20T12:00:00Z'))
+})
+afterEach(() => vi.useRealTimers())
+
+it('"This month" counts the entries of this month only, not those dated next month', async () => {
+  fakeService({
+    // Answers as the service does: `from` and `to` bound the start, each only when given.
+    'GET /api/time-entries': ({ path }) => {
+      const query = new URL(path, 'http://x').searchParams
+      const from = Date.parse(query.get('from') ?? '0000-01-01T00:00:00Z')
+      const to = Date.parse(query.get('to') ?? '9999-12-31T00:00:00Z')
+      const shown = entries.filter((e) => Date.parse(e.startTime) >= from && Date.parse(e.startTime) <= to)
+      return { status: 200, body: { entries: shown, total: shown.length } }
+    },
+    'GET /api/projects/stats': { status: 200, body: {} },
+  })
+  const wrapper = mount(ProjectOverviewPage, { global: { plugins: [router], provide: { [projectKey as symbol]: shallowRef(project) } } })
+  await flushPromises()
+
+  const card = (label: string) => wrapper.findAll('[data-testid="stat-value"]').find((value) => value.element.parentElement!.textContent!.includes(label))!.text()
+  expect([card('Total hours'), card('This month')]).toEqual(['1h 45m', '1h 0m'])
+  wrapper.unmount()
+})

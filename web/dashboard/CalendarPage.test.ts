@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { joinWorkspaces } from '@/core/testing/workspaces'
 import { fakeService } from '@/core/testing/fake-service'
 import WorkspaceMemberFilter from '@/core/controls/WorkspaceMemberFilter.vue'

@@ -172,6 +172,8 @@ describe('workspaces', () => {
     await page.locator('body').press('c')
     await page.locator('[data-sonner-toast]').filter({ hasText: 'Failed to continue entry' }).filter({ hasText: reason }).waitFor()
     await page.goto('/reports/import')
+    // Once the role is known, the page says why its file input stays off.
+    await page.getByTestId('import-refusal').filter({ hasText: reason }).waitFor()
     assert.equal(await page.getByTestId('import-file-input').isDisabled(), true)
     assert.deepEqual(writes, [])
     await context.close()

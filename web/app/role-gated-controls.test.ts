@@ -3,7 +3,6 @@
 import { flushPromises, mount, type DOMWrapper } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { VIEWER_TRACKING_REASON } from '@/core/role-gates'
 import { useState } from '@/core/state'
 import RunningPill from '@/app/layouts/RunningPill.vue'
@@ -12,12 +11,13 @@ import { fakeService } from '@/core/testing/fake-service'
 import UButton from '@/core/ui/UButton.vue'
 import { showToast } from '@/core/ui/toast'
 import type { User } from '@/core/session-types'
-import type { Workspace, WorkspaceRole } from '@/core/workspace-types'
+import type { WorkspaceRole } from '@/core/workspace-types'
 import CalendarPage from '@/dashboard/CalendarPage.vue'
 import ReportsPage from '@/reports/ReportsPage.vue'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
 import TimerControls from '@/timer/bar/TimerControls.vue'
 import { entryAt } from '@/core/testing/entries'
+import { joinWorkspaces } from '@/core/testing/workspaces'
 import { installWidgetShell } from '@/widget/testing/widget-shell'
 import type { TimerStateMessage } from '@/widget/messages'
 import WidgetManager from '@/widget/WidgetManager.vue'
@@ -93,16 +93,13 @@ const CELLS = Object.keys(CONTROLS).flatMap((control) => ROLES.map((role) => [co
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn(), useToast: () => ({ add: vi.fn() }) }))
 
 function joinAs(role: WorkspaceRole | null, routes: Record<string, ScriptedAnswer> = {}) {
-  const listed: Workspace[] = role ? [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role, memberCount: 3, currency: 'EUR' }] : []
-  const service = fakeService({
+  const listed = joinWorkspaces(role ? { crew: role } : {}, { active: 'crew' })
+  return fakeService({
     'GET /api/workspaces': { status: 200, body: listed },
     'GET /api/time-entries/current': { status: 200, body: null },
     'GET /api/time-entries': { status: 200, body: { entries: [], total: 0 } },
     ...routes,
   })
-  useState<Workspace[]>('workspaces', () => []).value = listed
-  useActiveWorkspaceId().value = 'crew'
-  return service
 }
 
 afterEach(() => {

@@ -26,8 +26,9 @@ trap 'exit 130' INT
 
 if [ -z "${LARKWHEEL_API_BASE:-}" ]; then
   log=$(mktemp)
-  # It serves the web build too: the PDF export prints that build's print view with Chromium.
-  start_group node --import tsx dev-service/src/main.ts --port 0 --demo --static web/dist >"$log" 2>&1
+  # It serves the web build too: the PDF export prints that build's print view with Chromium, and
+  # the links of the mails it would send open there. Its log (those mails among it) stays on the terminal.
+  start_group node --import tsx dev-service/src/main.ts --port 0 --demo --static web/dist >"$log"
   for _ in $(seq 100); do grep -q '^listening ' "$log" && break; sleep 0.1; done
   LARKWHEEL_API_BASE=$(sed -n 's/^listening //p' "$log" | head -1)
   [ -n "$LARKWHEEL_API_BASE" ] || { cat "$log"; echo "the dev service did not start" >&2; exit 1; }

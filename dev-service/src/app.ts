@@ -3,6 +3,7 @@ import { createServer, type IncomingMessage, type Server, type ServerResponse } 
 import type { AddressInfo } from 'node:net'
 import { CorsPolicy } from './cors.js'
 import { HANDLED, HttpError, makeCtx, Reply, Router, sendError, sendJson } from './http.js'
+import { Outbox } from './mail.js'
 import { defaultPdfRenderOptions, type PdfRenderOptions } from './pdf-render.js'
 import { PdfTokens } from './pdf-tokens.js'
 import { adminRoutes } from './routes/admin.js'
@@ -59,6 +60,7 @@ export interface App {
   options: ServiceOptions
   pdfTokens: PdfTokens
   pdfRender: PdfRenderOptions
+  outbox: Outbox
 }
 
 export interface Service extends App {
@@ -84,6 +86,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
     options,
     pdfTokens: new PdfTokens(() => store.now().getTime()),
     pdfRender: { ...defaultPdfRenderOptions },
+    outbox: new Outbox(options.testMode ? null : (line) => process.stderr.write(line)),
   }
 
   const api = new Router()
@@ -112,12 +115,14 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   const cors = new CorsPolicy(options.allowOrigins)
   const serveStatic = options.staticDir ? staticSite(options.staticDir) : undefined
 
-  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, url: URL): Promise<void> {
+  /** `loseAnswer`: the request is carried out, then its connection is cut instead of answered. */
+  async function dispatch(router: Router, req: IncomingMessage, res: ServerResponse, url: URL, loseAnswer = false): Promise<void> {
     const ctx = makeCtx(req, res, url)
     const found = router.match(ctx.method, ctx.path)
     if (!found) throw new HttpError(404, `No route for ${ctx.method} ${ctx.path}`)
     ctx.params = found.params
     const result = await found.handler(ctx)
+    if (loseAnswer) return void res.destroy()
     if (result === HANDLED) return
     if (result instanceof Reply) sendJson(res, result.status, result.body)
     else sendJson(res, 200, result === undefined ? null : result)
@@ -143,7 +148,7 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
       const fault = options.testMode ? app.faults.take(req.method ?? 'GET', path) : undefined
       if (fault?.delayMs) await new Promise((resolve) => setTimeout(resolve, fault.delayMs))
       if (fault?.status) return sendError(res, fault.status, fault.message ?? 'Injected failure')
-      return dispatch(api, req, res, url)
+      return dispatch(api, req, res, url, fault?.loseAnswer)
     }
     if (serveStatic) return serveStatic(req, res, path)
     return sendError(res, 404, 'Not found')
@@ -170,7 +175,9 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
         server.listen(options.port, options.host, () => {
           server.off('error', reject)
           const { port } = server.address() as AddressInfo
-          resolve(`http://${options.host.includes(':') ? `[${options.host}]` : options.host}:${port}`)
+          const base = `http://${options.host.includes(':') ? `[${options.host}]` : options.host}:${port}`
+          if (serveStatic) app.outbox.setBase(base)
+          resolve(base)
         })
       }),
     close: () =>

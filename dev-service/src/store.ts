@@ -1,5 +1,7 @@
-// The in-memory store: every record of the service, the clock and the change signal of time entries.
+// The in-memory store: every record of the service, the answered import parts, the clock and the change
+// signal of time entries.
 import { EventEmitter } from 'node:events'
+import { ImportParts } from './import-parts.js'
 
 export type Role = 'owner' | 'admin' | 'member' | 'viewer'
 export const ROLES: readonly Role[] = ['owner', 'admin', 'member', 'viewer']
@@ -213,6 +215,7 @@ export class Store {
   connections = new Map<string, Connection>()
   flags = new Map<string, FeatureFlag>()
   bugReports: BugReport[] = []
+  importParts = new ImportParts()
 
   /** Fires ('change', userId, type, entryId) on every change of a user's time entries. */
   readonly changes = new EventEmitter()
@@ -262,6 +265,7 @@ export class Store {
     this.connections.clear()
     this.flags.clear()
     this.bugReports = []
+    this.importParts.clear()
     this.fixedNow = null
     this.seedFlags()
   }

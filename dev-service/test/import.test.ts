@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { IMPORT_KEPT_MS } from '../src/import-parts.js'
 import { readInstant } from '../src/routes/import.js'
 import { call, seed, useSeededUser } from './helpers.js'
 
@@ -74,6 +75,12 @@ describe('POST /api/time-entries/import', () => {
     expect(byDescription.c).toMatchObject({ project: { name: 'New app' }, timeEntryTags: [] })
     expect(byDescription.d).toMatchObject({ project: { name: 'Design' }, duration: 0, endTime: '2030-02-04T09:00:00.000Z' })
     expect((await ctx.req('GET', '/api/time-entries/current')).body).toBeNull()
+  })
+
+  it('stores an entry whose end is its start as one of 0 s', async () => {
+    const res = await ctx.req('POST', '/api/time-entries/import', importBody([row({ endTime: '2030-02-01T09:00:00.000Z' })]))
+    expect(res.body).toMatchObject({ created: 1 })
+    expect((await stored()).entries[0]).toMatchObject({ startTime: '2030-02-01T09:00:00.000Z', endTime: '2030-02-01T09:00:00.000Z', duration: 0 })
   })
 
   it('follows the mapping of a name with blanks around it', async () => {
@@ -154,7 +161,10 @@ describe('POST /api/time-entries/import', () => {
     ['a start in 2150', importBody([row({ startTime: '2150-02-01T09:00:00Z', endTime: null })]), 'Entry 1: startTime must lie between 1970 and 2100'],
     ['a start before 1970', importBody([row({ startTime: '1969-12-31T23:00:00Z' })]), 'Entry 1: startTime must lie between 1970 and 2100'],
     ['an end after 2100', importBody([row({ startTime: '2099-12-31T23:00:00Z', endTime: '2100-01-01T00:00:01Z' })]), 'Entry 1: endTime must lie between 1970 and 2100'],
-    ['an end equal to the start', importBody([row({ endTime: '2030-02-01T09:00:00.000Z' })]), 'Entry 1: endTime must be after startTime'],
+    ['an end before the start', importBody([row({ endTime: '2030-02-01T08:59:59.999Z' })]), 'Entry 1: endTime must be after startTime'],
+    ['a part without its number', { ...importBody([row()]), importKey: 'k1' }, 'part must be a whole number from 1'],
+    ['a part number of 0', { ...importBody([row()]), importKey: 'k1', part: 0 }, 'part must be a whole number from 1'],
+    ['an import key with a blank', { ...importBody([row()]), importKey: 'k 1', part: 1 }, 'importKey must be 1 to 100 letters, digits, "-" or "_"'],
     ['billable as text', importBody([row({ billable: 'yes' })]), 'Entry 1: billable must be a boolean'],
     ['tag names that are not texts', importBody([row({ tagNames: [1] })]), 'Entry 1: tagNames must be a list of names'],
     ['a link without its issue key', importBody([row({ links: [{ ...link('x'), externalIssueKey: '' }] })]), 'Entry 1, link 1: externalIssueKey is required'],
@@ -220,6 +230,78 @@ describe('POST /api/time-entries/import', () => {
     })
     const res = await call(ctx.base, '/api/time-entries/import', { token: ctx.user.token, workspace: workspaces[0]!.id, body: importBody([row()]) })
     expect(res.status).toBe(403)
+  })
+})
+
+describe('an import sent in parts', () => {
+  // Two parts of one import; the first creates the project "New".
+  const entriesOf = (part: number) =>
+    part === 1
+      ? [row({ description: '1a', projectName: 'New' }), row({ description: '1b', projectName: 'New', startTime: '2030-02-02T09:00:00Z', endTime: '2030-02-02T10:00:00Z' })]
+      : [row({ description: '2a', startTime: '2030-02-03T09:00:00Z', endTime: '2030-02-03T10:00:00Z' })]
+  const partBody = (part: number, key = 'import-1') => ({ ...importBody(entriesOf(part), { New: { action: 'create' } }), importKey: key, part })
+  const send = (part: number, key?: string) => ctx.req('POST', '/api/time-entries/import', partBody(part, key))
+  const storedDescriptions = async () => (await stored()).entries.map((e) => e.description).sort()
+
+  it.each([
+    ['the same part twice', [1, 1], ['1a', '1b']],
+    ['a part again after a later one', [1, 2, 1], ['1a', '1b', '2a']],
+    ['the last part twice', [1, 2, 2], ['1a', '1b', '2a']],
+  ])('stores %s once and answers each repeat as the first time', async (_case, parts, descriptions) => {
+    const answers = new Map<number, unknown>()
+    for (const part of parts) {
+      const res = await send(part)
+      expect(res.status).toBe(200)
+      if (!answers.has(part)) answers.set(part, res.body)
+      expect(res.body).toEqual(answers.get(part))
+    }
+    expect(answers.get(1)).toMatchObject({ created: 2, newProjects: ['New'] })
+    expect(await storedDescriptions()).toEqual(descriptions)
+    expect((await stored()).projects.map((p) => p.name)).toEqual(['New'])
+  })
+
+  it('stores a part sent twice at once once', async () => {
+    const [first, second] = await Promise.all([send(1), send(1)])
+    expect(second.body).toEqual(first.body)
+    expect(await storedDescriptions()).toEqual(['1a', '1b'])
+  })
+
+  it('stores a part whose answer was lost, and answers it when it is sent again', async () => {
+    await call(ctx.base, '/__test/lose-answer', { body: { path: '/api/time-entries/import' } })
+    await expect(send(1)).rejects.toThrow()
+    expect(await storedDescriptions()).toEqual(['1a', '1b'])
+    const again = await send(1)
+    expect(again.body).toMatchObject({ created: 2, newProjects: ['New'] })
+    expect(await storedDescriptions()).toEqual(['1a', '1b'])
+  })
+
+  it('keeps the parts of one import apart from those of another key, user or workspace', async () => {
+    const { users, workspaces } = await seed(ctx.base, {
+      users: [{ email: 'bo@example.test' }],
+      workspaces: [{ name: 'Team', owner: ctx.user.email, members: [{ email: 'bo@example.test', role: 'admin' }] }],
+    })
+    const inTeam = (token: string) => call(ctx.base, '/api/time-entries/import', { token, workspace: workspaces[0]!.id, body: partBody(1) })
+    const answers = [await send(1), await send(1, 'import-2'), await inTeam(ctx.user.token), await inTeam(users[0]!.token)]
+    expect(answers.map((answer) => answer.body.created)).toEqual([2, 2, 2, 2])
+    const descriptionsIn = async (token: string, workspace?: string) =>
+      (await call(ctx.base, '/api/time-entries?to=2031-01-01', { token, workspace })).body.entries.map((e: any) => e.description).sort()
+    expect([await descriptionsIn(ctx.user.token), await descriptionsIn(ctx.user.token, workspaces[0]!.id), await descriptionsIn(users[0]!.token, workspaces[0]!.id)]).toEqual([
+      ['1a', '1a', '1b', '1b'],
+      ['1a', '1b'],
+      ['1a', '1b'],
+    ])
+  })
+
+  it.each([
+    [IMPORT_KEPT_MS, ['1a', '1b']],
+    [IMPORT_KEPT_MS + 1, ['1a', '1a', '1b', '1b']],
+  ])('%d ms after its last part, a repeated part stores %j', async (later, descriptions) => {
+    const start = Date.UTC(2030, 0, 1)
+    await call(ctx.base, '/__test/clock', { body: { now: new Date(start).toISOString() } })
+    await send(1)
+    await call(ctx.base, '/__test/clock', { body: { now: new Date(start + later).toISOString() } })
+    await send(1)
+    expect(await storedDescriptions()).toEqual(descriptions)
   })
 })
 

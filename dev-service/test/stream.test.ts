@@ -122,6 +122,13 @@ describe('injected failures', () => {
     expect((await get()).status).toBe(200)
   })
 
+  it('lets the first `skip` matching requests through before it fails the next', async () => {
+    await call(base, '/__test/fail', { body: { status: 500, path: '/api/time-entries/current', skip: 2 } })
+    const statuses = []
+    for (let i = 0; i < 4; i++) statuses.push((await call(base, '/api/time-entries/current', { token: ada.token })).status)
+    expect(statuses).toEqual([200, 200, 500, 200])
+  })
+
   it('delays the next matching request', async () => {
     await call(base, '/__test/delay', { body: { ms: 300, method: 'GET', path: '/api/auth/me' } })
     const started = Date.now()

@@ -65,3 +65,20 @@ export function largeCsv(bytes: number): { text: string; rows: number } {
   }
   return { text: lines.join('\n'), rows: lines.length - 1 }
 }
+
+/**
+ * A generic CSV of `rows` rows, one entry a minute from 2026-02-02 on, described "Row <n>"; every
+ * `invalidEvery`th row has an unreadable start. Answers the text and its number of valid rows.
+ */
+export function numberedCsv(rows: number, invalidEvery: number): { text: string; valid: number } {
+  const lines = ['description,startTime,endTime']
+  const first = Date.UTC(2026, 1, 2, 8)
+  let valid = 0
+  for (let i = 1; i <= rows; i++) {
+    const invalid = i % invalidEvery === 0
+    if (!invalid) valid++
+    const start = invalid ? 'soon' : new Date(first + i * 60_000).toISOString()
+    lines.push(`Row ${i},${start},${new Date(first + i * 60_000 + 30_000).toISOString()}`)
+  }
+  return { text: lines.join('\n'), valid }
+}

@@ -4,7 +4,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
-import { largeCsv, ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
+import { largeCsv, numberedCsv, ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
 import { password, rowDescriptions } from './timer-fixture.ts'
 
 const suite = browserSuite()
@@ -142,48 +142,52 @@ describe('import of time entries', () => {
     assert.deepEqual((await rowDescriptions(page)).sort(), ['Café visit', 'Review, "final"round', 'Standup'])
   })
 
-  it('reads a CSV downloaded from the export page into a workspace with the same names, changing and creating nothing', async () => {
-    const email = uniqueEmail('round-trip')
-    // Names a spreadsheet would run as formulas, which the export guards with a leading quote.
-    const names = { project: '-Internal', tags: ['@home', '=cmd', '+1'] }
-    const day = new Date(Date.now() - 2 * 86_400_000).toISOString().slice(0, 10)
-    const seeded = await suite.seed<Seeded>({
-      users: [{ email, password, name: 'Round Tripper' }],
-      workspaces: [{ name: 'Second', owner: email }],
-      projects: ['Second', undefined].map((workspace) => ({ email, workspace, name: names.project })),
-      tags: ['Second', undefined].flatMap((workspace) => names.tags.map((name) => ({ email, workspace, name }))),
-      entries: [
-        { email, description: '=1+1', projectName: names.project, tagNames: names.tags, startTime: `${day}T09:00:00.000Z`, endTime: `${day}T10:00:00.000Z` },
-        { email, description: "'quoted already", projectName: names.project, tagNames: ['@home'], startTime: `${day}T11:00:00.000Z`, endTime: `${day}T11:20:00.500Z` },
-        { email, description: '-2 days', billable: false, startTime: `${day}T12:00:00.000Z`, endTime: `${day}T12:30:00.000Z` },
-      ],
+  for (const format of ['CSV', 'JSON'] as const) {
+    it(`reads a ${format} file downloaded from the export page into a workspace with the same names, changing and creating nothing`, async () => {
+      const email = uniqueEmail(`round-trip-${format.toLowerCase()}`)
+      // Names a spreadsheet would run as formulas, which the export guards with a leading quote.
+      const names = { project: '-Internal', tags: ['@home', '=cmd', '+1'] }
+      const day = new Date(Date.now() - 2 * 86_400_000).toISOString().slice(0, 10)
+      const seeded = await suite.seed<Seeded>({
+        users: [{ email, password, name: 'Round Tripper' }],
+        workspaces: [{ name: 'Second', owner: email }],
+        projects: ['Second', undefined].map((workspace) => ({ email, workspace, name: names.project })),
+        tags: ['Second', undefined].flatMap((workspace) => names.tags.map((name) => ({ email, workspace, name }))),
+        entries: [
+          { email, description: '=1+1', projectName: names.project, tagNames: names.tags, startTime: `${day}T09:00:00.000Z`, endTime: `${day}T10:00:00.000Z` },
+          { email, description: "'quoted already", projectName: names.project, tagNames: ['@home'], startTime: `${day}T11:00:00.000Z`, endTime: `${day}T11:20:00.500Z` },
+          { email, description: '-2 days', billable: false, startTime: `${day}T12:00:00.000Z`, endTime: `${day}T12:30:00.000Z` },
+          // An entry of 0 s, as a tracker's row without an end is stored.
+          { email, description: 'Started and stopped at once', startTime: `${day}T13:00:00.000Z`, endTime: `${day}T13:00:00.000Z` },
+        ],
+      })
+      const { token, workspaceId: personal } = seeded.users[0]!
+      const second = seeded.workspaces[0]!.id
+      const original = await entriesOf(token, personal)
+      const projectsBefore = await api<Array<{ id: string }>>(token, second, '/api/projects')
+      const tagsBefore = await api<Array<{ id: string }>>(token, second, '/api/tags')
+
+      const { page } = await suite.open()
+      await signIn(page, email, password)
+      await page.waitForURL((url) => url.pathname === '/')
+      await page.goto('/reports/export')
+      await page.getByTestId('selection-count').getByText('4 of 4 selected').waitFor()
+      const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: format, exact: true }).click()])
+      const exported = readFileSync((await file.path())!)
+
+      await page.getByTestId('workspace-switcher').click()
+      await page.getByRole('menuitem', { name: /Second/ }).click()
+      await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
+      await page.goto('/reports/import')
+      await upload(page, file.suggestedFilename(), exported)
+      await next(page)
+      const result = await importFromMapping(page, 4)
+      assert.deepEqual(result, { 'Entries created': '4' })
+      assert.deepEqual(summary(await entriesOf(token, second)), summary(original))
+      assert.equal((await api<unknown[]>(token, second, '/api/projects')).length, projectsBefore.length)
+      assert.equal((await api<unknown[]>(token, second, '/api/tags')).length, tagsBefore.length)
     })
-    const { token, workspaceId: personal } = seeded.users[0]!
-    const second = seeded.workspaces[0]!.id
-    const original = await entriesOf(token, personal)
-    const projectsBefore = await api<Array<{ id: string }>>(token, second, '/api/projects')
-    const tagsBefore = await api<Array<{ id: string }>>(token, second, '/api/tags')
-
-    const { page } = await suite.open()
-    await signIn(page, email, password)
-    await page.waitForURL((url) => url.pathname === '/')
-    await page.goto('/reports/export')
-    await page.getByTestId('selection-count').getByText('3 of 3 selected').waitFor()
-    const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'CSV', exact: true }).click()])
-    const csv = readFileSync((await file.path())!)
-
-    await page.getByTestId('workspace-switcher').click()
-    await page.getByRole('menuitem', { name: /Second/ }).click()
-    await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
-    await page.goto('/reports/import')
-    await upload(page, 'time-entries.csv', csv)
-    await next(page)
-    const result = await importFromMapping(page, 3)
-    assert.deepEqual(result, { 'Entries created': '3' })
-    assert.deepEqual(summary(await entriesOf(token, second)), summary(original))
-    assert.equal((await api<unknown[]>(token, second, '/api/projects')).length, projectsBefore.length)
-    assert.equal((await api<unknown[]>(token, second, '/api/tags')).length, tagsBefore.length)
-  })
+  }
 
   it('creates the mapped projects and tags of both trackers’ exports, one picked and one dropped', async () => {
     const email = uniqueEmail('trackers')
@@ -305,6 +309,53 @@ describe('import of time entries', () => {
     const result = await importFromMapping(page, rows, 120_000)
     assert.equal(result['Entries created'], String(rows))
     assert.equal(result['New projects']?.split(', ').length, 20)
+  })
+
+  describe('of a file sent in three parts', () => {
+    // 10,000 rows, every 50th unreadable: 9,800 valid entries, 3,920 in the first part of 4,000 rows.
+    const { text, valid } = numberedCsv(10_000, 50)
+    const importPath = '/api/time-entries/import'
+
+    /** The stored entries' descriptions, each once: a duplicate fails the test. */
+    async function storedOnce(stored: () => Promise<ListedEntry[]>): Promise<number> {
+      const descriptions = (await stored()).map((e) => e.description)
+      assert.equal(new Set(descriptions).size, descriptions.length, 'an entry is stored twice')
+      return descriptions.length
+    }
+
+    it('resumes after a refused second part, sending only the parts not stored', async () => {
+      const { page, stored } = await newImporter('resume')
+      await upload(page, 'entries.csv', text)
+      await next(page)
+      await page.getByRole('button', { name: 'Review import' }).click()
+      await suite.service().control('fail', { status: 500, path: importPath, skip: 1 })
+      await page.getByRole('button', { name: `Import ${valid} entries` }).click()
+      await page.getByRole('heading', { name: 'Import failed' }).waitFor()
+      await page.getByText(`The first 3920 of ${valid} entries were imported.`).waitFor()
+      assert.equal(await storedOnce(stored), 3920)
+      assert.equal(await page.getByRole('button', { name: 'Back to mapping' }).count(), 0)
+
+      const parts: number[] = []
+      page.on('request', (request) => {
+        if (request.url().endsWith(importPath)) parts.push((request.postDataJSON() as { part: number }).part)
+      })
+      await page.getByRole('button', { name: 'Resume import' }).click()
+      await page.getByText('Import complete').waitFor()
+      assert.deepEqual(parts, [2, 3])
+      const rows = await page.getByTestId('import-result').locator('div').allInnerTexts()
+      assert.equal(rows[0]?.replace(/\s+/g, ' '), `Entries created ${valid}`)
+      assert.equal(await storedOnce(stored), valid)
+    })
+
+    it('sends again the last part whose answer was lost, and states what was stored', async () => {
+      const { page, stored } = await newImporter('lost-answer')
+      await upload(page, 'entries.csv', text)
+      await next(page)
+      await suite.service().control('lose-answer', { path: importPath, skip: 2 })
+      const result = await importFromMapping(page, valid)
+      assert.equal(result['Entries created'], String(valid))
+      assert.equal(await storedOnce(stored), valid)
+    })
   })
 
   it('after a failed import goes back to the mappings, and a double click imports once', async () => {

@@ -106,14 +106,24 @@ describe('the floating widget in the shell', () => {
   it('opens the editor, which takes the keyboard; an edit reaches the entry through the main window', async () => {
     const main = await app!.page('main')
     const widget = await app!.page('widget')
+    const pillTop = async () => {
+      const window = await invoke<{ y: number }>(main, 'plugin:window|outer_position', { label: 'widget' })
+      return window.y + (await widget.$eval('[data-testid="widget-pill"]', (pill) => pill.getBoundingClientRect().top))
+    }
+    const pillBefore = await pillTop()
     await widget.click('[data-testid="widget-chevron"]')
     await widget.waitForSelector('[data-testid="widget-editor"]')
     await waitFor('the grown window', async () => {
       const size = await invoke<{ width: number; height: number }>(main, 'plugin:window|outer_size', { label: 'widget' })
       return size.width === 220 && size.height === 290
     })
-    // Grown upwards from 20, 20 it would leave the screen: it is kept on it.
-    assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 0, y: 0 })
+    // No room above 20, 20: the editor opens below the pill, which stays where it was on the screen.
+    assert.deepEqual(await invoke(main, 'plugin:window|outer_position', { label: 'widget' }), { x: 0, y: 20 })
+    const [pill, editor] = await Promise.all(
+      ['widget-pill', 'widget-editor'].map((id) => widget.$eval(`[data-testid="${id}"]`, (e) => e.getBoundingClientRect().toJSON() as DOMRect)),
+    )
+    assert.ok(editor!.top >= pill!.bottom, `the editor (top ${editor!.top}) below the pill (bottom ${pill!.bottom})`)
+    assert.equal(await pillTop(), pillBefore)
     await waitFor('the widget focused', () => widget.evaluate(() => document.hasFocus()))
 
     // Typed on the real keyboard: it reaches the widget only when its window holds the focus.

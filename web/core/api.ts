@@ -148,6 +148,14 @@ export function errorStatus(error: unknown): number | undefined {
   return error.statusCode ?? error.status ?? error.response?.status
 }
 
+/**
+ * Whether a request got no answer (the connection failed or was cut): the service may or may not have
+ * carried it out.
+ */
+export function answerLost(error: unknown): boolean {
+  return error instanceof FetchError && errorStatus(error) === undefined
+}
+
 /** The service's own explanation of a failure, when it gave one. */
 export function errorMessage(error: unknown): string | undefined {
   if (!(error instanceof FetchError)) return undefined
@@ -202,8 +210,4 @@ export async function pushSyncConfig(token: string | null): Promise<void> {
   } catch {
     // The sync service stays as it was; nothing for the user to do.
   }
-}
-
-export function useApi() {
-  return { apiFetch, getToken, setToken, pushSyncConfig }
 }

@@ -139,9 +139,11 @@ describe('the editor', () => {
     expect(document.activeElement).toBe(wrapper.get('[data-testid="widget-chevron"]').element)
   })
 
-  it('keeps the editor on the screen near its top, and goes back to where it was unless dragged meanwhile', async () => {
+  it('opens the editor below the pill near the top of the screen, and goes back to where it was unless dragged meanwhile', async () => {
     await openEditor()
-    expect(shell.frames.get('widget')).toEqual({ x: 0, y: 0, width: 220, height: 290 })
+    // The pill stays at y 20, at the top of the grown window; x is kept on the screen.
+    expect(shell.frames.get('widget')).toEqual({ x: 0, y: 20, width: 220, height: 290 })
+    expect(wrapper.get('[data-testid="widget-page"]').classes()).toContain('flex-col-reverse')
     const done = () => wrapper.findAll('button').find((b) => b.text() === 'Done')!.trigger('click')
     await done()
     await flushPromises()
@@ -152,7 +154,8 @@ describe('the editor', () => {
     shell.frames.set('widget', { x: 300, y: 100, width: 220, height: 290 })
     await done()
     await flushPromises()
-    expect(shell.frames.get('widget')).toEqual({ x: 340, y: 360, width: 140, height: 30 })
+    expect(shell.frames.get('widget')).toEqual({ x: 340, y: 100, width: 140, height: 30 })
+    expect(wrapper.get('[data-testid="widget-page"]').classes()).not.toContain('flex-col-reverse')
   })
 
   it('sends every keystroke, ignores the echo for 500 ms and never overwrites the field it is typing in', async () => {

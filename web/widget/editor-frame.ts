@@ -1,29 +1,44 @@
-// Where the widget window goes when its editor opens or closes: it grows upwards around its
-// horizontal centre, keeping its bottom edge, and shrinks back the same way. A widget near the top
-// or a side of the screen would push the editor off it, so the grown frame is kept on the screen.
+// Where the widget window goes when its editor opens or closes. The pill keeps its place on the screen:
+// the window grows around its horizontal centre, upwards when the editor fits above the pill, else
+// downwards (a widget near the top of the screen), and shrinks back to the pill the same way.
 import type { Frame } from './shell-window'
 
 export const COLLAPSED = { width: 140, height: 30 } as const
 export const EXPANDED = { width: 220, height: 290 } as const
 
-export function expandedFrame(frame: Frame): Frame {
-  return {
-    x: frame.x - Math.round((EXPANDED.width - frame.width) / 2),
-    y: frame.y - (EXPANDED.height - frame.height),
-    ...EXPANDED,
-  }
+/** Which side of the pill the editor opens on. */
+export type EditorSide = 'above' | 'below'
+
+export interface EditorPlacement {
+  frame: Frame
+  side: EditorSide
 }
 
-export function collapsedFrame(frame: Frame): Frame {
+/**
+ * Above the pill where the editor fits there; else on the side with more room. Only when neither side
+ * holds it is the grown frame pushed onto the screen, and the pill with it.
+ */
+export function placeEditor(collapsed: Frame, screen: Frame | null): EditorPlacement {
+  const growth = EXPANDED.height - collapsed.height
+  const x = collapsed.x - Math.round((EXPANDED.width - collapsed.width) / 2)
+  const roomAbove = screen ? collapsed.y - screen.y : growth
+  const roomBelow = screen ? screen.y + screen.height - (collapsed.y + collapsed.height) : 0
+  const side: EditorSide = roomAbove >= growth || roomAbove >= roomBelow ? 'above' : 'below'
+  const frame = { x, y: side === 'above' ? collapsed.y - growth : collapsed.y, ...EXPANDED }
+  return { frame: keepOnScreen(frame, screen), side }
+}
+
+/** The pill's own frame inside the grown window, the editor being on `side` of it. */
+export function collapsedFrame(frame: Frame, side: EditorSide): Frame {
   return {
     x: frame.x + Math.round((frame.width - COLLAPSED.width) / 2),
-    y: frame.y + (frame.height - COLLAPSED.height),
+    y: side === 'above' ? frame.y + (frame.height - COLLAPSED.height) : frame.y,
     ...COLLAPSED,
   }
 }
 
 /** Moves the frame the least distance that puts it wholly on the screen (its top left wins when it cannot fit). */
-export function keepOnScreen(frame: Frame, screen: Frame | null): Frame {
+function keepOnScreen(frame: Frame, screen: Frame | null): Frame {
   if (!screen) return frame
   const clamp = (value: number, low: number, high: number) => Math.max(low, Math.min(value, high))
   return {

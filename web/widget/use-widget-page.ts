@@ -4,7 +4,7 @@ import { nextTick, onBeforeUnmount, onMounted, readonly, ref } from 'vue'
 import { emitTo, invoke, listen, windowLabel, type Unlisten } from '../core/shell'
 import { timeOfDay } from '../core/time-format'
 import type { Id, SelectOption } from '../core/time-entry-types'
-import { collapsedFrame, expandedFrame, keepOnScreen, sameFrame } from './editor-frame'
+import { collapsedFrame, placeEditor, sameFrame, type EditorSide } from './editor-frame'
 import {
   MAIN_WINDOW,
   TIMER_STATE,
@@ -37,6 +37,7 @@ export function useWidgetPage() {
   const startInput = ref('')
   const pillExpanded = ref(false)
   const editorOpen = ref(false)
+  const editorSide = ref<EditorSide>('above')
   const descriptionFocused = ref(false)
   const startFocused = ref(false)
   const projects = ref<SelectOption[]>([])
@@ -124,9 +125,11 @@ export function useWidgetPage() {
     const label = ownLabel()
     focusBeforeEditor = document.activeElement instanceof HTMLElement ? document.activeElement : null
     const from = await readFrame(label)
-    const to = keepOnScreen(expandedFrame(from), await readScreen(label).catch(() => null))
+    const placement = placeEditor(from, await readScreen(label).catch(() => null))
+    const to = placement.frame
     await applyFrame(label, to)
     opened = { from, to }
+    editorSide.value = placement.side
     editorOpen.value = true
     await invoke('set_widget_interactive', { interactive: true })
     await nextTick()
@@ -143,9 +146,11 @@ export function useWidgetPage() {
     await invoke('set_widget_interactive', { interactive: false })
     const frame = await readFrame(label)
     // Not dragged while open: back exactly where it was, also when the editor had to be kept on screen.
-    const target = opened && sameFrame(frame, opened.to) ? opened.from : collapsedFrame(frame)
+    const target = opened && sameFrame(frame, opened.to) ? opened.from : collapsedFrame(frame, editorSide.value)
     opened = null
     await applyFrame(label, target)
+    // The collapsed pill sits at the window's bottom again, ready to grow either way.
+    editorSide.value = 'above'
   }
 
   function pollCursor(): void {
@@ -192,6 +197,7 @@ export function useWidgetPage() {
     startInput: readonly(startInput),
     pillExpanded: readonly(pillExpanded),
     editorOpen: readonly(editorOpen),
+    editorSide: readonly(editorSide),
     projects: readonly(projects),
     tags: readonly(tags),
     chooseProject,

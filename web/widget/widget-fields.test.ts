@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { SelectOption } from '../core/time-entry-types'
-import { collapsedFrame, expandedFrame, keepOnScreen } from './editor-frame'
+import { collapsedFrame, placeEditor } from './editor-frame'
 import { projectColor, projectLabel, resolveStartTime, tagsLabel } from './widget-fields'
 
 const start = '2026-03-02T10:15:42.000Z'
@@ -56,18 +56,27 @@ describe('labels', () => {
 })
 
 describe('editor frame', () => {
-  it('grows upwards around the centre and shrinks back to where it was', () => {
-    const open = expandedFrame({ x: 100, y: 500, width: 140, height: 30 })
-    expect(open).toEqual({ x: 60, y: 240, width: 220, height: 290 })
-    expect(collapsedFrame(open)).toEqual({ x: 100, y: 500, width: 140, height: 30 })
+  const screen = { x: 0, y: 0, width: 1600, height: 1000 }
+  const pill = (x: number, y: number) => ({ x, y, width: 140, height: 30 })
+  it.each([
+    ['mid-screen: above, around its centre', pill(100, 500), screen, 'above', { x: 60, y: 240 }],
+    ['just enough room above', pill(100, 260), screen, 'above', { x: 60, y: 0 }],
+    ['at its first place (20, 20): below, the pill staying put', pill(20, 20), screen, 'below', { x: 0, y: 20 }],
+    ['one pixel short of room above', pill(100, 259), screen, 'below', { x: 60, y: 259 }],
+    ['at the bottom edge: above', pill(700, 970), screen, 'above', { x: 660, y: 710 }],
+    ['at the right edge: kept on the screen', pill(1460, 500), screen, 'above', { x: 1380, y: 240 }],
+    ['at the left edge of a second screen', pill(1600, 500), { ...screen, x: 1600 }, 'above', { x: 1600, y: 240 }],
+    ['below the top of a screen placed lower', pill(300, 120), { ...screen, y: 100 }, 'below', { x: 260, y: 120 }],
+    ['no room either side: the side with more, kept on it', pill(100, 150), { ...screen, height: 320 }, 'above', { x: 60, y: 0 }],
+    ['no screen known: above', pill(20, 20), null, 'above', { x: -20, y: -240 }],
+  ])('places the editor %s', (_, collapsed, on, side, at) => {
+    expect(placeEditor(collapsed, on)).toEqual({ side, frame: { ...at, width: 220, height: 290 } })
   })
 
-  const screen = { x: 0, y: 0, width: 1600, height: 1000 }
   it.each([
-    ['on screen', { x: 60, y: 240 }, { x: 60, y: 240 }],
-    ['above the top left', { x: -20, y: -240 }, { x: 0, y: 0 }],
-    ['past the bottom right', { x: 1500, y: 900 }, { x: 1380, y: 710 }],
-  ])('keeps a grown frame %s on the screen', (_, at, kept) => {
-    expect(keepOnScreen({ ...at, width: 220, height: 290 }, screen)).toEqual({ ...kept, width: 220, height: 290 })
+    ['above', { x: 60, y: 240 }, { x: 100, y: 500 }],
+    ['below', { x: 0, y: 20 }, { x: 40, y: 20 }],
+  ] as const)('shrinks a frame with the editor %s back to its pill', (side, at, pillAt) => {
+    expect(collapsedFrame({ ...at, width: 220, height: 290 }, side)).toEqual({ ...pillAt, width: 140, height: 30 })
   })
 })

@@ -46,7 +46,7 @@ export function createAccount(store: Store, input: { email: string; name: string
   return store.createUser(input)
 }
 
-export function authRoutes(router: Router, { store }: App): void {
+export function authRoutes(router: Router, { store, outbox }: App): void {
   // Checked in place of a password when no account has the address, so that a sign-in takes as long
   // either way and its answer time does not tell which addresses have accounts.
   const decoyHash = hashPassword(newToken())
@@ -119,13 +119,15 @@ export function authRoutes(router: Router, { store }: App): void {
     return { consent: { ...user.consent } }
   })
 
-  // Answers the same whether or not the address is known; the link's token is kept for the test controls.
+  // Answers the same whether or not the address is known; a known one is mailed a link, whose token the test controls also hand out.
   router.post('/api/auth/forgot-password', async (ctx) => {
     const body = await ctx.body()
     const user = store.userByEmail(emailField(body))
     if (user) {
+      const token = newToken()
       store.resetTokens = store.resetTokens.filter((t) => t.userId !== user.id)
-      store.resetTokens.push({ token: newToken(), userId: user.id, email: user.email, expiresAt: store.now().getTime() + RESET_TTL_MS })
+      store.resetTokens.push({ token, userId: user.id, email: user.email, expiresAt: store.now().getTime() + RESET_TTL_MS })
+      outbox.send(user.email, 'Reset your password', `/reset-password?token=${encodeURIComponent(token)}`)
     }
     return { ok: true }
   })

@@ -1,6 +1,7 @@
 // The bulk import of time entries: every row and mapping is checked before anything is stored, so
 // that a refused import leaves nothing behind; projects and tags named by the rows are matched,
-// created once per name (by those whose role may create them) or left out as the mappings say.
+// created once per name (by those whose role may create them) or left out as the mappings say. A part
+// of an import sent in parts is stored once (see import-parts).
 import { activeWorkspace, MANAGERS, TRACKERS, requireRole } from '../access.js'
 import type { App } from '../app.js'
 import { inEntryRange, pushLink } from '../entries.js'
@@ -67,6 +68,15 @@ export function readInstant(text: string): number | null {
   return date.getTime() - (zone[0] === '-' ? -1 : 1) * (zoneHours * 60 + zoneMinutes) * 60_000
 }
 
+/** The import's key and the part's number, when the import is sent in parts; null otherwise. */
+function readPartKey(body: Record<string, unknown>): { key: string; part: number } | null {
+  if (body.importKey === undefined || body.importKey === null) return null
+  const key = body.importKey
+  if (typeof key !== 'string' || !/^[\w-]{1,100}$/.test(key)) throw badRequest('importKey must be 1 to 100 letters, digits, "-" or "_"')
+  if (!Number.isSafeInteger(body.part) || (body.part as number) < 1) throw badRequest('part must be a whole number from 1')
+  return { key, part: body.part as number }
+}
+
 function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value)
 }
@@ -109,7 +119,8 @@ function readRow(raw: unknown, n: number): Row {
   if (raw.endTime !== undefined && raw.endTime !== null) {
     const endAt = typeof raw.endTime === 'string' ? readInstant(raw.endTime) : null
     if (endAt === null) throw badRequest(`${where}: endTime must be an ISO 8601 date-time`)
-    if (endAt <= start) throw badRequest(`${where}: endTime must be after startTime`)
+    // An end at the start is an entry of 0 s, as an entry without an end is stored.
+    if (endAt < start) throw badRequest(`${where}: endTime must be after startTime`)
     if (!inEntryRange(endAt)) throw badRequest(`${where}: endTime must lie between 1970 and 2100`)
     end = endAt
   }
@@ -242,8 +253,13 @@ export function importRoutes(router: Router, app: App): void {
     const access = activeWorkspace(store, ctx, user)
     requireRole(access, TRACKERS, 'import entries')
     const body = await ctx.body(MAX_IMPORT_BODY_BYTES)
-    if (!Array.isArray(body.entries)) throw badRequest('entries must be a list')
     const workspaceId = access.workspace.id
+    // A part stored before is answered as it was then, whatever changed since, and stored no second time.
+    const partKey = readPartKey(body)
+    const owner = `${user.id} ${workspaceId}`
+    const earlier = partKey && store.importParts.answered(owner, partKey.key, partKey.part, store.now().getTime())
+    if (earlier) return earlier
+    if (!Array.isArray(body.entries)) throw badRequest('entries must be a list')
 
     const rows = body.entries.map((raw, index) => readRow(raw, index + 1))
     const projects = new NameResolver(
@@ -299,7 +315,7 @@ export function importRoutes(router: Router, app: App): void {
       }
     }
     store.announce(user.id, 'synced', null)
-    return {
+    const answer = {
       created: rows.length,
       newProjects: projects.created,
       newTags: tags.created,
@@ -308,5 +324,7 @@ export function importRoutes(router: Router, app: App): void {
       linksCreated,
       linksPushed,
     }
+    if (partKey) store.importParts.remember(owner, partKey.key, partKey.part, answer, store.now().getTime())
+    return answer
   })
 }

@@ -1,5 +1,5 @@
 // Test controls under /__test/, present only in test mode: reset, seed, clock, injected failures and delays,
-// stream cut and ping interval, token revocation, push failures, and the tokens mail would carry.
+// lost answers, stream cut and ping interval, token revocation, push failures, and the tokens mail would carry.
 import type { App } from '../app.js'
 import { applySeed, seedDemo, type Seed } from '../demo.js'
 import { badRequest, bool, int, notFound, str, type Router } from '../http.js'
@@ -7,13 +7,26 @@ import { badRequest, bool, int, notFound, str, type Router } from '../http.js'
 interface FaultRule {
   method?: string
   path?: string
+  /** Matching requests let through before the rule applies. */
+  skip: number
   remaining: number
   status?: number
   message?: string
   delayMs?: number
+  loseAnswer?: true
 }
 
-/** Failures and delays waiting for the next matching /api/ requests. */
+/** What happens to one request: it waits, fails, or is carried out without an answer. */
+interface Fault {
+  status?: number
+  message?: string
+  delayMs?: number
+  loseAnswer?: true
+}
+
+const KINDS = ['status', 'delayMs', 'loseAnswer'] as const
+
+/** Failures, delays and lost answers waiting for the next matching /api/ requests. */
 export class Faults {
   private rules: FaultRule[] = []
 
@@ -25,18 +38,22 @@ export class Faults {
     this.rules = []
   }
 
-  /** Consumes the first failure rule and the first delay rule that match the request. */
-  take(method: string, path: string): { status?: number; message?: string; delayMs?: number } | undefined {
-    const matching = (kind: 'status' | 'delayMs') =>
-      this.rules.find(
-        (r) => r[kind] !== undefined && r.remaining > 0 && (!r.method || r.method === method) && (!r.path || path.startsWith(r.path)),
-      )
-    const failure = matching('status')
-    const delay = matching('delayMs')
-    for (const rule of [failure, delay]) if (rule) rule.remaining--
+  /** Consumes, of each kind, the first rule that matches the request. */
+  take(method: string, path: string): Fault | undefined {
+    const matches = (r: FaultRule) => r.remaining > 0 && (!r.method || r.method === method) && (!r.path || path.startsWith(r.path))
+    let fault: Fault | undefined
+    for (const kind of KINDS) {
+      const rule = this.rules.find((r) => r[kind] !== undefined && matches(r))
+      if (!rule) continue
+      if (rule.skip > 0) {
+        rule.skip--
+        continue
+      }
+      rule.remaining--
+      fault = { ...fault, [kind]: rule[kind], ...(kind === 'status' ? { message: rule.message } : {}) }
+    }
     this.rules = this.rules.filter((r) => r.remaining > 0)
-    if (!failure && !delay) return undefined
-    return { status: failure?.status, message: failure?.message, delayMs: delay?.delayMs }
+    return fault
   }
 }
 
@@ -44,7 +61,7 @@ function matchRule(body: Record<string, unknown>) {
   const method = str(body, 'method')?.toUpperCase()
   const path = str(body, 'path')
   if (path !== undefined && !path.startsWith('/api/')) throw badRequest('path must begin with /api/')
-  return { method, path, remaining: int(body, 'count', { min: 1, max: 1000 }) ?? 1 }
+  return { method, path, skip: int(body, 'skip', { min: 0, max: 1000 }) ?? 0, remaining: int(body, 'count', { min: 1, max: 1000 }) ?? 1 }
 }
 
 export function testRoutes(router: Router, app: App): void {
@@ -72,7 +89,7 @@ export function testRoutes(router: Router, app: App): void {
     return { now: store.nowIso() }
   })
 
-  // The next `count` /api/ requests (matching `method` and the `path` prefix) fail with `status`.
+  // The next `count` /api/ requests (matching `method` and the `path` prefix, after the first `skip`) fail with `status`.
   router.post('/__test/fail', async (ctx) => {
     const body = await ctx.body()
     const status = int(body, 'status', { min: 400, max: 599 })
@@ -87,6 +104,12 @@ export function testRoutes(router: Router, app: App): void {
     const ms = int(body, 'ms', { min: 0, max: 120_000 })
     if (ms === undefined) throw badRequest('ms is required')
     faults.add({ ...matchRule(body), delayMs: ms })
+    return { ok: true }
+  })
+
+  // The next `count` matching /api/ requests are carried out, then their connection is cut before the answer.
+  router.post('/__test/lose-answer', async (ctx) => {
+    faults.add({ ...matchRule(await ctx.body()), loseAnswer: true })
     return { ok: true }
   })
 

@@ -45,7 +45,7 @@ function roleOf(body: Record<string, unknown>): Role {
   return role
 }
 
-export function workspaceRoutes(router: Router, { store }: App): void {
+export function workspaceRoutes(router: Router, { store, outbox }: App): void {
   // Never fails on a stale X-Workspace-Id: the list is how the app repairs its choice.
   router.get('/api/workspaces', (ctx) => {
     const { user } = authenticate(store, ctx)
@@ -200,6 +200,7 @@ export function workspaceRoutes(router: Router, { store }: App): void {
       state: 'pending',
     }
     store.invitations.set(invitation.id, invitation)
+    outbox.send(email, `${user.name} invited you to join ${access.workspace.name}`, `/invite/${encodeURIComponent(invitation.token)}`)
     return created(invitationJson(invitation))
   })
 

@@ -5,15 +5,28 @@ import type { CalendarBlock } from './time-grid'
 
 export type GridVariant = 'week' | 'day'
 
+/** The now line's thickness, in pixels. */
+export const NOW_LINE_HEIGHT = 2
+// The air between the now line and a text that makes way for it.
+const NOW_LINE_CLEARANCE = 1
+// A line of block text (11 px, tight leading) and the block's padding above its first line, in pixels.
+const TEXT_LINE = 13.75
+const TEXT_PADDING = 2
+
+function borderWidth(block: Pick<CalendarBlock, 'type'>, variant: GridVariant): number {
+  if (block.type !== 'scheduled') return 0
+  return variant === 'week' ? 1 : 2
+}
+
 export function blockColors(block: Pick<CalendarBlock, 'type' | 'project'>, variant: GridVariant) {
   const background = block.project?.color || FALLBACK_COLOR
   const light = isLightColor(background)
-  const planned = block.type === 'scheduled'
+  const border = borderWidth(block, variant)
   return {
     backgroundColor: background,
     color: light ? '#000' : '#fff',
-    opacity: planned ? 0.6 : 1,
-    border: planned ? `${variant === 'week' ? 1 : 2}px dashed ${light ? 'rgba(0,0,0,0.2)' : 'rgba(255,255,255,0.4)'}` : 'none',
+    opacity: block.type === 'scheduled' ? 0.6 : 1,
+    border: border > 0 ? `${border}px dashed ${light ? 'rgba(0,0,0,0.2)' : 'rgba(255,255,255,0.4)'}` : 'none',
   }
 }
 
@@ -40,4 +53,28 @@ export function blockLines(block: CalendarBlock, height: number, variant: GridVa
   }
   if (height >= 60) lines.push(block.endTime ? `${shortTime(block.startTime)} – ${shortTime(block.endTime)}` : shortTime(block.startTime))
   return lines
+}
+
+export interface BlockText {
+  lines: string[]
+  /** The line that starts under the now line, pushed down by `gap` pixels; -1 for none. */
+  pushed: number
+  gap: number
+  /** The block's drawn height: a block too short to hold its first line under the now line grows. */
+  height: number
+}
+
+/** A block's lines of text, making way for the now line (at `nowTop` in the block's column) where it would run through one. */
+export function blockText(block: CalendarBlock, box: { top: number; height: number }, variant: GridVariant, nowTop: number | null): BlockText {
+  const lines = blockLines(block, box.height, variant)
+  const firstTop = box.top + borderWidth(block, variant) + TEXT_PADDING
+  const crossed =
+    nowTop === null
+      ? -1
+      : lines.findIndex((_, i) => nowTop < firstTop + (i + 1) * TEXT_LINE && nowTop + NOW_LINE_HEIGHT + NOW_LINE_CLEARANCE > firstTop + i * TEXT_LINE)
+  if (crossed < 0) return { lines, pushed: -1, gap: 0, height: box.height }
+  const gap = nowTop! + NOW_LINE_HEIGHT + NOW_LINE_CLEARANCE - (firstTop + crossed * TEXT_LINE)
+  // Border and padding above and below the first line, the gap, and the line itself.
+  const height = crossed === 0 ? Math.max(box.height, 2 * (firstTop - box.top) + gap + TEXT_LINE) : box.height
+  return { lines: blockLines(block, height - gap, variant), pushed: crossed, gap, height }
 }

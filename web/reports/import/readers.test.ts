@@ -89,8 +89,7 @@ describe('generic reader', () => {
 
   it('takes start_time and end_time when the camel-case columns are missing, as instants', () => {
     const [entry] = read('a.csv', 'start_time,end_time\n 2024-03-01T09:00 , 2024-03-01T10:00+01:00 ').entries
-    expect(entry).toMatchObject({ startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T09:00:00.000Z', valid: false })
-    expect(entry!.errors).toEqual(['Row 2: endTime must be after startTime'])
+    expect(entry).toMatchObject({ startTime: '2024-03-01T09:00:00.000Z', endTime: '2024-03-01T09:00:00.000Z', valid: true })
   })
 
   it.each([
@@ -108,7 +107,7 @@ describe('generic reader', () => {
     ['an unreadable start', 'startTime,endTime\nyesterday,', [['Row 2: Invalid startTime']]],
     ['an unreadable end', 'startTime,endTime\n2024-03-01T09:00:00Z,soon', [['Row 2: Invalid endTime']]],
     ['both unreadable', 'startTime,endTime\n1 March,2 March', [['Row 2: Invalid startTime', 'Row 2: Invalid endTime']]],
-    ['an end equal to the start', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T09:00:00Z', [['Row 2: endTime must be after startTime']]],
+    ['an end equal to the start (an entry of 0 s)', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T09:00:00Z', [[]]],
     ['an end before the start', 'startTime,endTime\n2024-03-01T09:00:00Z,2024-03-01T08:00:00Z', [['Row 2: endTime must be after startTime']]],
     ['a missing start with an end', 'startTime,endTime\n,2024-03-01T08:00:00Z', [['Row 2: Missing startTime']]],
   ])('%s', (_case, text, errors) => {
@@ -186,7 +185,8 @@ describe('Toggl reader', () => {
 
   it.each([
     ['an unreadable end', { et: '25:00:00' }, ['Row 2: Invalid end date/time'], null],
-    ['an end equal to the start', { et: '09:00:00' }, ['Row 2: End time must be after start time'], '2024-03-01T09:00:00.000Z'],
+    ['an end equal to the start (an entry of 0 s)', { et: '09:00:00' }, [], '2024-03-01T09:00:00.000Z'],
+    ['an end before the start', { et: '08:59:59' }, ['Row 2: End time must be after start time'], '2024-03-01T08:59:59.000Z'],
     ['an end without its time', { et: '' }, [], null],
     ['a missing start time', { st: '' }, ['Row 2: Missing start date/time'], '2024-03-01T10:00:00.000Z'],
   ])('%s', (_case, cells, errors, endTime) => {
@@ -297,7 +297,8 @@ describe('JSON reader', () => {
     [{ startTime: '' }, ['Row 1: Missing startTime']],
     [{ startTime: 'Friday' }, ['Row 1: Invalid startTime']],
     [{ startTime: '2024-03-01T09:00:00Z', endTime: 'later' }, ['Row 1: Invalid endTime']],
-    [{ startTime: '2024-03-01T09:00:00Z', endTime: '2024-03-01T09:00:00Z' }, ['Row 1: endTime must be after startTime']],
+    [{ startTime: '2024-03-01T09:00:00Z', endTime: '2024-03-01T09:00:00Z' }, []],
+    [{ startTime: '2024-03-01T09:00:00Z', endTime: '2024-03-01T08:00:00Z' }, ['Row 1: endTime must be after startTime']],
     [42, ['Row 1: Missing startTime']],
   ])('%j has errors %j', (record, errors) => {
     expect(one(record).errors).toEqual(errors)
@@ -394,7 +395,7 @@ describe('a start without an end', () => {
     ['generic, without a duration', 'a.csv', `startTime,endTime,duration\n${start},,`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
     ['generic, without the column', 'a.csv', `startTime\n${start}`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
     ['generic, with an unreadable duration', 'a.csv', `startTime,duration\n${start},1:30`, { endTime: null, errors: ['Row 2: Missing endTime'] }],
-    ['generic, with a duration of 0', 'a.csv', `startTime,duration\n${start},0`, { errors: ['Row 2: endTime must be after startTime'] }],
+    ['generic, with a duration of 0', 'a.csv', `startTime,duration\n${start},0`, { endTime: '2024-03-01T09:00:00.000Z', errors: [] }],
     ['generic, whose end wins over its duration', 'a.csv', `startTime,endTime,duration\n${start},2024-03-01T10:00:00Z,90`, { endTime: '2024-03-01T10:00:00.000Z', errors: [] }],
     ['JSON, with a duration', 'e.json', JSON.stringify([{ startTime: start, endTime: null, duration: 90 }]), { endTime: '2024-03-01T09:01:30.000Z', errors: [] }],
     ['JSON, without a duration', 'e.json', JSON.stringify([{ startTime: start, endTime: null, duration: null }]), { endTime: null, errors: ['Row 1: Missing endTime'] }],

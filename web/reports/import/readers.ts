@@ -145,7 +145,9 @@ function rowEntry(
   else if (end === undefined) {
     if (typeof start === 'number' && messages.missingEnd) errors = withProblem(errors, n, messages.missingEnd)
   } else {
-    if (typeof start === 'number' && end <= start) errors = withProblem(errors, n, messages.endNotAfter)
+    // An end at the start is an entry of 0 s, which the app stores (a tracker's row without an end, a
+    // timer stopped where it started) and exports: it is read back as one.
+    if (typeof start === 'number' && end < start) errors = withProblem(errors, n, messages.endNotAfter)
     else if (!inEntryRange(end)) errors = withProblem(errors, n, `${messages.endLabel} ${RANGE_TEXT}`)
   }
   for (const text of lengthProblems(fields.description, fields.projectName, fields.tagNames)) errors = withProblem(errors, n, text)

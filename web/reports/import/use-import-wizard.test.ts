@@ -1,10 +1,10 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { nextTick, watch } from 'vue'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
-import { deferred, fakeService, type FakeService } from '@/core/testing/fake-service'
+import { deferred, fakeService, type FakeService, type Handler } from '@/core/testing/fake-service'
 import { useWorkspaces } from '@/core/workspaces'
 import { NOT_TEXT_MESSAGE } from './file-text'
-import { IMPORT_PART_ROWS } from './import-parts'
+import { IMPORT_PART_ROWS, SENDS_PER_PART } from './import-parts'
 import { useImportWizard } from './use-import-wizard'
 
 const TOGGL_HEADER = 'Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
@@ -12,7 +12,7 @@ const csv = (name: string, ...lines: string[]) => new File([lines.join('\n')], n
 const result = { created: 1, newProjects: [], newTags: [], linksCreated: 0, linksPushed: 0 }
 
 let service: FakeService
-let answerImport: () => { status: number; body?: unknown } | Promise<{ status: number; body?: unknown }>
+let answerImport: Handler
 let failingList: string | null
 
 beforeEach(() => {
@@ -27,7 +27,7 @@ beforeEach(() => {
       status: 200,
       body: [{ id: 'redmine', name: 'Redmine', capabilities: {}, instances: [{ instanceId: 'in_on', enabled: true }, { instanceId: 'in_off', enabled: false }] }],
     },
-    'POST /api/time-entries/import': () => answerImport(),
+    'POST /api/time-entries/import': (request) => answerImport(request),
     'GET /api/workspaces': {
       status: 200,
       body: [
@@ -239,7 +239,7 @@ describe('an import of more rows than one part', () => {
     answerImport = () => answerPart(n++ === 2 ? 1 : IMPORT_PART_ROWS, n === 1)
     const wizard = await readWith(file())
     const seen: number[] = []
-    watch(wizard.progress, (progress) => seen.push(progress.sent))
+    watch(wizard.progress, (progress) => seen.push(progress.stored))
     await wizard.runImport()
     expect(parts().map((part) => [part.entries.length, part.projectMappings.New])).toEqual([
       [IMPORT_PART_ROWS, { action: 'create' }],
@@ -259,8 +259,63 @@ describe('an import of more rows than one part', () => {
     expect(parts()).toHaveLength(2)
     expect(wizard.result.value).toMatchObject({ created: IMPORT_PART_ROWS, newProjects: ['New'] })
     expect(wizard.importError.value).toBe(`Service unavailable The first ${IMPORT_PART_ROWS} of ${count} entries were imported.`)
+    expect([wizard.canResume.value, wizard.canChangeMappings.value]).toEqual([true, false])
     wizard.backToMapping()
     await wizard.runImport()
     expect(parts()).toHaveLength(2)
+  })
+
+  /**
+   * A service that stores each part of an import once, by its key and number, and answers a repeat as
+   * the first time; each send meets its fate in turn: answered, refused with a 500, or stored with its
+   * answer lost.
+   */
+  function partService(fates: ReadonlyArray<'answer' | 'refuse' | 'lose'>) {
+    const answers = new Map<string, { status: number; body: unknown }>()
+    const storedRows: string[] = []
+    let sends = 0
+    answerImport = ({ json }) => {
+      const body = json as { importKey: string; part: number; entries: Array<{ description: string }> }
+      const fate = fates[sends++] ?? 'answer'
+      if (fate === 'refuse') return { status: 500, body: {} }
+      const id = `${body.importKey}/${body.part}`
+      if (!answers.has(id)) {
+        storedRows.push(...body.entries.map((entry) => entry.description))
+        answers.set(id, answerPart(body.entries.length, answers.size === 0))
+      }
+      return fate === 'lose' ? 'network' : answers.get(id)!
+    }
+    return { storedRows }
+  }
+  const partsSent = () => service.requests.filter((r) => r.method === 'POST').map((r) => (JSON.parse(String(r.body)) as { part: number }).part)
+  const lostEverySend = Array<'lose'>(SENDS_PER_PART).fill('lose')
+
+  it.each([
+    ['the second part’s answer lost', ['answer', 'lose'], [1, 2, 2, 3], null],
+    ['the last part’s answer lost', ['answer', 'answer', 'lose'], [1, 2, 3, 3], null],
+    ['the second part refused', ['answer', 'refuse'], [1, 2], [2, 3]],
+    ['every answer to the second part lost', ['answer', ...lostEverySend], [1, 2, 2, 2], [2, 3]],
+    ['every answer to the first part lost', lostEverySend, [1, 1, 1], [1, 2, 3]],
+  ] as const)('with %s, ends with every valid row stored once, as the page says', async (_case, fates, firstRun, resumed) => {
+    const stored = partService(fates)
+    const wizard = await readWith(file())
+    const shown: number[] = []
+    watch(wizard.progress, (progress) => shown.push(progress.stored))
+    await wizard.runImport()
+    expect(partsSent()).toEqual(firstRun)
+    expect(wizard.canResume.value).toBe(resumed !== null)
+    if (resumed) {
+      // The service may hold a part whose answer was lost: the mappings can no longer be changed.
+      expect(wizard.canChangeMappings.value).toBe(false)
+      expect(wizard.importError.value).not.toBe('')
+      await wizard.resumeImport()
+      expect(partsSent()).toEqual([...firstRun, ...resumed])
+    }
+    expect([...stored.storedRows].sort()).toEqual(lines.map((line) => line.split(',')[0]).sort())
+    expect(wizard.result.value).toMatchObject({ created: count, newProjects: ['New'] })
+    expect([wizard.importError.value, wizard.canResume.value]).toEqual(['', false])
+    expect(shown.every((count) => count <= stored.storedRows.length)).toBe(true)
+    const keys = service.requests.filter((r) => r.method === 'POST').map((r) => (JSON.parse(String(r.body)) as { importKey: string }).importKey)
+    expect(new Set(keys).size).toBe(1)
   })
 })

@@ -7,7 +7,7 @@ import { useTags } from '@/core/requests/tags'
 import { useToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch, workspaceTicket } from '@/core/workspace-scope'
 import { useWorkspaces } from '@/core/workspaces'
-import { PartialImportError, type ImportProgress } from './import-parts'
+import { PartialImportError, type ImportProgress, type ImportRun } from './import-parts'
 import { NO_ROWS, type ImportRows } from './import-rows'
 import { autoMap, unconfiguredInstanceIds } from './mapping'
 import type { DateOrder, ImportMapping, ImportResult } from './types'
@@ -42,7 +42,13 @@ export function useImportWizard() {
   const importState = ref<ImportState>('confirm')
   const result = ref<ImportResult | null>(null)
   const importError = ref('')
-  const progress = ref<ImportProgress>({ sent: 0, total: 0 })
+  const progress = ref<ImportProgress>({ stored: 0, total: 0 })
+  /** The import sent from the summary, kept after a failure to resume it. */
+  let run: ImportRun | null = null
+  /** Whether the import stopped with parts not stored, which a resume sends. */
+  const canResume = ref(false)
+  /** Whether the mappings may still be changed and the import made from them: the service surely stored nothing. */
+  const canChangeMappings = ref(true)
   /** The workspace whose projects and tags the mappings name: the import goes there. */
   const mappedWorkspaceId = ref<string | null>(null)
 
@@ -112,30 +118,44 @@ export function useImportWizard() {
 
   /**
    * Sends the import once: a second press, or one after the answer, does nothing. A failure after some
-   * parts were stored keeps what they created as the result, beside the error, and cannot be retried.
+   * parts were stored keeps what they created as the result, beside the error, and offers to resume.
    */
   async function runImport(): Promise<void> {
     if (importState.value !== 'confirm') return
+    run = importer.newImport(rows.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value)
+    await sendParts(run)
+  }
+
+  /** After a failure, sends the parts the service has not stored, with the same key. */
+  async function resumeImport(): Promise<void> {
+    if (importState.value !== 'done' || !canResume.value || !run) return
+    await sendParts(run)
+  }
+
+  async function sendParts(current: ImportRun): Promise<void> {
     importState.value = 'importing'
     importError.value = ''
+    canResume.value = false
     try {
       const onProgress = (now: ImportProgress) => (progress.value = now)
-      result.value = await importer.executeImport(rows.value, projectMappings.value, tagMappings.value, mappedWorkspaceId.value, onProgress)
+      result.value = await current.continue(onProgress)
       toast.add({ title: `Imported ${result.value.created} time entries`, color: 'success' })
     } catch (failure) {
       const partial = failure instanceof PartialImportError ? failure : null
       const reason = errorMessage(partial ? partial.reason : failure) ?? 'Import failed.'
       if (partial) result.value = partial.stored
       importError.value = partial ? `${reason} ${partial.message}` : reason
+      canResume.value = !current.finished
       toast.add({ title: 'Import failed', color: 'error' })
     } finally {
+      canChangeMappings.value = current.storedNothing
       importState.value = 'done'
     }
   }
 
   /** From the review, or after a failed import, back to the mappings to change them and try again. */
   function backToMapping(): void {
-    if (importState.value === 'importing' || result.value) return
+    if (importState.value === 'importing' || !canChangeMappings.value) return
     importState.value = 'confirm'
     importError.value = ''
     step.value = 'mapping'
@@ -144,7 +164,7 @@ export function useImportWizard() {
   // Mappings name the old workspace's records: read the kept file again for the new one. An import under
   // way or done stays on screen, since it went to the workspace it was made for.
   onWorkspaceSwitch(() => {
-    if (importState.value === 'importing' || result.value) return
+    if (importState.value === 'importing' || !canChangeMappings.value) return
     step.value = 'upload'
     rows.value = NO_ROWS
     projectMappings.value = []
@@ -166,6 +186,8 @@ export function useImportWizard() {
     result,
     importError,
     progress,
+    canResume,
+    canChangeMappings,
     figures,
     unconfiguredIntegrations,
     newProjectCount,
@@ -180,6 +202,7 @@ export function useImportWizard() {
     setProjectMapping,
     setTagMapping,
     runImport,
+    resumeImport,
     backToMapping,
   }
 }

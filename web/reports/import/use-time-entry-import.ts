@@ -4,7 +4,7 @@ import { importTimeEntries } from '@/core/requests/time-entries'
 import { useState } from '@/core/state'
 import { decodeImportText } from './file-text'
 import type { ImportRows } from './import-rows'
-import { sendInParts, type ImportProgress } from './import-parts'
+import { ImportRun, type ImportPartBody } from './import-parts'
 import { readImportFile } from './readers'
 import type { DateOrder, ImportFormat, ImportMapping, ImportResult } from './types'
 
@@ -22,24 +22,18 @@ export function useTimeEntryImport() {
   }
 
   /**
-   * Sends the valid entries of the rows with the mappings, part after part (see import-parts), to the
-   * workspace the mappings were made for; `onProgress` hears how many are stored.
+   * An import of the valid entries of the rows with the mappings, sent part after part (see import-parts)
+   * to the workspace the mappings were made for.
    */
-  function executeImport(
-    rows: ImportRows,
-    projectMappings: readonly ImportMapping[],
-    tagMappings: readonly ImportMapping[],
-    workspaceId: string | null,
-    onProgress?: (progress: ImportProgress) => void,
-  ): Promise<ImportResult> {
-    const send = (body: object) => importTimeEntries<ImportResult>(workspaceId, body)
-    return sendInParts(rows, projectMappings, tagMappings, send, onProgress)
+  function newImport(rows: ImportRows, projectMappings: readonly ImportMapping[], tagMappings: readonly ImportMapping[], workspaceId: string | null): ImportRun {
+    const send = (body: ImportPartBody) => importTimeEntries<ImportResult>(workspaceId, body)
+    return new ImportRun(rows, projectMappings, tagMappings, send)
   }
 
   return {
     detectedFormat: readonly(detectedFormat),
     parseFile,
     clearDetectedFormat,
-    executeImport,
+    newImport,
   }
 }

@@ -9,18 +9,22 @@ import { useProjects } from './requests/projects'
 import * as requests from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
+import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
 import type { Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
-let checking: Promise<void> | null = null
+let checking: Promise<boolean> | null = null
 
 // A refusal of the active workspace may mean it was deleted, or the user removed from it, elsewhere: the list
-// says which, once for any number of refused requests.
+// says which, once for any number of refused requests. Gone, the window moves on and says so: that notice
+// stands for the refused actions' own failures.
 setWorkspaceRefusedHandler((workspaceId) => {
   if (workspaceId !== useActiveWorkspaceId().value || useState<Workspace[]>('workspaces', () => []).value.length === 0) return
   checking ??= useWorkspaces()
     .fetchWorkspaces()
+    .then(() => useActiveWorkspaceId().value !== workspaceId)
     .finally(() => (checking = null))
+  holdFailureToasts(checking)
 })
 
 export function useWorkspaces() {

@@ -3,6 +3,7 @@
 import { onBeforeUnmount, onMounted, watch, type WatchStopHandle } from 'vue'
 import { useAuth } from '../core/auth'
 import { useProjects } from '../core/requests/projects'
+import { useRoleGates } from '../core/role-gates'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
 import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
@@ -24,6 +25,7 @@ export function useWidgetManager(): void {
   const { projects } = useProjects()
   const { tags } = useTags()
   const { user } = useAuth()
+  const gates = useRoleGates()
 
   const sendState = () =>
     widget.broadcastTimerState({
@@ -35,6 +37,8 @@ export function useWidgetManager(): void {
       tagIds: [...form.tagIds.value],
       billable: form.billable.value,
       startTime: timer.currentEntry.value?.startTime ?? null,
+      canStart: gates.value.track,
+      startRefusal: gates.value.trackRefusal,
     })
   const sendData = () => widget.broadcastWidgetData(widgetDataMessage(projects.value, tags.value))
   const sendBoth = () => {
@@ -89,7 +93,7 @@ export function useWidgetManager(): void {
     if (!isDesktopShell() || !hasCapability('widget-panel')) return
     watchers.push(
       watch(
-        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable],
+        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable, gates],
         sendState,
         { deep: true },
       ),

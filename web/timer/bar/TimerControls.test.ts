@@ -1,6 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import { useProjects } from '../../core/requests/projects'
 import { useState } from '../../core/state'
 import { showToast } from '../../core/ui/toast'
@@ -41,6 +42,7 @@ const field = (wrapper: Awaited<ReturnType<typeof mountBar>>) =>
   wrapper.get<HTMLInputElement>('[data-testid="timer-description"]')
 
 beforeEach(() => {
+  joinWorkspaces({ w1: 'owner', w2: 'owner' })
   vi.useFakeTimers({ toFake: ['Date'] })
   vi.setSystemTime(now)
   current = null

@@ -4,7 +4,7 @@ import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
-import { useRoleGates, VIEWER_TRACKING_REASON } from '../../core/role-gates'
+import { useRoleGates } from '../../core/role-gates'
 import { useState } from '../../core/state'
 import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
@@ -99,7 +99,7 @@ export function useTimerBar(view: TimerBarView) {
         showToast({ title: 'Timer stopped' })
         showPushFailures(stopped?.pushResults)
       } else if (!gates.value.track) {
-        showToast({ title: 'Failed to start timer', description: VIEWER_TRACKING_REASON, color: 'error' })
+        showToast({ title: 'Failed to start timer', description: gates.value.trackRefusal ?? undefined, color: 'error' })
       } else {
         startedWith = form.description.value
         const links = view.linkSection()

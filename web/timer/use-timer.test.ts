@@ -145,7 +145,7 @@ describe('starting, stopping and discarding', () => {
     const entry = running(0, { description: 'Plan' })
     api.on('POST', '/api/time-entries/start', () => entry)
     const timer = useTimer()
-    await expect(timer.start({ description: 'Plan', projectId: null, billable: true, tagIds: [] })).resolves.toEqual(entry)
+    await expect(timer.start('w1', { description: 'Plan', projectId: null, billable: true, tagIds: [] })).resolves.toEqual(entry)
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({
       description: 'Plan',
       projectId: null,
@@ -161,7 +161,7 @@ describe('starting, stopping and discarding', () => {
     api.on('POST', '/api/time-entries/start', () => apiError(409, 'Timer already running'))
     api.on('GET', '/api/time-entries/current', () => other)
     const timer = useTimer()
-    await expect(timer.start()).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
+    await expect(timer.start('w1')).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
     expect(timer.currentEntry.value?.description).toBe('Elsewhere')
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({})
   })
@@ -169,7 +169,7 @@ describe('starting, stopping and discarding', () => {
   it('passes other start failures on and stays idle', async () => {
     api.on('POST', '/api/time-entries/start', () => apiError(500))
     const timer = useTimer()
-    await expect(timer.start()).rejects.toMatchObject({ statusCode: 500 })
+    await expect(timer.start('w1')).rejects.toMatchObject({ statusCode: 500 })
     expect(timer.isRunning.value).toBe(false)
     expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(0)
   })

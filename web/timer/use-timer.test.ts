@@ -348,7 +348,7 @@ describe('useTimerToggle', () => {
     unregister(handler)
   })
 
-  it('saves the form into the running entry, stops it and clears the form', async () => {
+  it('stops the running entry, then saves into it what the user changed, and clears the form', async () => {
     const entry = running(5)
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
@@ -358,9 +358,9 @@ describe('useTimerToggle', () => {
     form.description.value = 'Typed'
     form.tagIds.value = ['t1']
     await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
-    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
-    expect(api.requests[2].query).toEqual({ id: entry.id })
-    expect(api.requests[1].body).toEqual({ description: 'Typed', projectId: null, tagIds: ['t1'], billable: true })
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'POST', 'PUT'])
+    expect(api.requests[1].query).toEqual({ id: entry.id })
+    expect(api.requests[2].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
     expect(form.description.value).toBe('')
     expect(form.tagIds.value).toEqual([])
   })

@@ -233,11 +233,6 @@ describe('commands from the widget', () => {
       return puts.length === 1 ? first.promise : { ...entry, ...(request.body as object) }
     })
     const { shell } = await mountManager()
-    // The timer bar copies every answer for the running entry back into the form.
-    const form = useTimerForm()
-    watch(useTimer().currentEntry, (running) => {
-      if (running) form.description.value = running.description ?? ''
-    })
 
     for (const text of ['W', 'Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
     shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })
@@ -247,10 +242,7 @@ describe('commands from the widget', () => {
 
     first.resolve({ ...entry, description: 'W' })
     await flushPromises()
-    expect(puts).toEqual([
-      { description: 'W', projectId: null, tagIds: [], billable: true },
-      { description: 'Writ', projectId: null, tagIds: [], billable: true, startTime: '2026-03-02T08:00:00.000Z' },
-    ])
+    expect(puts).toEqual([{ description: 'W' }, { description: 'Writ', startTime: '2026-03-02T08:00:00.000Z' }])
     expect(useTimer().currentEntry.value?.description).toBe('Writ')
   })
 

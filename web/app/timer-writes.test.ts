@@ -1,7 +1,7 @@
 // What a stop, a start and a continue write, whichever way the user presses them: a stop sends only what the
 // user changed in this window, and only once the service has accepted it; a start or continue names the
 // workspace of the record it copies, or of the form it comes from.
-import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import type { User } from '@/core/session-types'
@@ -37,15 +37,15 @@ const running = (fields: Partial<TimeEntry> & { tags?: string[] }): TimeEntry =>
 let current: TimeEntry | null
 let refuseStop: boolean
 
-const mounted: VueWrapper[] = []
-function mountHere<T extends Parameters<typeof mount>[0]>(component: T, options: Parameters<typeof mount>[1] = {}) {
-  const wrapper = mount(component, { attachTo: document.body, ...options })
-  mounted.push(wrapper as VueWrapper)
+// Unmounted after each test: a timer bar left mounted would keep the toggle for itself.
+const mounted: Array<{ unmount(): void }> = []
+function kept<T extends { unmount(): void }>(wrapper: T): T {
+  mounted.push(wrapper)
   return wrapper
 }
 
 async function mountBar() {
-  const wrapper = mountHere(TimerControls, { global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
+  const wrapper = kept(mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } }))
   await flushPromises()
   return wrapper
 }
@@ -53,7 +53,7 @@ async function mountBar() {
 async function mountWidgetManager() {
   useState<User | null>('auth-user', () => null).value = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
   const shell = installWidgetShell()
-  mountHere(WidgetManager)
+  kept(mount(WidgetManager))
   await flushPromises()
   return shell
 }
@@ -187,7 +187,8 @@ describe('a start or continue', () => {
     ['a planned block\'s "Start timer", after a switch', async () => {
       useActiveWorkspaceId().value = 'team'
       const plan = { id: 's1', description: 'Harbour report', projectId: 'tp', project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z', duration: 3600 }
-      mountHere(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'team', entry: plan } })
+      const anchorRect = { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }
+      kept(mount(CalendarEditPopover, { props: { anchorRect, workspaceId: 'team', entry: plan }, attachTo: document.body }))
       await flushPromises()
       useActiveWorkspaceId().value = 'personal'
       ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent?.includes('Start timer'))!.click()

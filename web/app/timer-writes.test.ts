@@ -128,6 +128,8 @@ describe('a stop', () => {
       useTimerForm().tagIds.value = ['t2']
     }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"tagIds":["t2"]}']],
     ['a timer replaced elsewhere', async () => {
+      // The user had typed into A here; what they typed belongs to A, not to the timer that replaced it.
+      useTimerForm().description.value = 'Mine'
       current = running({ id: 'B', description: 'Started elsewhere' })
       await read()
     }, ['POST /api/time-entries/stop {"id":"B"}']],

@@ -11,6 +11,7 @@ import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
 import { showTimerConflict } from '../timer/timer-failure-toast'
+import { useStopTimer } from '../timer/use-stop-timer'
 import { oneStartStopAtATime } from '../timer/use-timer-toggle'
 import { createLatestSave } from './latest-save'
 import { updateRequestOf, widgetDataMessage } from './message-builders'
@@ -21,6 +22,7 @@ export function useWidgetManager(): void {
   const widget = useWidget()
   const timer = useTimer()
   const form = useTimerForm()
+  const { stopShownTimer } = useStopTimer()
   const { projectColor } = useProjectTagOptions()
   const { projects } = useProjects()
   const { tags } = useTags()
@@ -46,22 +48,23 @@ export function useWidgetManager(): void {
     sendData()
   }
 
-  // Edits are saved one at a time. The widget's newest values ride on the next save on top of the
-  // form, because the answer to an earlier save is copied back into the form (by the timer bar)
-  // before the next one goes out: fast typing in the widget never lets an older text land last.
-  const saves = createLatestSave<TimeEntryUpdateRequest>((edits) => timer.updateCurrent({ ...form.formRequest(), ...edits }))
+  // Edits are saved one at a time, each with the form's changes as they stand when it goes out (a start
+  // time rides along): fast typing in the widget never lets an older text land last.
+  const saves = createLatestSave<Pick<TimeEntryUpdateRequest, 'startTime'>>(async (extra) => {
+    const changes = { ...form.edits(), ...extra }
+    if (Object.keys(changes).length > 0) await timer.updateCurrent(changes)
+  })
 
   // The window's one start/stop at a time: a widget press while the bar starts a timer does nothing.
   function onToggle(): Promise<void> {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
-          const shown = timer.currentEntry.value
-          // The last edit reaches the entry before it ends.
+          // The saves under way settle first; what they did not save goes with the stop.
           await saves.settled()
-          await timer.stop(shown)
+          await stopShownTimer()
         } else {
-          await timer.start(form.formRequest())
+          await form.startFromForm()
         }
       } catch (error) {
         // A timer changed elsewhere is shown by now and said so; after any other failure the widget
@@ -78,7 +81,7 @@ export function useWidgetManager(): void {
     if (edits.tagIds !== undefined) form.tagIds.value = [...edits.tagIds]
     if (edits.billable !== undefined) form.billable.value = edits.billable
     // A start time alone, while nothing runs, changes nothing.
-    if (timer.isRunning.value) void saves.request(edits)
+    if (timer.isRunning.value) void saves.request(edits.startTime ? { startTime: edits.startTime } : {})
   }
 
   const watchers: WatchStopHandle[] = []

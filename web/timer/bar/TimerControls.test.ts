@@ -112,7 +112,7 @@ describe('the form and the running entry', () => {
 describe('start and stop', () => {
   it.each([
     ['an empty form', '', ['POST']],
-    ['a description', 'Notes', ['PUT', 'POST']],
+    ['a description', 'Notes', ['POST', 'PUT']],
   ])('stopping with %s sends %j', async (_name, text, methods) => {
     current = running({ description: '' })
     const wrapper = await mountBar()
@@ -247,9 +247,7 @@ describe('projects and suggestions', () => {
     api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
     wrapper.findComponent(DescriptionCombobox).vm.$emit('choose', { description: 'Deploy', projectId: 'gone', tagIds: ['t1'], links: [] })
     await flushPromises()
-    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([
-      { description: 'Deploy', projectId: null, tagIds: ['t1'], billable: true },
-    ])
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([{ description: 'Deploy', tagIds: ['t1'] }])
   })
 
   it.each([

@@ -7,6 +7,7 @@ import { useActiveWorkspaceId } from '@/core/active-workspace'
 import type { User } from '@/core/session-types'
 import { useState } from '@/core/state'
 import { entryAt } from '@/core/testing/entries'
+import { joinWorkspaces } from '@/core/testing/workspaces'
 import { apiError, createFakeApi, deferred, type FakeApi } from '@/core/testing/fake-api'
 import type { TimeEntry } from '@/core/time-entry-types'
 import CalendarEditPopover from '@/dashboard/calendar/CalendarEditPopover.vue'
@@ -77,6 +78,8 @@ const startsSent = () =>
 
 beforeEach(() => {
   api = createFakeApi()
+  // The user owns both workspaces: what is gated on the role is open once the list has answered.
+  joinWorkspaces({ personal: 'owner', team: 'owner' })
   current = null
   refuseStop = false
   api.on('GET', '/api/projects', () => [])

@@ -50,7 +50,11 @@ async function newImporter(prefix: string, seed: { projects?: string[] } = {}, t
   return { page, stored: () => entriesOf(token, workspaceId), projects: () => api<Array<{ name: string }>>(token, workspaceId, '/api/projects') }
 }
 
+/** The drop zone once the user's role is known to import: until then it takes no file. */
+const dropZoneOpen = (page: Page) => page.locator('[data-testid="import-drop-zone"]:not([aria-disabled])').waitFor()
+
 async function upload(page: Page, name: string, text: string | Buffer): Promise<void> {
+  await dropZoneOpen(page)
   await page.getByTestId('import-file-input').setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text) })
   await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
 }
@@ -65,6 +69,7 @@ async function drop(page: Page, name: string, text: string): Promise<void> {
     },
     [name, text],
   )
+  await dropZoneOpen(page)
   await page.getByTestId('import-drop-zone').dispatchEvent('drop', { dataTransfer: transfer })
   await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
 }

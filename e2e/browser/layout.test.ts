@@ -100,6 +100,20 @@ describe('keyboard and layout', () => {
     await context.close()
   })
 
+  it('the colour-mode button in the top bar moves the mode on, to dark', async () => {
+    const { context, page } = await openCrowdedHome(suite, 1280)
+    const modeButton = page.getByRole('button', { name: /^(Light|Dark|System)$/ })
+    // The cycle is light, dark, system: dark is at most two presses away.
+    for (let press = 0; press < 2 && (await modeButton.getAttribute('aria-label')) !== 'Dark'; press += 1) {
+      const before = await modeButton.getAttribute('aria-label')
+      await modeButton.click()
+      await page.waitForFunction((label) => document.querySelector('button[aria-label="Light"], button[aria-label="Dark"], button[aria-label="System"]')?.getAttribute('aria-label') !== label, before)
+    }
+    assert.equal(await modeButton.getAttribute('aria-label'), 'Dark')
+    assert.ok(await page.evaluate(() => document.documentElement.classList.contains('dark')))
+    await context.close()
+  })
+
   async function openCalendar(width: number) {
     const email = uniqueEmail('calendar-layout')
     const seeded = await suite.seed<{ users: { token: string }[]; projects: { id: string }[] }>({

@@ -116,9 +116,8 @@ describe('workspaces', () => {
     assert.equal(await guest.page.getByRole('button', { name: 'Invite' }).count(), 0)
     await guest.page.goto('/')
     // The role arrives with the workspace list, after the page has drawn.
-    const start = guest.page.locator('[data-testid="timer-toggle"][disabled]')
+    const start = guest.page.locator('[data-testid="timer-toggle"][disabled][title="Viewers cannot track, plan or import time in this workspace"]')
     await start.waitFor()
-    assert.equal(await start.getAttribute('title'), 'Viewers cannot track, plan or import time in this workspace')
 
     const teamId = await guest.page.evaluate(() => document.cookie.match(/active-workspace-id=([^;]+)/)?.[1] ?? '')
     const id = decodeURIComponent(teamId)
@@ -140,6 +139,44 @@ describe('workspaces', () => {
     assert.deepEqual(refused, [403, 403, 403, 403])
     await owner.page.reload()
     await owner.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+  })
+
+  it("a viewer's own entries are listed read-only, with the reason, and the continue key starts nothing", async () => {
+    const ownerEmail = uniqueEmail('lead')
+    const viewerEmail = uniqueEmail('watcher')
+    const teamName = `Watched Team ${Date.now()}`
+    const seeded = await suite.seed({
+      users: [{ email: ownerEmail, password, name: 'Lena Lead' }, { email: viewerEmail, password, name: 'Vic Viewer' }],
+      workspaces: [{ name: teamName, owner: ownerEmail, members: [{ email: viewerEmail, role: 'viewer' }] }],
+      entries: [
+        { email: viewerEmail, workspace: teamName, description: 'Before the demotion', startTime: new Date(Date.now() - 7_200_000).toISOString(), endTime: new Date(Date.now() - 3_600_000).toISOString() },
+      ],
+    })
+    const { context, page } = await suite.open()
+    await context.addCookies([{ name: 'active-workspace-id', value: seeded.workspaces[0].id, url: suite.service().origin }])
+    const writes: string[] = []
+    page.on('request', (request) => {
+      if (request.method() !== 'GET' && new URL(request.url()).pathname.startsWith('/api/time-entries')) writes.push(`${request.method()} ${request.url()}`)
+    })
+    await signIn(page, viewerEmail, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    const reason = 'Viewers cannot track, plan or import time in this workspace'
+    // The viewer's one entry.
+    const row = page.getByTestId('entry-row')
+    await row.locator(`[data-testid="entry-duplicate"][disabled][title="${reason}"]`).waitFor()
+    for (const action of ['entry-start', 'entry-delete']) assert.equal(await row.getByTestId(action).isDisabled(), true, action)
+    assert.equal(await row.getByTestId('entry-description').inputValue(), 'Before the demotion')
+    assert.equal(await row.getByTestId('entry-description').isDisabled(), true)
+    assert.equal(await row.getByTestId('entry-fields').getAttribute('title'), reason)
+
+    await page.locator('body').press('c')
+    await page.locator('[data-sonner-toast]').filter({ hasText: 'Failed to continue entry' }).filter({ hasText: reason }).waitFor()
+    await page.goto('/reports/import')
+    // Once the role is known, the page says why its file input stays off.
+    await page.getByTestId('import-refusal').filter({ hasText: reason }).waitFor()
+    assert.equal(await page.getByTestId('import-file-input').isDisabled(), true)
+    assert.deepEqual(writes, [])
+    await context.close()
   })
 
   it("the team overview shows a member's running timer ticking", async () => {

@@ -32,6 +32,13 @@ void report(App& app, const QString& label, bool ok, const QString& name, const 
     app.emit_to(label, QString::fromLatin1(kDownloadFinishedEvent), payload);
 }
 
+bool is_control(char16_t c) { return c < 0x20 || c == 0x7f; }
+
+// Marks and overrides of text direction: in a name they can make "report\u202Efdp.sh" read as a PDF.
+bool is_direction_format(char16_t c) {
+    return (c >= 0x200e && c <= 0x200f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 QString download_folder() {
@@ -45,7 +52,7 @@ QString safe_download_name(const QString& suggested) {
     QString name = suggested.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
     QString kept;
     for (const QChar c : name)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7f) kept.append(c);
+        if (!is_control(c.unicode()) && !is_direction_format(c.unicode())) kept.append(c);
     kept = kept.trimmed();
     while (kept.startsWith(QLatin1Char('.'))) kept.remove(0, 1);
     kept = kept.trimmed();

@@ -19,7 +19,7 @@ inline constexpr auto kDownloadFinishedEvent = "download:finished";
 QString download_folder();
 
 /// A plain file name made from the name a page suggests: its last path part only, without control
-/// characters or leading dots; "download" when nothing is left.
+/// characters, marks and overrides of text direction, or leading dots; "download" when nothing is left.
 QString safe_download_name(const QString& suggested);
 
 /// `name` when it is free, else "stem (n).ext" for the first n from 1 for which `taken` is false.

@@ -1,12 +1,13 @@
 #include "x11_window_title.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "x11_connection.h"
 
 namespace larkwheel::shell {
 namespace {
@@ -22,9 +23,8 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }  // namespace
 
 void clear_x11_window_title(QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window.windowHandle()) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11_connection();
+    if (!connection || !window.windowHandle()) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     // Both names a window manager may read: the UTF-8 one of current desktops and the ICCCM one.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_NAME"),

@@ -29,6 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Names, SafeDownloadName,
                                          NameCase{"", "download"},
                                          NameCase{"a\nb\tc.csv", "abc.csv"},
                                          NameCase{"  .hidden  ", "hidden"},
+                                         NameCase{"report\u202Efdp.sh", "reportfdp.sh"},
+                                         NameCase{"\u202Areport\u202C.\u200Fpdf\u200E", "report.pdf"},
+                                         NameCase{"\u2066invoice\u2069\u2067.exe\u2068", "invoice.exe"},
                                          NameCase{"zpráva – č. 1.pdf", "zpráva – č. 1.pdf"}));
 
 struct TakenCase {

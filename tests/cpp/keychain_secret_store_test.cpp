@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_service.h"
+#include "lib/macos/bounded_secret_store.h"
 #include "lib/macos/keychain_secret_store.h"
 #include "shell/app.h"
 
@@ -97,7 +98,9 @@ TEST(KeychainSecretStore, IsTheProcessStoreWhereverASecretServiceIsOnTheBus) {
     context.package.identifier = "app.larkwheel.test";
     larkwheel::shell::App app(std::move(context), {}, nullptr, nullptr);
     larkwheel_lib::macos::SecretStore& chosen = larkwheel_lib::macos::secret_store(app);
-    EXPECT_NE(dynamic_cast<KeychainSecretStore*>(&chosen), nullptr);
+    auto* bounded = dynamic_cast<larkwheel_lib::macos::BoundedSecretStore*>(&chosen);
+    ASSERT_NE(bounded, nullptr);
+    EXPECT_NE(dynamic_cast<KeychainSecretStore*>(&bounded->inner()), nullptr);
     EXPECT_EQ(&larkwheel_lib::macos::secret_store(app), &chosen);
 }
 

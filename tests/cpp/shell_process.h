@@ -151,6 +151,7 @@ public:
     }
 
     QString data_dir() const { return home_.path() + "/.local/share/app.larkwheel.desktop"; }
+    QString runtime_dir() const { return runtime_.path(); }
 
     bool start() {
         process_.start(QCoreApplication::applicationDirPath() + "/larkwheel", {});

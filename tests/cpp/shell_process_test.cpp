@@ -2,6 +2,18 @@
 // dev service. Needs a test build (LARKWHEEL_TEST_SEAMS), Xvfb and Node.
 #include <QDirIterator>
 #include <QJsonArray>
+#include <QLocalSocket>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +208,137 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
         survivor.send("menu quit");
         EXPECT_EQ(survivor.wait_exit(15000), 0) << round;
     }
+}
+
+TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLaunches) {
+    ASSERT_TRUE(launch());
+    const QString socket = shell->runtime_dir() + "/app.larkwheel.desktop-" + QString::number(getuid()) + "/instance.sock";
+    QLocalSocket flood;
+    QLocalSocket silent;
+    flood.connectToServer(socket);
+    silent.connectToServer(socket);
+    ASSERT_TRUE(flood.waitForConnected(5000) && silent.waitForConnected(5000));
+    const QByteArray line_without_end(1 << 20, 'x');
+    for (int i = 0; i < 16 && flood.state() == QLocalSocket::ConnectedState; ++i) {
+        flood.write(line_without_end);
+        flood.waitForBytesWritten(1000);
+    }
+    EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState || flood.waitForDisconnected(10000));
+    EXPECT_TRUE(silent.state() == QLocalSocket::UnconnectedState || silent.waitForDisconnected(10000));
+
+    Shell second(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_TRUE(shell->running());
+}
+
+/// Another user (nobody) squatting a path of the guard: it listens on `socket` and holds `lock`,
+/// and keeps what it hears.
+class ForeignSquatter {
+public:
+    ForeignSquatter(const QString& socket, const QString& lock) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || ::pipe(heard_) != 0) return;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(socket).constData(), sizeof(address.sun_path) - 1);
+        const QByteArray lock_path = QFile::encodeName(lock);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(1);
+            const int lock_fd = ::open(lock_path.constData(), O_RDWR | O_CREAT, 0666);
+            if (lock_fd < 0 || ::flock(lock_fd, LOCK_EX) != 0) ::_exit(1);
+            const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0) ::_exit(1);
+            ::fchmod(listener, 0777);
+            ::chmod(address.sun_path, 0777);
+            if (::write(heard_[1], "+", 1) != 1) ::_exit(1);  // listening
+            for (;;) {
+                const int peer = ::accept(listener, nullptr, nullptr);
+                char buffer[4096];
+                for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;)
+                    if (::write(heard_[1], buffer, size_t(n)) != n) ::_exit(1);
+                ::close(peer);
+            }
+        }
+        ::close(heard_[1]);
+        char ready = 0;
+        ready_ = ::read(heard_[0], &ready, 1) == 1;
+        ::fcntl(heard_[0], F_SETFL, O_NONBLOCK);
+    }
+    ~ForeignSquatter() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(heard_[0]);
+    }
+    bool ready() const { return ready_; }
+    QByteArray heard() const {
+        QByteArray all;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(heard_[0], buffer, sizeof buffer)) > 0;) all.append(buffer, n);
+        return all;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int heard_[2] = {-1, -1};
+    bool ready_ = false;
+};
+
+/// A folder of another user (nobody) that anyone may write into, as a squatter leaves it.
+void make_foreign_folder(const QString& path) {
+    const passwd* nobody = ::getpwnam("nobody");
+    QDir().mkpath(path);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    ::chmod(QFile::encodeName(path).constData(), 0777);
+}
+
+// Without a runtime folder of the session, the guard's paths in the shared temporary folder are
+// open to every user: whatever another user put there must neither take the launch nor hold it.
+TEST_F(ShellProcess, ALaunchTrustsNoSocketOrLockOfAnotherUserInTheSharedTemporaryFolder) {
+    if (::getuid() != 0 || !::getpwnam("nobody")) GTEST_SKIP() << "acting as another user needs root";
+    QTemporaryDir shared_temp;
+    QTemporaryDir home;
+    ::chmod(QFile::encodeName(shared_temp.path()).constData(), 01777);
+    const QString own = "app.larkwheel.desktop-" + QString::number(getuid());
+    // The runtime folder Qt would fall back to, so that it answers none; then a listener and a held
+    // lock on every name in the shared folder a launch could pick.
+    make_foreign_folder(shared_temp.path() + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name));
+    make_foreign_folder(shared_temp.path() + "/" + own);
+    ForeignSquatter beside(shared_temp.path() + "/" + own + ".sock", shared_temp.path() + "/" + own + ".sock.lock");
+    ForeignSquatter inside(shared_temp.path() + "/" + own + "/instance.sock", shared_temp.path() + "/" + own + "/instance.lock");
+    ASSERT_TRUE(beside.ready() && inside.ready());
+
+    const std::map<QString, QString> env{{"XDG_RUNTIME_DIR", ""}, {"TMPDIR", shared_temp.path()}, {"HOME", home.path()}};
+    Shell first(xvfb.display(), env);
+    ASSERT_TRUE(first.start());
+    EXPECT_TRUE(first.wait_pages_ready());
+    EXPECT_TRUE(first.running());
+    // The guard still works: a second launch goes to the first.
+    Shell second(xvfb.display(), env);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(beside.heard(), QByteArray());
+    EXPECT_EQ(inside.heard(), QByteArray());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+// The offscreen platform offers the X11 interface without a connection: nothing may take it for one.
+TEST_F(ShellProcess, RunsOnTheOffscreenPlatformAndTakesASecondLaunch) {
+    QTemporaryDir home;
+    const std::map<QString, QString> offscreen{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"QT_QPA_PLATFORM", "offscreen"}};
+    Shell first(xvfb.display(), offscreen);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready()) << qPrintable(first.err.text());
+    Shell second(xvfb.display(), offscreen);
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
 }
 
 TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTheStores) {

@@ -1,14 +1,16 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import type { BugReport } from '@/core/bug-report-types'
+import type { FeatureFlag } from '@/core/feature-flag-types'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { deferred, fakeService } from '@/core/testing/fake-service'
 import { showToast } from '@/core/ui/toast'
 import BugReportsPage from './BugReportsPage.vue'
 import ConfigureFlagModal from './ConfigureFlagModal.vue'
 import FeatureFlagsPage from './FeatureFlagsPage.vue'
-import { sessionPlayerLink, webLink, type BugReport } from './bug-report-types'
-import { flagConfigSchema, type FeatureFlag } from './feature-flag-types'
+import { sessionPlayerLink, webLink } from './bug-report-links'
+import { flagConfigSchema } from './feature-flag-types'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 

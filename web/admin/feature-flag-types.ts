@@ -1,25 +1,8 @@
-// The console's view of the service's feature flags, and what its forms accept.
+// What the console's feature-flag forms accept.
 import { z } from 'zod'
-
-export interface FeatureFlag {
-  id: string
-  key: string
-  description?: string | null
-  enabled: boolean
-  rolloutPercentage: number
-  overrideCount: number
-}
-
-export interface FeatureFlagOverride {
-  id: string
-  userId?: string
-  workspaceId?: string
-  enabled: boolean
-}
+import type { FeatureFlagOverrideRequest } from '@/core/feature-flag-types'
 
 export type OverrideTarget = 'user' | 'workspace'
-
-export type FeatureFlagOverrideRequest = ({ userId: string } | { workspaceId: string }) & { enabled: boolean }
 
 export const flagConfigSchema = z.object({
   enabled: z.boolean(),

@@ -37,7 +37,8 @@ export const routes: RouteRecordRaw[] = [
   { path: '/projects', name: 'projects___en', component: () => import('../catalogue/ProjectsPage.vue') },
   {
     path: '/projects/:id',
-    component: () => import('../catalogue/ProjectFrame.vue'),
+    component: () => import('../catalogue/CatalogueRecordFrame.vue'),
+    props: { kind: 'project' },
     children: [
       { path: '', name: 'projects-id___en', component: () => import('../catalogue/ProjectOverviewPage.vue') },
       { path: 'rates', name: 'projects-id-rates___en', component: () => import('../catalogue/ProjectRatesPage.vue') },
@@ -47,7 +48,8 @@ export const routes: RouteRecordRaw[] = [
   { path: '/clients', name: 'clients___en', component: () => import('../catalogue/ClientsPage.vue') },
   {
     path: '/clients/:id',
-    component: () => import('../catalogue/ClientFrame.vue'),
+    component: () => import('../catalogue/CatalogueRecordFrame.vue'),
+    props: { kind: 'client' },
     children: [
       { path: '', name: 'clients-id___en', component: () => import('../catalogue/ClientOverviewPage.vue') },
       { path: 'rates', name: 'clients-id-rates___en', component: () => import('../catalogue/ClientRatesPage.vue') },
@@ -57,7 +59,8 @@ export const routes: RouteRecordRaw[] = [
   { path: '/tags', name: 'tags___en', component: () => import('../catalogue/TagsPage.vue') },
   {
     path: '/tags/:id',
-    component: () => import('../catalogue/TagFrame.vue'),
+    component: () => import('../catalogue/CatalogueRecordFrame.vue'),
+    props: { kind: 'tag' },
     children: [
       { path: '', name: 'tags-id___en', component: () => import('../catalogue/TagOverviewPage.vue') },
       { path: 'settings', name: 'tags-id-settings___en', component: () => import('../catalogue/TagSettingsPage.vue') },

@@ -13,7 +13,7 @@ import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
 import { useListDelete } from './shared/use-list-delete'
 import { PROJECT_PALETTE } from './catalogue-rules'
-import { useClients } from './clients'
+import { useClients } from '@/core/requests/clients'
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 const mounted: Array<{ unmount(): void }> = []
@@ -177,7 +177,7 @@ describe('detail record', () => {
     const answers = [slow.promise, Promise.resolve({ name: 'fresh' })]
     useActiveWorkspaceId().value = 'w1'
     const id = ref('p1')
-    const detail = useDetailRecord('test', id, () => answers.shift()!, 'Not found')
+    const detail = useDetailRecord('test', id, () => answers.shift()!, () => 'Not found')
     await detail.load()
     slow.resolve({ name: 'stale' })
     await flushPromises()
@@ -193,7 +193,7 @@ describe('detail record', () => {
     const answers = [Promise.resolve({ name: 'first' }), slow.promise, Promise.resolve({ name: 'fresh' })]
     let sent = 0
     useActiveWorkspaceId().value = 'w1'
-    const detail = useDetailRecord('test', ref('p1'), () => (sent++, answers.shift() ?? Promise.resolve({ name: 'extra' })), 'Not found')
+    const detail = useDetailRecord('test', ref('p1'), () => (sent++, answers.shift() ?? Promise.resolve({ name: 'extra' })), () => 'Not found')
     await flushPromises()
     const first = detail.load()
     await detail.load()

@@ -8,8 +8,8 @@ import type { ScriptedAnswer } from '../core/testing/fake-fetch'
 import { deferred, fakeService, type Handler } from '../core/testing/fake-service'
 import { showToast } from '../core/ui/toast'
 import type { Workspace, WorkspaceRole } from '../core/workspace-types'
+import CatalogueRecordFrame from './CatalogueRecordFrame.vue'
 import ClientsPage from './ClientsPage.vue'
-import ProjectFrame from './ProjectFrame.vue'
 import ProjectOverviewPage from './ProjectOverviewPage.vue'
 import ProjectRatesPage from './ProjectRatesPage.vue'
 import ProjectSettingsPage from './ProjectSettingsPage.vue'
@@ -40,13 +40,15 @@ const router = createRouter({
     { path: '/projects', component: ProjectsPage },
     {
       path: '/projects/:id',
-      component: ProjectFrame,
+      component: CatalogueRecordFrame,
+      props: { kind: 'project' },
       children: [
         { path: '', component: ProjectOverviewPage },
         { path: 'rates', component: ProjectRatesPage },
         { path: 'settings', component: ProjectSettingsPage },
       ],
     },
+    { path: '/clients/:id', component: CatalogueRecordFrame, props: { kind: 'client' }, children: [{ path: '', component: { template: '<p />' } }] },
     { path: '/:all(.*)*', component: { template: '<p />' } },
   ],
 })
@@ -192,6 +194,19 @@ describe('a project page across a workspace switch', () => {
     expect(wrapper.find('h1').exists()).toBe(false)
     await flushPromises()
     expect(wrapper.get('[role="alert"]').text()).toBe('Project not found')
+  })
+})
+
+describe('the record frame', () => {
+  it("shows the project and the project's tabs after a client of the same id", async () => {
+    signedInto({ A: 'owner' }, 'A')
+    catalogue({ 'GET /api/clients/x': { status: 200, body: client('Acme') }, 'GET /api/projects/x': { status: 200, body: project('x') } })
+    const wrapper = await mountRoute('/clients/x')
+    expect(wrapper.get('h1').text()).toBe('Acme')
+    await router.push('/projects/x')
+    await flushPromises()
+    const tabs = wrapper.findAll('a').map((link) => link.attributes('href'))
+    expect([wrapper.get('h1').text(), tabs.includes('/projects/x/rates')]).toEqual(['x of A', true])
   })
 })
 
@@ -360,5 +375,42 @@ describe('a refused change', () => {
     answer.resolve({ status: 204 })
     await flushPromises()
     expect(service.calls().filter((call) => call.startsWith('DELETE'))).toEqual(['DELETE /api/projects/pA'])
+  })
+})
+
+// A write of what is on screen names its workspace, even when another was chosen a moment before.
+describe('a write from a catalogue page', () => {
+  const typeAmount = async () => {
+    const amount = document.querySelector<HTMLInputElement>('[aria-label="Project rate"] input[aria-label="Hourly rate"]')!
+    amount.value = '20'
+    amount.dispatchEvent(new Event('input'))
+    await flushPromises()
+  }
+  const openListDelete = async () => {
+    buttonNamed('Delete pA of A')!.click()
+    await flushPromises()
+  }
+
+  it.each([
+    ['saving the settings', '/projects/pA/settings', async () => undefined, () => buttonNamed('Save changes')!.click()],
+    ['adding a rate step', '/projects/pA/rates', typeAmount, () => document.querySelector('[aria-label="Project rate"] form')!.dispatchEvent(new Event('submit'))],
+    ['deleting from the list', '/projects', openListDelete, () => buttonNamed('Delete')!.click()],
+  ])('%s names the workspace of the record on screen, not one chosen since', async (_, path, prepare, write) => {
+    signedInto({ A: 'owner', B: 'owner' }, 'A')
+    const service = catalogue({
+      'GET /api/projects/pA': { status: 200, body: project('pA') },
+      'GET /api/projects/pA/rate': { status: 200, body: [] },
+      'GET /api/projects/pA/rates': { status: 200, body: [] },
+      'PUT /api/projects/pA': { status: 200, body: project('pA') },
+      'POST /api/projects/pA/rate': { status: 201, body: {} },
+      'DELETE /api/projects/pA': { status: 204 },
+    })
+    await mountRoute(path)
+    await prepare()
+    useActiveWorkspaceId().value = 'B'
+    write()
+    await flushPromises()
+    const writes = service.requests.filter((request) => request.method !== 'GET')
+    expect(writes.map((request) => [request.method, request.headers.get('x-workspace-id')])).toEqual([[expect.any(String), 'A']])
   })
 })

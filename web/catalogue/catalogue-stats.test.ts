@@ -1,8 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import type { Project } from '../core/workspace-types'
+import type { Client, Project, ProjectStats } from '../core/workspace-types'
 import { formatCurrencyTotals } from '../core/money'
-import type { Client, ProjectStats } from './catalogue-types'
 import { clientDurationCell, clientTotals, earnedCell, earnedText, monthCell, projectCountLabel, totalCell } from './catalogue-stats'
 import { confirmsName } from './delete-confirmation'
 

@@ -1,8 +1,7 @@
 // Statistic cells of the catalogue lists, and client figures summed from their projects' figures.
-import type { Project } from '../core/workspace-types'
+import type { Client, Project, ProjectStats, ProjectStatsEntry } from '../core/workspace-types'
 import { addEarnings, formatCurrencyTotals, type Earning } from '../core/money'
 import { formatHms } from '../core/time-format'
-import type { Client, ProjectStats, ProjectStatsEntry } from './catalogue-types'
 
 export interface StatCell {
   value: string

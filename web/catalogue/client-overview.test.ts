@@ -4,7 +4,7 @@ import { shallowRef } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import type { ScriptedAnswer } from '../core/testing/fake-fetch'
 import { deferred, fakeService } from '../core/testing/fake-service'
-import type { Client } from './catalogue-types'
+import type { Client } from '@/core/workspace-types'
 import ClientOverviewPage from './ClientOverviewPage.vue'
 import { clientKey } from './detail-keys'
 

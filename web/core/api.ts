@@ -138,6 +138,9 @@ function send<T>(path: string, options: ApiFetchOptions, headers: Record<string,
     keepalive: options.keepalive,
     baseURL: serviceBaseUrl(),
     credentials: inShell ? undefined : 'include',
+    // The engine of the shell keeps the "Authorization" header on a redirect to another origin, and a
+    // page cannot see where a redirect leads: in the shell no redirect is followed.
+    redirect: inShell ? 'error' : 'follow',
     cache: 'no-store',
   }) as Promise<T>
 }
@@ -210,8 +213,4 @@ export async function pushSyncConfig(token: string | null): Promise<void> {
   } catch {
     // The sync service stays as it was; nothing for the user to do.
   }
-}
-
-export function useApi() {
-  return { apiFetch, getToken, setToken, pushSyncConfig }
 }

@@ -1,7 +1,11 @@
-import { describe, expect, it } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { RouteLocationNormalized } from 'vue-router'
+import { sessionCheckWaitMs, useAuth } from './auth'
 import { authGuard } from './auth-guard'
-import { fakeService } from './testing/fake-service'
+import { installFakeShellWithToken } from './testing/fake-shell'
+import { deferred, fakeService } from './testing/fake-service'
+import type { ScriptedAnswer } from './testing/fake-fetch'
 
 const member = { id: 'u1', name: 'Ada', email: 'a@b.c', isAdmin: false }
 const to = (path: string) => ({ path }) as RouteLocationNormalized
@@ -25,5 +29,49 @@ describe('authGuard', () => {
     expect(await authGuard(to('/invite/abc'))).toBe(true)
     // The one fetch is retried once by apiFetch; no later navigation asks again.
     expect(service.calls()).toEqual(['GET /api/auth/me', 'GET /api/auth/me'])
+  })
+})
+
+describe('authGuard with a service that keeps its answer', () => {
+  afterEach(() => vi.useRealTimers())
+
+  /** The first navigation, with the service's answer to the session check held until the test gives it. */
+  async function firstNavigationWhileUnanswered(inShell: boolean, path = '/') {
+    vi.useFakeTimers()
+    if (inShell) installFakeShellWithToken('t0ken')
+    const answer = deferred<ScriptedAnswer>()
+    fakeService({ 'GET /api/auth/me': () => answer.promise, 'GET /api/feature-flags': { status: 200, body: {} } })
+    const decided = authGuard(to(path))
+    await vi.advanceTimersByTimeAsync(sessionCheckWaitMs)
+    return { decision: await decided, answer }
+  }
+
+  it.each([
+    ['in the shell with a token, draws the signed-in frame', true, true],
+    ['in a browser, where nothing says who is signed in, sends to the sign-in page', false, '/login'],
+  ])('after the wait %s', async (_, inShell, decision) => {
+    const first = await firstNavigationWhileUnanswered(inShell)
+    expect(first.decision).toBe(decision)
+    expect(useAuth().unanswered.value).toBe(true)
+  })
+
+  it.each([
+    ['a user, who is then signed in', { status: 200, body: { user: member } }, member],
+    ['no session, which then counts as signed out', { status: 401 }, null],
+  ])('takes a late answer naming %s', async (_, late, user) => {
+    const { answer } = await firstNavigationWhileUnanswered(true)
+    answer.resolve(late as ScriptedAnswer)
+    await flushPromises()
+    const auth = useAuth()
+    expect([auth.user.value, auth.unanswered.value, auth.loading.value]).toEqual([user, false, false])
+    expect(await authGuard(to('/'))).toBe(user ? true : '/login')
+  })
+
+  it('asks only once while the answer is out', async () => {
+    const { decision } = await firstNavigationWhileUnanswered(true)
+    expect(decision).toBe(true)
+    const service = fakeService({})
+    expect(await authGuard(to('/reports'))).toBe(true)
+    expect(service.calls()).toEqual([])
   })
 })

@@ -82,6 +82,22 @@ describe('login', () => {
     expect(shell.invocations.find((call) => call.command === 'set_sync_config')?.args).toMatchObject({ token: 'tok-9' })
   })
 
+  it('in the shell signs in while the keyring still holds the token write, which follows', async () => {
+    const { user, login } = useAuth()
+    const write = deferred<null>()
+    const shell = installFakeShell({
+      commands: { get_auth_token: () => null, set_auth_token: () => write.promise, set_sync_config: () => null },
+    })
+    fakeService({ 'POST /api/auth/login': { status: 200, body: { user: ada, token: 'tok-9', consent: { analytics: false, ads: false } } } })
+    await login('ada@example.test', 'pw')
+    expect(user.value).toEqual(ada)
+    const writes = () => shell.invocations.map((call) => call.command).filter((command) => command.startsWith('set_'))
+    expect(writes()).toEqual(['set_auth_token'])
+    write.resolve(null)
+    await flushPromises()
+    expect(writes()).toEqual(['set_auth_token', 'set_sync_config'])
+  })
+
   it('sends the browser choice when the service has none', async () => {
     writeCookie('larkwheel-isConsentGiven', 'true')
     writeCookie('larkwheel-analytics', 'true')

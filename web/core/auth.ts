@@ -60,6 +60,7 @@ function endSession(): Promise<void> {
 async function clearSession(): Promise<void> {
   await setToken(null)
   useState<User | null>('auth-user', () => null).value = null
+  useState('auth-unanswered', () => false).value = false
   clearUserCaches()
   await navigateTo('/login')
 }
@@ -71,33 +72,69 @@ setUnauthorizedHandler(() => {
   void endSession()
 })
 
+/** How long the first session check of a page load may keep the window from being drawn. */
+export const sessionCheckWaitMs = 5000
+
+const notYet = Symbol('not answered yet')
+
+function within<T>(answer: Promise<T>, waitMs: number): Promise<T | typeof notYet> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(notYet), waitMs)
+    void answer.then((value) => {
+      clearTimeout(timer)
+      resolve(value)
+    })
+  })
+}
+
+async function askForUser(): Promise<MeAnswer | null> {
+  try {
+    return (await apiFetch<MeAnswer>('/api/auth/me')) ?? null
+  } catch {
+    return null
+  }
+}
+
 export function useAuth() {
   const user = useState<User | null>('auth-user', () => null)
   const loading = useState('auth-loading', () => true)
+  // The session check is still out after its wait: the window is drawn with what is known meanwhile.
+  const unanswered = useState('auth-unanswered', () => false)
 
-  // In the shell the token must be stored before the user appears: the pages that follow send requests at once.
+  // In the shell the token goes to the shell before the user appears: the pages that follow send requests at
+  // once, and the shell answers them with it at once. Its write to the system keyring follows on its own: a
+  // locked keyring must not hold the sign-in, and a failed write only says so.
   async function signIn(answer: SignInAnswer): Promise<void> {
-    if (isDesktopShell()) await setToken(answer.token)
+    if (isDesktopShell()) void setToken(answer.token)
     user.value = answer.user
+    unanswered.value = false
   }
 
-  async function fetchUser(): Promise<void> {
+  function settle(answer: MeAnswer | null): void {
+    user.value = answer?.user ?? null
+    // An account that never answered the consent question is still signed in.
+    if (answer?.user && answer.consent) storeConsent(answer.consent)
+    loading.value = false
+    unanswered.value = false
+  }
+
+  /**
+   * Asks the service who is signed in. With `waitMs`, an answer that takes longer leaves `unanswered` set
+   * and is taken when it comes, unless the session changed meanwhile; `onLateAnswer` then runs.
+   */
+  async function fetchUser(options: { waitMs?: number; onLateAnswer?: () => void } = {}): Promise<void> {
     loading.value = true
-    try {
-      // In the shell the token is the session: without one the answer is known without asking.
-      if (isDesktopShell() && !(await getToken())) {
-        user.value = null
-        return
-      }
-      const answer = await apiFetch<MeAnswer>('/api/auth/me')
-      user.value = answer?.user ?? null
-      // An account that never answered the consent question is still signed in.
-      if (answer?.user && answer.consent) storeConsent(answer.consent)
-    } catch {
-      user.value = null
-    } finally {
-      loading.value = false
-    }
+    // In the shell the token is the session: without one the answer is known without asking.
+    if (isDesktopShell() && !(await getToken())) return settle(null)
+    const asking = askForUser()
+    const answer = options.waitMs === undefined ? await asking : await within(asking, options.waitMs)
+    if (answer !== notYet) return settle(answer)
+    unanswered.value = true
+    void asking.then((late) => {
+      if (!unanswered.value) return
+      settle(late)
+      options.onLateAnswer?.()
+    })
   }
 
   async function login(email: string, password: string): Promise<void> {
@@ -141,6 +178,7 @@ export function useAuth() {
   return {
     user: readonly(user),
     loading: readonly(loading),
+    unanswered: readonly(unanswered),
     fetchUser,
     login,
     register,

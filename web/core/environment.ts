@@ -5,10 +5,6 @@ import { invoke, isDesktopShell } from './shell'
 const platform = ref<string | null>(null)
 let platformAsked = false
 
-export function useIsDesktopShell(): boolean {
-  return isDesktopShell()
-}
-
 /** Asks the shell once per page load; until it answers the page takes no platform. */
 function shellPlatform(): typeof platform {
   if (!platformAsked && isDesktopShell()) {

@@ -1,7 +1,7 @@
 // The feature flags in force for the signed-in user in the active workspace.
 import { readonly } from 'vue'
-import { apiFetch } from './api'
 import { applyLatest } from './latest-request'
+import { fetchFeatureFlagMap } from './requests/feature-flags'
 import type { FeatureFlagMap } from './session-types'
 import { useState } from './state'
 
@@ -13,7 +13,7 @@ export function useFeatureFlags() {
     loading.value = true
     await applyLatest(
       'feature-flags',
-      () => apiFetch<FeatureFlagMap>('/api/feature-flags'),
+      fetchFeatureFlagMap,
       (answer) => {
         flags.value = answer ?? {}
         loading.value = false

@@ -10,3 +10,10 @@ export function registerRouter(router: Router): void {
 export async function navigateTo(path: string): Promise<void> {
   if (appRouter) await appRouter.push(path)
 }
+
+/** Runs the route guard again for where the window is, as if it navigated there anew. */
+export async function revisitCurrentRoute(): Promise<void> {
+  if (!appRouter) return
+  const { path, query, hash } = appRouter.currentRoute.value
+  await appRouter.replace({ path, query, hash, force: true })
+}

@@ -9,28 +9,33 @@ export interface RoleGates {
   /** Sees the workspace's invitations, sends and cancels them. */
   inviteAndCancel: boolean
   changeRolesAndRemove: boolean
-  /** Starts timers, plans blocks and imports entries: everything that makes time entries of one's own. */
+  /** Starts timers, plans blocks and imports entries: everything that makes or changes time entries of one's own. */
   track: boolean
+  /** Why `track` is off, for the control to say; null while it is on, or while the role is not known yet. */
+  trackRefusal: string | null
 }
 
 /** Why a viewer's start, plan and import controls are disabled. */
 export const VIEWER_TRACKING_REASON = 'Viewers cannot track, plan or import time in this workspace'
 
-export function roleGates(role: WorkspaceRole): RoleGates {
+/** The gates of a role; `null`, a role not known yet, opens none: no control reads as the owner's meanwhile. */
+export function roleGates(role: WorkspaceRole | null): RoleGates {
   const manages = role === 'owner' || role === 'admin'
+  const tracks = role !== null && role !== 'viewer'
   return {
     saveGeneral: manages,
     deleteWorkspace: role === 'owner',
     inviteAndCancel: manages,
     changeRolesAndRemove: role === 'owner',
-    track: role !== 'viewer',
+    track: tracks,
+    trackRefusal: role === 'viewer' ? VIEWER_TRACKING_REASON : null,
   }
 }
 
-/** The gates of the user's role in the active workspace. */
+/** The gates of the user's role in the active workspace, all shut until the workspace list has named it. */
 export function useRoleGates() {
-  const { currentRole } = useWorkspaces()
-  return computed(() => roleGates(currentRole.value))
+  const { activeWorkspace } = useWorkspaces()
+  return computed(() => roleGates(activeWorkspace.value?.role ?? null))
 }
 
 /** Whether the user tracks time in a workspace: false only where the loaded list names them a viewer. */

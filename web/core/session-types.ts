@@ -27,11 +27,6 @@ export interface ProfileUpdateRequest {
   email: string
 }
 
-export interface PasswordChangeRequest {
-  currentPassword: string
-  newPassword: string
-}
-
 export interface ForgotPasswordRequest {
   email: string
 }

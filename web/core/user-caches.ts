@@ -33,6 +33,7 @@ const userSlots = [
   'timer-projectId',
   'timer-tagIds',
   'timer-billable',
+  'timer-form-shown',
   'entry-row-drafts',
   'goals',
   'report-filter-clients',

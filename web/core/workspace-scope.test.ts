@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest'
 import { effectScope, nextTick, reactive } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
 import { apiFetch } from './api'
-import { useSingleFlight } from './single-flight'
 import { deferred, fakeService } from './testing/fake-service'
 import type { ScriptedAnswer } from './testing/fake-fetch'
 import { useScopedLoad, writeForWorkspace } from './workspace-scope'
@@ -105,23 +104,5 @@ describe('writeForWorkspace', () => {
     expect(applied).toBe(false)
     expect(shown).toEqual([])
     expect(service.requests[0].headers.get('x-workspace-id')).toBe('A')
-  })
-})
-
-describe('useSingleFlight', () => {
-  it('ignores a second run of the same action while the first is under way', async () => {
-    const first = deferred<void>()
-    const { run } = useSingleFlight()
-    let calls = 0
-    const action = () => {
-      calls += 1
-      return first.promise
-    }
-    const one = run(action, 'delete 1')
-    await run(action, 'delete 1')
-    first.resolve()
-    await one
-    await run(action, 'delete 1')
-    expect(calls).toBe(2)
   })
 })

@@ -1,4 +1,6 @@
-// Records of workspaces and of the catalogue lists every page shares.
+// Records of workspaces, of the catalogue lists every page shares and of their statistics.
+import type { Earning } from './money'
+
 export type WorkspaceRole = 'owner' | 'admin' | 'member' | 'viewer'
 
 export interface Workspace {
@@ -27,6 +29,33 @@ export interface WorkspaceMember {
   role: WorkspaceRole
 }
 
+export interface Invitation {
+  id: string
+  email: string
+  role: WorkspaceRole
+  expiresAt: string
+}
+
+export interface InvitationRequest {
+  email: string
+  role: WorkspaceRole
+}
+
+/** What anyone holding the link may see of an invitation. `status` is "pending" while it can be answered. */
+export interface InvitationPreview {
+  email: string
+  role: WorkspaceRole
+  status: string
+  workspaceName: string
+  inviterName: string
+  expiresAt: string
+}
+
+export interface AcceptedInvitation {
+  workspaceId: string
+  workspaceName: string
+}
+
 export interface Project {
   id: string
   name: string
@@ -43,6 +72,22 @@ export interface ProjectRequest {
   description?: string | null
   currency?: string
   clientId?: string | null
+}
+
+export interface Client {
+  id: string
+  name: string
+  color: string
+  description: string | null
+  currency: string
+}
+
+/** The body of client create and update; the name goes as typed. */
+export interface ClientRequest {
+  name: string
+  color: string
+  description: string | null
+  currency: string
 }
 
 export interface Tag {
@@ -73,3 +118,15 @@ export interface RateRequest {
   effectiveFrom: string
   tagId?: string
 }
+
+export interface ProjectStatsEntry {
+  totalDuration: number
+  monthDuration: number
+  earnings: Earning[]
+}
+
+/** Per project id: all-time and this month's seconds, and earnings one per currency. */
+export type ProjectStats = Record<string, ProjectStatsEntry>
+
+/** Per tag id: all-time and this month's seconds. */
+export type TagStats = Record<string, { totalDuration: number; monthDuration: number }>

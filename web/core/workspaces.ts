@@ -1,29 +1,30 @@
 // The user's workspaces and which one is active in this window.
 import { computed, readonly, ref } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
-import { apiFetch, setWorkspaceRefusedHandler } from './api'
+import { setWorkspaceRefusedHandler } from './api'
 import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
+import * as requests from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
+import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
-import type { Rate, RateRequest, Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
+import type { Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
 
-function workspacePath(id: string): string {
-  return `/api/workspaces/${encodeURIComponent(id)}`
-}
-
-let checking: Promise<void> | null = null
+let checking: Promise<boolean> | null = null
 
 // A refusal of the active workspace may mean it was deleted, or the user removed from it, elsewhere: the list
-// says which, once for any number of refused requests.
+// says which, once for any number of refused requests. Gone, the window moves on and says so: that notice
+// stands for the refused actions' own failures.
 setWorkspaceRefusedHandler((workspaceId) => {
   if (workspaceId !== useActiveWorkspaceId().value || useState<Workspace[]>('workspaces', () => []).value.length === 0) return
   checking ??= useWorkspaces()
     .fetchWorkspaces()
+    .then(() => useActiveWorkspaceId().value !== workspaceId)
     .finally(() => (checking = null))
+  holdFailureToasts(checking)
 })
 
 export function useWorkspaces() {
@@ -45,7 +46,7 @@ export function useWorkspaces() {
     loading.value = true
     await applyLatest(
       'workspaces',
-      async () => ({ list: (await apiFetch<Workspace[]>('/api/workspaces')) ?? [], failed: false }),
+      async () => ({ list: await requests.fetchWorkspaceList(), failed: false }),
       ({ list, failed }) => {
         const gone = workspaces.value.find((w) => w.id === activeWorkspaceId.value)
         workspaces.value = list
@@ -75,19 +76,19 @@ export function useWorkspaces() {
   }
 
   async function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {
-    const created = await apiFetch<Workspace>('/api/workspaces', { method: 'POST', account: true, body: { ...body } })
+    const created = await requests.createWorkspace(body)
     await fetchWorkspaces()
     return created
   }
 
   async function updateWorkspace(id: string, body: WorkspaceRequest): Promise<Workspace> {
-    const updated = await apiFetch<Workspace>(workspacePath(id), { method: 'PUT', body: { ...body }, workspaceId: id })
+    const updated = await requests.updateWorkspace(id, body)
     await fetchWorkspaces()
     return updated
   }
 
   async function deleteWorkspace(id: string): Promise<void> {
-    await apiFetch(workspacePath(id), { method: 'DELETE', workspaceId: id })
+    await requests.deleteWorkspace(id)
     await loadList(id)
   }
 
@@ -105,9 +106,8 @@ export function useWorkspaces() {
     createWorkspace,
     updateWorkspace,
     deleteWorkspace,
-    fetchWorkspaceRates: (id: string) => apiFetch<Rate[]>(`${workspacePath(id)}/rates`, { workspaceId: id }),
-    setWorkspaceRate: (id: string, body: RateRequest) => apiFetch<Rate>(`${workspacePath(id)}/rates`, { method: 'POST', body: { ...body }, workspaceId: id }),
-    deleteWorkspaceRate: (id: string, rateId: string) =>
-      apiFetch<void>(`${workspacePath(id)}/rates/${encodeURIComponent(rateId)}`, { method: 'DELETE', workspaceId: id }),
+    fetchWorkspaceRates: requests.fetchWorkspaceRates,
+    setWorkspaceRate: requests.addWorkspaceRate,
+    deleteWorkspaceRate: requests.deleteWorkspaceRate,
   }
 }

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
-import { useActiveWorkspaceId } from '@/core/active-workspace'
+import { joinWorkspaces } from '@/core/testing/workspaces'
 import { fakeService } from '@/core/testing/fake-service'
 import WorkspaceMemberFilter from '@/core/controls/WorkspaceMemberFilter.vue'
 import type { User } from '@/core/session-types'
@@ -25,7 +25,7 @@ function calendarService(options: { failMonth?: string } = {}) {
 }
 
 async function mountPage() {
-  useActiveWorkspaceId().value = 'w1'
+  joinWorkspaces({ w1: 'owner' }, { personal: true })
   const wrapper = mount(CalendarPage, { attachTo: document.body })
   await flushPromises()
   return wrapper

@@ -3,8 +3,8 @@
 // for the current choice: while it loads nothing, after a failure the service's message, and a range
 // whose end lies before its start is refused before anything is sent.
 import { computed, markRaw } from 'vue'
-import { apiFetch } from '../core/api'
 import { instanceKind } from '../core/latest-request'
+import { fetchDetailedReport as fetchReportAnswer } from '../core/requests/reports'
 import { createTimeEntry, deleteTimeEntry, updateTimeEntry } from '../core/requests/time-entries'
 import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
@@ -28,10 +28,10 @@ export const RANGE_REFUSED = 'The end date is before the start date.'
 
 /** Loads the report of a range in a workspace; a failure reaches the caller. */
 export async function fetchDetailedReport(query: ReportQuery, workspaceId: string | null): Promise<DetailedReport> {
-  const answer = await apiFetch<Partial<DetailedReport>>('/api/reports/detailed', {
-    query: { ...reportBounds(query.dateFrom, query.dateTo), ...(query.memberId ? { memberId: query.memberId } : {}) },
+  const answer = await fetchReportAnswer<Partial<DetailedReport>>(
+    { ...reportBounds(query.dateFrom, query.dateTo), ...(query.memberId ? { memberId: query.memberId } : {}) },
     workspaceId,
-  })
+  )
   const report = normalizeReport(answer)
   // Entries are read, never changed in place: no reactive proxies over thousands of records.
   markRaw(report.entries)

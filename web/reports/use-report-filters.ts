@@ -8,7 +8,7 @@ import type { MenuItem } from '../core/ui/menu'
 import { toDateKey } from '../core/time-format'
 import type { EntryCriteria } from './filter-entries'
 import { datePresets, shiftedDayKey } from './report-range'
-import { useClients } from '../catalogue/clients'
+import { useClients } from '@/core/requests/clients'
 
 export interface FilterOption<T> {
   label: string

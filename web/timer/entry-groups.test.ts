@@ -67,12 +67,20 @@ describe('groupEntriesByDay', () => {
     expect(days[0].groups).toHaveLength(2)
   })
 
-  it('keeps the latest end and a running member does not lower it', () => {
+  it('keeps the latest end of the merged entries', () => {
+    const early = entryAt(day(7, 9), 30)
+    const late = entryAt(day(7, 8), 90)
+    const [{ groups }] = groupEntriesByDay([early, late])
+    expect(groups[0].lastEndTime).toBe(late.endTime)
+    expect(groups[0].totalDuration).toBe(120 * 60)
+  })
+
+  it('leaves a running entry alone beside its equal finished entry, which keeps its own end and total', () => {
     const ended = entryAt(day(7, 9), 30)
     const running = { ...entryAt(day(7, 11), 0), endTime: null, duration: null }
     const [{ groups }] = groupEntriesByDay([running, ended])
-    expect(groups[0].lastEndTime).toBe(ended.endTime)
-    expect(groups[0].totalDuration).toBe(30 * 60)
+    expect(groups.map((g) => g.entries)).toEqual([[running], [ended]])
+    expect([groups[1].lastEndTime, groups[1].totalDuration]).toEqual([ended.endTime, 30 * 60])
   })
 
   it('has no end for a group of running entries only', () => {

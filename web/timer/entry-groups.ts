@@ -52,7 +52,8 @@ export function groupEntriesByDay(entries: readonly TimeEntry[]): DayGroup[] {
     const duration = entry.duration ?? 0
     slot.day.totalDuration += duration
 
-    const key = `${dateKey}::${mergeKey(entry)}`
+    // A running entry stands alone: merged, its end and time would read as those of the finished ones.
+    const key = entry.endTime ? `${dateKey}::${mergeKey(entry)}` : `${dateKey}::running::${entry.id}`
     const group = slot.groups.get(key)
     if (!group) {
       const created: MergedGroup = {

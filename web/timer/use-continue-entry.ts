@@ -2,19 +2,22 @@
 import { useIntegrations } from '../core/integrations'
 import { fetchTimeEntries } from '../core/requests/time-entries'
 import { entryTagIds, type TimeEntry } from '../core/time-entry-types'
+import { useStopTimer } from './use-stop-timer'
 import { useTimer } from './use-timer'
 import { useTimerToggle } from './use-timer-toggle'
 
 export type ContinueAction = 'stopped' | 'continued' | 'none'
 
 export function useContinueEntry() {
-  const { isRunning, start, stop, fetchCurrent } = useTimer()
+  const { isRunning, start, fetchCurrent } = useTimer()
+  const { stopShownTimer } = useStopTimer()
   const { toggle } = useTimerToggle()
   const { linkIssue } = useIntegrations()
 
+  /** The new timer goes to the entry's own workspace, whichever is active by the time it is sent. */
   async function startFromEntry(entry: TimeEntry): Promise<TimeEntry> {
-    if (isRunning.value) await stop()
-    const started = await start({
+    if (isRunning.value) await stopShownTimer()
+    const started = await start(entry.workspaceId, {
       description: entry.description ?? '',
       projectId: entry.projectId ?? null,
       billable: entry.billable ?? true,

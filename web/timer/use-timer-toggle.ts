@@ -1,4 +1,5 @@
 // The one start/stop entry point for the top bar and the shortcuts; the timer bar takes it over while shown.
+import { useStopTimer } from './use-stop-timer'
 import { useTimer } from './use-timer'
 import { useTimerForm } from './use-timer-form'
 
@@ -20,8 +21,9 @@ export async function oneStartStopAtATime(action: () => Promise<void>): Promise<
 }
 
 export function useTimerToggle() {
-  const { currentEntry, isRunning, start, stop, updateCurrent } = useTimer()
+  const { isRunning } = useTimer()
   const form = useTimerForm()
+  const { stopShownTimer } = useStopTimer()
 
   function register(handler: ToggleHandler): void {
     registered = handler
@@ -37,15 +39,8 @@ export function useTimerToggle() {
       return { handled: true }
     }
     await oneStartStopAtATime(async () => {
-      if (isRunning.value) {
-        // The stop means the entry shown at the press, whatever the save meanwhile brings.
-        const shown = currentEntry.value
-        await updateCurrent(form.formRequest())
-        await stop(shown)
-        form.resetFields()
-      } else {
-        await start(form.formRequest())
-      }
+      if (isRunning.value) await stopShownTimer()
+      else await form.startFromForm()
     })
     return { handled: false }
   }

@@ -145,7 +145,7 @@ describe('starting, stopping and discarding', () => {
     const entry = running(0, { description: 'Plan' })
     api.on('POST', '/api/time-entries/start', () => entry)
     const timer = useTimer()
-    await expect(timer.start({ description: 'Plan', projectId: null, billable: true, tagIds: [] })).resolves.toEqual(entry)
+    await expect(timer.start('w1', { description: 'Plan', projectId: null, billable: true, tagIds: [] })).resolves.toEqual(entry)
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({
       description: 'Plan',
       projectId: null,
@@ -161,7 +161,7 @@ describe('starting, stopping and discarding', () => {
     api.on('POST', '/api/time-entries/start', () => apiError(409, 'Timer already running'))
     api.on('GET', '/api/time-entries/current', () => other)
     const timer = useTimer()
-    await expect(timer.start()).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
+    await expect(timer.start('w1')).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
     expect(timer.currentEntry.value?.description).toBe('Elsewhere')
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({})
   })
@@ -169,7 +169,7 @@ describe('starting, stopping and discarding', () => {
   it('passes other start failures on and stays idle', async () => {
     api.on('POST', '/api/time-entries/start', () => apiError(500))
     const timer = useTimer()
-    await expect(timer.start()).rejects.toMatchObject({ statusCode: 500 })
+    await expect(timer.start('w1')).rejects.toMatchObject({ statusCode: 500 })
     expect(timer.isRunning.value).toBe(false)
     expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(0)
   })
@@ -348,7 +348,7 @@ describe('useTimerToggle', () => {
     unregister(handler)
   })
 
-  it('saves the form into the running entry, stops it and clears the form', async () => {
+  it('stops the running entry, then saves into it what the user changed, and clears the form', async () => {
     const entry = running(5)
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
@@ -358,9 +358,9 @@ describe('useTimerToggle', () => {
     form.description.value = 'Typed'
     form.tagIds.value = ['t1']
     await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
-    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
-    expect(api.requests[2].query).toEqual({ id: entry.id })
-    expect(api.requests[1].body).toEqual({ description: 'Typed', projectId: null, tagIds: ['t1'], billable: true })
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'POST', 'PUT'])
+    expect(api.requests[1].query).toEqual({ id: entry.id })
+    expect(api.requests[2].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
     expect(form.description.value).toBe('')
     expect(form.tagIds.value).toEqual([])
   })

@@ -11,7 +11,6 @@ import { useState } from '../core/state'
 import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError, TimerStopRefusedError } from './timer-errors'
 import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
-import { activeWorkspaceForWrite } from '../core/workspace-scope'
 import { useEntriesRevision } from './use-entries-revision'
 
 // Per window: one tick, a count of this window's own changes, which overtake any read under way, and
@@ -97,10 +96,11 @@ export function useTimer() {
     return noticedRead.value()
   }
 
-  async function start(request: TimerStartRequest = {}): Promise<TimeEntry> {
+  /** Starts a timer in `workspaceId`: the workspace of the record it copies, or of the form it comes from. */
+  async function start(workspaceId: string | null, request: TimerStartRequest = {}): Promise<TimeEntry> {
     let entry: TimeEntry
     try {
-      entry = await rereadOnConflict(() => startTimer(activeWorkspaceForWrite(), request))
+      entry = await rereadOnConflict(() => startTimer(workspaceId, request))
     } catch (error) {
       throw errorStatus(error) === 409 ? new TimerAlreadyRunningError() : error
     }

@@ -1,6 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { nextTick, watch } from 'vue'
+import { nextTick } from 'vue'
 import type { User } from '../core/session-types'
 import { useState } from '../core/state'
 import { showToast } from '../core/ui/toast'
@@ -233,11 +233,6 @@ describe('commands from the widget', () => {
       return puts.length === 1 ? first.promise : { ...entry, ...(request.body as object) }
     })
     const { shell } = await mountManager()
-    // The timer bar copies every answer for the running entry back into the form.
-    const form = useTimerForm()
-    watch(useTimer().currentEntry, (running) => {
-      if (running) form.description.value = running.description ?? ''
-    })
 
     for (const text of ['W', 'Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
     shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })
@@ -247,11 +242,20 @@ describe('commands from the widget', () => {
 
     first.resolve({ ...entry, description: 'W' })
     await flushPromises()
-    expect(puts).toEqual([
-      { description: 'W', projectId: null, tagIds: [], billable: true },
-      { description: 'Writ', projectId: null, tagIds: [], billable: true, startTime: '2026-03-02T08:00:00.000Z' },
-    ])
+    expect(puts).toEqual([{ description: 'W' }, { description: 'Writ', startTime: '2026-03-02T08:00:00.000Z' }])
     expect(useTimer().currentEntry.value?.description).toBe('Writ')
+  })
+
+  // Off the home page the form was never filled by the timer bar: an edit in the widget changes that field only.
+  it('saves only the field edited in the widget, and shows the running entry it edits', async () => {
+    const entry = await startRunning(runningEntry({ description: 'Report', projectId: 'p1', timeEntryTags: [{ tag: { id: 't1', name: 'ops', color: '#888888' } }] }))
+    api.on('PUT', `/api/time-entries/${entry.id}`, (request) => ({ ...entry, ...(request.body as object) }))
+    const { shell } = await mountManager()
+    expect(lastState(shell)).toMatchObject({ description: 'Report', projectId: 'p1', tagIds: ['t1'] })
+
+    shell.deliver('timer:update', { billable: false })
+    await flushPromises()
+    expect(api.sent('PUT', `/api/time-entries/${entry.id}`).map((r) => r.body)).toEqual([{ billable: false }])
   })
 
   it('saves the last edit before stopping', async () => {

@@ -13,6 +13,8 @@ const idle: TimerStateMessage = {
   tagIds: [],
   billable: true,
   startTime: null,
+  canStart: true,
+  startRefusal: null,
 }
 const running: TimerStateMessage = {
   ...idle,

@@ -21,6 +21,10 @@ export interface TimerStateMessage {
   tagIds: Id[]
   billable: boolean
   startTime: string | null
+  /** Whether the user's role in the active workspace starts timers: false too while it is not known yet. */
+  canStart: boolean
+  /** Why not, when the role is known. */
+  startRefusal: string | null
 }
 
 export interface WidgetDataMessage {

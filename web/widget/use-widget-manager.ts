@@ -3,6 +3,7 @@
 import { onBeforeUnmount, onMounted, watch, type WatchStopHandle } from 'vue'
 import { useAuth } from '../core/auth'
 import { useProjects } from '../core/requests/projects'
+import { useRoleGates } from '../core/role-gates'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
 import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
@@ -10,6 +11,7 @@ import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
 import { showTimerConflict } from '../timer/timer-failure-toast'
+import { useStopTimer } from '../timer/use-stop-timer'
 import { oneStartStopAtATime } from '../timer/use-timer-toggle'
 import { createLatestSave } from './latest-save'
 import { updateRequestOf, widgetDataMessage } from './message-builders'
@@ -20,10 +22,12 @@ export function useWidgetManager(): void {
   const widget = useWidget()
   const timer = useTimer()
   const form = useTimerForm()
+  const { stopShownTimer } = useStopTimer()
   const { projectColor } = useProjectTagOptions()
   const { projects } = useProjects()
   const { tags } = useTags()
   const { user } = useAuth()
+  const gates = useRoleGates()
 
   const sendState = () =>
     widget.broadcastTimerState({
@@ -35,6 +39,8 @@ export function useWidgetManager(): void {
       tagIds: [...form.tagIds.value],
       billable: form.billable.value,
       startTime: timer.currentEntry.value?.startTime ?? null,
+      canStart: gates.value.track,
+      startRefusal: gates.value.trackRefusal,
     })
   const sendData = () => widget.broadcastWidgetData(widgetDataMessage(projects.value, tags.value))
   const sendBoth = () => {
@@ -42,22 +48,23 @@ export function useWidgetManager(): void {
     sendData()
   }
 
-  // Edits are saved one at a time. The widget's newest values ride on the next save on top of the
-  // form, because the answer to an earlier save is copied back into the form (by the timer bar)
-  // before the next one goes out: fast typing in the widget never lets an older text land last.
-  const saves = createLatestSave<TimeEntryUpdateRequest>((edits) => timer.updateCurrent({ ...form.formRequest(), ...edits }))
+  // Edits are saved one at a time, each with the form's changes as they stand when it goes out (a start
+  // time rides along): fast typing in the widget never lets an older text land last.
+  const saves = createLatestSave<Pick<TimeEntryUpdateRequest, 'startTime'>>(async (extra) => {
+    const changes = { ...form.edits(), ...extra }
+    if (Object.keys(changes).length > 0) await timer.updateCurrent(changes)
+  })
 
   // The window's one start/stop at a time: a widget press while the bar starts a timer does nothing.
   function onToggle(): Promise<void> {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
-          const shown = timer.currentEntry.value
-          // The last edit reaches the entry before it ends.
+          // The saves under way settle first; what they did not save goes with the stop.
           await saves.settled()
-          await timer.stop(shown)
+          await stopShownTimer()
         } else {
-          await timer.start(form.formRequest())
+          await form.startFromForm()
         }
       } catch (error) {
         // A timer changed elsewhere is shown by now and said so; after any other failure the widget
@@ -74,7 +81,7 @@ export function useWidgetManager(): void {
     if (edits.tagIds !== undefined) form.tagIds.value = [...edits.tagIds]
     if (edits.billable !== undefined) form.billable.value = edits.billable
     // A start time alone, while nothing runs, changes nothing.
-    if (timer.isRunning.value) void saves.request(edits)
+    if (timer.isRunning.value) void saves.request(edits.startTime ? { startTime: edits.startTime } : {})
   }
 
   const watchers: WatchStopHandle[] = []
@@ -89,7 +96,7 @@ export function useWidgetManager(): void {
     if (!isDesktopShell() || !hasCapability('widget-panel')) return
     watchers.push(
       watch(
-        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable],
+        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable, gates],
         sendState,
         { deep: true },
       ),

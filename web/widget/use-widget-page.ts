@@ -27,6 +27,8 @@ export const CURSOR_POLL_MS = 50
 export function useWidgetPage() {
   const isRunning = ref(false)
   const formattedTime = ref('00:00:00')
+  // Off until the main window says the role in its workspace starts timers.
+  const startGate = ref<{ canStart: boolean; startRefusal: string | null }>({ canStart: false, startRefusal: null })
   const description = ref('')
   const projectId = ref<Id | null>(null)
   const tagIds = ref<Id[]>([])
@@ -48,6 +50,7 @@ export function useWidgetPage() {
     const wasRunning = isRunning.value
     isRunning.value = message.isRunning
     formattedTime.value = message.formattedTime
+    startGate.value = { canStart: message.canStart, startRefusal: message.startRefusal }
     if (wasRunning !== message.isRunning) quietUntil = 0
     if (Date.now() < quietUntil) return
     projectId.value = message.projectId
@@ -186,6 +189,7 @@ export function useWidgetPage() {
   return {
     isRunning: readonly(isRunning),
     formattedTime: readonly(formattedTime),
+    startGate: readonly(startGate),
     description: readonly(description),
     projectId: readonly(projectId),
     tagIds: readonly(tagIds),

@@ -9,7 +9,7 @@ import { deferred, fakeService, type Handler } from '@/core/testing/fake-service
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { showToast } from '@/core/ui/toast'
 import InvitePage from './InvitePage.vue'
-import type { InvitationPreview } from './types'
+import type { InvitationPreview } from '@/core/workspace-types'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 

@@ -1,32 +1,4 @@
-// Records of invitations and of the team overview, as the service sends them.
-import type { WorkspaceRole } from '@/core/workspace-types'
-
-export interface Invitation {
-  id: string
-  email: string
-  role: WorkspaceRole
-  expiresAt: string
-}
-
-export interface InvitationRequest {
-  email: string
-  role: WorkspaceRole
-}
-
-/** What anyone holding the link may see of an invitation. `status` is "pending" while it can be answered. */
-export interface InvitationPreview {
-  email: string
-  role: WorkspaceRole
-  status: string
-  workspaceName: string
-  inviterName: string
-  expiresAt: string
-}
-
-export interface AcceptedInvitation {
-  workspaceId: string
-  workspaceName: string
-}
+// Records of the team overview, as the service sends them.
 
 /** Seconds, although the names say hours; a numeric string is read as a number. */
 type Seconds = number | string

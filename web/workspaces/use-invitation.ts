@@ -1,10 +1,11 @@
 // An invitation seen through its link: the preview, and accepting or declining it.
 import { ref } from 'vue'
-import { apiFetch, errorMessage, errorStatus } from '@/core/api'
+import { errorMessage, errorStatus } from '@/core/api'
 import { navigateTo } from '@/core/navigation'
+import { acceptInvitation, declineInvitation, fetchInvitationPreview } from '@/core/requests/invitations'
 import { showToast } from '@/core/ui/toast'
 import { useWorkspaces } from '@/core/workspaces'
-import type { AcceptedInvitation, InvitationPreview } from './types'
+import type { AcceptedInvitation, InvitationPreview } from '@/core/workspace-types'
 
 export interface InvitationProblem {
   title: string
@@ -25,7 +26,7 @@ export function useInvitation(token: string) {
 
   async function load(): Promise<void> {
     try {
-      const answer = await apiFetch<InvitationPreview>(`/api/invitations/${encodeURIComponent(token)}`)
+      const answer = await fetchInvitationPreview(token)
       if (answer.status === 'pending') preview.value = answer
       else problem.value = { title: 'Invitation already used', text: `This invitation has been ${answer.status}.` }
     } catch (error) {
@@ -42,7 +43,7 @@ export function useInvitation(token: string) {
     try {
       let joined: AcceptedInvitation
       try {
-        joined = await apiFetch<AcceptedInvitation>('/api/invitations/accept', { method: 'POST', account: true, body: { token } })
+        joined = await acceptInvitation(token)
       } catch (error) {
         if (errorStatus(error) === 410) problem.value = EXPIRED
         else showToast({ title: 'Failed to accept invitation', description: errorMessage(error) ?? 'Please try again.', color: 'error' })
@@ -61,7 +62,7 @@ export function useInvitation(token: string) {
     if (accepting.value || declining.value) return
     declining.value = true
     try {
-      await apiFetch('/api/invitations/decline', { method: 'POST', account: true, body: { token } })
+      await declineInvitation(token)
       showToast({ title: 'Invitation declined', color: 'neutral' })
       await navigateTo('/')
     } catch (error) {

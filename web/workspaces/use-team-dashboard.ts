@@ -1,8 +1,8 @@
 // The team overview's figures for the active team workspace, in the user's days (the browser's time
 // zone goes with every request). A switch drops them at once; a failure shows why, never older figures.
 import { computed } from 'vue'
-import { apiFetch } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
+import { fetchTeamDashboard } from '@/core/requests/statistics'
 import { useScopedLoad } from '@/core/workspace-scope'
 import { useWorkspaces } from '@/core/workspaces'
 import type { TeamDashboard } from './types'
@@ -24,7 +24,7 @@ export function useTeamDashboard() {
     key: () => (activeWorkspace.value && !activeWorkspace.value.personal ? 'team' : null),
     load: async (_, { workspaceId }) => ({
       ...empty(),
-      ...(await apiFetch<TeamDashboard>(`/api/workspaces/${encodeURIComponent(workspaceId!)}/dashboard`, { workspaceId })),
+      ...(await fetchTeamDashboard<TeamDashboard>(workspaceId!)),
     }),
     failure: 'Failed to load the team overview',
   })

@@ -1,17 +1,16 @@
 // The pending invitations of the active workspace: listing, sending and cancelling.
-import { apiFetch } from '@/core/api'
-import type { Invitation, InvitationRequest } from './types'
+import { cancelInvitation, fetchInvitations, sendInvitation } from '@/core/requests/invitations'
+import type { Invitation, InvitationRequest } from '@/core/workspace-types'
 import { useWorkspaceList } from './use-workspace-list'
 
 export function useWorkspaceInvitations() {
-  const list = useWorkspaceList<Invitation>('workspace-invitations', (id) => `/api/workspaces/${encodeURIComponent(id)}/invitations`, 'Failed to load invitations')
+  const list = useWorkspaceList<Invitation>('workspace-invitations', fetchInvitations, 'Failed to load invitations')
 
   return {
     invitations: list.data,
     loading: list.loading,
     error: list.error,
-    sendInvitation: (body: InvitationRequest) => list.change((path, workspaceId) => apiFetch(path, { method: 'POST', body: { ...body }, workspaceId })),
-    cancelInvitation: (invitationId: string) =>
-      list.change((path, workspaceId) => apiFetch(`${path}/${encodeURIComponent(invitationId)}`, { method: 'DELETE', workspaceId })),
+    sendInvitation: (body: InvitationRequest) => list.change((workspaceId) => sendInvitation(workspaceId, body)),
+    cancelInvitation: (invitationId: string) => list.change((workspaceId) => cancelInvitation(workspaceId, invitationId)),
   }
 }

@@ -19,8 +19,7 @@ struct JobResult {
 
 }  // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service, std::chrono::milliseconds timeout)
-    : service_(std::move(service)), timeout_(timeout) {
+KeychainSecretStore::KeychainSecretStore(QString service) : service_(std::move(service)) {
     thread_.setObjectName(QStringLiteral("secret-store"));
     worker_ = new QObject();
     worker_->moveToThread(&thread_);
@@ -35,10 +34,9 @@ KeychainSecretStore::~KeychainSecretStore() {
 
 namespace {
 
-// Starts the job on the store's thread and waits for it. A job that outlives the wait still
-// runs, in its place in the queue, so later calls cannot overtake it.
+// Starts the job on the store's thread and waits for it.
 template <typename MakeJob>
-JobResult run_job(QObject* worker, std::chrono::milliseconds timeout, MakeJob make_job) {
+JobResult run_job(QObject* worker, MakeJob make_job) {
     auto promise = std::make_shared<std::promise<JobResult>>();
     std::future<JobResult> future = promise->get_future();
     QMetaObject::invokeMethod(worker, [worker, promise, make_job] {
@@ -52,7 +50,6 @@ JobResult run_job(QObject* worker, std::chrono::milliseconds timeout, MakeJob ma
         });
         job->start();
     });
-    if (future.wait_for(timeout) != std::future_status::ready) return {};
     return future.get();
 }
 
@@ -71,7 +68,7 @@ bool KeychainSecretStore::service_on_bus() {
 
 SecretRead KeychainSecretStore::read(const QString& account) {
     const QString service = service_;
-    const JobResult result = run_job(worker_, timeout_, [service, account](QObject* parent) {
+    const JobResult result = run_job(worker_, [service, account](QObject* parent) {
         auto* job = new QKeychain::ReadPasswordJob(service, parent);
         job->setKey(account);
         return job;
@@ -83,7 +80,7 @@ SecretRead KeychainSecretStore::read(const QString& account) {
 
 bool KeychainSecretStore::write(const QString& account, const QByteArray& data) {
     const QString service = service_;
-    const JobResult result = run_job(worker_, timeout_, [service, account, data](QObject* parent) {
+    const JobResult result = run_job(worker_, [service, account, data](QObject* parent) {
         auto* job = new QKeychain::WritePasswordJob(service, parent);
         job->setKey(account);
         job->setBinaryData(data);
@@ -94,7 +91,7 @@ bool KeychainSecretStore::write(const QString& account, const QByteArray& data) 
 
 bool KeychainSecretStore::remove(const QString& account) {
     const QString service = service_;
-    const JobResult result = run_job(worker_, timeout_, [service, account](QObject* parent) {
+    const JobResult result = run_job(worker_, [service, account](QObject* parent) {
         auto* job = new QKeychain::DeletePasswordJob(service, parent);
         job->setKey(account);
         return job;

@@ -4,16 +4,15 @@
 
 #include <QThread>
 
-#include <chrono>
-
 #include "secret_store.h"
 
 namespace larkwheel_lib::macos {
 
+/// Each call waits for the store's answer, however long a locked store takes to be unlocked;
+/// BoundedSecretStore bounds the wait.
 class KeychainSecretStore : public SecretStore {
 public:
-    /// `timeout` bounds each call: long enough for the user to unlock a locked store.
-    explicit KeychainSecretStore(QString service, std::chrono::milliseconds timeout = std::chrono::minutes(2));
+    explicit KeychainSecretStore(QString service);
     ~KeychainSecretStore() override;
 
     /// Whether a Secret Service is on the session bus, running or started by the bus on demand.
@@ -26,7 +25,6 @@ public:
 
 private:
     QString service_;
-    std::chrono::milliseconds timeout_;
     // Every job runs on this one thread, whose queue keeps them in call order; callers wait.
     QThread thread_;
     QObject* worker_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "../../shell/app.h"
+#include "bounded_secret_store.h"
 #include "keychain_secret_store.h"
 
 namespace larkwheel_lib::macos {
@@ -63,11 +64,14 @@ SecretStore& secret_store(larkwheel::shell::App& app) {
         store = std::make_shared<KeychainSecretStore>(app.context().package.identifier);
     else
         store = std::make_shared<InMemorySecretStore>();
+    // Long enough for the user to unlock a locked store.
+    std::chrono::milliseconds wait = std::chrono::minutes(2);
 #ifdef LARKWHEEL_TEST_SEAMS
     if (const int delay = qEnvironmentVariableIntValue("LARKWHEEL_TEST_SECRET_STORE_DELAY_MS"))
         store = std::make_shared<SlowSecretStore>(store, delay);
+    if (const int test_wait = qEnvironmentVariableIntValue("LARKWHEEL_TEST_SECRET_STORE_WAIT_MS")) wait = std::chrono::milliseconds(test_wait);
 #endif
-    app.manage(SecretStoreSlot{store});
+    app.manage(SecretStoreSlot{std::make_shared<BoundedSecretStore>(std::move(store), wait)});
     return *app.state<SecretStoreSlot>()->store;
 }
 

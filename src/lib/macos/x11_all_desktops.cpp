@@ -1,6 +1,6 @@
 #include "all_desktops.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "../../shell/x11_connection.h"
 
 namespace larkwheel_lib::macos {
 namespace {
@@ -103,9 +105,9 @@ private:
 }  // namespace
 
 void keep_on_all_desktops(QWidget& window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return;
-    (new StickyOnShow(x11->connection(), window))->mark();
+    xcb_connection_t* connection = larkwheel::shell::x11_connection();
+    if (!connection) return;
+    (new StickyOnShow(connection, window))->mark();
 }
 
 }  // namespace larkwheel_lib::macos

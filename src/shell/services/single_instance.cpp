@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -18,13 +18,22 @@
 #include <unistd.h>
 
 #include "../app.h"
+#include "instance_folder.h"
 
 namespace larkwheel::shell {
 namespace {
 
 constexpr int kHandOverTimeoutMs = 2000;
+// A hand-over is a few hundred bytes (arguments and a folder); a peer sending more is no launch of ours.
+constexpr qint64 kMaxHandOverBytes = 64 * 1024;
+
+bool trusted_at(const QString& path, GuardPath kind) {
+    struct stat found {};
+    return ::lstat(QFile::encodeName(path).constData(), &found) == 0 && trusted_guard_path(kind, found, getuid());
+}
 
 bool hand_over(const QString& name) {
+    if (!trusted_at(name, GuardPath::Socket)) return false;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kHandOverTimeoutMs)) return false;
@@ -41,9 +50,16 @@ bool hand_over(const QString& name) {
 /// instance: only then may it remove a socket nobody answers on and listen itself.
 class DecisionLock {
 public:
-    explicit DecisionLock(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    explicit DecisionLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        struct stat found {};
+        if (fd_ >= 0 && (::fstat(fd_, &found) != 0 || !trusted_guard_path(GuardPath::Lock, found, getuid()))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
         if (fd_ >= 0) ::flock(fd_, LOCK_EX);
     }
+    bool held() const { return fd_ >= 0; }
     ~DecisionLock() {
         if (fd_ >= 0) ::close(fd_);  // closing releases the lock
     }
@@ -60,22 +76,26 @@ SingleInstance::SingleInstance(Callback callback) : callback_(std::move(callback
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::socket_name(const QString& identifier) {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir + "/" + identifier + "-" + QString::number(getuid()) + ".sock";
-}
-
 bool SingleInstance::on_build(App& app) {
-    const QString name = socket_name(app.context().package.identifier);
+    const QString folder =
+        choose_instance_folder(instance_folder_candidates(app.context().package.identifier), system_folder_probe(), getuid());
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "no private folder for the single-instance guard: this launch starts without it\n");
+        return true;
+    }
+    const QString name = folder + QStringLiteral("/instance.sock");
     {
-        const DecisionLock lock(name + ".lock");
+        const DecisionLock lock(folder + QStringLiteral("/instance.lock"));
+        if (!lock.held()) {
+            std::fprintf(stderr, "the single-instance lock is not this user's own: this launch starts without the guard\n");
+            return true;
+        }
         if (hand_over(name)) return false;
 #ifdef LARKWHEEL_TEST_SEAMS
         // Widens the moment between finding nobody and listening, where two launches could meet.
         if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);
 #endif
-        // Nobody answers: whatever socket file is there belongs to a process that died.
+        // Nobody answers: whatever is there belongs to a process that died, or is not ours to trust.
         QLocalServer::removeServer(name);
         server_ = std::make_unique<QLocalServer>();
         server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -84,8 +104,17 @@ bool SingleInstance::on_build(App& app) {
     }
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, &app] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, &app, peer] {
-                if (!peer->canReadLine()) return;
+            peer->setReadBufferSize(kMaxHandOverBytes);
+            const auto drop = [peer] {
+                peer->abort();
+                peer->deleteLater();
+            };
+            QTimer::singleShot(kHandOverTimeoutMs, peer, drop);
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, &app, peer, drop] {
+                if (!peer->canReadLine()) {
+                    if (peer->bytesAvailable() >= kMaxHandOverBytes) drop();
+                    return;
+                }
                 const QJsonObject message = QJsonDocument::fromJson(peer->readLine()).object();
                 peer->write("ok\n");
                 peer->flush();

@@ -23,8 +23,6 @@ public:
     bool on_build(App& app) override;
     void on_exit(App& app) override;
 
-    static QString socket_name(const QString& identifier);
-
 private:
     Callback callback_;
     std::unique_ptr<QLocalServer> server_;

@@ -1,5 +1,5 @@
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -11,6 +11,7 @@
 
 #include "key_grabber.h"
 #include "key_repeat.h"
+#include "../x11_connection.h"
 
 namespace larkwheel::shell {
 namespace {
@@ -132,9 +133,9 @@ private:
 }  // namespace
 
 std::unique_ptr<KeyGrabber> make_x11_key_grabber(KeyGrabber::Handler handler) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
-    return std::make_unique<X11KeyGrabber>(x11->connection(), std::move(handler));
+    xcb_connection_t* connection = x11_connection();
+    if (!connection) return nullptr;
+    return std::make_unique<X11KeyGrabber>(connection, std::move(handler));
 }
 
 }  // namespace larkwheel::shell

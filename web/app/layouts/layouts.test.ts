@@ -7,6 +7,7 @@ import { useState } from '../../core/state'
 import { showToast } from '../../core/ui/toast'
 import { fakeService } from '../../core/testing/fake-service'
 import { installFakeShell } from '../../core/testing/fake-shell'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import type { Workspace } from '../../core/workspace-types'
 import AppSidebar from './AppSidebar.vue'
 import RunningPill from './RunningPill.vue'
@@ -84,7 +85,7 @@ describe('running pill', () => {
   })
 
   it('says why its start was refused when no timer bar is there to say it', async () => {
-    useActiveWorkspaceId().value = 'w'
+    joinWorkspaces({ w: 'owner' })
     useState<unknown>('timer-current', () => null).value = null
     fakeService({ 'POST /api/time-entries/start': { status: 503, body: { statusMessage: 'The service is being updated' } } })
     const wrapper = mount(RunningPill, { global: { plugins: [router] } })

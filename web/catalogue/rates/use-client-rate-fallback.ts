@@ -2,7 +2,7 @@
 // client's rate before the workspace's whenever the client has one.
 import { ref, watch, type Ref } from 'vue'
 import { applyLatest, beginRequest, instanceKind } from '../../core/latest-request'
-import { useClients } from '../clients'
+import { useClients } from '../../core/requests/clients'
 
 export function useClientRateFallback(project: Readonly<Ref<{ clientId: string | null } | null>>, workspaceId: Readonly<Ref<string | null>>) {
   const { fetchRate } = useClients()

@@ -1,10 +1,11 @@
-import { flushPromises } from '@vue/test-utils'
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { deferred } from '../../core/testing/fake-service'
 import { showToast } from '../../core/ui/toast'
 import type { Rate, RateRequest } from '../../core/workspace-types'
+import RateHistoryBlock from './RateHistoryBlock.vue'
 import type { RateHistorySource } from './rate-source'
 import { useRateHistory } from './use-rate-history'
 
@@ -64,18 +65,6 @@ describe('own rate history', () => {
     expect(showToast).toHaveBeenCalledWith({ title: 'Failed to add rate', color: 'error' })
   })
 
-  it('adds one step when the form is submitted again while the first add is under way', async () => {
-    const answer = deferred<unknown>()
-    const fake: RateHistorySource = { list: vi.fn(async () => []), add: vi.fn(() => answer.promise), remove: vi.fn() }
-    const history = useRateHistory(shallowRef(fake))
-    history.form.display = '20'
-    const first = history.add()
-    void history.add()
-    answer.resolve({})
-    await first
-    expect(fake.add).toHaveBeenCalledTimes(1)
-  })
-
   it("never lets an older record's late answer replace the newer one's", async () => {
     const slow = deferred<Rate[]>()
     const older: RateHistorySource = { list: () => slow.promise, add: vi.fn(), remove: vi.fn() }
@@ -86,20 +75,6 @@ describe('own rate history', () => {
     slow.resolve([step('old', 1000)])
     await flushPromises()
     expect(history.steps.value.map((s) => s.id)).toEqual(['new'])
-  })
-
-  it('deletes a step once when its delete is clicked again while the first runs', async () => {
-    vi.mocked(showToast).mockClear()
-    const answer = deferred<unknown>()
-    const fake: RateHistorySource = { list: vi.fn(async () => [step('a', 1000)]), add: vi.fn(), remove: vi.fn(() => answer.promise) }
-    const history = useRateHistory(shallowRef(fake))
-    await flushPromises()
-    const first = history.remove(step('a', 1000))
-    await history.remove(step('a', 1000))
-    answer.resolve(undefined)
-    await first
-    expect(fake.remove).toHaveBeenCalledTimes(1)
-    expect(vi.mocked(showToast).mock.calls).toEqual([[{ title: 'Rate deleted', color: 'success' }]])
   })
 
   it("drops the previous record's steps and typed step at once when the record changes", async () => {
@@ -114,5 +89,46 @@ describe('own rate history', () => {
     slow.resolve([step('new', 2000)])
     await flushPromises()
     expect(history.steps.value.map((s) => s.id)).toEqual(['new'])
+  })
+})
+
+// The card's form and trash buttons hold a change under way: a second submit or click meanwhile sends nothing.
+describe('own rate history card', () => {
+  beforeEach(() => {
+    useActiveWorkspaceId().value = 'w1'
+  })
+  afterEach(() => {
+    document.body.innerHTML = ''
+  })
+
+  const mountCard = (fake: RateHistorySource) =>
+    mount(RateHistoryBlock, { props: { source: fake, currency: 'EUR', title: 'Rate', description: '', emptyText: 'No rate' }, attachTo: document.body })
+
+  it('adds one step when the form is submitted again while the first add is under way', async () => {
+    const answer = deferred<unknown>()
+    const fake: RateHistorySource = { list: vi.fn(async () => []), add: vi.fn(() => answer.promise), remove: vi.fn() }
+    const wrapper = mountCard(fake)
+    await wrapper.get('input[aria-label="Hourly rate"]').setValue('20')
+    await wrapper.get('form').trigger('submit')
+    await wrapper.get('form').trigger('submit')
+    answer.resolve({})
+    await flushPromises()
+    expect(fake.add).toHaveBeenCalledTimes(1)
+    wrapper.unmount()
+  })
+
+  it('deletes a step once when its delete is clicked again while the first runs', async () => {
+    vi.mocked(showToast).mockClear()
+    const answer = deferred<unknown>()
+    const fake: RateHistorySource = { list: vi.fn(async () => [step('a', 1000)]), add: vi.fn(), remove: vi.fn(() => answer.promise) }
+    const wrapper = mountCard(fake)
+    await flushPromises()
+    await wrapper.get('button[aria-label="Delete rate"]').trigger('click')
+    await wrapper.get('button[aria-label="Delete rate"]').trigger('click')
+    answer.resolve(undefined)
+    await flushPromises()
+    expect(fake.remove).toHaveBeenCalledTimes(1)
+    expect(vi.mocked(showToast).mock.calls).toEqual([[{ title: 'Rate deleted', color: 'success' }]])
+    wrapper.unmount()
   })
 })

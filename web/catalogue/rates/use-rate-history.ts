@@ -29,16 +29,12 @@ export function useRateHistory(source: Ref<RateHistorySource | null>) {
 
   async function add(): Promise<void> {
     const body = rateRequest(form)
-    // Enter in the amount field submits again while the button shows progress: one step per add.
-    if (body) await changes.add('add', body, form)
+    if (body) await changes.add(body, form)
   }
 
   return {
     steps,
     form,
-    adding: computed(() => changes.isRunning('add')),
-    /** Whether a step's delete is under way. */
-    removing: (step: Rate) => changes.isRunning(step.id),
     loading: computed(() => source.value === null || history.loading.value),
     error: history.error,
     load: history.reload,

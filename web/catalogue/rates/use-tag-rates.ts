@@ -26,7 +26,6 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
   const forms = reactive<Record<string, RateForm>>({})
   const expanded = ref(new Set<string>())
   const byTag = computed(() => groupByTag(history.data.value ?? []))
-  // One add per tag at a time: the tag's button has no progress, so a second press would add the step twice.
   const changes = useHistoryChanges(source, history.reload, {
     added: 'Tag rate added',
     addFailed: 'Failed to add tag rate',
@@ -59,7 +58,7 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
   async function add(tagId: string): Promise<void> {
     const form = forms[tagId]
     const body = form && rateRequest(form, tagId)
-    if (form && body) await changes.add(`add ${tagId}`, body, form)
+    if (form && body) await changes.add(body, form)
   }
 
   return {
@@ -68,7 +67,6 @@ export function useTagRates(source: Ref<RateHistorySource<TagRate> | null>, tags
     expanded: readonly(expanded),
     loading: computed(() => source.value === null || history.loading.value),
     error: history.error,
-    removing: (step: TagRate) => changes.isRunning(step.id),
     toggle,
     load: history.reload,
     add,

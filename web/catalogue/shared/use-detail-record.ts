@@ -1,17 +1,24 @@
-// The record a detail frame shows: loaded by its route id for the active workspace, again when either
-// changes; nothing of the previous record or workspace while it loads, and after a failure the service's
+// The record a detail frame shows: loaded by its route target (kind and id) for the active workspace, again
+// when either changes; nothing of the previous record or workspace while it loads, and after a failure the service's
 // reason (e.g. "Project not found") instead of a record.
 import type { Ref } from 'vue'
 import { beginRequest, instanceKind } from '../../core/latest-request'
 import { useScopedLoad } from '../../core/workspace-scope'
 
-export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id: string, workspaceId: string | null) => Promise<T>, failure: string) {
+export function useDetailRecord<T, K = string>(
+  kind: string,
+  target: Readonly<Ref<K>>,
+  fetchOne: (target: K, workspaceId: string | null) => Promise<T>,
+  failure: () => string,
+) {
   const loadKind = instanceKind(`${kind}-detail`)
   const detail = useScopedLoad({
     kind: loadKind,
-    key: () => id.value,
-    load: (recordId, ticket) => fetchOne(recordId, ticket.workspaceId),
-    failure,
+    key: () => target.value,
+    load: (shown, ticket) => fetchOne(shown, ticket.workspaceId),
+    get failure() {
+      return failure()
+    },
   })
 
   /**
@@ -20,13 +27,14 @@ export function useDetailRecord<T>(kind: string, id: Ref<string>, fetchOne: (id:
    * later change has asked for a fresher copy.
    */
   async function refresh(): Promise<void> {
-    const recordId = id.value
+    const shown = target.value
+    const sameTarget = () => JSON.stringify(target.value) === JSON.stringify(shown)
     const workspaceId = detail.workspaceId.value
     if (detail.data.value === null) return detail.reload()
     const isNewest = beginRequest(`${loadKind}:refresh`)
-    const stillShown = () => isNewest() && id.value === recordId && detail.workspaceId.value === workspaceId
+    const stillShown = () => isNewest() && sameTarget() && detail.workspaceId.value === workspaceId
     try {
-      const fresh = await fetchOne(recordId, workspaceId)
+      const fresh = await fetchOne(shown, workspaceId)
       if (stillShown()) detail.update(() => fresh)
     } catch {
       if (stillShown()) await detail.reload()

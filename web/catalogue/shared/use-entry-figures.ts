@@ -2,15 +2,16 @@
 // loaded one stage after another for the signed-in user; a newer load makes an older one's answers stale,
 // and a failure leaves no figures but the reason.
 import { ref, shallowRef } from 'vue'
-import { apiFetch, errorMessage } from '../../core/api'
+import { errorMessage } from '../../core/api'
 import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import { monthRange } from '../../core/local-days'
+import { fetchProjectStats } from '../../core/requests/statistics'
 import { fetchTimeEntries } from '../../core/requests/time-entries'
 import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
-import type { ProjectStats } from '../catalogue-types'
+import type { ProjectStats } from '@/core/workspace-types'
 import { mergePages, sumSeconds } from './entry-figures'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
@@ -62,7 +63,7 @@ export function useEntryFigures(kind: string) {
       const thisMonth = monthRange(toCalendarDate(new Date()))
       const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', thisMonth)))).flatMap((p) => p.entries))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
-      if (earningsOf) show({ earnings: earningsOf(await apiFetch<ProjectStats>('/api/projects/stats', { workspaceId })) })
+      if (earningsOf) show({ earnings: earningsOf(await fetchProjectStats(workspaceId)) })
     } catch (failure) {
       if (!isNewest()) return
       figures.value = empty()

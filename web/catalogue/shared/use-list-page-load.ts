@@ -4,23 +4,22 @@
 // until then the page shows its placeholders, also before any workspace is known.
 import { computed, type Ref } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
-import { apiFetch } from '../../core/api'
 import { instanceKind } from '../../core/latest-request'
 import { useScopedLoad } from '../../core/workspace-scope'
 
 export function useListPageLoad<S extends object>(
-  statsPath: '/api/projects/stats' | '/api/tags/stats',
+  fetchStats: (workspaceId: string | null) => Promise<S>,
   fetchLists: ReadonlyArray<() => Promise<void>>,
   listWorkspaceId: Readonly<Ref<string | null>>,
 ) {
   const active = useActiveWorkspaceId()
   const page = useScopedLoad({
-    kind: instanceKind(`list-page ${statsPath}`),
-    key: () => statsPath,
-    load: async (path, ticket) => {
+    kind: instanceKind('list-page'),
+    key: () => true,
+    load: async (_, ticket) => {
       await Promise.all(fetchLists.map((fetch) => fetch()))
       try {
-        return (await apiFetch<S>(path, { workspaceId: ticket.workspaceId })) ?? ({} as S)
+        return await fetchStats(ticket.workspaceId)
       } catch {
         return {} as S
       }

@@ -2,8 +2,8 @@
 // other members' time (owners and admins). Each control has its own late-answer kind, so two member
 // filters on one screen never drop each other's answers.
 import { computed } from 'vue'
-import { apiFetch } from '../api'
 import { instanceKind } from '../latest-request'
+import { fetchMembers } from '../requests/members'
 import { useScopedLoad } from '../workspace-scope'
 import type { WorkspaceMember } from '../workspace-types'
 import { useWorkspaces } from '../workspaces'
@@ -22,8 +22,7 @@ export function useWorkspaceMembers() {
   const scope = useScopedLoad<WorkspaceMember[], string>({
     kind: instanceKind('workspace-members'),
     key: () => (mayView.value ? 'members' : null),
-    load: async (_, ticket) =>
-      (await apiFetch<WorkspaceMember[]>(`/api/workspaces/${encodeURIComponent(ticket.workspaceId!)}/members`, { workspaceId: ticket.workspaceId })) ?? [],
+    load: (_, ticket) => fetchMembers(ticket.workspaceId!),
   })
 
   return { members: computed(() => scope.data.value ?? []), mayView }

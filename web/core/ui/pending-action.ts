@@ -5,7 +5,7 @@ import { readonly, ref, type InjectionKey, type Ref } from 'vue'
 /** The pending state of the form around a submit button, which the button shows. */
 export const formPendingKey: InjectionKey<Readonly<Ref<boolean>>> = Symbol('form-pending')
 
-function isThenable(value: unknown): value is PromiseLike<unknown> {
+export function isThenable(value: unknown): value is PromiseLike<unknown> {
   return (typeof value === 'object' || typeof value === 'function') && value !== null && typeof (value as PromiseLike<unknown>).then === 'function'
 }
 

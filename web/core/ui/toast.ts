@@ -1,5 +1,6 @@
 // Toasts: a fixed title, an optional description, and the colour that says what happened.
 import { toast } from 'vue-sonner'
+import { heldFailures } from './failure-hold'
 
 export type ToastColor = 'primary' | 'success' | 'error' | 'warning' | 'neutral'
 
@@ -14,7 +15,15 @@ export interface ToastOptions {
   action?: { label: string; onClick: () => void }
 }
 
-export function showToast({ id, title, description, color = 'primary', sticky, action }: ToastOptions): void {
+export function showToast(options: ToastOptions): void {
+  const held = options.color === 'error' ? heldFailures() : null
+  if (!held) return show(options)
+  void held.then((dropped) => {
+    if (!dropped) show(options)
+  })
+}
+
+function show({ id, title, description, color = 'primary', sticky, action }: ToastOptions): void {
   const options = { description, ...(id ? { id } : {}), ...(sticky ? { duration: Infinity } : {}), ...(action ? { action } : {}) }
   if (color === 'error') toast.error(title, options)
   else if (color === 'success') toast.success(title, options)

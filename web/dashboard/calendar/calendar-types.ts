@@ -1,5 +1,4 @@
-// Records of the calendar: the month's per-day figures and planned entries (scheduled entries).
-import type { Id } from '@/core/time-entry-types'
+// Records of the calendar: the month's per-day figures.
 
 export type CalendarView = 'month' | 'week' | 'day'
 
@@ -24,21 +23,4 @@ export interface CalendarMonth {
   year: number
   month: number
   days: CalendarDay[]
-}
-
-export interface ScheduledEntry {
-  id: Id
-  description: string
-  projectId: Id | null
-  project: { name: string; color: string } | null
-  startTime: string
-  endTime: string
-  duration: number | null
-}
-
-export interface ScheduledEntryRequest {
-  description: string
-  projectId: Id | null
-  startTime: string
-  endTime: string
 }

@@ -8,11 +8,14 @@ export function usePlanTimer() {
   const { start } = useTimer()
   const form = useTimerForm()
 
-  /** Throws when the start fails (a timer already runs): the caller stays open and nothing navigates. */
-  async function startFromPlan(plan: { description: string; projectId: Id | null }): Promise<void> {
+  /**
+   * Starts in `workspaceId`, the workspace of the planned block (or of the dialog's lists). Throws when the
+   * start fails (a timer already runs): the caller stays open and nothing navigates.
+   */
+  async function startFromPlan(plan: { description: string; projectId: Id | null }, workspaceId: string | null): Promise<void> {
     form.description.value = plan.description
     form.projectId.value = plan.projectId
-    await start(plan.projectId ? { description: plan.description, projectId: plan.projectId } : { description: plan.description })
+    await start(workspaceId, plan.projectId ? { description: plan.description, projectId: plan.projectId } : { description: plan.description })
     await navigateTo('/')
   }
 

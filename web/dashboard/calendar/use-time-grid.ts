@@ -9,8 +9,8 @@ import { fetchTimeEntries, updateTimeEntry } from '@/core/requests/time-entries'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
-import type { ScheduledEntry } from './calendar-types'
-import { fetchScheduledEntries, useScheduledEntries } from './use-scheduled-entries'
+import type { ScheduledEntry } from '@/core/scheduled-entry-types'
+import { fetchScheduledEntries, useScheduledEntries } from '@/core/requests/scheduled-entries'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 export interface GridRange {

@@ -5,7 +5,7 @@ import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService, type Handler } from '@/core/testing/fake-service'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { showToast } from '@/core/ui/toast'
-import type { Goal } from './goal-types'
+import type { Goal } from '@/core/goal-types'
 import GoalSettings from './GoalSettings.vue'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))

@@ -3,7 +3,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { useState } from '@/core/state'
 import { showToast } from '@/core/ui/toast'
 import type { Project } from '@/core/workspace-types'
-import type { Goal } from './goal-types'
+import type { Goal } from '@/core/goal-types'
 import ScopedGoalAddForm from './ScopedGoalAddForm.vue'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))

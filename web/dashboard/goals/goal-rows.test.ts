@@ -2,7 +2,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Project, Tag } from '@/core/workspace-types'
 import { addableScopes, billableGoalOf, generalGoalOf, goalHours, hoursToSeconds, sameScope, scopedRows } from './goal-rows'
-import type { Goal } from './goal-types'
+import type { Goal } from '@/core/goal-types'
 
 function goal(id: string, fields: Partial<Goal> = {}): Goal {
   return {

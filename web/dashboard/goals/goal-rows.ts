@@ -1,7 +1,7 @@
 // Which stored goals the goal settings show where, and how hours become seconds.
 import type { Project, Tag } from '@/core/workspace-types'
-import type { GoalPeriod } from '@/timer/goals/types'
-import type { Goal, GoalRequest, ScopeType, ScopedGoalRow } from './goal-types'
+import type { Goal, GoalPeriod, GoalRequest } from '@/core/goal-types'
+import type { ScopeType, ScopedGoalRow } from './goal-types'
 
 export function hoursToSeconds(hours: number): number {
   return Math.round(hours * 3600)

@@ -1,29 +1,6 @@
-// Stored goals as the service keeps them, and the body that replaces or creates one.
+// The goal settings' rows: a project's or a tag's daily and weekly goal.
+import type { Goal } from '@/core/goal-types'
 import type { Id } from '@/core/time-entry-types'
-import type { GoalPeriod } from '@/timer/goals/types'
-
-export interface Goal {
-  id: Id
-  type: GoalPeriod
-  targetSeconds: number
-  projectId: Id | null
-  tagId: Id | null
-  /** true for a goal on billable time; null for one that ignores the billable flag. */
-  billable: boolean | null
-  active: boolean
-  projectName: string
-  tagName: string
-  projectColor: string
-  tagColor: string
-}
-
-export interface GoalRequest {
-  type: GoalPeriod
-  targetSeconds: number
-  billable?: true
-  projectId?: Id | null
-  tagId?: Id | null
-}
 
 export type ScopeType = 'project' | 'tag'
 

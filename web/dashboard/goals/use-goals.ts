@@ -1,17 +1,17 @@
 // The user's stored goals in the active workspace: loaded again on every switch, and every change sent
 // to the workspace whose goals are on screen. Call once per page (from setup) and hand the actions down.
 import { computed } from 'vue'
-import { apiFetch } from '@/core/api'
+import type { Goal, GoalRequest } from '@/core/goal-types'
 import { instanceKind } from '@/core/latest-request'
+import { deleteGoal, fetchGoals, saveGoal } from '@/core/requests/goals'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import { generalGoalOf, sameScope } from './goal-rows'
-import type { Goal, GoalRequest } from './goal-types'
 
 export function useGoals() {
   const scope = useScopedLoad<Goal[], 'goals'>({
     kind: instanceKind('goals'),
     key: () => 'goals',
-    load: async (_, ticket) => (await apiFetch<Goal[]>('/api/goals', { workspaceId: ticket.workspaceId })) ?? [],
+    load: (_, ticket) => fetchGoals(ticket.workspaceId),
     failure: 'Failed to load goals',
   })
   const goals = computed<readonly Goal[]>(() => scope.data.value ?? [])
@@ -26,7 +26,7 @@ export function useGoals() {
   async function save(request: GoalRequest): Promise<Goal> {
     const { answer } = await writeForWorkspace(
       shownWorkspace(),
-      (workspaceId) => apiFetch<Goal>('/api/goals', { method: 'POST', body: { ...request }, workspaceId }),
+      (workspaceId) => saveGoal(workspaceId, request),
       (stored) =>
         scope.update((list) => {
           const index = list.findIndex((goal) => sameScope(goal, request))
@@ -39,7 +39,7 @@ export function useGoals() {
   async function remove(id: string): Promise<void> {
     await writeForWorkspace(
       shownWorkspace(),
-      (workspaceId) => apiFetch(`/api/goals/${encodeURIComponent(id)}`, { method: 'DELETE', workspaceId }),
+      (workspaceId) => deleteGoal(workspaceId, id),
       () => scope.update((list) => list.filter((goal) => goal.id !== id)),
     )
   }

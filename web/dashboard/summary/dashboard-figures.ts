@@ -1,6 +1,7 @@
 // What the dashboard's cards say: goal lines, the streak's value and subtitle, the week's days.
 import { goalPercent } from '@/timer/goals/goal-progress'
-import type { GoalPeriod, GoalProgress } from '@/timer/goals/types'
+import type { GoalPeriod } from '@/core/goal-types'
+import type { GoalProgress } from '@/timer/goals/types'
 import { weekDayKeys } from '@/core/local-days'
 import { formatHms, toCalendarDate, toDateKey } from '@/core/time-format'
 import type { DayHours } from './summary-types'

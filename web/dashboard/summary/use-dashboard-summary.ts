@@ -1,8 +1,8 @@
 // The dashboard's one request: the summary of the active workspace for the viewer or one chosen member,
 // loaded again whenever either changes. While it loads, and after a failure, there is no summary.
 import { computed } from 'vue'
-import { apiFetch } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
+import { fetchDashboardSummary } from '@/core/requests/statistics'
 import { useScopedLoad } from '@/core/workspace-scope'
 import { emptySummary, type DashboardSummary } from './summary-types'
 
@@ -12,7 +12,7 @@ export function useDashboardSummary(memberId: () => string | null) {
     key: () => ({ memberId: memberId() }),
     load: async ({ memberId: member }, ticket) => ({
       ...emptySummary(),
-      ...(await apiFetch<DashboardSummary>('/api/reports/summary', { query: member ? { memberId: member } : {}, workspaceId: ticket.workspaceId })),
+      ...(await fetchDashboardSummary<DashboardSummary>(ticket.workspaceId, member)),
     }),
     failure: 'Failed to load the dashboard',
   })

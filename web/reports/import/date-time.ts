@@ -116,12 +116,6 @@ export function localDateTimeInstant(date: string, time: string): number | null 
   return isoInstant(`${date}T${time}`)
 }
 
-/** A date and a time of day joined with "T" and read as a local date-time, written as ISO UTC. */
-export function parseLocalDateTime(date: string, time: string): string | null {
-  const instant = localDateTimeInstant(date, time)
-  return instant === null ? null : new Date(instant).toISOString()
-}
-
 /** Day first when a first number is above 12 or nothing decides; month first when only a second number is. */
 export function detectDateOrder(dates: readonly string[]): DateOrder {
   let secondAbove12 = false

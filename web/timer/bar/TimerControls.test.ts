@@ -1,6 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import { useProjects } from '../../core/requests/projects'
 import { useState } from '../../core/state'
 import { showToast } from '../../core/ui/toast'
@@ -41,6 +42,7 @@ const field = (wrapper: Awaited<ReturnType<typeof mountBar>>) =>
   wrapper.get<HTMLInputElement>('[data-testid="timer-description"]')
 
 beforeEach(() => {
+  joinWorkspaces({ w1: 'owner', w2: 'owner' })
   vi.useFakeTimers({ toFake: ['Date'] })
   vi.setSystemTime(now)
   current = null
@@ -110,7 +112,7 @@ describe('the form and the running entry', () => {
 describe('start and stop', () => {
   it.each([
     ['an empty form', '', ['POST']],
-    ['a description', 'Notes', ['PUT', 'POST']],
+    ['a description', 'Notes', ['POST', 'PUT']],
   ])('stopping with %s sends %j', async (_name, text, methods) => {
     current = running({ description: '' })
     const wrapper = await mountBar()
@@ -245,9 +247,7 @@ describe('projects and suggestions', () => {
     api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
     wrapper.findComponent(DescriptionCombobox).vm.$emit('choose', { description: 'Deploy', projectId: 'gone', tagIds: ['t1'], links: [] })
     await flushPromises()
-    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([
-      { description: 'Deploy', projectId: null, tagIds: ['t1'], billable: true },
-    ])
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([{ description: 'Deploy', tagIds: ['t1'] }])
   })
 
   it.each([

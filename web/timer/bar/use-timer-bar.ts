@@ -4,7 +4,7 @@ import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
-import { useRoleGates, VIEWER_TRACKING_REASON } from '../../core/role-gates'
+import { useRoleGates } from '../../core/role-gates'
 import { useState } from '../../core/state'
 import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
@@ -14,7 +14,8 @@ import { showPushFailures } from '../push-toasts'
 import { parseTimeInput } from '../../core/time-input'
 import { timeOfDay } from '../../core/time-format'
 import { showTimerFailure } from '../timer-failure-toast'
-import { entryTagIds, type Id, type TimeEntry } from '../../core/time-entry-types'
+import type { Id, TimeEntry } from '../../core/time-entry-types'
+import { useStopTimer } from '../use-stop-timer'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import { useTimerSuggestions, type TimerSuggestion } from '../use-timer-suggestions'
@@ -23,8 +24,6 @@ import { oneStartStopAtATime, useTimerToggle } from '../use-timer-toggle'
 export type FocusTarget = 'description' | 'project' | 'tags'
 
 export interface TimerBarView {
-  /** Whether the user is in the description field right now. */
-  descriptionFocused(): boolean
   focusDescription(): void
   openProjectMenu(): void
   openTagMenu(): void
@@ -32,13 +31,10 @@ export interface TimerBarView {
   linkSection(): TimerLinkSectionOps | null
 }
 
-function sameIds(a: readonly Id[], b: readonly Id[]): boolean {
-  return a.length === b.length && a.every((id) => b.includes(id))
-}
-
 export function useTimerBar(view: TimerBarView) {
   const timer = useTimer()
   const form = useTimerForm()
+  const { stopShownTimer } = useStopTimer()
   const { register, unregister } = useTimerToggle()
   const { projects, loading: projectsLoading, failed: projectsFailed, fetch: fetchProjects } = useProjects()
   const activeWorkspaceId = useActiveWorkspaceId()
@@ -53,9 +49,6 @@ export function useTimerBar(view: TimerBarView) {
   const startTimeText = ref('')
   const discardOpen = ref(false)
   const discardBusy = ref(false)
-  let adoptedId: Id | null = null
-  // The description this bar last started a timer with: the user may type on while the start is answered.
-  let startedWith: string | null = null
 
   const hasFormContent = computed(
     () => form.description.value !== '' || form.projectId.value !== null || form.tagIds.value.length > 0,
@@ -91,20 +84,16 @@ export function useTimerBar(view: TimerBarView) {
     busy.value = true
     try {
       if (timer.isRunning.value) {
-        // The stop means the entry shown at the press, whatever the save meanwhile brings.
-        const shown = timer.currentEntry.value
-        if (hasFormContent.value) await timer.updateCurrent(form.formRequest())
-        const stopped = await timer.stop(shown)
+        const stopped = await stopShownTimer()
         clearForm()
         showToast({ title: 'Timer stopped' })
         showPushFailures(stopped?.pushResults)
       } else if (!gates.value.track) {
-        showToast({ title: 'Failed to start timer', description: VIEWER_TRACKING_REASON, color: 'error' })
+        showToast({ title: 'Failed to start timer', description: gates.value.trackRefusal ?? undefined, color: 'error' })
       } else {
-        startedWith = form.description.value
         const links = view.linkSection()
         const activities = links?.snapshotActivityIds()
-        const entry = await timer.start(form.formRequest())
+        const entry = await form.startFromForm()
         if (activities) view.linkSection()?.restoreActivityIds(activities)
         if (view.linkSection()?.hasPendingLinks() && timer.currentEntry.value) await view.linkSection()?.applyPendingLinks(entry)
       }
@@ -115,20 +104,15 @@ export function useTimerBar(view: TimerBarView) {
     }
   }
 
-  /** Copies the running entry into the form; keeps the text the user is typing into that same entry. */
+  /**
+   * The form has taken the running entry by now (it follows it in every window); the bar adds the link
+   * section's activities and leaves out a project its workspace's list no longer has.
+   */
   function adopt(entry: TimeEntry): void {
     const links = view.linkSection()
     links?.beginEntryAdoption()
-    const description = entry.description ?? ''
-    const typingIntoIt = view.descriptionFocused() && (entry.id === adoptedId || description === startedWith)
-    if (!typingIntoIt && form.description.value !== description) form.description.value = description
-    const projectId = projectToKeep(entry.projectId)
+    const projectId = projectToKeep(form.projectId.value)
     if (form.projectId.value !== projectId) form.projectId.value = projectId
-    const tagIds = entryTagIds(entry)
-    if (!sameIds(tagIds, form.tagIds.value)) form.tagIds.value = tagIds
-    const billable = entry.billable ?? true
-    if (form.billable.value !== billable) form.billable.value = billable
-    adoptedId = entry.id
     links?.syncActivityIdsFromEntry(entry)
     links?.endEntryAdoption()
   }
@@ -138,12 +122,8 @@ export function useTimerBar(view: TimerBarView) {
     (entry, previous) => {
       startTimeText.value = entry ? timeOfDay(entry.startTime) : ''
       if (entry) adopt(entry)
-      else if (previous) {
-        // The timer ended (here or elsewhere): the form is ready for the next one.
-        form.resetFields()
-        adoptedId = null
-        view.linkSection()?.clearPendingState()
-      }
+      // The timer ended (here or elsewhere): the form has emptied itself; so do the pending links.
+      else if (previous) view.linkSection()?.clearPendingState()
     },
   )
 
@@ -287,7 +267,7 @@ export function useTimerBar(view: TimerBarView) {
     unregister(startStop)
     suggestions.cancel()
     // Edits not yet saved reach the entry before the user leaves the page.
-    if (timer.isRunning.value) timer.updateCurrent(form.formRequest()).catch(() => undefined)
+    form.syncIfRunning().catch(() => undefined)
   })
 
   return {

@@ -1,7 +1,8 @@
 // How goals read on the home page: which one is a period's general goal, percentages, labels, order.
 import { weekDayKeys } from '../../core/local-days'
 import { toCalendarDate } from '../../core/time-format'
-import type { GoalPeriod, GoalProgress } from './types'
+import type { GoalPeriod } from '../../core/goal-types'
+import type { GoalProgress } from './types'
 
 /** A goal on all of the user's time: no project, no tag, not only billable time. */
 export function isGeneralGoal(goal: GoalProgress): boolean {

@@ -1,7 +1,6 @@
 // Goal progress and the tracking streak, as the service computes them for the active workspace.
+import type { GoalPeriod } from '../../core/goal-types'
 import type { Id } from '../../core/time-entry-types'
-
-export type GoalPeriod = 'daily' | 'weekly'
 
 export interface GoalProgress {
   type: GoalPeriod

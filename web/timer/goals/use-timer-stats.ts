@@ -5,7 +5,8 @@ import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { toDateKey } from '../../core/time-format'
 import { useRunningSeconds } from '../use-running-seconds'
 import { barPercent, generalGoal, goalColor, goalLabel, goalPercent, goalReached, otherGoals, weekDateKeys } from './goal-progress'
-import type { GoalPeriod, GoalProgress } from './types'
+import type { GoalPeriod } from '../../core/goal-types'
+import type { GoalProgress } from './types'
 
 export interface StatsInput {
   dailyTotals?: Record<string, number>

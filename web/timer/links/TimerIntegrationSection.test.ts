@@ -4,6 +4,7 @@ import type { Integration, IntegrationConnection } from '../../core/integration-
 import { showToast } from '../../core/ui/toast'
 import TimerControls from '../bar/TimerControls.vue'
 import { entryAt } from '../../core/testing/entries'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import type { TimeEntry } from '../../core/time-entry-types'
 import { useTimerForm } from '../use-timer-form'
@@ -87,6 +88,7 @@ async function chooseActivity(wrapper: Wrapper, activityId: number | null) {
 }
 
 beforeEach(() => {
+  joinWorkspaces({ w1: 'owner' })
   current = null
   tags = [
     { id: 'design', name: 'design', color: '#ec4899' },

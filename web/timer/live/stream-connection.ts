@@ -52,6 +52,8 @@ export function openBearerStream(url: string, token: string, handlers: StreamHan
   async function run(): Promise<void> {
     const response = await fetch(url, {
       headers: { Authorization: `Bearer ${token}`, Accept: 'text/event-stream' },
+      // Never carried to wherever a redirect points (see apiFetch).
+      redirect: 'error',
       cache: 'no-store',
       signal: controller.signal,
     })

@@ -1,7 +1,7 @@
-// Every request about planned entries; the time grids read them with their tracked entries. A write names
-// the workspace its data came from, so that it never lands in a workspace chosen meanwhile.
-import { apiFetch, type DataWorkspace, type ReadOptions } from '@/core/api'
-import type { ScheduledEntry, ScheduledEntryRequest } from './calendar-types'
+// Every request about planned entries (the calendar's planned blocks), the one place their paths are
+// written. A write names the workspace its data came from, so that it never lands in one chosen meanwhile.
+import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import type { ScheduledEntry, ScheduledEntryRequest } from '../scheduled-entry-types'
 
 const BASE = '/api/scheduled-entries'
 const path = (id: string) => `${BASE}/${encodeURIComponent(id)}`

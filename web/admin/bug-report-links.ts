@@ -1,14 +1,4 @@
-// A submitted bug report as the administrators' list shows it.
-export interface BugReport {
-  id: string
-  userName: string
-  userEmail: string
-  description: string
-  createdAt: string
-  pageUrl: string
-  claritySessionUrl: string | null
-}
-
+// Links shown in the administrators' bug-report list.
 /** The address as a link target when it is a web address (http or https), else null. */
 export function webLink(address: string | null | undefined): string | null {
   if (!address) return null

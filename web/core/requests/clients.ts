@@ -1,7 +1,7 @@
 // The active workspace's clients, with their own and their per-tag rate histories.
-import { useNamedList } from '../core/requests/named-list'
-import { rateRequests } from '../core/requests/rates'
-import type { Client, ClientRequest } from './catalogue-types'
+import { useNamedList } from './named-list'
+import { rateRequests } from './rates'
+import type { Client, ClientRequest } from '../workspace-types'
 
 export function useClients() {
   const { items, itemPath, ...operations } = useNamedList<Client, ClientRequest>('clients', '/api/clients')

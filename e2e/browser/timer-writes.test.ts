@@ -1,0 +1,112 @@
+// What a stop and a continue write in a real browser: a stop off the home page keeps the running entry as
+// it is, and a continue answered after a workspace switch starts in the workspace of the entry it copies.
+import assert from 'node:assert/strict'
+import { describe, it } from 'node:test'
+import type { Page } from 'playwright-core'
+import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { browserSuite } from '../support/suite.ts'
+import { password, rowByDescription, todayAt } from './timer-fixture.ts'
+
+const suite = browserSuite()
+
+interface Seeded {
+  users: Array<{ token: string; workspaceId: string }>
+  workspaces: Array<{ id: string }>
+  projects: Array<{ id: string }>
+  tags: Array<{ id: string }>
+}
+
+interface Entry {
+  id: string
+  description: string
+  projectId: string | null
+  workspaceId: string
+  endTime: string | null
+  timeEntryTags: Array<{ tag: { id: string } }>
+}
+
+/** A user with a team "Night Shift" and the given entries, signed in on the home page. */
+async function openWith(entries: Array<{ description: string; startTime: string; endTime: string | null; workspace?: string; projectName?: string; tagNames?: string[] }>) {
+  const email = uniqueEmail('writes')
+  const seeded = await suite.seed<Seeded>({
+    users: [{ email, name: 'Writer', password }],
+    workspaces: [{ name: 'Night Shift', owner: email }],
+    projects: [{ email, name: 'Acme Website', color: '#3b82f6' }],
+    tags: [{ email, name: 'design', color: '#ec4899' }],
+    entries: entries.map((entry) => ({ email, ...entry })),
+  })
+  const app = await suite.open()
+  await signIn(app.page, email, password)
+  await app.page.waitForURL(`${suite.service().origin}/`)
+  await app.page.getByTestId('entry-list').waitFor()
+  const user = seeded.users[0]!
+  const api = async <T>(path: string, workspace = user.workspaceId): Promise<T> => {
+    const response = await fetch(`${suite.service().origin}${path}`, { headers: { authorization: `Bearer ${user.token}`, 'x-workspace-id': workspace } })
+    assert.ok(response.ok, `${path}: ${response.status}`)
+    return (await response.json()) as T
+  }
+  return { ...app, api, seeded }
+}
+
+/** The writes the page sends to entries, as "METHOD path". */
+function entryWrites(page: Page): string[] {
+  const writes: string[] = []
+  page.on('request', (request) => {
+    const url = new URL(request.url())
+    if (request.method() !== 'GET' && url.pathname.startsWith('/api/time-entries')) writes.push(`${request.method()} ${url.pathname}`)
+  })
+  return writes
+}
+
+async function switchTo(page: Page, workspace: RegExp): Promise<void> {
+  await page.getByTestId('workspace-switcher').click()
+  await page.getByRole('menuitem', { name: workspace }).click()
+}
+
+describe('timer writes', () => {
+  it('s on a freshly loaded page off the home page stops the timer and keeps its description, project and tag', async () => {
+    const { context, page, api, seeded } = await openWith([
+      { description: 'Landing page', startTime: todayAt(0, 5), endTime: null, projectName: 'Acme Website', tagNames: ['design'] },
+      { description: 'Earlier', startTime: todayAt(0, 0), endTime: todayAt(0, 4) },
+    ])
+    const running = await api<Entry>('/api/time-entries/current')
+    await page.goto('/dashboard')
+    await page.getByTestId('running-time').waitFor()
+    const writes = entryWrites(page)
+
+    await page.keyboard.press('s')
+    await page.getByTestId('top-bar-start').waitFor()
+
+    assert.deepEqual(writes, ['POST /api/time-entries/stop'])
+    const { entries } = await api<{ entries: Entry[] }>('/api/time-entries')
+    const stopped = entries.find((entry) => entry.id === running.id)!
+    assert.notEqual(stopped.endTime, null)
+    assert.deepEqual(
+      [stopped.description, stopped.projectId, stopped.timeEntryTags.map((t) => t.tag.id)],
+      ['Landing page', seeded.projects[0]!.id, [seeded.tags[0]!.id]],
+    )
+    await context.close()
+  })
+
+  it('a continue whose stop is answered after a switch starts in the workspace of the entry it copies', async () => {
+    const { context, page, api, seeded } = await openWith([
+      { description: 'Personal row', startTime: todayAt(0, 0), endTime: todayAt(0, 5) },
+      { description: 'Harbour report', startTime: todayAt(0, 10), endTime: todayAt(0, 40), workspace: 'Night Shift' },
+      { description: 'Night watch', startTime: todayAt(0, 45), endTime: null, workspace: 'Night Shift' },
+    ])
+    const teamId = seeded.workspaces[0]!.id
+    await switchTo(page, /Night Shift/)
+    const row = await rowByDescription(page, 'Harbour report')
+    await suite.service().control('delay', { method: 'POST', path: '/api/time-entries/stop', ms: 2500 })
+
+    const stop = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/time-entries/stop')
+    await row.getByRole('button', { name: 'Start a timer for this entry' }).click()
+    await stop
+    await switchTo(page, /Writer's workspace/)
+    await page.getByText('Timer started').waitFor()
+
+    const started = await api<Entry>('/api/time-entries/current')
+    assert.deepEqual([started.description, started.workspaceId], ['Harbour report', teamId])
+    await context.close()
+  })
+})

@@ -82,23 +82,35 @@ node_test_suite() {
 }
 
 suites=(typecheck lint-compat ctest-unit web dev-service ctest-process shell browser)
-began=$SECONDS
 # Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
 # against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
-{
+unit_lane() {
   run typecheck check npm run --silent typecheck
   run lint-compat check npm run --silent lint:compat
   run ctest-unit ctest_suite -j4 -E '^ShellProcess\.'
   run web vitest_suite web/vitest.config.ts
   run dev-service vitest_suite dev-service/vitest.config.ts
-} &
-{
+}
+shell_lane() {
   run ctest-process ctest_suite -R '^ShellProcess\.'
   run shell node_test_suite xvfb-run -a -s "-screen 0 1600x1000x24" \
     node --import tsx --test --test-concurrency=1 e2e/shell/*.test.ts
-} &
-run browser node_test_suite node --import tsx --test --test-concurrency=$browser_jobs e2e/browser/*.test.ts &
-wait
+}
+browser_lane() {
+  run browser node_test_suite node --import tsx --test --test-concurrency=$browser_jobs e2e/browser/*.test.ts
+}
+began=$SECONDS
+# Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
+if ((cores >= 4)); then
+  unit_lane &
+  shell_lane &
+  browser_lane &
+  wait
+else
+  unit_lane
+  shell_lane
+  browser_lane
+fi
 
 passed=0 failed=0 skipped=0
 for name in "${suites[@]}"; do

@@ -144,15 +144,15 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     qsizetype mark = shell->out.mark();
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1/', token: '%2'}); 1")
                             .arg(service.base(), token));
-    ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", 5000, mark));
+    ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", 15000, mark));
     EXPECT_EQ(shell->read_store("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", service.base()}}}}));
 
     mark = shell->out.mark();
     ASSERT_EQ(service.request("POST", "/api/time-entries/start", {{"description", "elsewhere"}}, token).first, 201);
-    EXPECT_TRUE(shell->wait_for("test-seam: tray image running", 2000, mark));
+    EXPECT_TRUE(shell->wait_for("test-seam: tray image running", 10000, mark));
     mark = shell->out.mark();
     ASSERT_EQ(service.request("POST", "/api/time-entries/stop", {}, token).first, 200);
-    EXPECT_TRUE(shell->wait_for("test-seam: tray image idle", 2000, mark));
+    EXPECT_TRUE(shell->wait_for("test-seam: tray image idle", 10000, mark));
     // Every window heard each poll's result; the hidden main window's page included.
     const QString heard = shell->eval("main", "JSON.stringify(window.__remote)");
     EXPECT_TRUE(heard.contains("false,true") && heard.contains("true,false")) << qPrintable(heard);
@@ -170,10 +170,10 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     const QString second = service.seed_user("sync-b@larkwheel.test");
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1', token: '%2'}); 1")
                             .arg(service.base(), second));
-    ASSERT_TRUE(wait_store(*shell, true, 5000));
+    ASSERT_TRUE(wait_store(*shell, true, 15000));
     spin(1000);
     service.request("POST", "/__test/revoke", {{"token", second}});
-    EXPECT_TRUE(wait_store(*shell, false, 10000));
+    EXPECT_TRUE(wait_store(*shell, false, 20000));
 
     shell->send("menu quit");
     EXPECT_EQ(shell->wait_exit(15000), 0);

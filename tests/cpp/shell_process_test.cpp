@@ -145,6 +145,8 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1/', token: '%2'}); 1")
                             .arg(service.base(), token));
     ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", 15000, mark));
+    // The store is written after the secret store has taken the token, which a busy machine delays.
+    ASSERT_TRUE(wait_store(*shell, true, 15000));
     EXPECT_EQ(shell->read_store("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", service.base()}}}}));
 
     mark = shell->out.mark();

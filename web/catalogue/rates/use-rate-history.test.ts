@@ -104,6 +104,24 @@ describe('own rate history card', () => {
   const mountCard = (fake: RateHistorySource) =>
     mount(RateHistoryBlock, { props: { source: fake, currency: 'EUR', title: 'Rate', description: '', emptyText: 'No rate' }, attachTo: document.body })
 
+  it('offers its form only once the source is bound, so that nothing typed before is lost', async () => {
+    const fake = source([]).fake
+    const wrapper = mount(RateHistoryBlock, { props: { source: null, currency: 'EUR', title: 'Rate', description: '', emptyText: 'No rate' }, attachTo: document.body })
+    // A disabled fieldset disables the amount, the day picker and the button in it.
+    const fields = () => wrapper.get<HTMLFieldSetElement>('form fieldset').element
+    expect(fields().contains(wrapper.get('input[aria-label="Hourly rate"]').element)).toBe(true)
+    expect(fields().disabled).toBe(true)
+    expect(wrapper.get<HTMLButtonElement>('button[type="submit"]').element.disabled).toBe(true)
+    await wrapper.setProps({ source: fake })
+    await flushPromises()
+    expect(fields().disabled).toBe(false)
+    await wrapper.get('input[aria-label="Hourly rate"]').setValue('20')
+    await wrapper.get('form').trigger('submit')
+    await flushPromises()
+    expect(fake.add).toHaveBeenCalledTimes(1)
+    wrapper.unmount()
+  })
+
   it('adds one step when the form is submitted again while the first add is under way', async () => {
     const answer = deferred<unknown>()
     const fake: RateHistorySource = { list: vi.fn(async () => []), add: vi.fn(() => answer.promise), remove: vi.fn() }

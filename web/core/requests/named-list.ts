@@ -67,6 +67,8 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     const { answer } = await writeForWorkspace(workspaceId, send, (answer) => {
       // A list not loaded yet (or being loaded for the target) takes the change; the load replaces it anyway.
       if (listWorkspaceId.value === null || listWorkspaceId.value === workspaceId) apply(answer)
+      // A load sent before this change may answer after it with the older list: a newer load supersedes it.
+      if (loading.value) void fetch()
     })
     return answer
   }

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../active-workspace'
 import { useProjects } from './projects'
 import { useTags } from './tags'
@@ -24,6 +24,23 @@ describe('project list', () => {
     expect(projects.value.map((p) => p.name)).toEqual(['a', 'b', 'c'])
     await update('1', { name: 'z' }, 'ws1')
     expect(projects.value.map((p) => p.name)).toEqual(['z', 'b', 'c'])
+  })
+
+  it('keeps a project created while an older load is under way', async () => {
+    // The service's list, as each load finds it when it is answered.
+    const stored = [project('1', 'a')]
+    const firstLoad = deferred<ScriptedAnswer>()
+    let loads = 0
+    fakeService({
+      'GET /api/projects': () => (++loads === 1 ? firstLoad.promise : { status: 200, body: stored }),
+      'POST /api/projects': () => (stored.push(project('2', 'b')), { status: 200, body: project('2', 'b') }),
+    })
+    const { projects, fetch, create } = useProjects()
+    const loading = fetch()
+    await create({ name: 'b' }, 'ws1')
+    firstLoad.resolve({ status: 200, body: [project('1', 'a')] })
+    await loading
+    await vi.waitFor(() => expect(projects.value.map((p) => p.name)).toEqual(['a', 'b']))
   })
 
   it('empties the list when a load fails and keeps it when a change fails', async () => {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { dayStart, daysRange, keyStart, monthRange, monthStart, parseDateKey, weekDayKeys, weekStart } from './local-days'
-import { clockChangeDays, inZone, justBefore } from './testing/clock-change-days'
+import { clockChangeDays, justBefore } from './testing/clock-change-days'
+import { inZone } from './testing/time-zone'
 import { toDateKey } from './time-format'
 
 describe.each(clockChangeDays)('in $zone on $day', ({ zone, day, starts }) => {

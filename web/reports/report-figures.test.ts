@@ -1,8 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { clockChangeDays, inZone, justBefore, lateIn } from '../core/testing/clock-change-days'
+import { clockChangeDays, justBefore, lateIn } from '../core/testing/clock-change-days'
 import { entryAt } from '../core/testing/entries'
-import { inTimeZone } from '../core/testing/time-zone'
+import { inTimeZone, inZone } from '../core/testing/time-zone'
 import { toDateKey } from '../core/time-format'
 import type { EntryProject, TimeEntry } from '../core/time-entry-types'
 import { sharePercent } from './breakdown-rows'

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useState } from '../core/state'
-import { clockChangeDays, inZone, lateIn } from '../core/testing/clock-change-days'
+import { clockChangeDays, lateIn } from '../core/testing/clock-change-days'
+import { inZone } from '../core/testing/time-zone'
 import { entryAt } from '../core/testing/entries'
 import type { RunningTimer } from '../core/time-entry-types'
 import { periodStart, useRunningSeconds, type Period } from './use-running-seconds'

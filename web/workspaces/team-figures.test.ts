@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
-import { clockChangeDays, inZone, lateIn } from '@/core/testing/clock-change-days'
+import { clockChangeDays, lateIn } from '@/core/testing/clock-change-days'
+import { inZone } from '@/core/testing/time-zone'
 import { compactText, elapsedText, hoursText, membersByWeek, percentOf, shareOf, trendBars } from './team-figures'
 import type { MemberHours } from './types'
 

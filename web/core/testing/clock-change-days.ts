@@ -25,14 +25,3 @@ export const lateIn = (day: ZoneDay): Date => new Date(Date.parse(day.starts.nex
 
 /** The last millisecond before an instant, as an ISO text. */
 export const justBefore = (iso: string): string => new Date(Date.parse(iso) - 1).toISOString()
-
-/** Runs `body` with the process's local time in `zone`. */
-export function inZone<T>(zone: string, body: () => T): T {
-  const pinned = process.env.TZ
-  process.env.TZ = zone
-  try {
-    return body()
-  } finally {
-    process.env.TZ = pinned
-  }
-}

@@ -12,3 +12,14 @@ export function inTimeZone(zone: string): void {
     process.env.TZ = pinned
   })
 }
+
+/** Runs `body` with the process's local time in `zone`. */
+export function inZone<T>(zone: string, body: () => T): T {
+  const pinned = process.env.TZ
+  process.env.TZ = zone
+  try {
+    return body()
+  } finally {
+    process.env.TZ = pinned
+  }
+}

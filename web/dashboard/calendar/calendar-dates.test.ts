@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { dayStart, daysRange, keyStart, parseDateKey, weekdayIndex } from '@/core/local-days'
-import { clockChangeDays, inZone } from '@/core/testing/clock-change-days'
+import { clockChangeDays } from '@/core/testing/clock-change-days'
+import { inZone } from '@/core/testing/time-zone'
 import { toDateKey } from '@/core/time-format'
 import { formInstant, instantAt, monthCells, periodLabel, stepPeriod } from './calendar-dates'
 import { dayChips, dayTotals } from './day-cell'

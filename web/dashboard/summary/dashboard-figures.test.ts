@@ -1,7 +1,8 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { earningsLines, formatMoney } from '@/core/money'
-import { clockChangeDays, inZone, lateIn } from '@/core/testing/clock-change-days'
+import { clockChangeDays, lateIn } from '@/core/testing/clock-change-days'
+import { inZone } from '@/core/testing/time-zone'
 import { toDateKey } from '@/core/time-format'
 import { goalLine, projectShares, streakSubtitle, streakValue, weekDays } from './dashboard-figures'
 

@@ -8,6 +8,7 @@ import TagsPage from '@/catalogue/TagsPage.vue'
 import ClientCreateDialog from '@/catalogue/clients/ClientCreateDialog.vue'
 import ProjectCreateDialog from '@/catalogue/projects/ProjectCreateDialog.vue'
 import { fakeService } from '@/core/testing/fake-service'
+import { joinWorkspaces } from '@/core/testing/workspaces'
 import EntryDateEditor from '@/timer/list/EntryDateEditor.vue'
 import InviteMemberDialog from '@/workspaces/InviteMemberDialog.vue'
 
@@ -43,6 +44,7 @@ it.each<[string, Component, string, string]>([
   ],
 ])('"%s" focuses its first field, and its opener again once closed', async (_title, page, openerText, firstField) => {
   fakeService({})
+  joinWorkspaces({ crew: 'owner' })
   // Narrow: the entry's dates are a dialog there.
   vi.stubGlobal('matchMedia', () => ({ matches: false, addEventListener() {}, removeEventListener() {} }))
   const wrapper = mount(page, { global: { plugins: [router] }, attachTo: document.body })

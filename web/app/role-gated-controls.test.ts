@@ -1,107 +1,60 @@
-// The controls that make or change time entries of one's own, per role: a viewer finds each disabled, with the
-// reason; before the workspace list has named the role, each is disabled too, and reads as no role's.
-import { flushPromises, mount, type DOMWrapper } from '@vue/test-utils'
+// Every control that the user's role opens or shuts, for each role and before the workspace list has named
+// the role: open exactly for the roles that may use it; a viewer reads the reason where the control gives one,
+// and while the role is unknown every control is shut and says nothing.
+import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { createMemoryHistory, createRouter } from 'vue-router'
+import type { User } from '@/core/session-types'
+import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { useState } from '@/core/state'
-import RunningPill from '@/app/layouts/RunningPill.vue'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { fakeService } from '@/core/testing/fake-service'
-import UButton from '@/core/ui/UButton.vue'
 import { showToast } from '@/core/ui/toast'
-import type { User } from '@/core/session-types'
 import type { WorkspaceRole } from '@/core/workspace-types'
-import CalendarPage from '@/dashboard/CalendarPage.vue'
-import ReportsPage from '@/reports/ReportsPage.vue'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
 import TimerControls from '@/timer/bar/TimerControls.vue'
 import { entryAt } from '@/core/testing/entries'
 import { joinWorkspaces } from '@/core/testing/workspaces'
-import { installWidgetShell } from '@/widget/testing/widget-shell'
-import type { TimerStateMessage } from '@/widget/messages'
-import WidgetManager from '@/widget/WidgetManager.vue'
-import WidgetPill from '@/widget/WidgetPill.vue'
-import ReportsImportPage from '@/reports/ReportsImportPage.vue'
-import TimeEntryList from '@/timer/list/TimeEntryList.vue'
 import { useShortcutActions } from '@/settings/shortcuts/shortcut-actions'
+import { TOOLTIP_STUB, type GatedPage, type Seen } from './testing/gated-controls'
+import { MANAGED_ROUTES, MANAGING_PAGES } from './testing/managing-controls'
+import { TRACKING_PAGES, VIEWER_TRACKING_REASON } from './testing/tracking-controls'
 
-// The reason a viewer reads, written out so that a changed word fails.
-const VIEWER_TRACKING_REASON = 'Viewers cannot track, plan or import time in this workspace'
+const PAGES: Record<string, GatedPage> = { ...TRACKING_PAGES, ...MANAGING_PAGES }
 
-interface Seen {
-  disabled: boolean
-  title: string | undefined
-}
-
-const seen = (button: Pick<DOMWrapper<Element>, 'attributes'>): Seen => ({ disabled: button.attributes('disabled') !== undefined, title: button.attributes('title') })
-
-const rowStubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } }
-const entryRow = async (selector: string): Promise<Seen> => {
-  const wrapper = mount(TimeEntryList, { props: { entries: [entryAt(new Date(2026, 2, 7, 9), 30, { workspaceId: 'crew' })] }, global: { stubs: rowStubs } })
-  await flushPromises()
-  return seen(wrapper.get(selector))
-}
-
-const CONTROLS: Record<string, () => Promise<Seen>> = {
-  "a row's fields": () => entryRow('[data-testid="entry-fields"]'),
-  "a row's Start a timer for this entry": () => entryRow('[data-testid="entry-start"]'),
-  "a row's Duplicate": () => entryRow('[data-testid="entry-duplicate"]'),
-  "a row's Delete": () => entryRow('[data-testid="entry-delete"]'),
-  'the import file': async () => {
-    const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
-    const wrapper = mount(ReportsImportPage, { attachTo: document.body, global: { plugins: [router] } })
-    await flushPromises()
-    const dropZone = wrapper.get('[data-testid="import-drop-zone"]')
-    return { disabled: wrapper.get('[data-testid="import-file-input"]').attributes('disabled') !== undefined, title: dropZone.element.parentElement!.title || undefined }
-  },
-  "the widget's Start": async () => {
-    // Signed in, the main window shows the widget and tells it the timer's state.
-    useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false }
-    const shell = installWidgetShell()
-    mount(WidgetManager)
-    await flushPromises()
-    const { canStart, startRefusal } = shell.sentTo('widget', 'timer:state').at(-1) as TimerStateMessage
-    const pill = mount(WidgetPill, { props: { expanded: true, running: false, startGate: { canStart, startRefusal }, time: '00:00:00', editorOpen: false } })
-    return seen(pill.get('[data-testid="widget-toggle"]'))
-  },
-  Start: async () => {
-    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
-    await flushPromises()
-    return seen(wrapper.get('[data-testid="timer-toggle"]'))
-  },
-  'Start in the top bar': async () => {
-    const wrapper = mount(RunningPill)
-    await flushPromises()
-    return seen(wrapper.get('[data-testid="top-bar-start"]'))
-  },
-  Plan: async () => {
-    const wrapper = mount(CalendarPage, { attachTo: document.body })
-    await flushPromises()
-    return seen(wrapper.findAll('button').find((b) => b.text() === 'Plan')!)
-  },
-  Import: async () => {
-    const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
-    const wrapper = mount(ReportsPage, { attachTo: document.body, global: { plugins: [router] } })
-    await flushPromises()
-    // Enabled, it is a link; disabled, a button that is.
-    return seen(wrapper.findAllComponents(UButton).find((b) => b.props('to') === '/reports/import')!)
-  },
-}
-
-/** `null`: the workspace list has not arrived yet (a reload), so the role is not known. */
+/** `null`: the workspace list has not arrived yet (a reload, a slow service), so the role is not known. */
 const ROLES: Array<WorkspaceRole | null> = ['owner', 'admin', 'member', 'viewer', null]
-const CELLS = Object.keys(CONTROLS).flatMap((control) => ROLES.map((role) => [control, role] as const))
+const CELLS = Object.keys(PAGES).flatMap((page) => ROLES.map((role) => [page, role] as const))
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn(), useToast: () => ({ add: vi.fn() }) }))
 
+/** The user in team workspace "crew" with `role`; with none, its list is still on its way. */
 function joinAs(role: WorkspaceRole | null, routes: Record<string, ScriptedAnswer> = {}) {
-  const listed = joinWorkspaces(role ? { crew: role } : {}, { active: 'crew' })
+  useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false }
+  const listed = role ? joinWorkspaces({ crew: role }) : null
+  if (!listed) useActiveWorkspaceId().value = 'crew'
   return fakeService({
-    'GET /api/workspaces': { status: 200, body: listed },
+    ...MANAGED_ROUTES,
+    'GET /api/workspaces': () => (listed ? { status: 200, body: listed } : new Promise<ScriptedAnswer>(() => {})),
     'GET /api/time-entries/current': { status: 200, body: null },
     'GET /api/time-entries': { status: 200, body: { entries: [], total: 0 } },
     ...routes,
   })
+}
+
+/** Per control: open, and whether it says why in the text a viewer reads. */
+type Verdict = Record<string, { open: boolean; saysWhy: boolean }>
+
+function verdict(page: GatedPage, seen: Record<string, Seen>): Verdict {
+  return Object.fromEntries(Object.entries(page.controls).map(([name, rule]) => {
+    const control = seen[name]!
+    return [name, { open: control.open, saysWhy: rule.viewerReason !== undefined && control.title === rule.viewerReason }]
+  }))
+}
+
+function expected(page: GatedPage, role: WorkspaceRole | null): Verdict {
+  return Object.fromEntries(
+    Object.entries(page.controls).map(([name, rule]) => [name, { open: role !== null && rule.opensFor.includes(role), saysWhy: role === 'viewer' && rule.viewerReason !== undefined }]),
+  )
 }
 
 afterEach(() => {
@@ -109,11 +62,10 @@ afterEach(() => {
 })
 
 describe('controls gated by role', () => {
-  it.each(CELLS)('%s for a %s', async (control, role) => {
+  it.each(CELLS)('%s for a %s', async (page, role) => {
     joinAs(role)
-    const seen = await CONTROLS[control]!()
-    const viewer = role === 'viewer'
-    expect({ disabled: seen.disabled, saysWhy: seen.title === VIEWER_TRACKING_REASON }).toEqual({ disabled: viewer || role === null, saysWhy: viewer })
+    const gated = PAGES[page]!
+    expect(verdict(gated, await gated.read())).toEqual(expected(gated, role))
   })
 
   it.each([
@@ -129,7 +81,7 @@ describe('controls gated by role', () => {
 
   it('a viewer pressing Enter in the description starts nothing and is told why', async () => {
     const service = joinAs('viewer')
-    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
+    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
     await flushPromises()
     wrapper.findComponent(DescriptionCombobox).vm.$emit('submit')
     await flushPromises()
@@ -143,7 +95,7 @@ describe('controls gated by role', () => {
       'GET /api/time-entries/current': { status: 200, body: running },
       'POST /api/time-entries/stop': { status: 200, body: { ...running, endTime: new Date().toISOString(), duration: 60 } },
     })
-    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
+    const wrapper = mount(TimerControls, { attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
     await flushPromises()
     const toggle = wrapper.get('[data-testid="timer-toggle"]')
     expect(toggle.attributes('disabled')).toBeUndefined()

@@ -5,6 +5,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useState } from '../core/state'
 import { deferred, fakeService } from '../core/testing/fake-service'
+import { joinWorkspaces } from '../core/testing/workspaces'
 import type { Project, Tag, TagRate, Workspace } from '../core/workspace-types'
 import ProjectCreateDialog from './projects/ProjectCreateDialog.vue'
 import ProjectList from './projects/ProjectList.vue'
@@ -146,7 +147,7 @@ describe('tag rate rows', () => {
   ]
 
   it('shows the current rate or a dash, keeps several rows open, and resets only the form that added', async () => {
-    useActiveWorkspaceId().value = 'w1'
+    joinWorkspaces({ w1: 'owner' })
     const steps: TagRate[] = [{ id: 'r1', tagId: 't1', rate: 2550, effectiveFrom: '2026-01-05' }]
     const added: unknown[] = []
     const source = { list: vi.fn(async () => steps), add: vi.fn(async (body: unknown) => added.push(body)), remove: vi.fn() }
@@ -243,6 +244,7 @@ describe('project list', () => {
 
   it('a row\'s trash button asks to delete that project and does not open it', async () => {
     await router.push('/projects')
+    joinWorkspaces({ w1: 'owner' })
     const wrapper = mountInDocument(ProjectList, { projects, stats: {} })
     await wrapper.find('button[aria-label="Delete Beta"]').trigger('click')
     await flushPromises()

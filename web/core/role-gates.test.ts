@@ -7,11 +7,11 @@ const VIEWER_TRACKING_REASON = 'Viewers cannot track, plan or import time in thi
 
 describe('roleGates', () => {
   it.each([
-    ['owner', { saveGeneral: true, deleteWorkspace: true, inviteAndCancel: true, changeRolesAndRemove: true, track: true, trackRefusal: null }],
-    ['admin', { saveGeneral: true, deleteWorkspace: false, inviteAndCancel: true, changeRolesAndRemove: false, track: true, trackRefusal: null }],
-    ['member', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, track: true, trackRefusal: null }],
-    ['viewer', { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, track: false, trackRefusal: VIEWER_TRACKING_REASON }],
-    [null, { saveGeneral: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, track: false, trackRefusal: null }],
+    ['owner', { editCatalogue: true, editRates: true, saveSettings: true, deleteWorkspace: true, inviteAndCancel: true, changeRolesAndRemove: true, viewMembers: true, track: true, trackRefusal: null }],
+    ['admin', { editCatalogue: true, editRates: true, saveSettings: true, deleteWorkspace: false, inviteAndCancel: true, changeRolesAndRemove: false, viewMembers: true, track: true, trackRefusal: null }],
+    ['member', { editCatalogue: false, editRates: false, saveSettings: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, viewMembers: false, track: true, trackRefusal: null }],
+    ['viewer', { editCatalogue: false, editRates: false, saveSettings: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, viewMembers: false, track: false, trackRefusal: VIEWER_TRACKING_REASON }],
+    [null, { editCatalogue: false, editRates: false, saveSettings: false, deleteWorkspace: false, inviteAndCancel: false, changeRolesAndRemove: false, viewMembers: false, track: false, trackRefusal: null }],
   ] as const)('a %s gets %o', (role, gates) => {
     expect(roleGates(role)).toEqual(gates)
   })

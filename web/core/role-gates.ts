@@ -4,11 +4,18 @@ import type { WorkspaceRole } from './workspace-types'
 import { useWorkspaces } from './workspaces'
 
 export interface RoleGates {
-  saveGeneral: boolean
+  /** Creates, saves and deletes projects, clients and tags, assigns projects to clients, and lets an import create them. */
+  editCatalogue: boolean
+  /** Adds and deletes steps of the hourly-rate histories: a project's, a client's, their tags', the workspace's. */
+  editRates: boolean
+  /** Saves the workspace's general settings and its currency. */
+  saveSettings: boolean
   deleteWorkspace: boolean
   /** Sees the workspace's invitations, sends and cancels them. */
   inviteAndCancel: boolean
   changeRolesAndRemove: boolean
+  /** Picks another member's time where a page offers it (in a team workspace). */
+  viewMembers: boolean
   /** Starts timers, plans blocks and imports entries: everything that makes or changes time entries of one's own. */
   track: boolean
   /** Why `track` is off, for the control to say; null while it is on, or while the role is not known yet. */
@@ -23,10 +30,13 @@ export function roleGates(role: WorkspaceRole | null): RoleGates {
   const manages = role === 'owner' || role === 'admin'
   const tracks = role !== null && role !== 'viewer'
   return {
-    saveGeneral: manages,
+    editCatalogue: manages,
+    editRates: manages,
+    saveSettings: manages,
     deleteWorkspace: role === 'owner',
     inviteAndCancel: manages,
     changeRolesAndRemove: role === 'owner',
+    viewMembers: manages,
     track: tracks,
     trackRefusal: role === 'viewer' ? VIEWER_TRACKING_REASON : null,
   }

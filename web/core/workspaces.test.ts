@@ -6,6 +6,8 @@ import { apiFetch } from './api'
 import { readCookie, writeCookie } from './cookies'
 import { useProjects } from './requests/projects'
 import { useTags } from './requests/tags'
+import { roleGates, useRoleGates } from './role-gates'
+import type { ScriptedAnswer } from './testing/fake-fetch'
 import { deferred, fakeService } from './testing/fake-service'
 import { showToast } from './ui/toast'
 import type { Workspace } from './workspace-types'
@@ -39,12 +41,14 @@ describe('fetchWorkspaces', () => {
   it('leaves an empty list and the stored id on failure', async () => {
     writeCookie('active-workspace-id', 'team')
     fakeService({ 'GET /api/workspaces': { status: 500 } })
-    const { workspaces, activeWorkspaceId, isPersonalWorkspace, currentRole, fetchWorkspaces } = useWorkspaces()
+    const { workspaces, activeWorkspaceId, isPersonalWorkspace, fetchWorkspaces } = useWorkspaces()
+    const gates = useRoleGates()
     await fetchWorkspaces()
     expect(workspaces.value).toEqual([])
     expect(activeWorkspaceId.value).toBe('team')
     expect(isPersonalWorkspace.value).toBe(true)
-    expect(currentRole.value).toBe('owner')
+    // No role is known: nothing reads as the owner's.
+    expect(gates.value).toEqual(roleGates(null))
   })
 })
 
@@ -64,18 +68,18 @@ describe('the active workspace cookie', () => {
   })
 })
 
-describe('roles', () => {
-  it.each([
-    ['owner', true],
-    ['admin', true],
-    ['member', false],
-    ['viewer', false],
-  ] as const)('a %s can manage: %s', async (role, expected) => {
-    fakeService({ 'GET /api/workspaces': { status: 200, body: [{ ...mine, role }] } })
-    const { canManageMembers, canEditResources, fetchWorkspaces } = useWorkspaces()
-    expect(canManageMembers.value).toBe(true)
-    await fetchWorkspaces()
-    expect([canManageMembers.value, canEditResources.value]).toEqual([expected, expected])
+describe('the role gates', () => {
+  it.each(['owner', 'admin', 'member', 'viewer'] as const)("are shut while the list loads, then a %s's", async (role) => {
+    writeCookie('active-workspace-id', 'team')
+    const list = deferred<ScriptedAnswer>()
+    fakeService({ 'GET /api/workspaces': () => list.promise })
+    const gates = useRoleGates()
+    const loading = useWorkspaces().fetchWorkspaces()
+    await flushPromises()
+    expect(gates.value).toEqual(roleGates(null))
+    list.resolve({ status: 200, body: [workspace('team', false, role)] })
+    await loading
+    expect(gates.value).toEqual(roleGates(role))
   })
 })
 

@@ -11,7 +11,7 @@ import { useState } from './state'
 import { useTags } from './requests/tags'
 import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
-import type { Workspace, WorkspaceRequest, WorkspaceRole } from './workspace-types'
+import type { Workspace, WorkspaceRequest } from './workspace-types'
 
 let checking: Promise<boolean> | null = null
 
@@ -34,8 +34,6 @@ export function useWorkspaces() {
 
   const activeWorkspace = computed(() => workspaces.value.find((w) => w.id === activeWorkspaceId.value) ?? null)
   const isPersonalWorkspace = computed(() => activeWorkspace.value?.personal ?? true)
-  const currentRole = computed<WorkspaceRole>(() => activeWorkspace.value?.role ?? 'owner')
-  const canManage = computed(() => currentRole.value === 'owner' || currentRole.value === 'admin')
 
   /**
    * Loads the list. An active workspace the list no longer holds is replaced by one the user belongs to (the
@@ -97,9 +95,6 @@ export function useWorkspaces() {
     activeWorkspaceId: readonly(activeWorkspaceId),
     activeWorkspace,
     isPersonalWorkspace,
-    currentRole,
-    canManageMembers: canManage,
-    canEditResources: canManage,
     loading: readonly(loading),
     fetchWorkspaces,
     switchWorkspace,

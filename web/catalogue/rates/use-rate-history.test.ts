@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { deferred } from '../../core/testing/fake-service'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import { showToast } from '../../core/ui/toast'
 import type { Rate, RateRequest } from '../../core/workspace-types'
 import RateHistoryBlock from './RateHistoryBlock.vue'
@@ -95,7 +96,7 @@ describe('own rate history', () => {
 // The card's form and trash buttons hold a change under way: a second submit or click meanwhile sends nothing.
 describe('own rate history card', () => {
   beforeEach(() => {
-    useActiveWorkspaceId().value = 'w1'
+    joinWorkspaces({ w1: 'owner' })
   })
   afterEach(() => {
     document.body.innerHTML = ''

@@ -2,6 +2,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { deferred } from '../../core/testing/fake-service'
+import { joinWorkspaces } from '../../core/testing/workspaces'
 import type { Tag, TagRate } from '../../core/workspace-types'
 import type { RateHistorySource } from './rate-source'
 import TagRatesCard from './TagRatesCard.vue'
@@ -28,6 +29,7 @@ describe('tag rates card', () => {
   it("adds one step when a tag's form is submitted again while its first add is under way, and another tag's at once", async () => {
     const answer = deferred<unknown>()
     const fake: RateHistorySource<TagRate> = { list: vi.fn(async () => []), add: vi.fn(() => answer.promise), remove: vi.fn() }
+    joinWorkspaces({ w1: 'owner' })
     const wrapper = mount(TagRatesCard, { props: { source: fake, tags: [tag('a'), tag('b')], currency: 'EUR', description: '' }, attachTo: document.body })
     await flushPromises()
     for (const row of wrapper.findAll('[data-testid="tag-rate-row"]')) await row.get('button').trigger('click')

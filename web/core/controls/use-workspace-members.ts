@@ -5,16 +5,15 @@ import { computed } from 'vue'
 import { instanceKind } from '../latest-request'
 import { fetchMembers } from '../requests/members'
 import { useScopedLoad } from '../workspace-scope'
+import { useRoleGates } from '../role-gates'
 import type { WorkspaceMember } from '../workspace-types'
 import { useWorkspaces } from '../workspaces'
 
-/** Whether the user may pick another member's time in the active workspace. */
+/** Whether the user may pick another member's time in the active workspace: a team one only. */
 export function useMayViewMembers() {
   const { activeWorkspace } = useWorkspaces()
-  return computed(() => {
-    const workspace = activeWorkspace.value
-    return !!workspace && !workspace.personal && (workspace.role === 'owner' || workspace.role === 'admin')
-  })
+  const gates = useRoleGates()
+  return computed(() => gates.value.viewMembers && activeWorkspace.value?.personal === false)
 }
 
 export function useWorkspaceMembers() {

@@ -32,7 +32,7 @@ describe('name matching', () => {
       { id: 'p2', name: 'Design' },
       { id: 'p3', name: 'Cafe' },
     ]
-    expect(autoMap(['Design', 'Café'], records)).toEqual([
+    expect(autoMap(['Design', 'Café'], records, true)).toEqual([
       { importName: 'Design', action: 'match', matchedId: 'p1', matchedName: 'design' },
       { importName: 'Café', action: 'create' },
     ])

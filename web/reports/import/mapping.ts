@@ -35,7 +35,7 @@ export function sameName(a: string, b: string): boolean {
 }
 
 /** "match" the first record of the same name, else "create" (or "skip" for a user who may create none). */
-export function autoMap(names: readonly string[], records: readonly { id: string; name: string }[], mayCreate = true): ImportMapping[] {
+export function autoMap(names: readonly string[], records: readonly { id: string; name: string }[], mayCreate: boolean): ImportMapping[] {
   return names.map((importName) => {
     const found = records.find((record) => sameName(record.name, importName))
     if (found) return { importName, action: 'match', matchedId: found.id, matchedName: found.name }

@@ -2,6 +2,8 @@ import { beforeEach, describe, expect, it } from 'vitest'
 import { nextTick, watch } from 'vue'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService, type FakeService, type Handler } from '@/core/testing/fake-service'
+import { useState } from '@/core/state'
+import type { Workspace } from '@/core/workspace-types'
 import { useWorkspaces } from '@/core/workspaces'
 import { IMPORT_PART_ROWS, SENDS_PER_PART } from './import-parts'
 import { useImportWizard } from './use-import-wizard'
@@ -12,6 +14,11 @@ const NOT_TEXT_MESSAGE = 'This file is not a CSV or JSON text file (UTF-8). Plea
 const TOGGL_HEADER = 'Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,Tags'
 const csv = (name: string, ...lines: string[]) => new File([lines.join('\n')], name)
 const result = { created: 1, newProjects: [], newTags: [], linksCreated: 0, linksPushed: 0 }
+
+const LISTED: Partial<Workspace>[] = [
+  { id: 'w1', name: 'Mine', personal: true, role: 'owner' },
+  { id: 'w2', name: 'Team', personal: false, role: 'member' },
+]
 
 let service: FakeService
 let answerImport: Handler
@@ -30,14 +37,10 @@ beforeEach(() => {
       body: [{ id: 'redmine', name: 'Redmine', capabilities: {}, instances: [{ instanceId: 'in_on', enabled: true }, { instanceId: 'in_off', enabled: false }] }],
     },
     'POST /api/time-entries/import': (request) => answerImport(request),
-    'GET /api/workspaces': {
-      status: 200,
-      body: [
-        { id: 'w1', name: 'Mine', personal: true, role: 'owner' },
-        { id: 'w2', name: 'Team', personal: false, role: 'member' },
-      ],
-    },
+    'GET /api/workspaces': { status: 200, body: LISTED },
   })
+  // Signed in, the switcher has loaded the list: the role in each workspace is known.
+  useState<readonly Partial<Workspace>[]>('workspaces', () => []).value = LISTED
 })
 
 async function readWith(file: File) {

@@ -6,7 +6,7 @@ import { useProjects } from '@/core/requests/projects'
 import { useTags } from '@/core/requests/tags'
 import { useToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch, workspaceTicket } from '@/core/workspace-scope'
-import { useWorkspaces } from '@/core/workspaces'
+import { useRoleGates } from '@/core/role-gates'
 import { PartialImportError, type ImportProgress, type ImportRun } from './import-parts'
 import { NO_ROWS, type ImportRows } from './import-rows'
 import { autoMap, unconfiguredInstanceIds } from './mapping'
@@ -25,7 +25,8 @@ export function useImportWizard() {
   const { projects, failed: projectsFailed, fetch: fetchProjects } = useProjects()
   const { tags, failed: tagsFailed, fetch: fetchTags } = useTags()
   const { integrations, fetch: fetchIntegrations } = useIntegrations()
-  const { canEditResources } = useWorkspaces()
+  const gates = useRoleGates()
+  const canCreate = computed(() => gates.value.editCatalogue)
   const importer = useTimeEntryImport()
   const toast = useToast()
   // The kind found in a file of an earlier visit says nothing about this one.
@@ -97,8 +98,8 @@ export function useImportWizard() {
       }
       rows.value = parsed
       // Names matching no record are created, or skipped for a user who may create none.
-      projectMappings.value = autoMap(parsed.overview.projectNames, projects.value, canEditResources.value)
-      tagMappings.value = autoMap(parsed.overview.tagNames, tags.value, canEditResources.value)
+      projectMappings.value = autoMap(parsed.overview.projectNames, projects.value, canCreate.value)
+      tagMappings.value = autoMap(parsed.overview.tagNames, tags.value, canCreate.value)
       mappedWorkspaceId.value = ticket.workspaceId
       step.value = 'mapping'
     } catch (failure) {
@@ -195,7 +196,7 @@ export function useImportWizard() {
     detectedFormat: importer.detectedFormat,
     projects,
     tags,
-    canCreate: canEditResources,
+    canCreate,
     chooseFile,
     clearFile,
     readFile,

@@ -240,13 +240,41 @@ describe('projects, clients, tags and rates', () => {
     assert.equal(await card.getByText('No project rate set').count(), 0)
   })
 
-  it('offers a member of a team no create, edit or delete', async () => {
+  it('offers a member of a team no create, not even while the workspace list is slow to name the role', async () => {
     const { page, team } = await signedInWithTeam('member')
     await switchTo(page, team)
-    for (const [path, button] of [['/projects', 'New project'], ['/clients', 'New client'], ['/tags', 'New tag']] as const) {
+    // Every page load notes whether a "New …" button was ever enabled, however briefly.
+    await page.addInitScript(() => {
+      const w = window as unknown as { everEnabled: string[] }
+      w.everEnabled = []
+      new MutationObserver(() => {
+        for (const button of Array.from(document.querySelectorAll('button'))) {
+          const label = button.textContent?.trim() ?? ''
+          if (/^New /.test(label) && !button.disabled && !w.everEnabled.includes(label)) w.everEnabled.push(label)
+        }
+      }).observe(document, { subtree: true, childList: true, attributes: true })
+    })
+    for (const [path, label] of [['/projects', 'New project'], ['/clients', 'New client'], ['/tags', 'New tag']] as const) {
+      // The workspace list is held in the browser until the page has drawn, then let through.
+      let release!: () => void
+      const held = new Promise<void>((resolve) => (release = resolve))
+      const isList = (url: URL) => url.pathname === '/api/workspaces'
+      await page.route(isList, async (route) => {
+        await held
+        await route.continue()
+      })
       await page.goto(path)
-      // The role arrives with the workspace list, after the page has drawn.
-      await page.getByRole('button', { name: button, disabled: true }).waitFor()
+      const button = page.getByRole('button', { name: label, exact: true })
+      await button.waitFor()
+      assert.equal(await page.getByTestId('workspace-switcher').getByText(team).count(), 0, 'the role is not known yet')
+      assert.equal(await button.isDisabled(), true, `${label} before the list arrives`)
+      await shot(page, `member-${path.slice(1)}-list-held`)
+      release()
+      await page.getByTestId('workspace-switcher').getByText(team).waitFor()
+      assert.equal(await button.isDisabled(), true, `${label} after the list arrives`)
+      await shot(page, `member-${path.slice(1)}-list-arrived`)
+      assert.deepEqual(await page.evaluate(() => (window as unknown as { everEnabled: string[] }).everEnabled), [])
+      await page.unroute(isList)
     }
   })
 

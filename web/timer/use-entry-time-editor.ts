@@ -188,6 +188,5 @@ export function useEntryTimeEditor(
     onTimeBlur,
     onDurationBlur,
     onDateChange,
-    reset,
   }
 }

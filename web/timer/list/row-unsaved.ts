@@ -24,10 +24,13 @@ export function keepUnsaved(ids: readonly Id[], request: TimeEntryUpdateRequest,
   edits.value = [...edits.value.filter((edit) => !overlaps(edit.ids, ids)), { ids: [...ids], request: { ...request }, reason }]
 }
 
-/** These entries' edits are stored (or the entries are gone): nothing of theirs is unsaved any more. */
+/** These entries' edits are stored (or the entries are gone); the other entries of an edit keep it. */
 export function dropUnsaved(ids: readonly Id[]): void {
   const edits = unsavedEdits()
-  if (edits.value.some((edit) => overlaps(edit.ids, ids))) edits.value = edits.value.filter((edit) => !overlaps(edit.ids, ids))
+  if (!edits.value.some((edit) => overlaps(edit.ids, ids))) return
+  edits.value = edits.value
+    .map((edit) => ({ ...edit, ids: edit.ids.filter((id) => !ids.includes(id)) }))
+    .filter((edit) => edit.ids.length > 0)
 }
 
 /** The unsaved edit of a row that shows these entries, if any. */

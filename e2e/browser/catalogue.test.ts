@@ -169,6 +169,35 @@ describe('projects, clients, tags and rates', () => {
     )
   })
 
+  it('counts every entry of a long history on the project and tag overviews, beyond one answer of 10,000', async () => {
+    const email = uniqueEmail('history')
+    // 10,500 entries of 10 minutes this month (overlapping, so that any day of the month holds them) and 200
+    // last month, seeded at once, on one project with one tag.
+    const monthStart = new Date(Date.UTC(new Date().getUTCFullYear(), new Date().getUTCMonth(), 1))
+    const span = Math.max(0, Date.now() - monthStart.getTime() - 3_600_000)
+    const entry = (start: number) => ({ email, startTime: new Date(start).toISOString(), endTime: new Date(start + 600_000).toISOString(), projectName: 'Long history', tagNames: ['deep'] })
+    const thisMonth = Array.from({ length: 10_500 }, (_, i) => entry(monthStart.getTime() + Math.floor((i * span) / 10_500)))
+    const lastMonth = Array.from({ length: 200 }, (_, i) => entry(monthStart.getTime() - 86_400_000 - i * 600_000))
+    const seeded = await suite.seed<{ projects: { id: string }[]; tags: { id: string }[] }>({
+      users: [{ email, password }],
+      projects: [{ email, name: 'Long history' }],
+      tags: [{ email, name: 'deep' }],
+      entries: [...thisMonth, ...lastMonth],
+    })
+    const { page } = await suite.open()
+    await signIn(page, email, password)
+    await page.waitForURL((url) => url.pathname === '/')
+
+    // 10,700 × 10 min in all, 10,500 this month; one answer alone would give 1666h 40m for both.
+    for (const path of [`/projects/${encodeURIComponent(seeded.projects[0]!.id)}`, `/tags/${encodeURIComponent(seeded.tags[0]!.id)}`]) {
+      await page.goto(path)
+      await page.getByText('1783h 20m billable', { exact: true }).waitFor({ timeout: 30_000 })
+      await page.getByText('1750h 0m billable', { exact: true }).waitFor()
+      assert.deepEqual((await page.getByTestId('stat-value').allInnerTexts()).slice(0, 3), ['1783h 20m', '1750h 0m', '10700'])
+    }
+    await shot(page, 'tag-overview-long-history')
+  })
+
   it('deletes a project only once its name is typed exactly', async () => {
     const page = await signedIn()
     await page.goto('/projects')

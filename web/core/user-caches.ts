@@ -35,6 +35,7 @@ const userSlots = [
   'timer-billable',
   'timer-form-shown',
   'entry-row-drafts',
+  'entry-row-unsaved',
   'goals',
   'report-filter-clients',
   'report-filter-projects',

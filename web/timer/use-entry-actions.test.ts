@@ -3,6 +3,7 @@ import { beforeEach, expect, it, vi } from 'vitest'
 import { showToast } from '../core/ui/toast'
 import { entryAt } from '../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../core/testing/fake-api'
+import { dropUnsaved, keepUnsaved, useUnsavedEdit } from './list/row-unsaved'
 import { useEntryActions } from './use-entry-actions'
 
 let api: FakeApi
@@ -38,4 +39,18 @@ it.each([
   await act(useEntryActions(store))
   await flushPromises()
   expect(showToast).toHaveBeenCalledWith({ title, description: error.data!.statusMessage, color: 'error' })
+})
+
+it('a group save that one entry refuses keeps the edit unsaved for that entry only, with no success message', async () => {
+  keepUnsaved(['g1', 'g2'], { description: 'older try' }, null)
+  const update = (id: string) => (id === 'g2' ? Promise.reject(gone) : Promise.resolve(entryAt(new Date(2026, 11, 16, 9), 30, { id })))
+  await useEntryActions({ ...store, update }).saveGroup(['g1', 'g2'], { description: 'x' })
+  expect([useUnsavedEdit(() => ['g1']).value, useUnsavedEdit(() => ['g2']).value]).toEqual([undefined, { ids: ['g2'], request: { description: 'x' }, reason: 'Time entry not found' }])
+  expect(vi.mocked(showToast).mock.calls).toEqual([[{ title: 'Failed to update entries', description: 'Time entry not found', color: 'error' }]])
+})
+
+it('a stored member of an unsaved group edit leaves the others unsaved', () => {
+  keepUnsaved(['g1', 'g2', 'g3'], { billable: false }, null)
+  dropUnsaved(['g2'])
+  expect(useUnsavedEdit(() => ['g1', 'g2', 'g3']).value?.ids).toEqual(['g1', 'g3'])
 })

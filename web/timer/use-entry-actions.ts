@@ -1,9 +1,11 @@
 // The home page's answers to the list's actions: save, save a group, continue, duplicate and delete,
-// each reported with a toast. A failed write leaves the list as it was.
+// each reported with a toast. A failed write leaves the list as it was, and a failed save keeps the
+// user's values in their row, unsaved, until a later save stores them.
 import { computed, ref } from 'vue'
+import { errorMessage } from '../core/api'
 import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
-import { resetRows } from './list/row-resets'
+import { dropUnsaved, keepUnsaved } from './list/row-unsaved'
 import { showPushFailures } from './push-toasts'
 import { showTimerFailure } from './timer-failure-toast'
 import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from '../core/time-entry-types'
@@ -25,22 +27,28 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
   async function save(id: Id, request: TimeEntryUpdateRequest): Promise<void> {
     try {
       const updated = await store.update(id, request)
+      dropUnsaved([id])
       if (!showPushFailures(updated?.pushResults)) showToast({ title: 'Entry updated' })
     } catch (error) {
-      resetRows([id])
+      keepUnsaved([id], request, errorMessage(error) ?? null)
       showFailure('Failed to update', error)
     }
   }
 
+  // Each entry's answer counts for itself: those stored leave the unsaved edit, the refused keep it.
   async function saveGroup(ids: Id[], request: TimeEntryUpdateRequest): Promise<void> {
-    try {
-      const answers = await Promise.all(ids.map((id) => store.update(id, request)))
-      const failures = answers.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
-      if (!failures) showToast({ title: `${ids.length} entries updated` })
-    } catch (error) {
-      resetRows(ids)
-      showFailure('Failed to update entries', error)
+    const answers = await Promise.allSettled(ids.map((id) => store.update(id, request)))
+    const refused = ids.filter((_, i) => answers[i]!.status === 'rejected')
+    dropUnsaved(ids.filter((id) => !refused.includes(id)))
+    const failure = answers.find((answer): answer is PromiseRejectedResult => answer.status === 'rejected')
+    if (failure) {
+      keepUnsaved(refused, request, errorMessage(failure.reason) ?? null)
+      showFailure('Failed to update entries', failure.reason)
+      return
     }
+    const stored = answers.map((answer) => (answer as PromiseFulfilledResult<TimeEntry>).value)
+    const pushFailures = stored.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
+    if (!pushFailures) showToast({ title: `${ids.length} entries updated` })
   }
 
   async function start(entry: TimeEntry): Promise<void> {
@@ -76,6 +84,7 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     deleteBusy.value = true
     try {
       await Promise.all(ids.map((id) => store.remove(id)))
+      dropUnsaved(ids)
       showToast({ title: ids.length > 1 ? `${ids.length} entries deleted` : 'Entry deleted', color: 'success' })
       pendingDelete.value = []
     } catch (error) {

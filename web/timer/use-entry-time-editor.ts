@@ -1,5 +1,6 @@
 // Start, end, duration and dates of one listed entry as editable copies, with the rules that keep
 // an edit sane (no start in the future, the end after the start). A refused edit puts the field back.
+// Times the user could not save yet (`unsaved`) are shown over the entry's, and leaving a field saves again.
 import { computed, ref, watch, type Ref } from 'vue'
 import { parseDurationInput, parseTimeInput } from '../core/time-input'
 import {
@@ -10,7 +11,7 @@ import {
   toCalendarDate,
   type CalendarDate,
 } from '../core/time-format'
-import type { TimeEntry } from '../core/time-entry-types'
+import type { TimeEntry, TimeEntryUpdateRequest } from '../core/time-entry-types'
 
 export type TimeSide = 'start' | 'end'
 
@@ -38,6 +39,7 @@ export function useEntryTimeEditor(
   entry: Ref<TimeEntry>,
   save: () => void,
   invalid: (message: string) => void,
+  unsaved: () => TimeEntryUpdateRequest | undefined = () => undefined,
 ) {
   const startTime = ref('')
   const startSeconds = ref(0)
@@ -47,8 +49,15 @@ export function useEntryTimeEditor(
   const endDate = ref<CalendarDate | null>(null)
   const durationStr = ref('')
 
+  /** The side's instant as shown: the unsaved one where there is one, else the entry's. */
+  function shown(side: TimeSide): string | null {
+    const pending = side === 'start' ? unsaved()?.startTime : unsaved()?.endTime
+    if (pending !== undefined) return pending
+    return side === 'start' ? entry.value.startTime : entry.value.endTime
+  }
+
   function resetSide(side: TimeSide): void {
-    const value = side === 'start' ? entry.value.startTime : entry.value.endTime
+    const value = shown(side)
     const time = value ? timeOfDay(value) : ''
     const seconds = value ? secondsOfMinute(value) : 0
     if (side === 'start') {
@@ -61,12 +70,15 @@ export function useEntryTimeEditor(
   }
 
   function resetDate(side: TimeSide): void {
-    if (side === 'start') startDate.value = toCalendarDate(entry.value.startTime)
-    else endDate.value = entry.value.endTime ? toCalendarDate(entry.value.endTime) : null
+    const value = shown(side)
+    if (side === 'start') startDate.value = toCalendarDate(value!)
+    else endDate.value = value ? toCalendarDate(value) : null
   }
 
   function resetDuration(): void {
-    durationStr.value = formatDuration(entry.value.duration ?? 0)
+    const [start, end] = [shown('start'), shown('end')]
+    const pending = unsaved()?.startTime !== undefined || unsaved()?.endTime !== undefined
+    durationStr.value = formatDuration(pending && start && end ? Math.round((Date.parse(end) - Date.parse(start)) / 1000) : (entry.value.duration ?? 0))
   }
 
   // Follows the entry's times, not the object: a reload with the same times keeps what is being typed.
@@ -78,7 +90,9 @@ export function useEntryTimeEditor(
     resetDuration()
   }
 
-  watch([() => entry.value.startTime, () => entry.value.endTime, () => entry.value.duration], reset, { immediate: true })
+  watch([() => entry.value.startTime, () => entry.value.endTime, () => entry.value.duration, () => unsaved()?.startTime, () => unsaved()?.endTime], reset, {
+    immediate: true,
+  })
 
   const startMoment = () => moment(startDate.value, startTime.value, startSeconds.value)
   const endMoment = () => (endDate.value ? moment(endDate.value, endTime.value, endSeconds.value) : null)
@@ -97,13 +111,16 @@ export function useEntryTimeEditor(
   function onTimeBlur(side: TimeSide): void {
     const typed = parseTimeInput(side === 'start' ? startTime.value : endTime.value)
     const stored = side === 'start' ? entry.value.startTime : entry.value.endTime
-    if (typed === null || !stored || typed === timeOfDay(stored)) {
+    const storedTime = !!stored && typed === timeOfDay(stored)
+    // The entry's own time saves nothing, unless an unsaved edit waits: then leaving the field saves again.
+    if (typed === null || !stored || (storedTime && !unsaved())) {
       resetSide(side)
       return
     }
+    const seconds = storedTime ? secondsOfMinute(stored) : 0
     if (side === 'start') {
       startTime.value = typed
-      startSeconds.value = 0
+      startSeconds.value = seconds
       if (startMoment() > new Date()) {
         resetSide('start')
         invalid(START_IN_FUTURE)
@@ -111,7 +128,7 @@ export function useEntryTimeEditor(
       }
     } else {
       endTime.value = typed
-      endSeconds.value = 0
+      endSeconds.value = seconds
     }
     const problem = orderProblem(side)
     if (problem) {
@@ -129,7 +146,7 @@ export function useEntryTimeEditor(
       return
     }
     durationStr.value = formatDuration(seconds)
-    if (seconds === entry.value.duration) return
+    if (seconds === entry.value.duration && !unsaved()) return
     const end = new Date(startMoment().getTime() + seconds * 1000)
     endTime.value = timeOfDay(end)
     endSeconds.value = secondsOfMinute(end)
@@ -171,6 +188,5 @@ export function useEntryTimeEditor(
     onTimeBlur,
     onDurationBlur,
     onDateChange,
-    reset,
   }
 }

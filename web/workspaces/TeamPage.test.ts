@@ -34,10 +34,10 @@ const figures: TeamDashboard = {
   ],
 }
 
-async function open(list: Workspace[], active: string) {
+async function open(list: Workspace[], active: string, dashboard: TeamDashboard = figures) {
   const service = fakeService({
     'GET /api/workspaces': { status: 200, body: list },
-    'GET /api/workspaces/crew/dashboard': { status: 200, body: figures },
+    'GET /api/workspaces/crew/dashboard': { status: 200, body: dashboard },
   })
   useActiveWorkspaceId().value = active
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: { render: () => null } }] })
@@ -102,6 +102,31 @@ describe('team overview', () => {
     vi.advanceTimersByTime(2000)
     await flushPromises()
     expect(wrapper.get('[data-testid="elapsed"]').text()).toBe('01:00:02')
+    wrapper.unmount()
+  })
+
+  // Ten hours, five seconds and nothing in each kind of bar.
+  const member = (userId: string, hoursWeek: number) => ({ userId, name: userId, hoursToday: 0, hoursWeek, hoursMonth: 0, activeTimer: false })
+  const project = (projectId: string, total: number) => ({ projectId, projectName: projectId, projectColor: '#112233', memberCount: 1, total })
+  const smallAndLarge: TeamDashboard = {
+    ...figures,
+    memberBreakdown: [member('none', 0), member('few', 5), member('most', 36_000)],
+    projectBreakdown: [project('most', 36_000), project('few', 5), project('none', 0)],
+    dailyTrends: [
+      { date: '2030-01-15', total: 5 },
+      { date: '2030-01-16', total: 36_000 },
+    ],
+  }
+  const sizes = (wrapper: ReturnType<typeof mount>, selector: string, property: 'width' | 'height') =>
+    wrapper.findAll(selector).map((bar) => Number.parseFloat((bar.element as HTMLElement).style[property]))
+
+  it.each([
+    ['member hours', '[data-testid="member-hours-row"] .week-bar', 'width', [100, 4, 0]],
+    ['projects this month', '[data-testid="project-row"] .progress-fill', 'width', [100, 4, 0]],
+    ['last 7 days', '[data-testid="trend-bar"] .trend-fill', 'height', [0, 0, 0, 0, 0, 4, 100]],
+  ] as const)('the %s bars show a few seconds at the floor and nothing as empty', async (_, selector, property, expected) => {
+    const { wrapper } = await open([workspace('crew', false)], 'crew', smallAndLarge)
+    expect(sizes(wrapper, selector, property)).toEqual(expected)
     wrapper.unmount()
   })
 })

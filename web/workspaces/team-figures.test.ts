@@ -36,12 +36,13 @@ describe('bars', () => {
     expect(sorted.map((m) => m.userId)).toEqual(['b', 'd', 'a', 'c'])
   })
 
-  // Against at least an hour: seconds that read "0m" are no full bar.
+  // Against at least an hour, and never below the floor when there is any time.
   it.each([
     [1800, 3600, 50],
     [0, 0, 0],
-    [1, 3, 0],
-    [40, 40, 1],
+    [1, 3, 4],
+    [5, 36_000, 4],
+    [40, 40, 4],
     [1800, 1800, 50],
     [7200, 7200, 100],
   ])('%i of the largest %i is %i %%', (value, largest, percent) => {
@@ -51,8 +52,9 @@ describe('bars', () => {
   it.each([
     [[3600, 1800, 1800], [50, 25, 25]],
     [[0, 0], [0, 0]],
-    [[20], [1]],
+    [[20], [4]],
     [[1800, 600], [50, 17]],
+    [[36_000, 5, 0], [100, 4, 0]],
   ])('project shares of %o are %o', (totals, shares) => {
     const all = totals.map((total) => ({ total }))
     expect(totals.map((total) => shareOf(total, all))).toEqual(shares)

@@ -37,18 +37,24 @@ export function membersByWeek(members: readonly MemberHours[]): MemberHours[] {
   return [...members].sort((a, b) => seconds(b.hoursWeek) - seconds(a.hoursWeek))
 }
 
-// Bars are measured against at least an hour: a few seconds (which read "0m") never fill one, and
-// nothing gives an empty bar.
+// Bars are measured against at least an hour: a few seconds (which read "0m") never fill one.
 const LEAST_BAR_SCALE = 3600
+// Any tracked time shows: a bar with time is never drawn thinner than this share.
+export const BAR_FLOOR_PERCENT = 4
 
-/** The percent of a bar for `value` against `scale` (the largest value, or the sum). */
-function barShare(value: number | string, scale: number): number {
-  return (seconds(value) / Math.max(LEAST_BAR_SCALE, scale)) * 100
+/**
+ * The share of a bar (percent) for `value` against `scale` (the largest value, or the sum): 0 for no time,
+ * else at least the floor. Every bar of the page is sized here.
+ */
+export function barPercent(value: number | string, scale: number): number {
+  const own = seconds(value)
+  if (own <= 0) return 0
+  return Math.max(BAR_FLOOR_PERCENT, (own / Math.max(LEAST_BAR_SCALE, scale)) * 100)
 }
 
-/** A whole percent of the largest value. */
+/** A member's week bar: a whole percent of the largest week. */
 export function percentOf(value: number | string, largest: number): number {
-  return Math.round(barShare(value, largest))
+  return Math.round(barPercent(value, largest))
 }
 
 /** Each project's share of the month, in whole percent. */
@@ -71,7 +77,6 @@ export function trendBars(trends: readonly DailyTrend[], today: Date): TrendBar[
     const day = dayStart(toCalendarDate(today), i - (TREND_DAYS - 1))
     const date = toDateKey(day)
     const value = seconds(trends.find((t) => t.date === date)?.total)
-    const height = barShare(value, largest)
-    return { date, label: WEEKDAYS[day.getDay()]!, value, heightPercent: value > 0 ? Math.max(4, height) : 0, isToday: i === TREND_DAYS - 1 }
+    return { date, label: WEEKDAYS[day.getDay()]!, value, heightPercent: barPercent(value, largest), isToday: i === TREND_DAYS - 1 }
   })
 }

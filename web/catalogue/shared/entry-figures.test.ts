@@ -1,14 +1,14 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import type { TimeEntry } from '../../core/time-entry-types'
-import { mergePages, sumSeconds } from './entry-figures'
+import { addSeconds, mergePages, noSeconds } from './entry-figures'
 
 const entry = (id: string, startTime: string, duration: number | null, billable?: boolean) =>
   ({ id, startTime, duration, billable, projectId: null, endTime: null, timeEntryTags: [], workspaceId: 'w' }) as TimeEntry
 
 describe('entry figures', () => {
   it('sums seconds; a missing duration counts 0 and only an explicit billable flag counts as billable', () => {
-    expect(sumSeconds([entry('1', '2026-01-01T00:00:00Z', 60, true), entry('2', '2026-01-01T00:00:00Z', null, true), entry('3', '2026-01-01T00:00:00Z', 30)])).toEqual({
+    expect(addSeconds(noSeconds(), [entry('1', '2026-01-01T00:00:00Z', 60, true), entry('2', '2026-01-01T00:00:00Z', null, true), entry('3', '2026-01-01T00:00:00Z', 30)])).toEqual({
       total: 90,
       billable: 60,
     })

@@ -6,16 +6,16 @@ export interface Seconds {
   billable: number
 }
 
-/** Seconds over the entries (a missing duration counts 0); billable only where `billable` is true. */
-export function sumSeconds(entries: readonly TimeEntry[]): Seconds {
-  let total = 0
-  let billable = 0
+export const noSeconds = (): Seconds => ({ total: 0, billable: 0 })
+
+/** Adds the entries' seconds to `sum` (a missing duration counts 0); billable only where `billable` is true. */
+export function addSeconds(sum: Seconds, entries: readonly TimeEntry[]): Seconds {
   for (const entry of entries) {
     const seconds = entry.duration ?? 0
-    total += seconds
-    if (entry.billable === true) billable += seconds
+    sum.total += seconds
+    if (entry.billable === true) sum.billable += seconds
   }
-  return { total, billable }
+  return sum
 }
 
 /** The latest `count` entries over several pages, latest start first, and the pages' summed totals. */

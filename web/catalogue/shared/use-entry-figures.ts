@@ -7,12 +7,12 @@ import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import { monthRange } from '../../core/local-days'
 import { fetchProjectStats } from '../../core/requests/statistics'
-import { fetchTimeEntries } from '../../core/requests/time-entries'
+import { fetchTimeEntries, forEveryTimeEntry } from '../../core/requests/time-entries'
 import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '@/core/workspace-types'
-import { mergePages, sumSeconds } from './entry-figures'
+import { addSeconds, mergePages, noSeconds, type Seconds } from './entry-figures'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
@@ -40,10 +40,16 @@ export function useEntryFigures(kind: string) {
    * project statistics, without it none are asked for.
    */
   async function load(workspaceId: string | null, filters: readonly EntryFilter[], earningsOf?: (stats: ProjectStats) => Earning[]): Promise<void> {
-    const page = (filter: EntryFilter, limit: string, range?: { from: string; to: string }): Promise<TimeEntryPage> => {
+    const query = (filter: EntryFilter, limit: string, range?: { from: string; to: string }) => {
       const memberId = user.value?.id
-      const query = { ...filter, ...range, limit, ...(memberId ? { memberId } : {}) }
-      return fetchTimeEntries(query, workspaceId)
+      return { ...filter, ...range, limit, ...(memberId ? { memberId } : {}) }
+    }
+    const page = (filter: EntryFilter, limit: string): Promise<TimeEntryPage> => fetchTimeEntries(query(filter, limit), workspaceId)
+    // One answer holds at most 10,000 entries: the sums read every page, so a long history counts whole.
+    const secondsOf = async (range?: { from: string; to: string }): Promise<Seconds> => {
+      const sum = noSeconds()
+      await Promise.all(filters.map((f) => forEveryTimeEntry(query(f, '10000', range), workspaceId, (entries) => addSeconds(sum, entries))))
+      return sum
     }
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()
@@ -58,10 +64,9 @@ export function useEntryFigures(kind: string) {
     try {
       const recent = mergePages(await Promise.all(filters.map((f) => page(f, '10'))), 10)
       show({ recent: recent.entries, count: recent.total })
-      const all = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000')))).flatMap((p) => p.entries))
+      const all = await secondsOf()
       show({ totalSeconds: all.total, billableSeconds: all.billable })
-      const thisMonth = monthRange(toCalendarDate(new Date()))
-      const month = sumSeconds((await Promise.all(filters.map((f) => page(f, '10000', thisMonth)))).flatMap((p) => p.entries))
+      const month = await secondsOf(monthRange(toCalendarDate(new Date())))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
       if (earningsOf) show({ earnings: earningsOf(await fetchProjectStats(workspaceId)) })
     } catch (failure) {

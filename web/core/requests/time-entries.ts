@@ -18,6 +18,44 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
   return apiFetch<TimeEntryPage>(BASE, { query, workspaceId })
 }
 
+/**
+ * Every entry a query matches, read page after page, since one answer holds at most `query.limit` entries
+ * (the service caps it too). `visit` sees each page's entries as they arrive, so a long history is summed
+ * without holding it all; an entry that moves to the next page while the pages are read is visited once.
+ */
+export async function forEveryTimeEntry(query: Query, workspaceId: ReadWorkspace, visit: (entries: TimeEntry[]) => void): Promise<void> {
+  const pageSize = Number(query.limit)
+  if (!Number.isInteger(pageSize) || pageSize <= 0) throw new Error('forEveryTimeEntry needs a page size as limit')
+  const seen = new Set<Id>()
+  for (let offset = 0; ; offset += pageSize) {
+    const page = await fetchTimeEntries(withOffset(query, offset), workspaceId)
+    const entries = page?.entries ?? []
+    const fresh = entries.filter((entry) => !seen.has(entry.id))
+    for (const entry of fresh) seen.add(entry.id)
+    visit(fresh)
+    // A short page is the last; so is one without anything new (a service that ignores the offset).
+    if (entries.length < pageSize || fresh.length === 0 || offset + pageSize >= (page?.total ?? 0)) return
+  }
+}
+
+/** Every entry a query matches, over as many pages as it takes (see forEveryTimeEntry). */
+export async function fetchEveryTimeEntry(query: Query, workspaceId?: ReadWorkspace): Promise<TimeEntry[]> {
+  const all: TimeEntry[] = []
+  await forEveryTimeEntry(query, workspaceId, (entries) => all.push(...entries))
+  return all
+}
+
+/** The query with `offset` right after `limit` (none for the first page), keeping every other key's place. */
+function withOffset(query: Query, offset: number): Query {
+  if (offset === 0) return query
+  const paged: Query = {}
+  for (const [key, value] of Object.entries(query)) {
+    paged[key] = value
+    if (key === 'limit') paged.offset = String(offset)
+  }
+  return paged
+}
+
 export function fetchDailyTotals(query: Query, workspaceId?: ReadWorkspace): Promise<{ dailyTotals: DayTotal[] }> {
   return apiFetch<{ dailyTotals: DayTotal[] }>(`${BASE}/daily-totals`, { query, workspaceId })
 }

@@ -5,7 +5,7 @@
 import { computed, onBeforeUnmount, ref, watch } from 'vue'
 import { errorMessage } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
-import { fetchTimeEntries, updateTimeEntry } from '@/core/requests/time-entries'
+import { fetchEveryTimeEntry, updateTimeEntry } from '@/core/requests/time-entries'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
@@ -74,11 +74,12 @@ export function useTimeGrid(options: TimeGridOptions) {
     key: () => ({ ...options.range(), memberId: options.memberId() }),
     load: async ({ from, to, limit, memberId }, { workspaceId }) => {
       const query = memberId ? { from, to, memberId } : { from, to }
-      const [entries, scheduled] = await Promise.all([
-        fetchTimeEntries({ ...query, limit }, workspaceId),
+      // `limit` is a page: a day or week with more entries is read page after page, so its footer counts them all.
+      const [tracked, scheduled] = await Promise.all([
+        fetchEveryTimeEntry({ ...query, limit }, workspaceId),
         fetchScheduledEntries(query, workspaceId),
       ])
-      return { tracked: entries?.entries ?? [], planned: scheduled?.entries ?? [] }
+      return { tracked, planned: scheduled?.entries ?? [] }
     },
     failure: 'Failed to load the calendar',
   })

@@ -3,7 +3,7 @@ import { expect, it } from 'vitest'
 import { nextTick } from 'vue'
 import { entryAt } from '../../core/testing/entries'
 import EntryRowFields from './EntryRowFields.vue'
-import { resetRows } from './row-resets'
+import { dropUnsaved, keepUnsaved } from './row-unsaved'
 
 const stubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } }
 
@@ -31,16 +31,22 @@ it('emits the whole set when the description is left changed, and nothing when u
   expect(wrapper.emitted('change')).toEqual([[{ description: 'Reviewed', projectId: 'p1', tagIds: ['a'], billable: false }]])
 })
 
-it('after a failed save shows the stored value again and never sends the failed one with a later edit', async () => {
+it('after a failed save shows the unsaved text, sends it with the next edit, and follows the entry once it is stored', async () => {
   const entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review', billable: true })
   const wrapper = mount(EntryRowFields, { props: { entry }, global: { stubs } })
   const input = wrapper.get<HTMLInputElement>('[data-testid="entry-description"]')
   await input.setValue('Rejected text')
   await input.trigger('blur')
-  resetRows([entry.id])
+  keepUnsaved([entry.id], { description: 'Rejected text', projectId: null, tagIds: [], billable: true }, 'Service unavailable')
   await nextTick()
-  expect(input.element.value).toBe('Review')
+  expect(input.element.value).toBe('Rejected text')
+  expect(wrapper.get('[data-testid="entry-unsaved"]').attributes('title')).toBe('Not saved: Service unavailable')
 
   await wrapper.get('button[aria-label^="Billable"]').trigger('click')
-  expect(wrapper.emitted<[{ description: string }]>('change')?.at(-1)?.[0].description).toBe('Review')
+  expect(wrapper.emitted<[{ description: string }]>('change')?.at(-1)?.[0].description).toBe('Rejected text')
+
+  dropUnsaved([entry.id])
+  await wrapper.setProps({ entry: { ...entry, description: 'Stored text' } })
+  expect(input.element.value).toBe('Stored text')
+  expect(wrapper.find('[data-testid="entry-unsaved"]').exists()).toBe(false)
 })

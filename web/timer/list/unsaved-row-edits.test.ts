@@ -1,0 +1,157 @@
+// A row edit whose save fails is never lost: the row keeps the typed or chosen value, says it is not saved,
+// and keeps it through a reload and a visit to another page, until a save stores it.
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { defineComponent, h } from 'vue'
+import { showToast } from '../../core/ui/toast'
+import { entryAt } from '../../core/testing/entries'
+import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
+import { joinWorkspaces } from '../../core/testing/workspaces'
+import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
+import BillableToggle from '../controls/BillableToggle.vue'
+import ProjectMenu from '../controls/ProjectMenu.vue'
+import TagMenu from '../controls/TagMenu.vue'
+import { useEntryActions } from '../use-entry-actions'
+import { useTimeEntries } from '../use-time-entries'
+import EntryDateEditor from './EntryDateEditor.vue'
+import TimeEntryList from './TimeEntryList.vue'
+
+let api: FakeApi
+vi.mock('../../core/api', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../core/api')>()),
+  apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+}))
+vi.mock('../../core/ui/toast', () => ({ showToast: vi.fn() }))
+
+// The service: one single entry on 6 March, two equal ones merged into a row on 4 March. Saves fail while `down`.
+let stored: Map<string, TimeEntry>
+let down = false
+
+function applyUpdate(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry {
+  const next = { ...entry, ...body } as TimeEntry & { tagIds?: string[] }
+  if (body.tagIds) next.timeEntryTags = body.tagIds.map((id) => ({ tag: { id, name: id, color: '#888888' } }))
+  delete next.tagIds
+  if (next.endTime) next.duration = (Date.parse(next.endTime) - Date.parse(next.startTime)) / 1000
+  return next
+}
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(new Date(2026, 2, 7, 12))
+  joinWorkspaces({ w1: 'owner' })
+  down = false
+  stored = new Map(
+    [
+      entryAt(new Date(2026, 2, 6, 9), 30, { id: 'e1', description: 'Review', projectId: 'p1', tags: ['t1'] }),
+      entryAt(new Date(2026, 2, 4, 15), 30, { id: 'g2', description: 'Plan' }),
+      entryAt(new Date(2026, 2, 4, 14), 30, { id: 'g1', description: 'Plan' }),
+    ].map((e) => [e.id, e]),
+  )
+  api = createFakeApi()
+  api.on('GET', '/api/time-entries', () => ({ entries: [...stored.values()].sort((a, b) => Date.parse(b.startTime) - Date.parse(a.startTime)), total: stored.size }))
+  api.on('GET', '/api/time-entries/daily-totals', () => ({ dailyTotals: [] }))
+  api.on('GET', '/api/time-entries/current', () => null)
+  api.on('GET', '/api/projects', () => [])
+  api.on('GET', '/api/tags', () => [])
+  api.on('PUT', /^\/api\/time-entries\/\w+$/, ({ path, body }) => {
+    if (down) return apiError(503, 'Service unavailable')
+    const id = path.split('/').pop()!
+    stored.set(id, applyUpdate(stored.get(id)!, body as TimeEntryUpdateRequest))
+    return stored.get(id)
+  })
+  vi.mocked(showToast).mockClear()
+})
+afterEach(() => vi.useRealTimers())
+
+let reload: () => Promise<unknown> = async () => {}
+// The home page's list: its entry store, and the actions that save rows.
+const HomeList = defineComponent(() => {
+  const store = useTimeEntries(() => ({ limit: 50 }))
+  const actions = useEntryActions(store)
+  reload = () => store.refresh()
+  return () => h(TimeEntryList, { entries: store.entries.value, onSave: actions.save, onSaveGroup: actions.saveGroup })
+})
+const stubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' }, RouterLink: { template: '<a><slot /></a>' } }
+
+async function openList(): Promise<VueWrapper> {
+  const wrapper = mount(HomeList, { global: { stubs }, attachTo: document.body })
+  await flushPromises()
+  return wrapper
+}
+
+// Row 0 is the single entry's, row 1 the merged row's.
+type Row = 0 | 1
+const input = (w: VueWrapper, row: Row, testId: string) => w.findAll<HTMLInputElement>(`[data-testid="${testId}"]`)[row]!
+const typeAndLeave = (testId: string, text: string) => async (w: VueWrapper, row: Row) => {
+  await input(w, row, testId).setValue(text)
+  await input(w, row, testId).trigger('blur')
+}
+const leaveAgain = (testId: string) => (w: VueWrapper, row: Row) => input(w, row, testId).trigger('blur')
+const saveAgainButton = (w: VueWrapper, row: Row) => w.findAll('[data-testid="entry-save-again"]').find((b) => rowOf(w, row).element.contains(b.element))!.trigger('click')
+const rowOf = (w: VueWrapper, row: Row) => w.findAll('[data-testid="entry-row"], [data-testid="entry-group-row"]')[row]!
+const shownText = (testId: string) => (w: VueWrapper, row: Row) => input(w, row, testId).element.value
+const shownProp =
+  (component: typeof ProjectMenu | typeof TagMenu | typeof BillableToggle | typeof EntryDateEditor, prop: string) =>
+  (w: VueWrapper, row: Row) =>
+    JSON.stringify(((w.findAllComponents(component as never)[row] as unknown as VueWrapper).props() as Record<string, unknown>)[prop])
+const pick = (side: 'start' | 'end', day: number) => (w: VueWrapper, row: Row) => {
+  w.findAllComponents(EntryDateEditor)[row]!.vm.$emit('pick', side, { year: 2026, month: 3, day })
+}
+
+const fields = [
+  { field: 'description', row: 0, edit: typeAndLeave('entry-description', 'Review EDIT'), again: leaveAgain('entry-description'), shown: shownText('entry-description'), typed: 'Review EDIT' },
+  { field: 'project', row: 0, edit: (w: VueWrapper) => w.findAllComponents(ProjectMenu)[0]!.vm.$emit('update:modelValue', 'p2'), again: saveAgainButton, shown: shownProp(ProjectMenu, 'modelValue'), typed: '"p2"' },
+  { field: 'tags', row: 0, edit: (w: VueWrapper) => w.findAllComponents(TagMenu)[0]!.vm.$emit('update:modelValue', ['t1', 't2']), again: saveAgainButton, shown: shownProp(TagMenu, 'modelValue'), typed: '["t1","t2"]' },
+  { field: 'billable', row: 0, edit: (w: VueWrapper) => w.findAll('button[aria-label^="Billable"]')[0]!.trigger('click'), again: saveAgainButton, shown: shownProp(BillableToggle, 'billable'), typed: 'false' },
+  { field: 'start time', row: 0, edit: typeAndLeave('entry-start-time', '815'), again: leaveAgain('entry-start-time'), shown: shownText('entry-start-time'), typed: '08:15' },
+  { field: 'end time', row: 0, edit: typeAndLeave('entry-end-time', '1000'), again: leaveAgain('entry-end-time'), shown: shownText('entry-end-time'), typed: '10:00' },
+  { field: 'duration', row: 0, edit: typeAndLeave('entry-duration', '1:00:00'), again: leaveAgain('entry-duration'), shown: shownText('entry-duration'), typed: '01:00:00' },
+  { field: 'start date', row: 0, edit: pick('start', 5), again: saveAgainButton, shown: shownProp(EntryDateEditor, 'startDate'), typed: '{"year":2026,"month":3,"day":5}' },
+  { field: 'end date', row: 0, edit: pick('end', 7), again: saveAgainButton, shown: shownProp(EntryDateEditor, 'endDate'), typed: '{"year":2026,"month":3,"day":7}' },
+  { field: 'merged description', row: 1, edit: typeAndLeave('entry-description', 'Plan EDIT'), again: leaveAgain('entry-description'), shown: shownText('entry-description'), typed: 'Plan EDIT' },
+  { field: 'merged project', row: 1, edit: (w: VueWrapper) => w.findAllComponents(ProjectMenu)[1]!.vm.$emit('update:modelValue', 'p2'), again: saveAgainButton, shown: shownProp(ProjectMenu, 'modelValue'), typed: '"p2"' },
+  { field: 'merged tags', row: 1, edit: (w: VueWrapper) => w.findAllComponents(TagMenu)[1]!.vm.$emit('update:modelValue', ['t2']), again: saveAgainButton, shown: shownProp(TagMenu, 'modelValue'), typed: '["t2"]' },
+  { field: 'merged billable', row: 1, edit: (w: VueWrapper) => w.findAll('button[aria-label^="Billable"]')[1]!.trigger('click'), again: saveAgainButton, shown: shownProp(BillableToggle, 'billable'), typed: 'false' },
+] as const
+
+const successToasts = () => vi.mocked(showToast).mock.calls.filter(([toast]) => toast.color !== 'error')
+
+const afterwards = {
+  /** Leaving the field again (or "Save again") once the service is back stores the value. */
+  'saved again': async (w: VueWrapper, again: (w: VueWrapper, row: Row) => unknown, row: Row) => {
+    down = false
+    await again(w, row)
+    await flushPromises()
+    return w
+  },
+  'the page left and opened again': async (w: VueWrapper) => {
+    w.unmount()
+    return openList()
+  },
+  'the list reloaded': async (w: VueWrapper) => {
+    await reload()
+    await flushPromises()
+    return w
+  },
+}
+
+it.each(fields.flatMap((f) => Object.keys(afterwards).map((then) => ({ ...f, then: then as keyof typeof afterwards }))))(
+  '$field: a failed save keeps the value, marked unsaved, and $then keeps it',
+  async ({ row, edit, again, shown, typed, then }) => {
+    let wrapper = await openList()
+    down = true
+    await edit(wrapper, row)
+    await flushPromises()
+
+    expect(shown(wrapper, row)).toBe(typed)
+    expect(rowOf(wrapper, row).find('[data-testid="entry-unsaved"]').text()).toContain('Not saved')
+    expect(successToasts()).toEqual([])
+
+    wrapper = await afterwards[then](wrapper, again, row)
+    expect(shown(wrapper, row)).toBe(typed)
+    const saved = then === 'saved again'
+    expect(rowOf(wrapper, row).find('[data-testid="entry-unsaved"]').exists()).toBe(!saved)
+    expect(successToasts().length > 0).toBe(saved)
+    wrapper.unmount()
+  },
+)

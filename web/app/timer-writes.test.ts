@@ -128,17 +128,17 @@ describe('a stop', () => {
     ['a stale form', async () => {
       // Renamed on another device, unseen here; the user changed the tags here.
       current = { ...current!, description: 'Renamed elsewhere' }
-      useTimerForm().tagIds.value = ['t2']
+      useTimerForm().edit('tagIds', ['t2'])
     }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"tagIds":["t2"]}']],
     ['a timer replaced elsewhere', async () => {
       // The user had typed into A here; what they typed belongs to A, not to the timer that replaced it.
-      useTimerForm().description.value = 'Mine'
+      useTimerForm().edit('description', 'Mine')
       current = running({ id: 'B', description: 'Started elsewhere' })
       await read()
     }, ['POST /api/time-entries/stop {"id":"B"}']],
     ['a refused stop', async () => {
       // Stopped elsewhere; the user had typed a new description here.
-      useTimerForm().description.value = 'Mine'
+      useTimerForm().edit('description', 'Mine')
       refuseStop = true
       current = null
     }, ['POST /api/time-entries/stop {"id":"A"}']],
@@ -202,9 +202,9 @@ describe('a start or continue', () => {
       useActiveWorkspaceId().value = 'personal'
       const bar = await mountBar()
       const form = useTimerForm()
-      form.description.value = 'Harbour report'
-      form.projectId.value = 'pp'
-      form.tagIds.value = ['pt']
+      form.edit('description', 'Harbour report')
+      form.edit('projectId', 'pp')
+      form.edit('tagIds', ['pt'])
       useActiveWorkspaceId().value = 'team'
       await flushPromises()
       await bar.get('[aria-label="Start timer"]').trigger('click')

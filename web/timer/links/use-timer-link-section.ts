@@ -1,11 +1,12 @@
 // The timer bar's link section: per connection a link, a link mode and an activity. Before a timer
 // runs, picked links wait as pending links; once it runs, links go straight to the running entry.
-import { computed, nextTick, onMounted, reactive, ref, watch } from 'vue'
+import { computed, nextTick, onMounted, onScopeDispose, reactive, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
 import type { TimeEntryLink } from '../../core/entry-link'
 import type { Id, TimeEntry } from '../../core/time-entry-types'
+import { useSaveEdits } from '../use-save-edits'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import type { TimerSuggestion } from '../use-timer-suggestions'
@@ -34,8 +35,6 @@ export interface TimerLinkSectionOps {
   snapshotActivityIds(): Map<string, number>
   restoreActivityIds(snapshot: Map<string, number>): void
   clearPendingState(): void
-  beginEntryAdoption(): void
-  endEntryAdoption(): void
   syncActivityIdsFromEntry(entry: TimeEntry | null): void
   preLoadActivities(): Promise<void>
 }
@@ -63,6 +62,7 @@ export function useTimerLinkSection() {
   const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue, unlinkIssue, fetchActivities } = integrations
   const timer = useTimer()
   const form = useTimerForm()
+  const { saveEditsQuietly } = useSaveEdits()
 
   const openRows = ref<string[]>(readOpenRows())
   const activityIds = reactive(new Map<string, number>())
@@ -70,18 +70,19 @@ export function useTimerLinkSection() {
   const pending = reactive(new Map<string, PendingLink>())
   const userChosen = reactive(new Set<string>())
   const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
-  // While the user chooses an activity, and while the bar takes a running entry into the form, the
-  // resulting tag and project changes must not move activities.
+  // While the user chooses an activity, the resulting tag changes must not move activities.
   let choosing = false
-  let adopting = false
 
+  // The automatic tag and the mapped project follow the user's own choices (an activity, a link, a
+  // project): they are the user's edits too, and saved as such.
   const tagsHost = {
     tagIds: () => [...form.tagIds.value],
-    setTagIds: (ids: Id[]) => (form.tagIds.value = ids),
-    afterMapping: () => form.syncIfRunning(),
+    setTagIds: (ids: Id[]) => form.edit('tagIds', ids),
+    afterMapping: saveEditsQuietly,
   }
   const activityTags = useActivityTags(tagsHost)
-  const projectPrompt = useUnmappedProjectPrompt(form.projectId, () => form.syncIfRunning())
+  const chosenProject = computed({ get: () => form.projectId.value, set: (id: Id | null) => form.edit('projectId', id) })
+  const projectPrompt = useUnmappedProjectPrompt(chosenProject, saveEditsQuietly)
 
   const runningEntry = () => timer.currentEntry.value as TimeEntry | null
   const runningLink = (instanceId: string): TimeEntryLink | undefined =>
@@ -146,7 +147,7 @@ export function useTimerLinkSection() {
       if (item) {
         await linkIssue(entry.workspaceId, entry.id, instanceId, item, activityIds.get(instanceId) ?? null, type)
         projectPrompt.applyPicked(instanceId, item, true)
-        await form.syncIfRunning()
+        await saveEditsQuietly()
       } else {
         await unlinkIssue(entry.workspaceId, entry.id, instanceId)
         projectPrompt.dismiss()
@@ -177,11 +178,11 @@ export function useTimerLinkSection() {
       try {
         if (entry && link) {
           await linkIssue(entry.workspaceId, entry.id, instanceId, targetOf(link), activityId, link.linkType)
-          await form.syncIfRunning()
+          await saveEditsQuietly()
           await timer.fetchCurrent()
         } else if (entry && tagsChanged) {
           // Otherwise the next re-read of the running entry would take the automatic tag away again.
-          await form.syncIfRunning()
+          await saveEditsQuietly()
         }
       } catch {
         // The choice stays on screen; the next link or save carries it.
@@ -202,15 +203,16 @@ export function useTimerLinkSection() {
     )
   }
 
-  watch(form.tagIds, () => {
-    if (choosing || adopting) return
+  // Only the user's own tag and project choices move activities; the form following the entry does not.
+  function onTagsEdited(): void {
+    if (choosing) return
     for (const instanceId of openRows.value) {
       if (connection(instanceId)) setActivity(instanceId, resolvedActivity(instanceId))
     }
-  })
+  }
 
-  watch(form.projectId, async () => {
-    if (choosing || adopting) return
+  async function onProjectEdited(): Promise<void> {
+    if (choosing) return
     let tagsChanged = false
     let relinked = false
     const entry = runningEntry()
@@ -229,24 +231,22 @@ export function useTimerLinkSection() {
       if (entry && link) {
         try {
           await linkIssue(entry.workspaceId, entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
-          await form.syncIfRunning()
+          await saveEditsQuietly()
           relinked = true
         } catch {
           // Pushed with the old activity until the next change.
         }
       }
     }
-    if (tagsChanged && !relinked) await form.syncIfRunning().catch(() => undefined)
+    if (tagsChanged && !relinked) await saveEditsQuietly()
+  }
+
+  // After the screen updates, as a watcher of the form would: an edit's own consequences are settled first.
+  const stopFollowing = form.onEdit((field) => {
+    if (field === 'tagIds') void nextTick(onTagsEdited)
+    else if (field === 'projectId') void nextTick(onProjectEdited)
   })
-
-  function beginEntryAdoption(): void {
-    adopting = true
-  }
-
-  function endEntryAdoption(): void {
-    // After the screen updates: the watchers of the adoption's own changes run first.
-    void nextTick(() => (adopting = false))
-  }
+  onScopeDispose(stopFollowing)
 
   function syncActivityIdsFromEntry(entry: TimeEntry | null): void {
     for (const link of entry?.links ?? []) {
@@ -352,8 +352,6 @@ export function useTimerLinkSection() {
     toggleRow,
     onLink,
     onActivity,
-    beginEntryAdoption,
-    endEntryAdoption,
     syncActivityIdsFromEntry,
     applyFromSuggestion,
     applyPendingLinks,

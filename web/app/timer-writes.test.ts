@@ -356,6 +356,22 @@ describe('an edit whose save fails', () => {
   })
 })
 
+describe('a viewer\'s timer', () => {
+  it('can only be stopped: the stop goes on without a save, and the edit is said not saved', async () => {
+    joinWorkspaces({ personal: 'viewer', team: 'owner' })
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    useTimerForm().edit('description', 'Report EDIT')
+    await useShortcutActions().startStop(true)
+    await flushPromises()
+    expect(writes()).toEqual(['POST /api/time-entries/stop {"id":"A"}'])
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => [toast.title, toast.description])).toEqual([
+      ['Changes not saved', 'Viewers can only stop a timer in this workspace.'],
+      ['Timer stopped', undefined],
+    ])
+  })
+})
+
 describe('a start or continue', () => {
   const FROM_TEAM = () => entryAt(new Date(Date.now() - 7_200_000), 30, { description: 'Harbour report', workspaceId: 'team', projectId: 'tp', tags: ['tt'] })
 

@@ -143,8 +143,8 @@ async function listsLoaded(): Promise<void> {
   await flushPromises()
 }
 
-/** Writes that name the running entry "A": its saves and its stop (a start copies, it does not write "A"). */
-const writesToA = () => writes().filter((write) => !write.startsWith('POST /api/time-entries/start'))
+/** The writes of entries but the starts: saves and stops (a start copies, it writes no entry shown). */
+const entryWrites = () => writes().filter((write) => !write.startsWith('POST /api/time-entries/start'))
 
 describe('a stop', () => {
   // Each way in: how the window is opened, and the press.
@@ -179,11 +179,11 @@ describe('a stop', () => {
       useTimerForm().edit('tagIds', ['t2'])
     }, ['PUT /api/time-entries/A {"tagIds":["t2"]}', 'POST /api/time-entries/stop {"id":"A"}']],
     ['a timer replaced elsewhere', async () => {
-      // The user had typed into A here; what they typed belongs to A, not to the timer that replaced it.
+      // The user had typed into A here; what they typed belongs to A, which keeps it, not to the timer that replaced it.
       useTimerForm().edit('description', 'Mine')
       current = running({ id: 'B', description: 'Started elsewhere' })
       await read()
-    }, ['POST /api/time-entries/stop {"id":"B"}']],
+    }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"B"}']],
     ['a refused stop', async () => {
       // Stopped elsewhere; the user had typed a new description here, which A keeps.
       useTimerForm().edit('description', 'Mine')
@@ -268,7 +268,7 @@ describe('a stop', () => {
     await before()
     await press()
     await flushPromises()
-    expect(writesToA()).toEqual(sent)
+    expect(entryWrites()).toEqual(sent)
   })
 
   // A typed edit is never lost: the stop waits for it, and nothing claims success.
@@ -281,7 +281,7 @@ describe('a stop', () => {
     await press()
     await flushPromises()
     // The save was tried and failed; no stop followed it.
-    expect(writesToA()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
     expect(current?.id).toBe('A')
     expect(useTimerForm().description.value).toBe('Report EDIT')
     expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Timer not stopped'])
@@ -290,7 +290,7 @@ describe('a stop', () => {
     api.requests.length = 0
     await press()
     await flushPromises()
-    expect(writesToA()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
   })
 })
 

@@ -1,23 +1,32 @@
 // The timer form: the user's draft of the next timer and, while one runs, of the running entry. In every
 // window the form follows the running entry wherever it changes (here, elsewhere, on another page), keeping
 // what the user edited of that same entry. Following is the app's write, never an edit: a save sends only
-// what the user typed or chose (`edit`), never a copy of the rest.
+// what the user typed or chose (`edit`), never a copy of the rest. Edits of an entry that ended or was
+// replaced elsewhere are saved into that entry before the form lets go of them.
 import { effectScope, watch } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
+import { updateTimeEntry } from '../core/requests/time-entries'
+import { useTracksIn } from '../core/role-gates'
 import type { RunningTimer, TimeEntry } from '../core/time-entry-types'
+import { showToast } from '../core/ui/toast'
 import { activeWorkspaceForWrite } from '../core/workspace-scope'
+import { ENDED_ELSEWHERE_HINT, notSaved, viewerNotSaved } from './edit-messages'
 import { entryValues } from './form-draft'
 import { useTimerFormState } from './timer-form-state'
-import { useTimer } from './use-timer'
+import { useEntriesRevision } from './use-entries-revision'
+import { onEndedElsewhere, useTimer } from './use-timer'
 
 // Per window: the running-timer slot the form follows, and the starts from this form under way, whose
 // entry the start itself settles into the form.
 let followed: unknown = null
 let starting = 0
+let stopKeeping: () => void = () => undefined
 
 export function useTimerForm() {
   const state = useTimerFormState()
   const { currentEntry, start } = useTimer()
+  const tracksIn = useTracksIn()
+  const { requestRefresh } = useEntriesRevision()
 
   function follow(entry: RunningTimer): void {
     if (starting > 0) return
@@ -38,6 +47,20 @@ export function useTimerForm() {
     if (!currentEntry.value) state.write({ projectId: null, tagIds: [] })
   }
 
+  // The entry the user was editing ended elsewhere (stopped, perhaps replaced): what they typed goes into it,
+  // as a stop here would have saved it; a failure is told, as no form shows the entry any more.
+  async function keepLeftEdits(entry: TimeEntry): Promise<void> {
+    const left = state.edits()
+    if (left.entryId !== entry.id || Object.keys(left.changes).length === 0) return
+    if (!tracksIn(entry.workspaceId)) return showToast(viewerNotSaved())
+    try {
+      await updateTimeEntry(entry.workspaceId, entry.id, left.changes)
+      requestRefresh()
+    } catch (error) {
+      showToast(notSaved(error, ENDED_ELSEWHERE_HINT))
+    }
+  }
+
   if (followed !== currentEntry) {
     followed = currentEntry
     // A detached scope: the form follows for the window's life, not for the component that asked first.
@@ -45,6 +68,8 @@ export function useTimerForm() {
       watch(currentEntry, (entry) => follow(entry as RunningTimer), { flush: 'sync', immediate: true })
       watch(useActiveWorkspaceId(), dropWorkspaceChoices, { flush: 'sync' })
     })
+    stopKeeping()
+    stopKeeping = onEndedElsewhere((entry) => void keepLeftEdits(entry))
   }
 
   /** Starts a timer from the form in the active workspace, whose lists the form's choices come from. */

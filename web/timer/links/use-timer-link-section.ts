@@ -1,6 +1,6 @@
 // The timer bar's link section: per connection a link, a link mode and an activity. Before a timer
 // runs, picked links wait as pending links; once it runs, links go straight to the running entry.
-import { computed, nextTick, onMounted, onScopeDispose, reactive, ref } from 'vue'
+import { computed, nextTick, onMounted } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
@@ -16,14 +16,16 @@ import {
   activityNumber,
   assignSuggestionLinks,
   currentLinkOf,
-  parseOpenRows,
   pendingLinkFrom,
   targetOf,
-  type PendingLink,
   type PickedItem,
 } from './link-values'
+import { createLinkChoices } from './link-choices'
 import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
+import { useEditActivities } from './use-edit-activities'
+import { useOpenLinkRows } from './use-open-link-rows'
+import { usePendingLinks } from './use-pending-links'
 import { useUnmappedProjectPrompt } from './use-unmapped-project-prompt'
 
 /** What the timer bar calls on the section while it is shown. */
@@ -39,23 +41,7 @@ export interface TimerLinkSectionOps {
   preLoadActivities(): Promise<void>
 }
 
-export const OPEN_ROWS_KEY = 'timer-expanded-integrations'
-
-function readOpenRows(): string[] {
-  try {
-    return parseOpenRows(localStorage.getItem(OPEN_ROWS_KEY))
-  } catch {
-    return []
-  }
-}
-
-function storeOpenRows(ids: string[]): void {
-  try {
-    localStorage.setItem(OPEN_ROWS_KEY, JSON.stringify(ids))
-  } catch {
-    // Storage may be full or refused; the rows just open closed next time.
-  }
-}
+export { OPEN_ROWS_KEY } from './use-open-link-rows'
 
 export function useTimerLinkSection() {
   const integrations = useIntegrations()
@@ -64,11 +50,11 @@ export function useTimerLinkSection() {
   const form = useTimerForm()
   const { saveEditsQuietly } = useSaveEdits()
 
-  const openRows = ref<string[]>(readOpenRows())
-  const activityIds = reactive(new Map<string, number>())
-  const linkModes = reactive(new Map<string, LinkType>())
-  const pending = reactive(new Map<string, PendingLink>())
-  const userChosen = reactive(new Set<string>())
+  const { openRows, toggle, keepKnown } = useOpenLinkRows()
+  const choices = createLinkChoices()
+  const { activityIds, linkModes, userChosen, setActivity } = choices
+  const pendingLinks = usePendingLinks((link) => activityIds.get(link.instanceId) ?? link.activityId ?? null)
+  const { pending } = pendingLinks
   const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
   // While the user chooses an activity, the resulting tag changes must not move activities.
   let choosing = false
@@ -89,10 +75,16 @@ export function useTimerLinkSection() {
     runningEntry()?.links?.find((link) => link.instanceId === instanceId)
   const connection = (instanceId: string) => enabledWithIssueSearch.value.find((c) => c.instanceId === instanceId)
 
-  function setActivity(instanceId: string, activityId: number | null): void {
-    if (activityId === null) activityIds.delete(instanceId)
-    else activityIds.set(instanceId, activityId)
-  }
+  useEditActivities({
+    choices,
+    pending,
+    activityTags,
+    openRows: () => openRows.value,
+    runningEntry,
+    runningLink,
+    loadActivities,
+    choosing: () => choosing,
+  })
 
   const rows = computed(() =>
     enabledWithIssueSearch.value.map((c) => {
@@ -116,10 +108,7 @@ export function useTimerLinkSection() {
   )
 
   function toggleRow(instanceId: string): void {
-    const open = openRows.value.includes(instanceId)
-    openRows.value = open ? openRows.value.filter((id) => id !== instanceId) : [...openRows.value, instanceId]
-    if (!open) loadActivities(instanceId)
-    storeOpenRows(openRows.value)
+    if (toggle(instanceId)) loadActivities(instanceId)
   }
 
   async function onLink(instanceId: string, type: LinkType, item: PickedItem | null): Promise<void> {
@@ -193,61 +182,6 @@ export function useTimerLinkSection() {
     }
   }
 
-  /** The activity the form's tags ask for, else the running link's, else the connection's default. */
-  function resolvedActivity(instanceId: string): number | null {
-    const mappings = getInstance(instanceId)?.tagMappings ?? {}
-    return (
-      activityForTags(mappings, form.tagIds.value) ??
-      activityNumber(runningLink(instanceId)?.activityId) ??
-      defaultActivityFor(instanceId, form.projectId.value)
-    )
-  }
-
-  // Only the user's own tag and project choices move activities; the form following the entry does not.
-  function onTagsEdited(): void {
-    if (choosing) return
-    for (const instanceId of openRows.value) {
-      if (connection(instanceId)) setActivity(instanceId, resolvedActivity(instanceId))
-    }
-  }
-
-  async function onProjectEdited(): Promise<void> {
-    if (choosing) return
-    let tagsChanged = false
-    let relinked = false
-    const entry = runningEntry()
-    for (const c of enabledWithIssueSearch.value) {
-      if (!c.capabilities.canPushTime || userChosen.has(c.instanceId)) continue
-      const resolved = resolvedActivity(c.instanceId)
-      if (resolved === null) continue
-      const before = activityIds.get(c.instanceId) ?? null
-      setActivity(c.instanceId, resolved)
-      loadActivities(c.instanceId)
-      if (activityTags.apply(c.instanceId, resolved)) tagsChanged = true
-      if (resolved === before) continue
-      const waiting = pending.get(c.instanceId)
-      if (waiting) pending.set(c.instanceId, { ...waiting, activityId: resolved })
-      const link = runningLink(c.instanceId)
-      if (entry && link) {
-        try {
-          await linkIssue(entry.workspaceId, entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
-          await saveEditsQuietly()
-          relinked = true
-        } catch {
-          // Pushed with the old activity until the next change.
-        }
-      }
-    }
-    if (tagsChanged && !relinked) await saveEditsQuietly()
-  }
-
-  // After the screen updates, as a watcher of the form would: an edit's own consequences are settled first.
-  const stopFollowing = form.onEdit((field) => {
-    if (field === 'tagIds') void nextTick(onTagsEdited)
-    else if (field === 'projectId') void nextTick(onProjectEdited)
-  })
-  onScopeDispose(stopFollowing)
-
   function syncActivityIdsFromEntry(entry: TimeEntry | null): void {
     for (const link of entry?.links ?? []) {
       const key = link.instanceId ?? link.integrationId
@@ -282,60 +216,21 @@ export function useTimerLinkSection() {
     })
   }
 
-  // The timer has started either way; the user must learn which picked issue did not get linked.
-  function pendingLinkFailed(link: PendingLink, error: unknown): void {
-    const reason = failureText(error)
-    const issue = link.externalIssueKey || link.externalIssueTitle
-    showToast({ title: `Failed to link ${issue}`, description: reason, color: 'error' })
-  }
-
   async function applyPendingLinks(entry: Pick<TimeEntry, 'id' | 'workspaceId'>): Promise<void> {
-    if (pending.size === 0) return
-    const links = [...pending.values()]
-    await Promise.all(
-      links
-        .filter((link) => link.instanceId)
-        .map((link) =>
-          linkIssue(
-            entry.workspaceId,
-            entry.id,
-            link.instanceId,
-            targetOf(link),
-            activityIds.get(link.instanceId) ?? link.activityId ?? null,
-            link.linkType ?? 'issue',
-          ).catch((error) => pendingLinkFailed(link, error)),
-        ),
-    )
-    pending.clear()
+    if (!(await pendingLinks.linkTo(entry))) return
     await timer.fetchCurrent()
     syncActivityIdsFromEntry(runningEntry())
   }
 
-  function snapshotActivityIds(): Map<string, number> {
-    return new Map(activityIds)
-  }
-
-  function restoreActivityIds(snapshot: Map<string, number>): void {
-    activityIds.clear()
-    for (const [id, activity] of snapshot) activityIds.set(id, activity)
-  }
-
   function clearPendingState(): void {
-    activityIds.clear()
-    linkModes.clear()
+    choices.clear()
     pending.clear()
-    userChosen.clear()
     activityTags.forget()
     projectPrompt.dismiss()
   }
 
   async function preLoadActivities(): Promise<void> {
-    const known = openRows.value.filter((id) => connection(id))
-    if (known.length !== openRows.value.length) {
-      openRows.value = known
-      storeOpenRows(known)
-    }
-    for (const id of known) loadActivities(id)
+    for (const id of keepKnown((instanceId) => connection(instanceId) !== undefined)) loadActivities(id)
   }
 
   onMounted(() => {
@@ -347,7 +242,7 @@ export function useTimerLinkSection() {
     rows,
     activityTags,
     projectPrompt,
-    pendingLinkCount: computed(() => pending.size),
+    pendingLinkCount: pendingLinks.count,
     hasPendingLinks: () => pending.size > 0,
     toggleRow,
     onLink,
@@ -355,8 +250,8 @@ export function useTimerLinkSection() {
     syncActivityIdsFromEntry,
     applyFromSuggestion,
     applyPendingLinks,
-    snapshotActivityIds,
-    restoreActivityIds,
+    snapshotActivityIds: choices.snapshotActivityIds,
+    restoreActivityIds: choices.restoreActivityIds,
     clearPendingState,
     preLoadActivities,
   }

@@ -1,5 +1,6 @@
 // What a stop and a continue write in a real browser: a stop off the home page keeps the running entry as
-// it is, and a continue answered after a workspace switch starts in the workspace of the entry it copies.
+// it is, also after a refused start from a plan, and a continue answered after a workspace switch starts in
+// the workspace of the entry it copies.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
@@ -25,13 +26,16 @@ interface Entry {
   timeEntryTags: Array<{ tag: { id: string } }>
 }
 
-/** A user with a team "Night Shift" and the given entries, signed in on the home page. */
+/** A user with a team "Night Shift", the projects "Acme Website" and "Beta" and the given entries, signed in on the home page. */
 async function openWith(entries: Array<{ description: string; startTime: string; endTime: string | null; workspace?: string; projectName?: string; tagNames?: string[] }>) {
   const email = uniqueEmail('writes')
   const seeded = await suite.seed<Seeded>({
     users: [{ email, name: 'Writer', password }],
     workspaces: [{ name: 'Night Shift', owner: email }],
-    projects: [{ email, name: 'Acme Website', color: '#3b82f6' }],
+    projects: [
+      { email, name: 'Acme Website', color: '#3b82f6' },
+      { email, name: 'Beta', color: '#22c55e' },
+    ],
     tags: [{ email, name: 'design', color: '#ec4899' }],
     entries: entries.map((entry) => ({ email, ...entry })),
   })
@@ -40,8 +44,12 @@ async function openWith(entries: Array<{ description: string; startTime: string;
   await app.page.waitForURL(`${suite.service().origin}/`)
   await app.page.getByTestId('entry-list').waitFor()
   const user = seeded.users[0]!
-  const api = async <T>(path: string, workspace = user.workspaceId): Promise<T> => {
-    const response = await fetch(`${suite.service().origin}${path}`, { headers: { authorization: `Bearer ${user.token}`, 'x-workspace-id': workspace } })
+  const api = async <T>(path: string, workspace = user.workspaceId, init: { method: string; body: unknown } | null = null): Promise<T> => {
+    const response = await fetch(`${suite.service().origin}${path}`, {
+      method: init?.method ?? 'GET',
+      headers: { authorization: `Bearer ${user.token}`, 'x-workspace-id': workspace, 'content-type': 'application/json' },
+      body: init ? JSON.stringify(init.body) : undefined,
+    })
     assert.ok(response.ok, `${path}: ${response.status}`)
     return (await response.json()) as T
   }
@@ -85,6 +93,38 @@ describe('timer writes', () => {
       [stopped.description, stopped.projectId, stopped.timeEntryTags.map((t) => t.tag.id)],
       ['Landing page', seeded.projects[0]!.id, [seeded.tags[0]!.id]],
     )
+    await context.close()
+  })
+
+  it('a planned block\'s refused "Start timer", then s on the calendar, stops the running entry as it was', async () => {
+    const { context, page, api, seeded } = await openWith([
+      { description: 'Running original', startTime: todayAt(0, 5), endTime: null, projectName: 'Acme Website' },
+    ])
+    const [alpha, beta] = seeded.projects.map((project) => project.id)
+    const running = await api<Entry>('/api/time-entries/current')
+    await api('/api/scheduled-entries', undefined, {
+      method: 'POST',
+      body: { description: 'PLAN TEXT', projectId: beta, startTime: todayAt(12, 0), endTime: todayAt(13, 0) },
+    })
+    await page.goto('/calendar')
+    await page.getByRole('button', { name: /^week$/i }).click()
+    const writes = entryWrites(page)
+
+    await page.locator('[data-block^="scheduled:"]').click()
+    const popover = page.getByRole('dialog', { name: 'Planned block' })
+    await popover.getByRole('button', { name: 'Start timer' }).click()
+    await popover.getByText('A timer is already running', { exact: true }).waitFor()
+    await page.keyboard.press('Escape')
+    await popover.waitFor({ state: 'detached' })
+    await page.keyboard.press('s')
+    await page.getByTestId('top-bar-start').waitFor()
+
+    assert.deepEqual(writes, ['POST /api/time-entries/start', 'POST /api/time-entries/stop'])
+    const { entries } = await api<{ entries: Entry[] }>('/api/time-entries')
+    const stopped = entries.find((entry) => entry.id === running.id)!
+    assert.notEqual(stopped.endTime, null)
+    assert.deepEqual([stopped.description, stopped.projectId], ['Running original', alpha])
+    assert.notEqual(alpha, beta)
     await context.close()
   })
 

@@ -1,6 +1,7 @@
-// What a stop, a start and a continue write, whichever way the user presses them: a stop sends only what the
-// user changed in this window, and only once the service has accepted it; a start or continue names the
-// workspace of the record it copies, or of the form it comes from.
+// What a stop, a start and a continue write, whichever way the user presses them: a stop first saves only
+// what the user typed or chose in this window, and is not sent when that save fails; whatever else wrote the
+// form (a refused plan or copy, a list, a switch, the stream) writes nothing over the running entry; a start
+// or continue names the workspace of the record it copies, or of the form it comes from.
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
@@ -10,10 +11,15 @@ import { entryAt } from '@/core/testing/entries'
 import { joinWorkspaces } from '@/core/testing/workspaces'
 import { apiError, createFakeApi, deferred, type FakeApi } from '@/core/testing/fake-api'
 import type { TimeEntry } from '@/core/time-entry-types'
+import { useProjects } from '@/core/requests/projects'
+import { useTags } from '@/core/requests/tags'
+import { showToast } from '@/core/ui/toast'
 import CalendarEditPopover from '@/dashboard/calendar/CalendarEditPopover.vue'
+import CalendarScheduleModal from '@/dashboard/calendar/CalendarScheduleModal.vue'
 import { useShortcutActions } from '@/settings/shortcuts/shortcut-actions'
 import TimerControls from '@/timer/bar/TimerControls.vue'
 import { useEntryActions } from '@/timer/use-entry-actions'
+import { useFormRecords } from '@/timer/use-form-records'
 import { useTimer } from '@/timer/use-timer'
 import { useTimerForm } from '@/timer/use-timer-form'
 import { useTimerToggle } from '@/timer/use-timer-toggle'
@@ -29,14 +35,17 @@ vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 vi.mock('vue-router', () => ({ useRoute: () => ({ path: '/dashboard' }), useRouter: () => ({ push: vi.fn() }) }))
 
 const running = (fields: Partial<TimeEntry> & { tags?: string[] }): TimeEntry => ({
-  ...entryAt(new Date(Date.now() - 600_000), 0, fields),
+  ...entryAt(new Date(Date.now() - 600_000), 0, { workspaceId: 'personal', ...fields }),
   endTime: null,
   duration: null,
 })
 
-// What the service holds: the running entry, and how it answers a stop.
+// What the service holds: the running entry, its lists, and how it answers a stop and an edit.
 let current: TimeEntry | null
 let refuseStop: boolean
+let failSaves: boolean
+let projects: string[]
+let tags: string[]
 
 // Unmounted after each test: a timer bar left mounted would keep the toggle for itself.
 const mounted: Array<{ unmount(): void }> = []
@@ -82,8 +91,12 @@ beforeEach(() => {
   joinWorkspaces({ personal: 'owner', team: 'owner' })
   current = null
   refuseStop = false
-  api.on('GET', '/api/projects', () => [])
-  api.on('GET', '/api/tags', () => [])
+  failSaves = false
+  projects = ['p1']
+  tags = ['t1', 't2']
+  vi.mocked(showToast).mockClear()
+  api.on('GET', '/api/projects', () => projects.map((id) => ({ id, name: id, color: '#123456', archived: false })))
+  api.on('GET', '/api/tags', () => tags.map((id) => ({ id, name: id, color: '#123456' })))
   api.on('GET', '/api/integrations', () => [])
   api.on('GET', '/api/workspaces', () => [])
   api.on('GET', '/api/time-entries/suggestions', () => [])
@@ -94,8 +107,12 @@ beforeEach(() => {
     current = null
     return stopped
   })
-  api.on('PUT', /^\/api\/time-entries\/[^/]+$/, (r) => ({ ...entryAt(new Date(), 5), ...(r.body as object), pushResults: [] }))
-  api.on('POST', '/api/time-entries/start', (r) => (current = running({ id: 'new', ...(r.body as object) })))
+  api.on('PUT', /^\/api\/time-entries\/[^/]+$/, (r) => {
+    if (failSaves) return apiError(503)
+    if (current && r.path.endsWith(`/${current.id}`)) current = { ...current, ...(r.body as object) }
+    return { ...entryAt(new Date(), 5), ...(r.body as object), pushResults: [] }
+  })
+  api.on('POST', '/api/time-entries/start', (r) => (current ? apiError(409) : (current = running({ id: 'new', ...(r.body as object) }))))
 })
 
 afterEach(() => {
@@ -103,12 +120,42 @@ afterEach(() => {
   document.body.innerHTML = ''
 })
 
+const PLAN = { id: 's1', description: 'PLAN TEXT', projectId: 'p1', project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z', duration: 3600 }
+const COPIED = () => entryAt(new Date(Date.now() - 7_200_000), 30, { description: 'Copied row', workspaceId: 'personal', projectId: 'p1', tags: ['t2'] })
+
+/** Clicks the button of that name in an open dialog or popover. */
+function clickDialogButton(name: string): void {
+  ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent?.includes(name))!.click()
+}
+
+/** The window shows no timer while the service runs "A" (started on another device, unseen here). */
+async function unseenElsewhere(): Promise<void> {
+  const shown = current
+  current = null
+  await read()
+  current = shown
+}
+
+/** The window's lists as the page loaded them, checked against the form as the bar and the widget do. */
+async function listsLoaded(): Promise<void> {
+  await Promise.all([useProjects().fetch(), useTags().fetch()])
+  useFormRecords()
+  await flushPromises()
+}
+
+/** The writes of entries but the starts: saves and stops (a start copies, it writes no entry shown). */
+const entryWrites = () => writes().filter((write) => !write.startsWith('POST /api/time-entries/start'))
+
 describe('a stop', () => {
   // Each way in: how the window is opened, and the press.
   const STOP_PATHS: Array<[string, () => Promise<() => Promise<unknown>>]> = [
     ['the timer bar', async () => {
       const bar = await mountBar()
       return () => bar.get('[aria-label="Stop timer"]').trigger('click')
+    }],
+    ['Ctrl+Enter in the description', async () => {
+      const bar = await mountBar()
+      return () => bar.get('[data-testid="timer-description"]').trigger('keydown', { key: 'Enter', ctrlKey: true })
     }],
     // The top bar reports a failure itself; the toggle passes it on.
     ['the top bar', async () => () => useTimerToggle().toggle().catch(() => undefined)],
@@ -120,40 +167,208 @@ describe('a stop', () => {
       const shell = await mountWidgetManager()
       return async () => shell.deliver('timer:toggle', null)
     }],
+    ['a row\'s Continue while running', async () => () => useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())],
   ]
 
-  // What happened before the press, and the writes the press must send (the window showed entry "A").
+  // What happened before the press, and the writes to "A" the press must send (the window showed "A").
   const SITUATIONS: Array<[string, () => Promise<void>, string[]]> = [
     ['a fresh load off the home page', async () => {}, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a stale form', async () => {
       // Renamed on another device, unseen here; the user changed the tags here.
       current = { ...current!, description: 'Renamed elsewhere' }
-      useTimerForm().tagIds.value = ['t2']
-    }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"tagIds":["t2"]}']],
+      useTimerForm().edit('tagIds', ['t2'])
+    }, ['PUT /api/time-entries/A {"tagIds":["t2"]}', 'POST /api/time-entries/stop {"id":"A"}']],
     ['a timer replaced elsewhere', async () => {
-      // The user had typed into A here; what they typed belongs to A, not to the timer that replaced it.
-      useTimerForm().description.value = 'Mine'
+      // The user had typed into A here; what they typed belongs to A, which keeps it, not to the timer that replaced it.
+      useTimerForm().edit('description', 'Mine')
       current = running({ id: 'B', description: 'Started elsewhere' })
       await read()
-    }, ['POST /api/time-entries/stop {"id":"B"}']],
+    }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"B"}']],
     ['a refused stop', async () => {
-      // Stopped elsewhere; the user had typed a new description here.
-      useTimerForm().description.value = 'Mine'
+      // Stopped elsewhere; the user had typed a new description here, which A keeps.
+      useTimerForm().edit('description', 'Mine')
       refuseStop = true
       current = null
+    }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"A"}']],
+    // Every other writer of the form, its start refused or failing: nothing of it reaches "A".
+    ['a planned block\'s "Start timer" refused', async () => {
+      kept(mount(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'personal', entry: PLAN }, attachTo: document.body }))
+      await flushPromises()
+      clickDialogButton('Start timer')
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a planned block\'s "Start timer" failing', async () => {
+      api.on('POST', '/api/time-entries/start', () => apiError(503))
+      kept(mount(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'personal', entry: PLAN }, attachTo: document.body }))
+      await flushPromises()
+      clickDialogButton('Start timer')
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['the Plan dialog\'s "Start timer" refused', async () => {
+      const dialog = kept(mount(CalendarScheduleModal, { props: { date: '2030-03-06', startHour: 9 }, attachTo: document.body }))
+      await dialog.setProps({ open: true })
+      await flushPromises()
+      const description = document.querySelector<HTMLInputElement>('[role="dialog"] input[placeholder="What are you planning to work on?"]')!
+      description.value = 'DIALOG PLAN'
+      description.dispatchEvent(new Event('input'))
+      clickDialogButton('Start timer')
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a row\'s Continue refused (a timer started elsewhere)', async () => {
+      await unseenElsewhere()
+      await useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['the c key refused (a timer started elsewhere)', async () => {
+      await unseenElsewhere()
+      api.on('GET', '/api/time-entries', () => ({ entries: [COPIED()], total: 1 }))
+      await useShortcutActions().continueEntry(false)
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['the widget\'s start refused (a timer started elsewhere)', async () => {
+      await unseenElsewhere()
+      const shell = installWidgetShell()
+      kept(mount(WidgetManager))
+      await flushPromises()
+      shell.deliver('timer:update', { description: 'Widget draft' })
+      shell.deliver('timer:toggle', null)
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a project and a tag created elsewhere, the lists older', async () => {
+      await listsLoaded()
+      projects = ['p1', 'fresh']
+      tags = ['t1', 't2', 'fresh-tag']
+      current = { ...current!, projectId: 'fresh', timeEntryTags: [{ tag: { id: 'fresh-tag', name: 'fresh-tag', color: '#123456' } }] }
+      await read()
+      expect([useProjects().projects.value.map((p) => p.id), useTags().tags.value.map((t) => t.id)]).toEqual([['p1', 'fresh'], ['t1', 't2', 'fresh-tag']])
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a project and a tag the service no longer has', async () => {
+      await listsLoaded()
+      current = { ...current!, projectId: 'gone', timeEntryTags: [{ tag: { id: 'gone-tag', name: 'gone-tag', color: '#123456' } }] }
+      await read()
+      expect([useTimerForm().projectId.value, useTimerForm().tagIds.value]).toEqual([null, []])
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a workspace switch', async () => {
+      await listsLoaded()
+      useActiveWorkspaceId().value = 'team'
+      await flushPromises()
+    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['the stream: renamed elsewhere, seen here', async () => {
+      current = { ...current!, description: 'Renamed elsewhere', projectId: null }
+      await read()
     }, ['POST /api/time-entries/stop {"id":"A"}']],
   ]
 
   const CASES = STOP_PATHS.flatMap(([path, open]) => SITUATIONS.map(([situation, before, sent]) => [path, situation, open, before, sent] as const))
 
-  it.each(CASES)('from %s after %s sends only what the user changed, after the stop', async (_path, _situation, open, before, sent) => {
+  it.each(CASES)('from %s after %s saves only what the user edited, before the stop', async (_path, _situation, open, before, sent) => {
     current = running({ id: 'A', description: 'Report', projectId: 'p1', tags: ['t1'] })
     await read()
     const press = await open()
     await before()
     await press()
     await flushPromises()
-    expect(writes()).toEqual(sent)
+    expect(entryWrites()).toEqual(sent)
+  })
+
+  // A typed edit is never lost: the stop waits for it, and nothing claims success.
+  it.each(STOP_PATHS)('from %s, after a failed save of a typed edit, is not sent; the text stays and is said unsaved', async (_path, open) => {
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    const press = await open()
+    useTimerForm().edit('description', 'Report EDIT')
+    failSaves = true
+    await press()
+    await flushPromises()
+    // The save was tried and failed; no stop followed it.
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
+    expect(current?.id).toBe('A')
+    expect(useTimerForm().description.value).toBe('Report EDIT')
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Timer not stopped'])
+    // Stop again, the service back: the edit is stored, then the timer stops.
+    failSaves = false
+    api.requests.length = 0
+    await press()
+    await flushPromises()
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+  })
+})
+
+describe('an edit whose save fails', () => {
+  const typed = (bar: { get(selector: string): { setValue(value: string): Promise<void> } }) => bar.get('[data-testid="timer-description"]').setValue('Report EDIT')
+
+  /** Leaves "/": every mounted bar goes (and saves on its way out). */
+  async function leaveHome(): Promise<void> {
+    mounted.splice(0).forEach((wrapper) => wrapper.unmount())
+    await flushPromises()
+  }
+
+  // Each save that can fail, made with the service failing.
+  const SAVES: Array<[string, () => Promise<void>]> = [
+    ['the timer bar', async () => {
+      const bar = await mountBar()
+      await typed(bar)
+      await bar.get('[data-testid="timer-description"]').trigger('blur')
+    }],
+    ['the widget', async () => {
+      const shell = await mountWidgetManager()
+      shell.deliver('timer:update', { description: 'Report EDIT' })
+    }],
+    ['leaving "/"', async () => {
+      await typed(await mountBar())
+      await leaveHome()
+    }],
+  ]
+
+  // Then the user stops, or leaves and comes back: what the screen shows of the description.
+  const AFTERWARDS: Array<[string, () => Promise<string>]> = [
+    ['Stop', async () => {
+      await useShortcutActions().startStop(true)
+      await flushPromises()
+      return useTimerForm().description.value
+    }],
+    ['leaving "/" and coming back', async () => {
+      await leaveHome()
+      const bar = await mountBar()
+      return (bar.get('[data-testid="timer-description"]').element as HTMLInputElement).value
+    }],
+  ]
+
+  const CASES = SAVES.flatMap(([save, make]) => AFTERWARDS.map(([after, then]) => [save, after, make, then] as const))
+
+  it.each(CASES)('in %s, then %s: the text stays on screen, unsaved and said so', async (_save, _after, make, then) => {
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    failSaves = true
+    await make()
+    await flushPromises()
+    const shown = await then()
+    expect(shown).toBe('Report EDIT')
+    expect(current).toMatchObject({ id: 'A', description: 'Report' })
+    const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
+    expect(toasts[0]).toBe('Changes not saved')
+    expect(toasts.filter((title) => title !== 'Changes not saved' && title !== 'Timer not stopped')).toEqual([])
+    // Once the service answers again, the next save stores it.
+    failSaves = false
+    await useShortcutActions().startStop(true)
+    await flushPromises()
+    expect(writes().slice(-2)).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+  })
+})
+
+describe('a viewer\'s timer', () => {
+  it('can only be stopped: the stop goes on without a save, and the edit is said not saved', async () => {
+    joinWorkspaces({ personal: 'viewer', team: 'owner' })
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    useTimerForm().edit('description', 'Report EDIT')
+    await useShortcutActions().startStop(true)
+    await flushPromises()
+    expect(writes()).toEqual(['POST /api/time-entries/stop {"id":"A"}'])
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => [toast.title, toast.description])).toEqual([
+      ['Changes not saved', 'Viewers can only stop a timer in this workspace.'],
+      ['Timer stopped', undefined],
+    ])
   })
 })
 
@@ -202,9 +417,9 @@ describe('a start or continue', () => {
       useActiveWorkspaceId().value = 'personal'
       const bar = await mountBar()
       const form = useTimerForm()
-      form.description.value = 'Harbour report'
-      form.projectId.value = 'pp'
-      form.tagIds.value = ['pt']
+      form.edit('description', 'Harbour report')
+      form.edit('projectId', 'pp')
+      form.edit('tagIds', ['pt'])
       useActiveWorkspaceId().value = 'team'
       await flushPromises()
       await bar.get('[aria-label="Start timer"]').trigger('click')

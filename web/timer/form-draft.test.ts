@@ -1,23 +1,24 @@
 import { describe, expect, it } from 'vitest'
-import { changedFields, followEntry, type FormValues } from './form-draft'
+import { editedValues, marksAfterSave, type EditMarks, type FormValues } from './form-draft'
 
-const shown: FormValues = { description: 'Report', projectId: 'p1', tagIds: ['t1', 't2'], billable: true }
+const form: FormValues = { description: 'Report', projectId: 'p1', tagIds: ['t1', 't2'], billable: false }
 
-describe('changedFields', () => {
-  it.each<[string, Partial<FormValues>, Partial<FormValues>]>([
-    ['nothing changed', {}, {}],
-    ['the same tags in another order', { tagIds: ['t2', 't1'] }, {}],
-    ['a tag removed', { tagIds: ['t2'] }, { tagIds: ['t2'] }],
-    ['the project cleared and the flag flipped', { projectId: null, billable: false }, { projectId: null, billable: false }],
-  ])('%s', (_, edit, changes) => {
-    expect(changedFields({ ...shown, ...edit }, shown)).toEqual(changes)
+describe('editedValues', () => {
+  it.each<[string, EditMarks, Partial<FormValues>]>([
+    ['nothing edited: nothing to send, whatever the form holds', {}, {}],
+    ['the tags edited', { tagIds: 3 }, { tagIds: ['t1', 't2'] }],
+    ['the project and the flag edited', { projectId: 1, billable: 2 }, { projectId: 'p1', billable: false }],
+  ])('%s', (_, marks, sent) => {
+    expect(editedValues(form, marks)).toEqual(sent)
   })
 })
 
-describe('followEntry', () => {
-  it('keeps what the user changed and takes the rest from the entry as it is now', () => {
-    const form = { ...shown, tagIds: ['t3'] }
-    const next = { ...shown, description: 'Renamed elsewhere', tagIds: ['t1'] }
-    expect(followEntry(form, shown, next)).toEqual({ ...next, tagIds: ['t3'] })
+describe('marksAfterSave', () => {
+  it.each<[string, EditMarks, EditMarks, EditMarks]>([
+    ['a saved field is no longer unsaved', { description: 4 }, { description: 4 }, {}],
+    ['a field typed again while the save was under way stays unsaved', { description: 5 }, { description: 4 }, { description: 5 }],
+    ['a field the save did not carry stays unsaved', { description: 4, tagIds: 6 }, { description: 4 }, { tagIds: 6 }],
+  ])('%s', (_, marks, saved, left) => {
+    expect(marksAfterSave(marks, saved)).toEqual(left)
   })
 })

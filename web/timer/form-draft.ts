@@ -1,5 +1,6 @@
-// The timer form as a draft: its values, what it last showed of the running entry, and which fields the
-// user changed since. A write built from the form carries those fields only, never a copy of the rest.
+// The timer form as a draft: its values, and which fields the user edited (each marked with the number of
+// the edit that last set it). A write built from the form carries the edited fields only, never a copy of
+// the rest, and never a value the app put there itself.
 import { entryTagIds, type Id, type TimeEntry } from '../core/time-entry-types'
 
 export interface FormValues {
@@ -11,7 +12,10 @@ export interface FormValues {
 
 export type FormField = keyof FormValues
 
-const FIELDS: readonly FormField[] = ['description', 'projectId', 'tagIds', 'billable']
+/** Per edited field, the number of the user's edit that last set it. */
+export type EditMarks = Partial<Record<FormField, number>>
+
+export const FORM_FIELDS: readonly FormField[] = ['description', 'projectId', 'tagIds', 'billable']
 
 export function emptyForm(): FormValues {
   return { description: '', projectId: null, tagIds: [], billable: true }
@@ -31,21 +35,24 @@ export function sameField<F extends FormField>(field: F, a: FormValues[F], b: Fo
   return field === 'tagIds' ? sameIds(a as Id[], b as Id[]) : a === b
 }
 
-/** The fields of `form` that differ from what it showed (`shown`), with the form's values. */
-export function changedFields(form: FormValues, shown: FormValues): Partial<FormValues> {
-  const changes: Partial<FormValues> = {}
-  for (const field of FIELDS) {
-    if (!sameField(field, form[field], shown[field])) Object.assign(changes, { [field]: copy(form[field]) })
+/** The values of the edited fields. */
+export function editedValues(values: FormValues, marks: EditMarks): Partial<FormValues> {
+  const edited: Partial<FormValues> = {}
+  for (const field of FORM_FIELDS) {
+    if (marks[field] !== undefined) Object.assign(edited, { [field]: copy(values[field]) })
   }
-  return changes
+  return edited
 }
 
-/** The form once the entry it showed (`shown`) has become `next`: the user's changes stay, the rest follows. */
-export function followEntry(form: FormValues, shown: FormValues, next: FormValues): FormValues {
-  const changes = changedFields(form, shown)
-  return { ...next, tagIds: [...next.tagIds], ...changes }
+/** The marks left once the values of `saved` are stored: a field edited again since stays marked. */
+export function marksAfterSave(marks: EditMarks, saved: EditMarks): EditMarks {
+  const left: EditMarks = {}
+  for (const field of FORM_FIELDS) {
+    if (marks[field] !== undefined && marks[field] !== saved[field]) left[field] = marks[field]
+  }
+  return left
 }
 
-function copy<T>(value: T): T {
+export function copy<T>(value: T): T {
   return Array.isArray(value) ? ([...value] as T) : value
 }

@@ -1,65 +1,64 @@
 // The timer form: the user's draft of the next timer and, while one runs, of the running entry. In every
 // window the form follows the running entry wherever it changes (here, elsewhere, on another page), keeping
-// what the user changed of that same entry; a save sends only those changes, never a copy of the rest.
-import { effectScope, watch, type Ref } from 'vue'
+// what the user edited of that same entry. Following is the app's write, never an edit: a save sends only
+// what the user typed or chose (`edit`), never a copy of the rest. Edits of an entry that ended or was
+// replaced elsewhere are saved into that entry before the form lets go of them.
+import { effectScope, watch } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
-import { useState } from '../core/state'
-import type { Id, RunningTimer, TimeEntry, TimeEntryUpdateRequest } from '../core/time-entry-types'
+import { updateTimeEntry } from '../core/requests/time-entries'
+import { useTracksIn } from '../core/role-gates'
+import type { RunningTimer, TimeEntry } from '../core/time-entry-types'
+import { showToast } from '../core/ui/toast'
 import { activeWorkspaceForWrite } from '../core/workspace-scope'
-import { changedFields, emptyForm, entryValues, followEntry, sameField, type FormField, type FormValues } from './form-draft'
-import { useTimer } from './use-timer'
-
-/** What the form last showed: the running entry's id and values, or no entry (an idle draft). */
-interface Shown {
-  entryId: Id | null
-  values: FormValues
-}
+import { ENDED_ELSEWHERE_HINT, notSaved, viewerNotSaved } from './edit-messages'
+import { entryValues } from './form-draft'
+import { useTimerFormState } from './timer-form-state'
+import { useEntriesRevision } from './use-entries-revision'
+import { onEndedElsewhere, useTimer } from './use-timer'
 
 // Per window: the running-timer slot the form follows, and the starts from this form under way, whose
 // entry the start itself settles into the form.
 let followed: unknown = null
 let starting = 0
+let stopKeeping: () => void = () => undefined
 
 export function useTimerForm() {
-  const description = useState('timer-description', () => '')
-  const projectId = useState<Id | null>('timer-projectId', () => null)
-  const tagIds = useState<Id[]>('timer-tagIds', () => [])
-  const billable = useState('timer-billable', () => true)
-  const shown = useState<Shown>('timer-form-shown', () => ({ entryId: null, values: emptyForm() }))
-  const { currentEntry, isRunning, start, updateCurrent } = useTimer()
-  const fields: { [F in FormField]: Ref<FormValues[F]> } = { description, projectId, tagIds, billable }
-
-  function values(): FormValues {
-    return { description: description.value, projectId: projectId.value, tagIds: [...tagIds.value], billable: billable.value }
-  }
-
-  function setValues(next: FormValues): void {
-    for (const field of Object.keys(fields) as FormField[]) {
-      const slot = fields[field] as Ref<FormValues[typeof field]>
-      if (!sameField(field, slot.value, next[field])) slot.value = next[field]
-    }
-  }
+  const state = useTimerFormState()
+  const { currentEntry, start } = useTimer()
+  const tracksIn = useTracksIn()
+  const { requestRefresh } = useEntriesRevision()
 
   function follow(entry: RunningTimer): void {
     if (starting > 0) return
     if (!entry) {
       // The timer ended: the form is ready for the next one. An idle draft is left as typed.
-      if (shown.value.entryId !== null) resetFields()
+      if (state.entryId.value !== null) state.reset()
       return
     }
-    const next = entryValues(entry)
-    // The same entry changed (a save answered, an edit elsewhere): the user's changes stay. Another entry
-    // replaces the form: nothing the user changed belongs to it.
-    setValues(shown.value.entryId === entry.id ? followEntry(values(), shown.value.values, next) : next)
-    shown.value = { entryId: entry.id, values: next }
+    // The same entry changed (a save answered, an edit elsewhere): the user's edits stay. Another entry
+    // replaces the form: nothing the user edited belongs to it.
+    if (state.entryId.value === entry.id) state.writeUnedited(entryValues(entry))
+    else state.show(entry.id, entryValues(entry))
   }
 
   // An idle draft's project and tags belong to the workspace it was filled in: a switch drops them, as
   // the new workspace's lists cannot show them. A running entry keeps its own.
   function dropWorkspaceChoices(): void {
-    if (currentEntry.value) return
-    projectId.value = null
-    tagIds.value = []
+    if (!currentEntry.value) state.write({ projectId: null, tagIds: [] })
+  }
+
+  // The entry the user was editing ended elsewhere (stopped, perhaps replaced): what they typed goes into it,
+  // as a stop here would have saved it; a failure is told, as no form shows the entry any more.
+  async function keepLeftEdits(entry: TimeEntry): Promise<void> {
+    const left = state.edits()
+    if (left.entryId !== entry.id || Object.keys(left.changes).length === 0) return
+    if (!tracksIn(entry.workspaceId)) return showToast(viewerNotSaved())
+    try {
+      await updateTimeEntry(entry.workspaceId, entry.id, left.changes)
+      requestRefresh()
+    } catch (error) {
+      showToast(notSaved(error, ENDED_ELSEWHERE_HINT))
+    }
   }
 
   if (followed !== currentEntry) {
@@ -69,32 +68,17 @@ export function useTimerForm() {
       watch(currentEntry, (entry) => follow(entry as RunningTimer), { flush: 'sync', immediate: true })
       watch(useActiveWorkspaceId(), dropWorkspaceChoices, { flush: 'sync' })
     })
-  }
-
-  /** The fields the user changed since the form last showed `entry`; none when it never showed it. */
-  function edits(entry: { readonly id: Id } | null = currentEntry.value): TimeEntryUpdateRequest {
-    if (!entry || shown.value.entryId !== entry.id) return {}
-    return changedFields(values(), shown.value.values)
-  }
-
-  async function syncIfRunning(): Promise<void> {
-    const changes = edits()
-    if (isRunning.value && Object.keys(changes).length > 0) await updateCurrent(changes)
-  }
-
-  async function toggleBillable(): Promise<void> {
-    billable.value = !billable.value
-    await syncIfRunning()
+    stopKeeping()
+    stopKeeping = onEndedElsewhere((entry) => void keepLeftEdits(entry))
   }
 
   /** Starts a timer from the form in the active workspace, whose lists the form's choices come from. */
   async function startFromForm(): Promise<TimeEntry> {
-    const request = values()
+    const sent = state.edits()
     starting += 1
     try {
-      const entry = await start(activeWorkspaceForWrite(), request)
-      // The form showed what it started; what the user typed on meanwhile stays a change of theirs.
-      shown.value = { entryId: entry.id, values: request }
+      const entry = await start(activeWorkspaceForWrite(), state.values())
+      state.started(entry.id, sent)
       return entry
     } finally {
       starting -= 1
@@ -102,10 +86,5 @@ export function useTimerForm() {
     }
   }
 
-  function resetFields(): void {
-    setValues(emptyForm())
-    shown.value = { entryId: null, values: emptyForm() }
-  }
-
-  return { description, projectId, tagIds, billable, edits, syncIfRunning, toggleBillable, startFromForm, resetFields }
+  return { ...state, startFromForm, resetFields: state.reset }
 }

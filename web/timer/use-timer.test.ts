@@ -348,19 +348,19 @@ describe('useTimerToggle', () => {
     unregister(handler)
   })
 
-  it('stops the running entry, then saves into it what the user changed, and clears the form', async () => {
+  it('saves into the running entry what the user edited, then stops it, and clears the form', async () => {
     const entry = running(5)
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
     api.on('POST', '/api/time-entries/stop', () => entry)
     await useTimer().fetchCurrent()
     const form = useTimerForm()
-    form.description.value = 'Typed'
-    form.tagIds.value = ['t1']
+    form.edit('description', 'Typed')
+    form.edit('tagIds', ['t1'])
     await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
-    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'POST', 'PUT'])
-    expect(api.requests[1].query).toEqual({ id: entry.id })
-    expect(api.requests[2].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
+    expect(api.requests[1].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
+    expect(api.requests[2].query).toEqual({ id: entry.id })
     expect(form.description.value).toBe('')
     expect(form.tagIds.value).toEqual([])
   })
@@ -372,7 +372,7 @@ describe('useTimerToggle', () => {
     api.on('POST', '/api/time-entries/stop', () => apiError(0))
     await useTimer().fetchCurrent()
     const form = useTimerForm()
-    form.description.value = 'Typed'
+    form.edit('description', 'Typed')
     await expect(useTimerToggle().toggle()).rejects.toBeTruthy()
     await nextTick()
     expect(form.description.value).toBe('Typed')
@@ -392,8 +392,8 @@ describe('useTimerToggle', () => {
   it('starts from the form while idle', async () => {
     api.on('POST', '/api/time-entries/start', () => running(0))
     const form = useTimerForm()
-    form.description.value = 'Next'
-    form.billable.value = false
+    form.edit('description', 'Next')
+    form.edit('billable', false)
     await useTimerToggle().toggle()
     expect(api.requests[0].body).toEqual({ description: 'Next', projectId: null, tagIds: [], billable: false })
   })

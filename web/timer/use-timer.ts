@@ -24,6 +24,15 @@ let readLatest: () => Promise<void> = () => Promise.resolve()
 // Notices of changes elsewhere (the stream, the shell) come in bursts: the re-reads they ask for start
 // at most this often, the last after the burst.
 const NOTICE_SPACING_MS = 250
+// Per window: who is told, just before the window lets go of it, that the entry it showed ended or was
+// replaced elsewhere (the timer form, whose unsaved edits belong to that entry).
+const endedElsewhere = new Set<(entry: TimeEntry) => void>()
+
+/** Calls `listener` with the entry shown when a read finds it ended or replaced elsewhere, before the window shows the new state. */
+export function onEndedElsewhere(listener: (entry: TimeEntry) => void): () => void {
+  endedElsewhere.add(listener)
+  return () => endedElsewhere.delete(listener)
+}
 
 /** What names a running entry: enough to stop it, where it is. */
 type ShownEntry = Pick<TimeEntry, 'id' | 'workspaceId'>
@@ -77,6 +86,8 @@ export function useTimer() {
       () => fetchRunningTimer(),
       (answer) => {
         if (changesAtSend !== localChanges || pendingUpdates > 0) return
+        const shown = currentEntry.value
+        if (shown && shown.id !== answer?.id) for (const listener of [...endedElsewhere]) listener(shown)
         currentEntry.value = answer ?? null
         restartTick()
       },

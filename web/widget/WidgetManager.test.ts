@@ -56,7 +56,7 @@ describe('showing and hiding', () => {
       { id: 'p1', name: 'Apollo', color: '#ff0000', description: null, currency: 'EUR', clientId: null, archived: false },
     ]
     await startRunning()
-    useTimerForm().description.value = 'Writing'
+    useTimerForm().edit('description', 'Writing')
     const { shell } = await mountManager()
 
     expect(shell.shown.has('widget')).toBe(true)
@@ -186,7 +186,7 @@ describe('commands from the widget', () => {
   it('starts one timer for two quick presses, with the form as it stands', async () => {
     const answer = deferred<TimeEntry>()
     api.on('POST', '/api/time-entries/start', () => answer.promise)
-    useTimerForm().description.value = 'Review'
+    useTimerForm().edit('description', 'Review')
     const { shell } = await mountManager()
 
     shell.deliver('timer:toggle', null)

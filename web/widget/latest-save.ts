@@ -13,7 +13,7 @@ export function createLatestSave<Extra extends object>(save: (extra: Partial<Ext
       try {
         await save(extra)
       } catch {
-        // The next save, or the next read of the running timer, sets things right.
+        // The save has told the user; the next save tries again.
       }
     } while (again)
     running = null

@@ -10,7 +10,9 @@ import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
-import { showTimerConflict } from '../timer/timer-failure-toast'
+import { toldAlready } from '../timer/timer-failure-toast'
+import { useFormRecords } from '../timer/use-form-records'
+import { useSaveEdits } from '../timer/use-save-edits'
 import { useStopTimer } from '../timer/use-stop-timer'
 import { oneStartStopAtATime } from '../timer/use-timer-toggle'
 import { createLatestSave } from './latest-save'
@@ -23,6 +25,7 @@ export function useWidgetManager(): void {
   const timer = useTimer()
   const form = useTimerForm()
   const { stopShownTimer } = useStopTimer()
+  const { saveEdits } = useSaveEdits()
   const { projectColor } = useProjectTagOptions()
   const { projects } = useProjects()
   const { tags } = useTags()
@@ -48,38 +51,37 @@ export function useWidgetManager(): void {
     sendData()
   }
 
-  // Edits are saved one at a time, each with the form's changes as they stand when it goes out (a start
-  // time rides along): fast typing in the widget never lets an older text land last.
-  const saves = createLatestSave<Pick<TimeEntryUpdateRequest, 'startTime'>>(async (extra) => {
-    const changes = { ...form.edits(), ...extra }
-    if (Object.keys(changes).length > 0) await timer.updateCurrent(changes)
-  })
+  // Edits are saved one at a time, each with the user's edits as they stand when it goes out (a start
+  // time rides along): fast typing in the widget never lets an older text land last. A failure is told,
+  // and the edits stay in the form for the next save or the stop.
+  const saves = createLatestSave<Pick<TimeEntryUpdateRequest, 'startTime'>>((extra) => saveEdits(extra))
 
   // The window's one start/stop at a time: a widget press while the bar starts a timer does nothing.
   function onToggle(): Promise<void> {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
-          // The saves under way settle first; what they did not save goes with the stop.
+          // The saves under way settle first; what they did not save is saved before the stop.
           await saves.settled()
           await stopShownTimer()
         } else {
           await form.startFromForm()
         }
       } catch (error) {
-        // A timer changed elsewhere is shown by now and said so; after any other failure the widget
-        // shows what the service has.
-        if (!showTimerConflict(error)) await timer.fetchCurrent()
+        // A timer changed elsewhere is shown by now and said so, and so are edits not saved; after any
+        // other failure the widget shows what the service has.
+        if (!toldAlready(error)) await timer.fetchCurrent()
       }
     })
   }
 
+  /** An edit the user made in the widget: theirs, as if made in the bar. */
   function onUpdate(message: TimerUpdateMessage): void {
     const edits = updateRequestOf(message)
-    if (edits.description !== undefined) form.description.value = edits.description
-    if (edits.projectId !== undefined) form.projectId.value = edits.projectId
-    if (edits.tagIds !== undefined) form.tagIds.value = [...edits.tagIds]
-    if (edits.billable !== undefined) form.billable.value = edits.billable
+    if (edits.description !== undefined) form.edit('description', edits.description)
+    if (edits.projectId !== undefined) form.edit('projectId', edits.projectId)
+    if (edits.tagIds !== undefined) form.edit('tagIds', [...edits.tagIds])
+    if (edits.billable !== undefined) form.edit('billable', edits.billable)
     // A start time alone, while nothing runs, changes nothing.
     if (timer.isRunning.value) void saves.request(edits.startTime ? { startTime: edits.startTime } : {})
   }
@@ -94,6 +96,7 @@ export function useWidgetManager(): void {
 
   onMounted(async () => {
     if (!isDesktopShell() || !hasCapability('widget-panel')) return
+    useFormRecords()
     watchers.push(
       watch(
         [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable, gates],

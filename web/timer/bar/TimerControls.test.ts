@@ -93,7 +93,7 @@ describe('the form and the running entry', () => {
   })
 
   it('keeps a form typed while idle when the page opens again', async () => {
-    useTimerForm().description.value = 'Typed before leaving'
+    useTimerForm().edit('description', 'Typed before leaving')
     const wrapper = await mountBar()
     expect(field(wrapper).element.value).toBe('Typed before leaving')
   })
@@ -112,7 +112,7 @@ describe('the form and the running entry', () => {
 describe('start and stop', () => {
   it.each([
     ['an empty form', '', ['POST']],
-    ['a description', 'Notes', ['POST', 'PUT']],
+    ['a description', 'Notes', ['PUT', 'POST']],
   ])('stopping with %s sends %j', async (_name, text, methods) => {
     current = running({ description: '' })
     const wrapper = await mountBar()
@@ -170,20 +170,17 @@ describe('start and stop', () => {
   })
 
   it.each([
-    ['a start', false, 'POST', '/api/time-entries/start', (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.get('[aria-label="Start timer"]').trigger('click')],
-    ['a save of the running entry', true, 'PUT', /^\/api\/time-entries\//, (wrapper: Awaited<ReturnType<typeof mountBar>>) => field(wrapper).trigger('blur')],
-  ] as const)('says why the service refused %s', async (_, isRunning, method, path, act) => {
+    ['a start', false, 'POST', '/api/time-entries/start', (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.get('[aria-label="Start timer"]').trigger('click'), 'Something went wrong', 'Your role in this workspace does not allow you to track time'],
+    ['a save of the running entry', true, 'PUT', /^\/api\/time-entries\//, (wrapper: Awaited<ReturnType<typeof mountBar>>) => field(wrapper).trigger('blur'), 'Changes not saved', 'Your edits stay in the timer; they are saved again with the next change or at Stop. (Your role in this workspace does not allow you to track time)'],
+  ] as const)('says why the service refused %s', async (_, isRunning, method, path, act, title, description) => {
     if (isRunning) current = running()
     const wrapper = await mountBar()
     await field(wrapper).setValue('Refused')
     api.on(method, path, () => apiError(403, 'Your role in this workspace does not allow you to track time'))
     await act(wrapper)
     await flushPromises()
-    expect(showToast).toHaveBeenCalledWith({
-      title: 'Something went wrong',
-      description: 'Your role in this workspace does not allow you to track time',
-      color: 'error',
-    })
+    expect(vi.mocked(showToast).mock.calls).toEqual([[{ title, description, color: 'error' }]])
+    expect(field(wrapper).element.value).toBe('Refused')
   })
 
   it('starts with Ctrl+Enter in the description', async () => {
@@ -203,9 +200,10 @@ describe('start and stop', () => {
 
 describe('the discard button', () => {
   it('is hidden while idle with an empty form and clears a filled one', async () => {
+    api.on('GET', '/api/tags', () => [{ id: 't1', name: 't1', color: '#123456' }])
     const wrapper = await mountBar()
     expect(wrapper.find('[data-testid="timer-discard"]').exists()).toBe(false)
-    useTimerForm().tagIds.value = ['t1']
+    useTimerForm().edit('tagIds', ['t1'])
     await flushPromises()
     const button = wrapper.get('[data-testid="timer-discard"]')
     expect(button.attributes('aria-label')).toBe('Clear entry')
@@ -247,11 +245,12 @@ describe('projects and suggestions', () => {
     api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
     wrapper.findComponent(DescriptionCombobox).vm.$emit('choose', { description: 'Deploy', projectId: 'gone', tagIds: ['t1'], links: [] })
     await flushPromises()
-    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([{ description: 'Deploy', tagIds: ['t1'] }])
+    expect(api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)).toEqual([{ description: 'Deploy', projectId: null, tagIds: ['t1'] }])
   })
 
   it.each([
-    ['leaves the list of its own workspace: forgotten and saved', 'w1', () => [project('p1')], null, [null]],
+    // Letting go of a record the service no longer has is the app's write: never saved over the entry.
+    ['leaves the list of its own workspace: let go of, not saved', 'w1', () => [project('p1')], null, []],
     ['is missing while another workspace is active: kept', 'w2', () => [project('p1')], 'p2', []],
   ])('a running entry whose project %s', async (_, workspace, nextList, kept, saved) => {
     useActiveWorkspaceId().value = 'w1'

@@ -1,7 +1,7 @@
-// What the timer bar does: its start/stop action, clearing and discarding, taking the running entry into
-// the form, suggestions and the start-time edit. The form keeps what the user typed through every failure.
+// What the timer bar does: its start/stop action, clearing and discarding, and serving the focus shortcuts.
+// The user's acts are recorded by `useBarEdits`, the start time by `useStartTimeEdit`; the form follows the
+// running entry by itself, and keeps what the user typed through every failure.
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
-import { useActiveWorkspaceId } from '../../core/active-workspace'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
 import { useRoleGates } from '../../core/role-gates'
@@ -11,15 +11,17 @@ import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
 import { showPushFailures } from '../push-toasts'
-import { parseTimeInput } from '../../core/time-input'
-import { timeOfDay } from '../../core/time-format'
 import { showTimerFailure } from '../timer-failure-toast'
-import type { Id, TimeEntry } from '../../core/time-entry-types'
+import type { TimeEntry } from '../../core/time-entry-types'
+import { useFormRecords } from '../use-form-records'
+import { useSaveEdits } from '../use-save-edits'
 import { useStopTimer } from '../use-stop-timer'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
-import { useTimerSuggestions, type TimerSuggestion } from '../use-timer-suggestions'
+import { useTimerSuggestions } from '../use-timer-suggestions'
 import { oneStartStopAtATime, useTimerToggle } from '../use-timer-toggle'
+import { useBarEdits } from './use-bar-edits'
+import { useStartTimeEdit } from './use-start-time-edit'
 
 export type FocusTarget = 'description' | 'project' | 'tags'
 
@@ -35,18 +37,20 @@ export function useTimerBar(view: TimerBarView) {
   const timer = useTimer()
   const form = useTimerForm()
   const { stopShownTimer } = useStopTimer()
+  const { saveEditsQuietly } = useSaveEdits()
   const { register, unregister } = useTimerToggle()
-  const { projects, loading: projectsLoading, failed: projectsFailed, fetch: fetchProjects } = useProjects()
-  const activeWorkspaceId = useActiveWorkspaceId()
+  const { fetch: fetchProjects } = useProjects()
   const { fetch: fetchTags } = useTags()
   const { fetch: fetchIntegrations } = useIntegrations()
   const suggestions = useTimerSuggestions()
+  const edits = useBarEdits(view.linkSection, suggestions)
+  const startTime = useStartTimeEdit()
   const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
   const gates = useRoleGates()
+  useFormRecords()
 
   const busy = ref(false)
   const menuGeneration = ref(0)
-  const startTimeText = ref('')
   const discardOpen = ref(false)
   const discardBusy = ref(false)
 
@@ -56,19 +60,6 @@ export function useTimerBar(view: TimerBarView) {
   const showDiscard = computed(
     () => timer.isRunning.value || hasFormContent.value || (view.linkSection()?.pendingLinkCount ?? 0) > 0,
   )
-
-  const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
-
-  // The project list can only say a project is gone when it is loaded and belongs to the workspace of the
-  // running entry: while it loads, after a failed load, or with another workspace active, a project the
-  // list lacks may well exist, and dropping it would wipe the running entry's project on its next save.
-  function projectListJudges(): boolean {
-    if (projectsLoading.value || projectsFailed.value || projects.value.length === 0) return false
-    const entry = timer.currentEntry.value
-    return !entry || entry.workspaceId === activeWorkspaceId.value
-  }
-
-  const projectToKeep = (id: Id | null) => (projectListJudges() ? knownProject(id) : id)
 
   function clearForm(): void {
     form.resetFields()
@@ -104,105 +95,15 @@ export function useTimerBar(view: TimerBarView) {
     }
   }
 
-  /**
-   * The form has taken the running entry by now (it follows it in every window); the bar adds the link
-   * section's activities and leaves out a project its workspace's list no longer has.
-   */
-  function adopt(entry: TimeEntry): void {
-    const links = view.linkSection()
-    links?.beginEntryAdoption()
-    const projectId = projectToKeep(form.projectId.value)
-    if (form.projectId.value !== projectId) form.projectId.value = projectId
-    links?.syncActivityIdsFromEntry(entry)
-    links?.endEntryAdoption()
-  }
-
+  // The form follows the running entry by itself; the link section takes the entry's activity choices.
   watch(
     () => timer.currentEntry.value as TimeEntry | null,
     (entry, previous) => {
-      startTimeText.value = entry ? timeOfDay(entry.startTime) : ''
-      if (entry) adopt(entry)
+      if (entry) view.linkSection()?.syncActivityIdsFromEntry(entry)
       // The timer ended (here or elsewhere): the form has emptied itself; so do the pending links.
       else if (previous) view.linkSection()?.clearPendingState()
     },
   )
-
-  watch(form.description, (text) => suggestions.debouncedFetch(text))
-
-  watch([projects, projectsLoading, projectsFailed], () => {
-    if (form.projectId.value !== null && projectToKeep(form.projectId.value) === null) {
-      form.projectId.value = null
-      void syncQuietly()
-    }
-  })
-
-  /** Saves the form into a running entry; a failure leaves the form as typed for the next try. */
-  async function syncQuietly(): Promise<void> {
-    try {
-      await form.syncIfRunning()
-    } catch (error) {
-      showFailure('Something went wrong', error)
-    }
-  }
-
-  function chooseProject(id: Id | null): void {
-    form.projectId.value = id
-    void syncQuietly()
-  }
-
-  function chooseTags(ids: Id[]): void {
-    form.tagIds.value = ids
-    void syncQuietly()
-  }
-
-  function toggleBillable(): void {
-    form.billable.value = !form.billable.value
-    void syncQuietly()
-  }
-
-  function chooseSuggestion(suggestion: TimerSuggestion): void {
-    form.description.value = suggestion.description
-    form.projectId.value = knownProject(suggestion.projectId)
-    form.tagIds.value = [...suggestion.tagIds]
-    view.linkSection()?.applyFromSuggestion(suggestion)
-    void chosenSuggestionSaved()
-  }
-
-  async function chosenSuggestionSaved(): Promise<void> {
-    await syncQuietly()
-    const entry = timer.currentEntry.value
-    if (entry) await view.linkSection()?.applyPendingLinks(entry)
-  }
-
-  function onDescriptionFocus(): void {
-    if (form.description.value) void suggestions.fetch(form.description.value)
-  }
-
-  async function commitStartTime(): Promise<void> {
-    const entry = timer.currentEntry.value
-    if (!entry) return
-    const typed = parseTimeInput(startTimeText.value)
-    // Closing the panel leaves the field unchanged: that must not cut the start's seconds.
-    if (typed === null || typed === timeOfDay(entry.startTime)) {
-      startTimeText.value = timeOfDay(entry.startTime)
-      return
-    }
-    const [hours, minutes] = typed.split(':').map(Number)
-    const start = new Date(entry.startTime)
-    start.setHours(hours, minutes, 0, 0)
-    if (start.getTime() >= Date.now()) {
-      startTimeText.value = timeOfDay(entry.startTime)
-      showToast({ title: "Start time can't be in the future", color: 'error' })
-      return
-    }
-    startTimeText.value = typed
-    try {
-      await timer.updateCurrent({ startTime: start.toISOString() })
-    } catch (error) {
-      startTimeText.value = timeOfDay(timer.currentEntry.value?.startTime ?? entry.startTime)
-      showFailure('Failed to update', error)
-    }
-  }
 
   function onDiscardClick(): void {
     if (timer.isRunning.value) {
@@ -247,7 +148,6 @@ export function useTimerBar(view: TimerBarView) {
 
   onMounted(async () => {
     await fetchProjects()
-    form.projectId.value = projectToKeep(form.projectId.value)
     void fetchTags()
     void fetchIntegrations()
     void suggestions.fetch()
@@ -255,10 +155,8 @@ export function useTimerBar(view: TimerBarView) {
     await timer.fetchCurrent()
     await nextTick()
     const entry = timer.currentEntry.value as TimeEntry | null
-    if (entry) {
-      startTimeText.value = timeOfDay(entry.startTime)
-      adopt(entry)
-    }
+    startTime.showEntryStart()
+    if (entry) view.linkSection()?.syncActivityIdsFromEntry(entry)
     ready = true
     await serveFocusTarget()
   })
@@ -266,8 +164,9 @@ export function useTimerBar(view: TimerBarView) {
   onBeforeUnmount(() => {
     unregister(startStop)
     suggestions.cancel()
-    // Edits not yet saved reach the entry before the user leaves the page.
-    form.syncIfRunning().catch(() => undefined)
+    // Edits not yet saved reach the entry before the user leaves the page; a failure is told, and the
+    // edits stay in the window's form, shown again when the user comes back.
+    void saveEditsQuietly()
   })
 
   return {
@@ -276,20 +175,14 @@ export function useTimerBar(view: TimerBarView) {
     suggestions,
     busy,
     menuGeneration,
-    startTimeText,
+    startTimeText: startTime.startTimeText,
     discardOpen,
     discardBusy,
     showDiscard,
     startStop,
-    chooseProject,
-    chooseTags,
-    toggleBillable,
-    chooseSuggestion,
-    onDescriptionFocus,
-    onDescriptionBlur: syncQuietly,
-    commitStartTime,
+    ...edits,
+    commitStartTime: startTime.commitStartTime,
     onDiscardClick,
     confirmDiscard,
   }
 }
-

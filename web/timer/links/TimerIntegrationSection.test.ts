@@ -3,10 +3,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Integration, IntegrationConnection } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
 import TimerControls from '../bar/TimerControls.vue'
+import ProjectMenu from '../controls/ProjectMenu.vue'
 import { entryAt } from '../../core/testing/entries'
 import { joinWorkspaces } from '../../core/testing/workspaces'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import type { TimeEntry } from '../../core/time-entry-types'
+import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import { OPEN_ROWS_KEY } from './use-timer-link-section'
 
@@ -222,6 +224,26 @@ describe('the activity and its automatic tag', () => {
     expect(api.sent('PATCH', '/api/integrations/c1/tag-mappings')[0].body).toEqual({ design: '10', dev: '9' })
     expect(useTimerForm().tagIds.value).toEqual(['dev'])
     expect(wrapper.text()).not.toContain('has no tag mapping.')
+  })
+})
+
+describe('only the user\'s own choice moves the activity', () => {
+  it.each<[string, (wrapper: Wrapper) => Promise<void>, object[]]>([
+    ['the user chooses the project: its activity\'s tag follows, and both are saved', async (wrapper) => {
+      wrapper.getComponent(ProjectMenu).vm.$emit('update:modelValue', 'p2')
+    }, [{ projectId: 'p2' }, { projectId: 'p2', tagIds: ['design'] }]],
+    ['a re-read brings the project chosen elsewhere: nothing follows, nothing is saved', async () => {
+      current = { ...current!, projectId: 'p2' }
+      await useTimer().fetchCurrent()
+    }, []],
+  ])('%s', async (_, change, saved) => {
+    current = { ...entryAt(new Date(Date.now() - 600_000), 0, { id: 'run', projectId: null }), endTime: null, duration: null }
+    api.on('PUT', '/api/time-entries/run', (r) => (current = { ...current!, ...(r.body as object) }))
+    const wrapper = await mountBar(connection({ activityMappings: { projects: { p2: 10 } } }))
+    await openRow(wrapper)
+    await change(wrapper)
+    await flushPromises()
+    expect(api.sent('PUT', '/api/time-entries/run').map((r) => r.body)).toEqual(saved)
   })
 })
 

@@ -1,11 +1,12 @@
 // The timer bar's link section: per connection a link, a link mode and an activity. Before a timer
 // runs, picked links wait as pending links; once it runs, links go straight to the running entry.
-import { computed, nextTick, onMounted, reactive, ref, watch } from 'vue'
+import { computed, nextTick, onMounted } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
 import { showToast } from '../../core/ui/toast'
 import type { TimeEntryLink } from '../../core/entry-link'
 import type { Id, TimeEntry } from '../../core/time-entry-types'
+import { useSaveEdits } from '../use-save-edits'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
 import type { TimerSuggestion } from '../use-timer-suggestions'
@@ -15,14 +16,16 @@ import {
   activityNumber,
   assignSuggestionLinks,
   currentLinkOf,
-  parseOpenRows,
   pendingLinkFrom,
   targetOf,
-  type PendingLink,
   type PickedItem,
 } from './link-values'
+import { createLinkChoices } from './link-choices'
 import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
+import { useEditActivities } from './use-edit-activities'
+import { useOpenLinkRows } from './use-open-link-rows'
+import { usePendingLinks } from './use-pending-links'
 import { useUnmappedProjectPrompt } from './use-unmapped-project-prompt'
 
 /** What the timer bar calls on the section while it is shown. */
@@ -34,64 +37,54 @@ export interface TimerLinkSectionOps {
   snapshotActivityIds(): Map<string, number>
   restoreActivityIds(snapshot: Map<string, number>): void
   clearPendingState(): void
-  beginEntryAdoption(): void
-  endEntryAdoption(): void
   syncActivityIdsFromEntry(entry: TimeEntry | null): void
   preLoadActivities(): Promise<void>
 }
 
-export const OPEN_ROWS_KEY = 'timer-expanded-integrations'
-
-function readOpenRows(): string[] {
-  try {
-    return parseOpenRows(localStorage.getItem(OPEN_ROWS_KEY))
-  } catch {
-    return []
-  }
-}
-
-function storeOpenRows(ids: string[]): void {
-  try {
-    localStorage.setItem(OPEN_ROWS_KEY, JSON.stringify(ids))
-  } catch {
-    // Storage may be full or refused; the rows just open closed next time.
-  }
-}
+export { OPEN_ROWS_KEY } from './use-open-link-rows'
 
 export function useTimerLinkSection() {
   const integrations = useIntegrations()
   const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue, unlinkIssue, fetchActivities } = integrations
   const timer = useTimer()
   const form = useTimerForm()
+  const { saveEditsQuietly } = useSaveEdits()
 
-  const openRows = ref<string[]>(readOpenRows())
-  const activityIds = reactive(new Map<string, number>())
-  const linkModes = reactive(new Map<string, LinkType>())
-  const pending = reactive(new Map<string, PendingLink>())
-  const userChosen = reactive(new Set<string>())
+  const { openRows, toggle, keepKnown } = useOpenLinkRows()
+  const choices = createLinkChoices()
+  const { activityIds, linkModes, userChosen, setActivity } = choices
+  const pendingLinks = usePendingLinks((link) => activityIds.get(link.instanceId) ?? link.activityId ?? null)
+  const { pending } = pendingLinks
   const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
-  // While the user chooses an activity, and while the bar takes a running entry into the form, the
-  // resulting tag and project changes must not move activities.
+  // While the user chooses an activity, the resulting tag changes must not move activities.
   let choosing = false
-  let adopting = false
 
+  // The automatic tag and the mapped project follow the user's own choices (an activity, a link, a
+  // project): they are the user's edits too, and saved as such.
   const tagsHost = {
     tagIds: () => [...form.tagIds.value],
-    setTagIds: (ids: Id[]) => (form.tagIds.value = ids),
-    afterMapping: () => form.syncIfRunning(),
+    setTagIds: (ids: Id[]) => form.edit('tagIds', ids),
+    afterMapping: saveEditsQuietly,
   }
   const activityTags = useActivityTags(tagsHost)
-  const projectPrompt = useUnmappedProjectPrompt(form.projectId, () => form.syncIfRunning())
+  const chosenProject = computed({ get: () => form.projectId.value, set: (id: Id | null) => form.edit('projectId', id) })
+  const projectPrompt = useUnmappedProjectPrompt(chosenProject, saveEditsQuietly)
 
   const runningEntry = () => timer.currentEntry.value as TimeEntry | null
   const runningLink = (instanceId: string): TimeEntryLink | undefined =>
     runningEntry()?.links?.find((link) => link.instanceId === instanceId)
   const connection = (instanceId: string) => enabledWithIssueSearch.value.find((c) => c.instanceId === instanceId)
 
-  function setActivity(instanceId: string, activityId: number | null): void {
-    if (activityId === null) activityIds.delete(instanceId)
-    else activityIds.set(instanceId, activityId)
-  }
+  useEditActivities({
+    choices,
+    pending,
+    activityTags,
+    openRows: () => openRows.value,
+    runningEntry,
+    runningLink,
+    loadActivities,
+    choosing: () => choosing,
+  })
 
   const rows = computed(() =>
     enabledWithIssueSearch.value.map((c) => {
@@ -115,10 +108,7 @@ export function useTimerLinkSection() {
   )
 
   function toggleRow(instanceId: string): void {
-    const open = openRows.value.includes(instanceId)
-    openRows.value = open ? openRows.value.filter((id) => id !== instanceId) : [...openRows.value, instanceId]
-    if (!open) loadActivities(instanceId)
-    storeOpenRows(openRows.value)
+    if (toggle(instanceId)) loadActivities(instanceId)
   }
 
   async function onLink(instanceId: string, type: LinkType, item: PickedItem | null): Promise<void> {
@@ -146,7 +136,7 @@ export function useTimerLinkSection() {
       if (item) {
         await linkIssue(entry.workspaceId, entry.id, instanceId, item, activityIds.get(instanceId) ?? null, type)
         projectPrompt.applyPicked(instanceId, item, true)
-        await form.syncIfRunning()
+        await saveEditsQuietly()
       } else {
         await unlinkIssue(entry.workspaceId, entry.id, instanceId)
         projectPrompt.dismiss()
@@ -177,11 +167,11 @@ export function useTimerLinkSection() {
       try {
         if (entry && link) {
           await linkIssue(entry.workspaceId, entry.id, instanceId, targetOf(link), activityId, link.linkType)
-          await form.syncIfRunning()
+          await saveEditsQuietly()
           await timer.fetchCurrent()
         } else if (entry && tagsChanged) {
           // Otherwise the next re-read of the running entry would take the automatic tag away again.
-          await form.syncIfRunning()
+          await saveEditsQuietly()
         }
       } catch {
         // The choice stays on screen; the next link or save carries it.
@@ -190,62 +180,6 @@ export function useTimerLinkSection() {
       await nextTick()
       choosing = false
     }
-  }
-
-  /** The activity the form's tags ask for, else the running link's, else the connection's default. */
-  function resolvedActivity(instanceId: string): number | null {
-    const mappings = getInstance(instanceId)?.tagMappings ?? {}
-    return (
-      activityForTags(mappings, form.tagIds.value) ??
-      activityNumber(runningLink(instanceId)?.activityId) ??
-      defaultActivityFor(instanceId, form.projectId.value)
-    )
-  }
-
-  watch(form.tagIds, () => {
-    if (choosing || adopting) return
-    for (const instanceId of openRows.value) {
-      if (connection(instanceId)) setActivity(instanceId, resolvedActivity(instanceId))
-    }
-  })
-
-  watch(form.projectId, async () => {
-    if (choosing || adopting) return
-    let tagsChanged = false
-    let relinked = false
-    const entry = runningEntry()
-    for (const c of enabledWithIssueSearch.value) {
-      if (!c.capabilities.canPushTime || userChosen.has(c.instanceId)) continue
-      const resolved = resolvedActivity(c.instanceId)
-      if (resolved === null) continue
-      const before = activityIds.get(c.instanceId) ?? null
-      setActivity(c.instanceId, resolved)
-      loadActivities(c.instanceId)
-      if (activityTags.apply(c.instanceId, resolved)) tagsChanged = true
-      if (resolved === before) continue
-      const waiting = pending.get(c.instanceId)
-      if (waiting) pending.set(c.instanceId, { ...waiting, activityId: resolved })
-      const link = runningLink(c.instanceId)
-      if (entry && link) {
-        try {
-          await linkIssue(entry.workspaceId, entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
-          await form.syncIfRunning()
-          relinked = true
-        } catch {
-          // Pushed with the old activity until the next change.
-        }
-      }
-    }
-    if (tagsChanged && !relinked) await form.syncIfRunning().catch(() => undefined)
-  })
-
-  function beginEntryAdoption(): void {
-    adopting = true
-  }
-
-  function endEntryAdoption(): void {
-    // After the screen updates: the watchers of the adoption's own changes run first.
-    void nextTick(() => (adopting = false))
   }
 
   function syncActivityIdsFromEntry(entry: TimeEntry | null): void {
@@ -282,60 +216,21 @@ export function useTimerLinkSection() {
     })
   }
 
-  // The timer has started either way; the user must learn which picked issue did not get linked.
-  function pendingLinkFailed(link: PendingLink, error: unknown): void {
-    const reason = failureText(error)
-    const issue = link.externalIssueKey || link.externalIssueTitle
-    showToast({ title: `Failed to link ${issue}`, description: reason, color: 'error' })
-  }
-
   async function applyPendingLinks(entry: Pick<TimeEntry, 'id' | 'workspaceId'>): Promise<void> {
-    if (pending.size === 0) return
-    const links = [...pending.values()]
-    await Promise.all(
-      links
-        .filter((link) => link.instanceId)
-        .map((link) =>
-          linkIssue(
-            entry.workspaceId,
-            entry.id,
-            link.instanceId,
-            targetOf(link),
-            activityIds.get(link.instanceId) ?? link.activityId ?? null,
-            link.linkType ?? 'issue',
-          ).catch((error) => pendingLinkFailed(link, error)),
-        ),
-    )
-    pending.clear()
+    if (!(await pendingLinks.linkTo(entry))) return
     await timer.fetchCurrent()
     syncActivityIdsFromEntry(runningEntry())
   }
 
-  function snapshotActivityIds(): Map<string, number> {
-    return new Map(activityIds)
-  }
-
-  function restoreActivityIds(snapshot: Map<string, number>): void {
-    activityIds.clear()
-    for (const [id, activity] of snapshot) activityIds.set(id, activity)
-  }
-
   function clearPendingState(): void {
-    activityIds.clear()
-    linkModes.clear()
+    choices.clear()
     pending.clear()
-    userChosen.clear()
     activityTags.forget()
     projectPrompt.dismiss()
   }
 
   async function preLoadActivities(): Promise<void> {
-    const known = openRows.value.filter((id) => connection(id))
-    if (known.length !== openRows.value.length) {
-      openRows.value = known
-      storeOpenRows(known)
-    }
-    for (const id of known) loadActivities(id)
+    for (const id of keepKnown((instanceId) => connection(instanceId) !== undefined)) loadActivities(id)
   }
 
   onMounted(() => {
@@ -347,18 +242,16 @@ export function useTimerLinkSection() {
     rows,
     activityTags,
     projectPrompt,
-    pendingLinkCount: computed(() => pending.size),
+    pendingLinkCount: pendingLinks.count,
     hasPendingLinks: () => pending.size > 0,
     toggleRow,
     onLink,
     onActivity,
-    beginEntryAdoption,
-    endEntryAdoption,
     syncActivityIdsFromEntry,
     applyFromSuggestion,
     applyPendingLinks,
-    snapshotActivityIds,
-    restoreActivityIds,
+    snapshotActivityIds: choices.snapshotActivityIds,
+    restoreActivityIds: choices.restoreActivityIds,
     clearPendingState,
     preLoadActivities,
   }

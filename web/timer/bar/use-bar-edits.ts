@@ -1,0 +1,66 @@
+// The user's acts in the timer bar: typing the description, choosing a project, tags, the billable switch
+// or a suggestion. Each is recorded as the user's edit when it happens and, while a timer runs, saved.
+import { useProjects } from '../../core/requests/projects'
+import type { Id } from '../../core/time-entry-types'
+import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
+import { useSaveEdits } from '../use-save-edits'
+import { useTimer } from '../use-timer'
+import { useTimerForm } from '../use-timer-form'
+import type { TimerSuggestion, useTimerSuggestions } from '../use-timer-suggestions'
+
+export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, suggestions: ReturnType<typeof useTimerSuggestions>) {
+  const timer = useTimer()
+  const form = useTimerForm()
+  const { projects } = useProjects()
+  const { saveEditsQuietly } = useSaveEdits()
+
+  const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
+
+  function editDescription(text: string): void {
+    form.edit('description', text)
+    suggestions.debouncedFetch(text)
+  }
+
+  function chooseProject(id: Id | null): void {
+    form.edit('projectId', id)
+    void saveEditsQuietly()
+  }
+
+  function chooseTags(ids: Id[]): void {
+    form.edit('tagIds', ids)
+    void saveEditsQuietly()
+  }
+
+  function toggleBillable(): void {
+    form.edit('billable', !form.billable.value)
+    void saveEditsQuietly()
+  }
+
+  function chooseSuggestion(suggestion: TimerSuggestion): void {
+    form.edit('description', suggestion.description)
+    form.edit('projectId', knownProject(suggestion.projectId))
+    form.edit('tagIds', [...suggestion.tagIds])
+    linkSection()?.applyFromSuggestion(suggestion)
+    void chosenSuggestionSaved()
+  }
+
+  async function chosenSuggestionSaved(): Promise<void> {
+    await saveEditsQuietly()
+    const entry = timer.currentEntry.value
+    if (entry) await linkSection()?.applyPendingLinks(entry)
+  }
+
+  function onDescriptionFocus(): void {
+    if (form.description.value) void suggestions.fetch(form.description.value)
+  }
+
+  return {
+    editDescription,
+    chooseProject,
+    chooseTags,
+    toggleBillable,
+    chooseSuggestion,
+    onDescriptionFocus,
+    onDescriptionBlur: () => saveEditsQuietly(),
+  }
+}

@@ -1,0 +1,35 @@
+// Links picked before a timer runs: they wait here and are linked to the entry once it is started. A link
+// that fails is named in a toast; the timer runs either way.
+import { computed, reactive } from 'vue'
+import { useIntegrations } from '../../core/integrations'
+import type { TimeEntry } from '../../core/time-entry-types'
+import { showToast } from '../../core/ui/toast'
+import { failureText } from './failure-text'
+import { targetOf, type PendingLink } from './link-values'
+
+export function usePendingLinks(activityOf: (link: PendingLink) => number | null) {
+  const { linkIssue } = useIntegrations()
+  const pending = reactive(new Map<string, PendingLink>())
+
+  function linkFailed(link: PendingLink, error: unknown): void {
+    const issue = link.externalIssueKey || link.externalIssueTitle
+    showToast({ title: `Failed to link ${issue}`, description: failureText(error), color: 'error' })
+  }
+
+  /** Links every waiting link to `entry`; answers whether there were any. */
+  async function linkTo(entry: Pick<TimeEntry, 'id' | 'workspaceId'>): Promise<boolean> {
+    if (pending.size === 0) return false
+    const links = [...pending.values()].filter((link) => link.instanceId)
+    await Promise.all(
+      links.map((link) =>
+        linkIssue(entry.workspaceId, entry.id, link.instanceId, targetOf(link), activityOf(link), link.linkType ?? 'issue').catch((error) =>
+          linkFailed(link, error),
+        ),
+      ),
+    )
+    pending.clear()
+    return true
+  }
+
+  return { pending, count: computed(() => pending.size), linkTo }
+}

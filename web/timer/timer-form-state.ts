@@ -1,0 +1,112 @@
+// The timer form's values and the user's edits of them, per window. The two doors are kept apart: `edit` is
+// the user's own act (typing, choosing, the switch), recorded when it happens; `write` and `writeUnedited`
+// are the app's own writes (following the running entry, a record found gone, a workspace switch, a reset),
+// which are never an edit. The fields are read-only to everyone else.
+import { readonly, type Ref } from 'vue'
+import { useState } from '../core/state'
+import type { Id } from '../core/time-entry-types'
+import { copy, editedValues, emptyForm, FORM_FIELDS, marksAfterSave, sameField, type EditMarks, type FormField, type FormValues } from './form-draft'
+
+/** The user's edits as they stood at one moment: of which entry (null: the idle draft), with which values. */
+export interface FormEdits {
+  entryId: Id | null
+  changes: Partial<FormValues>
+  marks: EditMarks
+}
+
+export type EditListener = (field: FormField) => void
+
+// Per window: the number of the newest edit, and who follows the user's edits (the link section).
+let editNumber = 0
+const listeners = new Set<EditListener>()
+
+export function useTimerFormState() {
+  const description = useState('timer-description', () => '')
+  const projectId = useState<Id | null>('timer-projectId', () => null)
+  const tagIds = useState<Id[]>('timer-tagIds', () => [])
+  const billable = useState('timer-billable', () => true)
+  /** The running entry the form shows, or null for an idle draft. */
+  const entryId = useState<Id | null>('timer-form-entry', () => null)
+  const marks = useState<EditMarks>('timer-form-marks', () => ({}))
+  const fields: { [F in FormField]: Ref<FormValues[F]> } = { description, projectId, tagIds, billable }
+
+  function values(): FormValues {
+    return { description: description.value, projectId: projectId.value, tagIds: [...tagIds.value], billable: billable.value }
+  }
+
+  function set<F extends FormField>(field: F, value: FormValues[F]): void {
+    const slot = fields[field] as Ref<FormValues[F]>
+    if (!sameField(field, slot.value, value)) slot.value = copy(value)
+  }
+
+  /** The user typed or chose `value`: it is theirs until a save of it succeeds. */
+  function edit<F extends FormField>(field: F, value: FormValues[F]): void {
+    set(field, value)
+    editNumber += 1
+    marks.value = { ...marks.value, [field]: editNumber }
+    for (const listener of [...listeners]) listener(field)
+  }
+
+  /** The app's own write: the fields given take these values and are no longer the user's edits. */
+  function write(next: Partial<FormValues>): void {
+    const left = { ...marks.value }
+    for (const field of FORM_FIELDS) {
+      if (!(field in next)) continue
+      set(field, next[field] as FormValues[typeof field])
+      delete left[field]
+    }
+    marks.value = left
+  }
+
+  /** The app's own write of the fields the user has not edited; an edit stays as typed. */
+  function writeUnedited(next: FormValues): void {
+    for (const field of FORM_FIELDS) {
+      if (marks.value[field] === undefined) set(field, next[field])
+    }
+  }
+
+  /** The form now shows `id` (null: an idle draft): edits made for another entry do not belong to it. */
+  function show(id: Id | null, next: FormValues): void {
+    entryId.value = id
+    marks.value = {}
+    for (const field of FORM_FIELDS) set(field, next[field])
+  }
+
+  /** A start sent the draft as it stood at `sent`: the form shows the started entry, and what the user typed on meanwhile stays theirs. */
+  function started(id: Id, sent: FormEdits): void {
+    entryId.value = id
+    marks.value = marksAfterSave(marks.value, sent.marks)
+  }
+
+  function edits(): FormEdits {
+    return { entryId: entryId.value, changes: editedValues(values(), marks.value), marks: { ...marks.value } }
+  }
+
+  /** The edits of `saved` are stored: their fields are no longer unsaved, unless edited again since. */
+  function settle(saved: FormEdits): void {
+    if (saved.entryId === entryId.value) marks.value = marksAfterSave(marks.value, saved.marks)
+  }
+
+  function onEdit(listener: EditListener): () => void {
+    listeners.add(listener)
+    return () => listeners.delete(listener)
+  }
+
+  return {
+    description: readonly(description),
+    projectId: readonly(projectId),
+    tagIds: readonly(tagIds) as Readonly<Ref<readonly Id[]>>,
+    billable: readonly(billable),
+    entryId: readonly(entryId),
+    values,
+    edit,
+    write,
+    writeUnedited,
+    show,
+    started,
+    edits,
+    settle,
+    onEdit,
+    reset: () => show(null, emptyForm()),
+  }
+}

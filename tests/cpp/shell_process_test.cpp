@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "full_disk.h"
 #include "shell_process.h"
 
 using namespace larkwheel_test;
@@ -227,6 +228,12 @@ TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLau
     }
     EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState || flood.waitForDisconnected(10000));
     EXPECT_TRUE(silent.state() == QLocalSocket::UnconnectedState || silent.waitForDisconnected(10000));
+    // The flood is cut once it has sent what a hand-over may take, 64 KiB, and no more is read.
+    ASSERT_TRUE(shell->wait_for("test-seam: hand-over dropped at ", 10000));
+    const qsizetype at = shell->out.text().indexOf("test-seam: hand-over dropped at ") + 32;
+    const qint64 taken = shell->out.text().mid(at, shell->out.text().indexOf(' ', at) - at).toLongLong();
+    EXPECT_GE(taken, 64 * 1024);
+    EXPECT_LE(taken, 64 * 1024 + 4096);
 
     Shell second(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
     ASSERT_TRUE(second.start());
@@ -353,6 +360,160 @@ TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTh
     shell->send("close main");
     EXPECT_EQ(shell->wait_exit(15000), 0);
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 7}}));
+}
+
+/// How many hand-overs the shell has taken so far.
+qsizetype hand_overs(const Shell& shell) { return shell.out.text().count("test-seam: hand-over from "); }
+
+bool wait_hand_overs(Shell& shell, qsizetype count, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (hand_overs(shell) < count && !deadline.hasExpired()) spin(20);
+    return hand_overs(shell) == count;
+}
+
+// A frozen instance answers nobody, and the launches queued on its socket fill the queue: the
+// launches beyond it end, and none runs as a second instance on the same data. Once the instance
+// runs again it takes every queued hand-over, and later ones.
+TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInstance) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"LARKWHEEL_TEST_GUARD_BACKLOG", "2"}};
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    ASSERT_EQ(::kill(pid_t(first.pid()), SIGSTOP), 0);
+    std::vector<std::unique_ptr<Shell>> launches;
+    for (int i = 0; i < 8; ++i) {
+        launches.push_back(std::make_unique<Shell>(xvfb.display(), shared));
+        ASSERT_TRUE(launches.back()->start());
+    }
+    int queued = 0;
+    for (auto& launch : launches) {
+        const int code = launch->wait_exit(20000);
+        EXPECT_TRUE(code == 0 || code == 1) << "a launch became a second instance, or ended with " << code;
+        if (code == 0) ++queued;
+        if (code == 1) EXPECT_TRUE(launch->err.text().contains("already running but does not answer")) << qPrintable(launch->err.text());
+    }
+    EXPECT_GE(queued, 1);
+    EXPECT_LT(queued, 8);  // more launches than the queue holds
+    ASSERT_EQ(::kill(pid_t(first.pid()), SIGCONT), 0);
+    EXPECT_TRUE(wait_hand_overs(first, queued, 15000)) << hand_overs(first) << " of " << queued;
+
+    Shell later(xvfb.display(), shared);
+    ASSERT_TRUE(later.start());
+    EXPECT_EQ(later.wait_exit(20000), 0);
+    EXPECT_TRUE(wait_hand_overs(first, queued + 1, 10000));
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+// Without a display a launch still hands over to the running instance; with none running it ends
+// with a message and status 1, never with an abort.
+TEST_F(ShellProcess, WithoutADisplayALaunchHandsOverOrEndsWithAMessage) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}};
+    {
+        Shell alone("", shared);
+        ASSERT_TRUE(alone.start());
+        EXPECT_EQ(alone.wait_exit(20000), 1);
+        EXPECT_TRUE(alone.err.text().contains("Larkwheel cannot open its windows")) << qPrintable(alone.err.text());
+    }
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    Shell headless("", shared);
+    ASSERT_TRUE(headless.start());
+    EXPECT_EQ(headless.wait_exit(20000), 0) << qPrintable(headless.err.text());
+    EXPECT_TRUE(wait_hand_overs(first, 1, 10000));
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+/// A page's store call on `file`; answers its result as JSON text, or "error <reason>" in quotes.
+QString store_call(Shell& shell, const QString& file, const QString& command, const QString& extra, bool auto_save = false) {
+    const QString rid = invoke_from(shell, "main", "plugin:store|load",
+                                    QStringLiteral("{path: '%1', options: {autoSave: %2}}").arg(file, auto_save ? "true" : "false"));
+    return invoke_from(shell, "main", "plugin:store|" + command,
+                       QStringLiteral("Object.assign({rid: %1}, %2)").arg(rid.mid(1, rid.size() - 2), extra));
+}
+
+// On a disk that fills, each store call that writes fails with the disk's reason, the sync
+// configuration's write is dropped, and the quit's save of every open store fails too: every file
+// keeps its last whole value.
+TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFile) {
+    larkwheel_test::FullDiskSeam disk;
+    ASSERT_TRUE(launch());
+    ASSERT_EQ(store_call(*shell, "preferences.json", "set", "{key: 'theme', value: 'dark'}", true), "\"null\"");
+    ASSERT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: true}"), "\"null\"");
+    ASSERT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"null\"");
+    shell->eval("main", "window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: 'http://127.0.0.1:9', token: 't1'}); 1");
+    ASSERT_TRUE(wait_store(*shell, true, 15000));
+    const QJsonObject sync_before = shell->read_store("sync.json");
+
+    disk.fail("flush");
+    const QString no_space = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(store_call(*shell, "preferences.json", "set", "{key: 'theme', value: 'light'}", true),
+              "\"error cannot write preferences.json: " + no_space + "\"");
+    EXPECT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: false}"), "\"null\"");
+    EXPECT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"error cannot write settings.json: " + no_space + "\"");
+    shell->eval("main", "window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: 'http://127.0.0.1:10', token: 't2'}); 1");
+    spin(500);  // nothing to wait for: a dropped write shows no sign
+    shell->send("menu quit");
+    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_TRUE(shell->err.text().contains("quit without saving a store: cannot write settings.json: " + no_space))
+        << qPrintable(shell->err.text());
+
+    EXPECT_EQ(shell->read_store("preferences.json"), (QJsonObject{{"theme", "dark"}}));
+    EXPECT_EQ(shell->read_store("settings.json"), (QJsonObject{{"widgetEnabled", true}}));
+    EXPECT_EQ(shell->read_store("sync.json"), sync_before);
+    EXPECT_EQ(QDir(shell->data_dir()).entryList({"*.json*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"preferences.json", "settings.json", "sync.json"}));
+}
+
+/// Starts a download of `bytes` zero bytes named `name` from the main window's page; the page keeps
+/// what "download:finished" tells it in window.__finished.
+void download_from_main(Shell& shell, const QString& name, int bytes) {
+    shell.eval("main", QStringLiteral("window.__finished = null; window.__LARKWHEEL__.listen('download:finished', e => window.__finished = "
+                                      "JSON.stringify(e.payload)); const a = document.createElement('a'); a.download = '%1'; "
+                                      "a.href = URL.createObjectURL(new Blob([new Uint8Array(%2)])); document.body.append(a); a.click(); 1")
+                           .arg(name)
+                           .arg(bytes));
+}
+
+QJsonObject download_finished(Shell& shell) {
+    QDeadlineTimer deadline(20000);
+    QString heard;
+    while ((heard = shell.eval("main", "window.__finished")) == "null" && !deadline.hasExpired()) spin(50);
+    return QJsonDocument::fromJson(QJsonDocument::fromJson("[" + heard.toUtf8() + "]").array().first().toString().toUtf8()).object();
+}
+
+// A download larger than the disk's room fails with the reason and leaves no part of itself; the
+// file already there keeps its content.
+TEST_F(ShellProcess, ADownloadOnAFullDiskFailsWithTheReasonAndLeavesNothing) {
+    QTemporaryDir home;
+    larkwheel_test::SmallFilesystem downloads(home.filePath("Downloads"), 128);
+    if (!downloads.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    QFile kept(home.filePath("Downloads/report.csv"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    ASSERT_TRUE(launch({{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}}));
+
+    download_from_main(*shell, "report.csv", 512 * 1024);
+    const QJsonObject finished = download_finished(*shell);
+    EXPECT_EQ(finished.value("ok"), QJsonValue(false)) << qPrintable(QJsonDocument(finished).toJson());
+    EXPECT_EQ(finished.value("fileName"), QJsonValue("report (1).csv"));
+    EXPECT_FALSE(finished.value("error").toString().isEmpty());
+    QDeadlineTimer deadline(5000);
+    const auto listing = [&] { return QDir(home.filePath("Downloads")).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    while (listing() != QStringList{"report.csv"} && !deadline.hasExpired()) spin(50);
+    EXPECT_EQ(listing(), QStringList{"report.csv"});
+    QFile again(home.filePath("Downloads/report.csv"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "kept");
+
+    // With room again, the same download lands whole.
+    downloads.drain();
+    download_from_main(*shell, "small.csv", 1000);
+    EXPECT_EQ(download_finished(*shell).value("ok"), QJsonValue(true));
+    EXPECT_EQ(QFileInfo(home.filePath("Downloads/small.csv")).size(), 1000);
 }
 
 #endif

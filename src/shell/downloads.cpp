@@ -1,6 +1,7 @@
 #include "downloads.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSet>
@@ -32,6 +33,9 @@ void report(App& app, const QString& label, bool ok, const QString& name, const 
     if (!error.isEmpty()) payload.insert("error", error);
     app.emit_to(label, QString::fromLatin1(kDownloadFinishedEvent), payload);
 }
+
+/// Where the web engine writes a download until it is complete.
+QString part_of(const QString& path) { return path + QStringLiteral(".download"); }
 
 /// Control and format characters (Unicode Cc and Cf) show nothing or act on the text around them:
 /// in a name they can hide a part of it, or make "report\u202Efdp.sh" read as a PDF.
@@ -106,20 +110,33 @@ void install_download_saver(App& app, QWebEngineProfile* profile, const QString&
             return;
         }
         const auto taken = [&dir, &pending](const QString& candidate) {
-            const QFileInfo file(dir.filePath(candidate));
-            return file.exists() || file.isSymLink() || pending->contains(candidate);
+            for (const QString& path : {dir.filePath(candidate), part_of(dir.filePath(candidate))}) {
+                const QFileInfo file(path);
+                if (file.exists() || file.isSymLink()) return true;
+            }
+            return pending->contains(candidate);
         };
         const QString name = unused_download_name(safe_download_name(request->suggestedFileName()), taken);
         pending->insert(name);
         request->setDownloadDirectory(dir.absolutePath());
         request->setDownloadFileName(name);
-        QObject::connect(request, &QWebEngineDownloadRequest::stateChanged, request, [&app, label, name, pending, request](auto state) {
+        QObject::connect(request, &QWebEngineDownloadRequest::stateChanged, request,
+                         [&app, label, name, pending, request, ended = false](auto state) mutable {
+            if (ended) return;
             if (state == QWebEngineDownloadRequest::DownloadCompleted) {
+                ended = true;
                 pending->remove(name);
                 report(app, label, true, name);
             } else if (state == QWebEngineDownloadRequest::DownloadCancelled || state == QWebEngineDownloadRequest::DownloadInterrupted) {
+                ended = true;
                 pending->remove(name);
                 report(app, label, false, name, request->interruptReasonString());
+                // An interrupted download keeps its part for a resume that never comes (on a full
+                // disk, all the room there is); the part's name was free, so it is ours to remove.
+                if (state == QWebEngineDownloadRequest::DownloadInterrupted) {
+                    request->cancel();
+                    QFile::remove(part_of(request->downloadDirectory() + QLatin1Char('/') + name));
+                }
             }
         });
         request->accept();

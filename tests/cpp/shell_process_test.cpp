@@ -471,9 +471,9 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
 /// Starts a download of `bytes` zero bytes named `name` from the main window's page; the page keeps
 /// what "download:finished" tells it in window.__finished.
 void download_from_main(Shell& shell, const QString& name, int bytes) {
-    shell.eval("main", QStringLiteral("window.__finished = null; window.__LARKWHEEL__.listen('download:finished', e => window.__finished = "
-                                      "JSON.stringify(e.payload)); const a = document.createElement('a'); a.download = '%1'; "
-                                      "a.href = URL.createObjectURL(new Blob([new Uint8Array(%2)])); document.body.append(a); a.click(); 1")
+    shell.eval("main", QStringLiteral("window.__finished = null; window.__listening = window.__listening || window.__LARKWHEEL__.listen('download:finished', e => window.__finished = "
+                                      "JSON.stringify(e.payload)); { const a = document.createElement('a'); a.download = '%1'; "
+                                      "a.href = URL.createObjectURL(new Blob([new Uint8Array(%2)])); document.body.append(a); a.click(); } 1")
                            .arg(name)
                            .arg(bytes));
 }

@@ -89,7 +89,13 @@ QByteArray bytes_of(const QString& path) {
 
 QStringList files_in(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-class WritersOnAFullDisk : public testing::TestWithParam<std::tuple<Writer, const char*>> {};
+/// The step of a write that the disk refuses.
+struct Step {
+    const char* name;
+};
+void PrintTo(const Step& step, std::ostream* os) { *os << step.name; }
+
+class WritersOnAFullDisk : public testing::TestWithParam<std::tuple<Writer, Step>> {};
 
 TEST_P(WritersOnAFullDisk, FailWithTheReasonAndKeepTheLastWholeFile) {
     const auto& [writer, step] = GetParam();
@@ -99,7 +105,7 @@ TEST_P(WritersOnAFullDisk, FailWithTheReasonAndKeepTheLastWholeFile) {
     const QByteArray before = bytes_of(f.data_path(writer.file));
     const QStringList files_before = files_in(f.app->data_dir());
 
-    disk.fail(step);
+    disk.fail(step.name);
     const std::optional<QString> error = writer.change(f);
 
     if (answers(writer)) {
@@ -112,9 +118,9 @@ TEST_P(WritersOnAFullDisk, FailWithTheReasonAndKeepTheLastWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WritersOnAFullDisk,
-                         testing::Combine(testing::ValuesIn(kWriters), testing::Values("write", "flush", "commit")),
-                         [](const testing::TestParamInfo<std::tuple<Writer, const char*>>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_at_" + std::get<1>(info.param);
+                         testing::Combine(testing::ValuesIn(kWriters), testing::Values(Step{"write"}, Step{"flush"}, Step{"commit"})),
+                         [](const testing::TestParamInfo<std::tuple<Writer, Step>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_at_" + std::get<1>(info.param).name;
                          });
 
 TEST(StoreOnAFullDisk, AChangeThatCouldNotBeWrittenIsUndoneAndALaterQuitWritesTheRest) {

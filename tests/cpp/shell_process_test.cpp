@@ -406,6 +406,54 @@ TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInst
     EXPECT_EQ(first.wait_exit(15000), 0);
 }
 
+// The socket goes only when nobody is there: a listener that takes no connection (its queue full)
+// keeps its socket even while nobody holds the lock, and the launch ends without replacing it.
+TEST_F(ShellProcess, ALaunchNeverReplacesASocketWhoseListenerIsBusy) {
+    QTemporaryDir runtime;
+    const QString folder = runtime.filePath("app.larkwheel.desktop-" + QString::number(getuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(folder + "/instance.sock").constData(), sizeof(address.sun_path) - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 8; ++i) {
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        queued.push_back(peer);
+        if (::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(address.sun_path, &before), 0);
+
+    Shell launch(xvfb.display(), {{"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", runtime.path()}});
+    ASSERT_TRUE(launch.start());
+    EXPECT_EQ(launch.wait_exit(20000), 1);
+    EXPECT_TRUE(launch.err.text().contains("already running but does not answer")) << qPrintable(launch.err.text());
+    struct stat after {};
+    ASSERT_EQ(::lstat(address.sun_path, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const int fd : queued) ::close(fd);
+    ::close(listener);
+}
+
+// An instance that lost its socket (a cleaner emptied the folder) still holds the lock: a launch
+// then finds nobody listening, yet starts no second instance.
+TEST_F(ShellProcess, ALaunchStartsNoSecondInstanceWhileTheInstanceHoldsTheLockWithoutASocket) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}};
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    ASSERT_TRUE(QFile::remove(home.filePath("app.larkwheel.desktop-" + QString::number(getuid()) + "/instance.sock")));
+    Shell launch(xvfb.display(), shared);
+    ASSERT_TRUE(launch.start());
+    EXPECT_EQ(launch.wait_exit(20000), 1);
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
 // Without a display a launch still hands over to the running instance; with none running it ends
 // with a message and status 1, never with an abort.
 TEST_F(ShellProcess, WithoutADisplayALaunchHandsOverOrEndsWithAMessage) {

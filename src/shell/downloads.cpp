@@ -17,8 +17,12 @@ namespace larkwheel::shell {
 
 namespace {
 
-/// The most a file name may take on the file systems in use: 255 bytes of its UTF-8.
-constexpr qsizetype kMaxNameBytes = 255;
+/// Where the web engine writes a download until it is complete.
+constexpr QLatin1String kPartSuffix(".download");
+
+/// The most a name may take: the file systems in use hold 255 bytes of UTF-8 in a name, and the
+/// download's part, its name and the suffix, must fit too.
+constexpr qsizetype kMaxNameBytes = 255 - kPartSuffix.size();
 
 /// The label of the window whose page asked for the download, or empty when none of ours did.
 QString window_of(App& app, const QWebEnginePage* page) {
@@ -34,8 +38,7 @@ void report(App& app, const QString& label, bool ok, const QString& name, const 
     app.emit_to(label, QString::fromLatin1(kDownloadFinishedEvent), payload);
 }
 
-/// Where the web engine writes a download until it is complete.
-QString part_of(const QString& path) { return path + QStringLiteral(".download"); }
+QString part_of(const QString& path) { return path + kPartSuffix; }
 
 /// Control and format characters (Unicode Cc and Cf) show nothing or act on the text around them:
 /// in a name they can hide a part of it, or make "report\u202Efdp.sh" read as a PDF.

@@ -1,5 +1,6 @@
 // Download names: what a page suggests becomes a plain, visible name inside the folder that the file
-// system can hold, and a taken name a numbered one.
+// system can hold (246 bytes of UTF-8, so that the part written first, name and ".download", fits
+// its 255), and a taken name a numbered one.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -26,7 +27,7 @@ class SafeDownloadName : public testing::TestWithParam<NameCase> {};
 TEST_P(SafeDownloadName, KeepsOnlyAPlainVisibleNameInsideTheFolder) {
     const QString saved = safe_download_name(GetParam().suggested);
     EXPECT_EQ(saved, GetParam().saved);
-    EXPECT_LE(saved.toUtf8().size(), 255);
+    EXPECT_LE(saved.toUtf8().size(), 246);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,16 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"other_format_characters", QString::fromUtf8("a\u0600b\u06DDc\u070Fd\u180Ee\U0001D173.txt"), "abcde.txt"},
                     NameCase{"interlinear_annotation", QString::fromUtf8("a\uFFF9b\uFFFBc.txt"), "abc.txt"},
                     NameCase{"latin_with_accents", "zpráva – č. 1.pdf", "zpráva – č. 1.pdf"},
-                    // 255 bytes of UTF-8 is the most a name may take, cut at a character's end, extension kept.
-                    NameCase{"latin_at_the_limit", repeated("a", 251) + ".txt", repeated("a", 251) + ".txt"},
-                    NameCase{"latin_over_the_limit", repeated("a", 300) + ".txt", repeated("a", 251) + ".txt"},
-                    NameCase{"cjk_over_the_limit", repeated("文", 84) + ".txt", repeated("文", 83) + ".txt"},
-                    NameCase{"cjk_at_the_limit", repeated("文", 83) + ".txt", repeated("文", 83) + ".txt"},
-                    NameCase{"cyrillic_over_the_limit", repeated("я", 200) + ".pdf", repeated("я", 125) + ".pdf"},
-                    NameCase{"emoji_over_the_limit", repeated("😀", 70) + ".png", repeated("😀", 62) + ".png"},
-                    NameCase{"mixed_scripts_cut_between_characters", "a" + repeated("文", 90) + ".csv", "a" + repeated("文", 83) + ".csv"},
-                    NameCase{"without_extension", repeated("文", 90), repeated("文", 85)},
-                    NameCase{"overlong_extension_is_part_of_the_name", "a." + repeated("b", 300), "a." + repeated("b", 253)}),
+                    // 246 bytes of UTF-8 is the most a name may take, cut at a character's end, extension kept.
+                    NameCase{"latin_at_the_limit", repeated("a", 242) + ".txt", repeated("a", 242) + ".txt"},
+                    NameCase{"latin_over_the_limit", repeated("a", 300) + ".txt", repeated("a", 242) + ".txt"},
+                    NameCase{"cjk_over_the_limit", repeated("文", 84) + ".txt", repeated("文", 80) + ".txt"},
+                    NameCase{"cjk_at_the_limit", repeated("文", 80) + ".txt", repeated("文", 80) + ".txt"},
+                    NameCase{"cyrillic_over_the_limit", repeated("я", 200) + ".pdf", repeated("я", 121) + ".pdf"},
+                    NameCase{"emoji_over_the_limit", repeated("😀", 70) + ".png", repeated("😀", 60) + ".png"},
+                    NameCase{"mixed_scripts_cut_between_characters", "a" + repeated("文", 90) + ".csv", "a" + repeated("文", 80) + ".csv"},
+                    NameCase{"without_extension", repeated("文", 90), repeated("文", 82)},
+                    NameCase{"overlong_extension_is_part_of_the_name", "a." + repeated("b", 300), "a." + repeated("b", 244)}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 struct TakenCase {
@@ -82,7 +83,7 @@ TEST_P(UnusedDownloadName, NumbersATakenNameWithinTheLimit) {
     const auto is_taken = [&taken](const QString& name) { return taken.contains(name); };
     const QString chosen = unused_download_name(GetParam().suggested, is_taken);
     EXPECT_EQ(chosen, GetParam().chosen);
-    EXPECT_LE(chosen.toUtf8().size(), 255);
+    EXPECT_LE(chosen.toUtf8().size(), 246);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TakenCase{"taken_twice", "time-entries.csv", {"time-entries.csv", "time-entries (1).csv"}, "time-entries (2).csv"},
                     TakenCase{"double_extension", "report.tar.gz", {"report.tar.gz"}, "report.tar (1).gz"},
                     TakenCase{"no_extension", "README", {"README"}, "README (1)"},
-                    TakenCase{"cjk_at_the_limit", repeated("文", 83) + ".txt", {repeated("文", 83) + ".txt"}, repeated("文", 82) + " (1).txt"},
-                    TakenCase{"latin_at_the_limit", repeated("a", 251) + ".txt", {repeated("a", 251) + ".txt"}, repeated("a", 247) + " (1).txt"}),
+                    TakenCase{"cjk_at_the_limit", repeated("文", 80) + ".txt", {repeated("文", 80) + ".txt"}, repeated("文", 79) + " (1).txt"},
+                    TakenCase{"latin_at_the_limit", repeated("a", 242) + ".txt", {repeated("a", 242) + ".txt"}, repeated("a", 238) + " (1).txt"}),
     [](const testing::TestParamInfo<TakenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

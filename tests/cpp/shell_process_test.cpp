@@ -557,11 +557,13 @@ TEST_F(ShellProcess, ADownloadOnAFullDiskFailsWithTheReasonAndLeavesNothing) {
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), "kept");
 
-    // With room again, the same download lands whole.
-    downloads.drain();
-    download_from_main(*shell, "small.csv", 1000);
-    EXPECT_EQ(download_finished(*shell).value("ok"), QJsonValue(true));
-    EXPECT_EQ(QFileInfo(home.filePath("Downloads/small.csv")).size(), 1000);
+    // With room again a download lands whole, under its name cut to what the file system takes.
+    const QString longest = QString::fromUtf8("文").repeated(80) + ".txt";
+    download_from_main(*shell, QString::fromUtf8("文").repeated(84) + ".txt", 1000);
+    const QJsonObject saved = download_finished(*shell);
+    EXPECT_EQ(saved.value("ok"), QJsonValue(true)) << qPrintable(QJsonDocument(saved).toJson());
+    EXPECT_EQ(saved.value("fileName"), QJsonValue(longest));
+    EXPECT_EQ(QFileInfo(home.filePath("Downloads/" + longest)).size(), 1000);
 }
 
 #endif

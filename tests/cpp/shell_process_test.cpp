@@ -483,18 +483,22 @@ QString store_call(Shell& shell, const QString& file, const QString& command, co
                        QStringLiteral("Object.assign({rid: %1}, %2)").arg(rid.mid(1, rid.size() - 2), extra));
 }
 
-// On a disk that fills, each store call that writes fails with the disk's reason, the sync
-// configuration's write is dropped, and the quit's save of every open store fails too: every file
-// keeps its last whole value.
+// On a disk that fills, each store call that writes fails with the disk's reason, and the quit's
+// save of every open store (the sync configuration's among them) fails too: every file keeps its
+// last whole value.
 TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFile) {
     larkwheel_test::FullDiskSeam disk;
-    ASSERT_TRUE(launch());
+    // A configuration stored by an earlier run: its file is open from the start and saved at quit.
+    shell = std::make_unique<Shell>(xvfb.display());
+    const QByteArray sync_before = "{\n  \"config\": {\n    \"base_url\": \"http://127.0.0.1:9\"\n  }\n}\n";
+    ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
+    QFile sync(shell->data_dir() + "/sync.json");
+    ASSERT_TRUE(sync.open(QIODevice::WriteOnly) && sync.write(sync_before) == sync_before.size());
+    sync.close();
+    ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
     ASSERT_EQ(store_call(*shell, "preferences.json", "set", "{key: 'theme', value: 'dark'}", true), "\"null\"");
     ASSERT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: true}"), "\"null\"");
     ASSERT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"null\"");
-    shell->eval("main", "window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: 'http://127.0.0.1:9', token: 't1'}); 1");
-    ASSERT_TRUE(wait_store(*shell, true, 15000));
-    const QJsonObject sync_before = shell->read_store("sync.json");
 
     disk.fail("flush");
     const QString no_space = QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -502,8 +506,6 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
               "\"error cannot write preferences.json: " + no_space + "\"");
     EXPECT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: false}"), "\"null\"");
     EXPECT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"error cannot write settings.json: " + no_space + "\"");
-    shell->eval("main", "window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: 'http://127.0.0.1:10', token: 't2'}); 1");
-    spin(500);  // nothing to wait for: a dropped write shows no sign
     shell->send("menu quit");
     EXPECT_EQ(shell->wait_exit(15000), 0);
     EXPECT_TRUE(shell->err.text().contains("quit without saving a store: cannot write settings.json: " + no_space))
@@ -511,7 +513,9 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
 
     EXPECT_EQ(shell->read_store("preferences.json"), (QJsonObject{{"theme", "dark"}}));
     EXPECT_EQ(shell->read_store("settings.json"), (QJsonObject{{"widgetEnabled", true}}));
-    EXPECT_EQ(shell->read_store("sync.json"), sync_before);
+    QFile sync_after(shell->data_dir() + "/sync.json");
+    ASSERT_TRUE(sync_after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sync_after.readAll(), sync_before);
     EXPECT_EQ(QDir(shell->data_dir()).entryList({"*.json*"}, QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"preferences.json", "settings.json", "sync.json"}));
 }

@@ -28,7 +28,7 @@ public:
         file.open(QIODevice::WriteOnly);
         file.write(step);
     }
-    void free() const { QFile::remove(marker()); }
+    void clear() const { QFile::remove(marker()); }
 
 private:
     QTemporaryDir dir_;

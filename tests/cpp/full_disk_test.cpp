@@ -132,7 +132,7 @@ TEST(StoreOnAFullDisk, AChangeThatCouldNotBeWrittenIsUndoneAndALaterQuitWritesTh
     EXPECT_FALSE(store_call(f, "set", {{"rid", rid}, {"key", "theme"}, {"value", "light"}}).ok);
     EXPECT_FALSE(store_call(f, "delete", {{"rid", rid}, {"key", "theme"}}).ok);
     EXPECT_EQ(store_call(f, "get", {{"rid", rid}, {"key", "theme"}}).value, QJsonValue(QJsonArray{"dark", true}));
-    disk.free();
+    disk.clear();
     f.app->exit(0);
     EXPECT_EQ(f.read_file("preferences.json"), (QJsonObject{{"theme", "dark"}}));
 }
@@ -149,7 +149,7 @@ TEST(UpdatePackageOnAFullDisk, TheDownloadFailsWithTheReasonAndLeavesNothingBehi
             disk.fail(step);
             package->write(QByteArray(1000, 'p'));
             const auto failed = package->failure() ? package->failure() : package->finish();
-            disk.free();
+            disk.clear();
             ASSERT_TRUE(failed) << step;
             EXPECT_TRUE(failed->contains(kNoSpace)) << qPrintable(*failed);
         }

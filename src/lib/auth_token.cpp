@@ -49,9 +49,18 @@ QString legacy_token(App& app) {
     return legacy;
 }
 
-void forget_legacy_token(App& app) {
-    if (StoreFile* file = auth_file(app); file && file->remove(kLegacyKey)) file->save();
+/// Removes the token an earlier version left in "auth.json"; why not when the file kept it.
+std::optional<QString> forget_legacy_token(App& app) {
+    if (StoreFile* file = auth_file(app); file && file->has(kLegacyKey)) {
+        const QJsonObject before = file->values();
+        file->remove(kLegacyKey);
+        if (auto failed = file->save()) {
+            file->restore(before);
+            return failed;
+        }
+    }
     token_state(app).legacy_move_done = true;
+    return std::nullopt;
 }
 
 void answer_waiting(App& app, const QJsonValue& token) {
@@ -74,7 +83,8 @@ void get_auth_token(App& app, const Reply& reply) {
             return [&app, legacy, moved] {
                 AuthTokenState& state = token_state(app);
                 // A refused move lets the file's token stand for the item; the next command retries.
-                if (moved && !state.legacy_move_done) forget_legacy_token(app);
+                // A file that cannot be rewritten keeps it, and the move is made again later.
+                if (moved && !state.legacy_move_done) (void)forget_legacy_token(app);
                 if (moved && !state.known) state.known = legacy;
                 // A token set while the move was under way is newer.
                 answer_waiting(app, state.known ? as_answer(*state.known) : QJsonValue(legacy));
@@ -97,10 +107,10 @@ void prefetch_auth_token(App& app) {
 }
 
 void set_auth_token(App& app, const std::optional<QString>& token, const Reply& reply) {
+    // A token the move could not take must not come back later over this change (a sign-out).
+    if (const auto failed = forget_legacy_token(app)) return reply(InvokeResult::failure(*failed));
     const bool keep = token && !token->isEmpty();
     token_state(app).known = keep ? token : std::nullopt;
-    // A token the move could not take must not come back later over this change (a sign-out).
-    forget_legacy_token(app);
     macos::queue_secret_job(app, keep ? QStringLiteral("write the sign-in token") : QStringLiteral("delete the sign-in token"),
                             [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
         const bool stored = keep ? store.write(macos::kAuthTokenAccount, token->toUtf8()) : store.remove(macos::kAuthTokenAccount);

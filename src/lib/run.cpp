@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWebEngineUrlScheme>
 
 #include <chrono>
@@ -42,6 +43,30 @@ constexpr std::chrono::milliseconds kSecretJobsAtQuit{2000};
     std::_Exit(101);
 }
 
+/// The launch's arguments and folder, as the running instance receives them.
+QStringList arguments_of(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+QtMessageHandler qt_messages = nullptr;
+
+/// A window system that cannot be reached (no display, no platform) ends the launch with a message
+/// and status 1, not with Qt's abort.
+void platform_failure_ends_the_launch(QtMsgType type, const QMessageLogContext& where, const QString& message) {
+    if (type != QtFatalMsg) {
+        if (qt_messages) qt_messages(type, where, message);
+        return;
+    }
+    std::fprintf(stderr,
+                 "Larkwheel cannot open its windows: no display could be reached (set DISPLAY or WAYLAND_DISPLAY, or "
+                 "QT_QPA_PLATFORM). %s\n",
+                 qPrintable(message));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 void prepare_web_engine() {
     // Hidden windows keep running their pages: the widget manager and timers live there.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -63,19 +88,6 @@ config::Context run_inner(const assets::AssetRecord& assets) {
 
 void run(int& argc, char** argv) {
     shell::wait_for_replaced_process();
-    prepare_web_engine();
-    QApplication qt(argc, argv);
-
-    shell::AppBuilder builder;
-    builder.plugin(std::make_unique<shell::SingleInstance>(handle_second_instance))
-        .plugin(std::make_unique<shell::UpdaterService>())
-        .plugin(std::make_unique<shell::ProcessService>())
-        .invoke_handler(dispatch_command)
-        .setup(setup_app)
-        .plugin(std::make_unique<shell::GlobalShortcutService>())
-        .plugin(std::make_unique<shell::OpenerService>())
-        .plugin(std::make_unique<shell::OsService>())
-        .plugin(std::make_unique<shell::StoreService>());
 
     const assets::AssetRecord& assets = assets::embedded_assets();
     ContextOutcome outcome = build_context_on_thread([&] { return run_inner(assets); });
@@ -87,15 +99,45 @@ void run(int& argc, char** argv) {
         std::fprintf(stderr, "thread '%s' panicked: %s\n", kContextThreadName, panic->message.c_str());
         fail("the generated application context panicked during creation");
     }
+    config::Context& context = std::get<config::Context>(outcome);
+
+    // Before anything of the window system: a launch hands over even where it could open no window.
+    auto guard = std::make_unique<shell::SingleInstance>(handle_second_instance);
+    switch (guard->claim(context.package.identifier, arguments_of(argc, argv), QDir::currentPath())) {
+    case shell::Launch::HandedOver:
+        std::exit(0);
+    case shell::Launch::NotAnswering:
+        std::fprintf(stderr, "Larkwheel is already running but does not answer; this launch ends without starting another\n");
+        std::exit(1);
+    case shell::Launch::Instance:
+    case shell::Launch::Unguarded:
+        break;
+    }
+
+    prepare_web_engine();
+    qt_messages = qInstallMessageHandler(platform_failure_ends_the_launch);
+    QApplication qt(argc, argv);
+    qInstallMessageHandler(qt_messages);
+
+    shell::AppBuilder builder;
+    builder.plugin(std::move(guard))
+        .plugin(std::make_unique<shell::UpdaterService>())
+        .plugin(std::make_unique<shell::ProcessService>())
+        .invoke_handler(dispatch_command)
+        .setup(setup_app)
+        .plugin(std::make_unique<shell::GlobalShortcutService>())
+        .plugin(std::make_unique<shell::OpenerService>())
+        .plugin(std::make_unique<shell::OsService>())
+        .plugin(std::make_unique<shell::StoreService>());
 
     std::unique_ptr<App> app;
     try {
-        app = builder.build(std::move(std::get<config::Context>(outcome)));
+        app = builder.build(std::move(context));
     } catch (const std::exception& error) {
         const std::string message = std::string("error while building the application: ") + error.what();
         fail(message.c_str());
     }
-    if (!app) std::exit(0);  // handed over to the running instance
+    if (!app) std::exit(0);  // a service ended the start-up
 
     QStringList capabilities = page_capabilities();
     // "updates": pages offer updates only where the build has a feed and a key to verify against.

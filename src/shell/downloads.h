@@ -19,10 +19,14 @@ inline constexpr auto kDownloadFinishedEvent = "download:finished";
 QString download_folder();
 
 /// A plain file name made from the name a page suggests: its last path part only, without control
-/// characters, marks and overrides of text direction, or leading dots; "download" when nothing is left.
+/// or format characters (among them marks and overrides of text direction) or leading dots, and at
+/// most 246 bytes of UTF-8 (so that the part the download is written to first, the name and
+/// ".download", stays within the file system's 255), cut at a character's end with the extension
+/// kept; "download" when nothing is left.
 QString safe_download_name(const QString& suggested);
 
-/// `name` when it is free, else "stem (n).ext" for the first n from 1 for which `taken` is false.
+/// `name` when it is free, else "stem (n).ext" for the first n from 1 for which `taken` is false,
+/// the stem cut so that the name stays within 246 bytes.
 QString unused_download_name(const QString& name, const std::function<bool(const QString&)>& taken);
 
 /// Sends every download of `profile` into `folder` (created when missing).

@@ -2,6 +2,8 @@
 
 #include <QJsonObject>
 
+#include <cstdio>
+
 #include "../lib/macos/secret_jobs.h"
 #include "../shell/app.h"
 #include "../shell/services/store_service.h"
@@ -13,6 +15,11 @@ using larkwheel::shell::App;
 using larkwheel::shell::StoreFile;
 
 namespace {
+
+/// Store failures leave the configuration in force as it is (the file keeps its last whole value).
+void save_or_log(StoreFile& file) {
+    if (const auto failed = file.save()) std::fprintf(stderr, "the sync configuration was not stored: %s\n", qPrintable(*failed));
+}
 
 const QString kStoreFile = QStringLiteral("sync.json");
 const QString kConfigKey = QStringLiteral("config");
@@ -90,13 +97,13 @@ void persist(App& app, const std::optional<SyncConfig>& config) {
             return [&app, base_url = config->base_url] {
                 if (StoreFile* file = sync_file(app)) {
                     file->set(kConfigKey, QJsonObject{{"base_url", base_url}});
-                    file->save();
+                    save_or_log(*file);
                 }
             };
         }
         secrets.remove(macos::kSyncTokenAccount);
         return [&app] {
-            if (StoreFile* file = sync_file(app); file && file->remove(kConfigKey)) file->save();
+            if (StoreFile* file = sync_file(app); file && file->remove(kConfigKey)) save_or_log(*file);
         };
     });
 }
@@ -121,7 +128,7 @@ void init(App& app) {
                 if (QJsonObject config = file ? file->get(kConfigKey).toObject() : QJsonObject(); moved && config.contains("token")) {
                     config.remove("token");
                     file->set(kConfigKey, config);
-                    file->save();
+                    save_or_log(*file);
                 }
                 apply(app, SyncConfig{base_url.toString(), token}, 0);
             };

@@ -110,9 +110,14 @@ TEST(AssetTable, StoresEveryFileOfTheWebBuildCompressed) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray contents = file.readAll();
+        const auto* embedded = embedded_assets().assets.find(key);
+        // A web build newer than the executable: the test fails on it, never crashes.
+        if (!embedded) {
+            ADD_FAILURE() << key << " is in the web build but not embedded: rebuild the shell after the web app";
+            continue;
+        }
         EXPECT_EQ(embedded_assets().read(key), contents.toStdString()) << key;
-        if (contents.size() > 256)
-            EXPECT_NE(embedded_assets().assets.find(key)->stored, std::string_view(contents.constData(), contents.size()));
+        if (contents.size() > 256) EXPECT_NE(embedded->stored, std::string_view(contents.constData(), contents.size()));
     }
     EXPECT_EQ(on_disk.size(), embedded_assets().assets.entries.size());
 }

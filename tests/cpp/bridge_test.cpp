@@ -20,6 +20,8 @@ struct OffOrigin {
     QUrl loaded;  // empty: nothing loaded
 };
 
+void PrintTo(const OffOrigin& c, std::ostream* os) { *os << c.name; }
+
 class BridgeOrigin : public ::testing::TestWithParam<OffOrigin> {};
 
 TEST_P(BridgeOrigin, RefusesACallFromAPageOffOurOrigin) {

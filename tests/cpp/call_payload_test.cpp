@@ -14,6 +14,8 @@ struct PayloadCase {
     const char* error;  // start of the error text, or nullptr when accepted
 };
 
+void PrintTo(const PayloadCase& c, std::ostream* os) { *os << c.name; }
+
 class CallPayload : public testing::TestWithParam<PayloadCase> {};
 
 TEST_P(CallPayload, AcceptsObjectsAndBytesAndRefusesTheRest) {

@@ -1,13 +1,22 @@
 // The single-instance guard's trust in its folder, socket and lock, on a made-up filesystem.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+
+#include <unistd.h>
 
 #include "shell/services/instance_folder.h"
 
 using larkwheel::shell::choose_instance_folder;
 using larkwheel::shell::FolderProbe;
 using larkwheel::shell::GuardPath;
+using larkwheel::shell::system_folder_probe;
 using larkwheel::shell::trusted_guard_path;
 
 namespace {
@@ -22,12 +31,22 @@ struct stat made(mode_t mode, uid_t owner) {
     return found;
 }
 
+/// A case's description as a test name: letters and digits, "_" for the rest.
+std::string test_name(const char* what) {
+    std::string name(what);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
 struct TrustCase {
     const char* what;
     GuardPath kind;
     struct stat found;
     bool trusted;
 };
+
+void PrintTo(const TrustCase& c, std::ostream* os) { *os << test_name(c.what); }
 
 class TrustedGuardPath : public testing::TestWithParam<TrustCase> {};
 
@@ -50,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TrustCase{"a file where the socket goes", GuardPath::Socket, made(S_IFREG | 0600, kMe), false},
                     TrustCase{"own lock", GuardPath::Lock, made(S_IFREG | 0600, kMe), true},
                     TrustCase{"another user's lock", GuardPath::Lock, made(S_IFREG | 0666, kOther), false},
-                    TrustCase{"a pipe where the lock goes", GuardPath::Lock, made(S_IFIFO | 0600, kMe), false}));
+                    TrustCase{"a pipe where the lock goes", GuardPath::Lock, made(S_IFIFO | 0600, kMe), false}),
+    [](const testing::TestParamInfo<TrustCase>& info) { return test_name(info.param.what); });
 
 /// A filesystem of a few paths, in which a new folder is this user's and private.
 struct FakeFilesystem {
@@ -75,6 +95,8 @@ struct FolderCase {
     const char* chosen;
     std::vector<QString> made;
 };
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << test_name(c.what); }
 
 class ChooseInstanceFolder : public testing::TestWithParam<FolderCase> {};
 
@@ -104,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderCase{"every one taken",
                                {{"/tmp/app-1000", made(S_IFDIR | 0700, kOther)}, {"/home/me/.cache/app-1000", made(S_IFREG | 0600, kOther)}},
                                "",
-                               {}}));
+                               {}}),
+    [](const testing::TestParamInfo<FolderCase>& info) { return test_name(info.param.what); });
+
+// The real filesystem: a link planted where the folder goes is never followed, even to a private
+// folder of this user's own.
+TEST(SystemFolderProbe, TakesNoLinkForTheFolderItPointsTo) {
+    QTemporaryDir root;
+    const QString target = root.filePath("private");
+    const QString link = root.filePath("app-link");
+    const QString fallback = root.filePath("fallback/app");
+    ASSERT_TRUE(QDir().mkdir(target));
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(choose_instance_folder({link, fallback}, system_folder_probe(), getuid()), fallback);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat made_folder {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fallback).constData(), &made_folder), 0);
+    EXPECT_EQ(made_folder.st_mode & 077, 0u);  // the folder it makes is private
+}
 
 }  // namespace

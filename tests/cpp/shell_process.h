@@ -158,6 +158,7 @@ public:
         return process_.waitForStarted(10000);
     }
     void send(const QString& line) { process_.write((line + "\n").toUtf8()); }
+    qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
 
     /// Waits for `text` in standard output after `mark`.

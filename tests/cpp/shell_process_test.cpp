@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "full_disk.h"
 #include "shell_process.h"
 
 using namespace larkwheel_test;
@@ -227,6 +228,12 @@ TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLau
     }
     EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState || flood.waitForDisconnected(10000));
     EXPECT_TRUE(silent.state() == QLocalSocket::UnconnectedState || silent.waitForDisconnected(10000));
+    // The flood is cut once it has sent what a hand-over may take, 64 KiB, and no more is read.
+    ASSERT_TRUE(shell->wait_for("test-seam: hand-over dropped at ", 10000));
+    const qsizetype at = shell->out.text().indexOf("test-seam: hand-over dropped at ") + 32;
+    const qint64 taken = shell->out.text().mid(at, shell->out.text().indexOf(' ', at) - at).toLongLong();
+    EXPECT_GE(taken, 64 * 1024);
+    EXPECT_LE(taken, 64 * 1024 + 4096);
 
     Shell second(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
     ASSERT_TRUE(second.start());
@@ -353,6 +360,214 @@ TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTh
     shell->send("close main");
     EXPECT_EQ(shell->wait_exit(15000), 0);
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 7}}));
+}
+
+/// How many hand-overs the shell has taken so far.
+qsizetype hand_overs(const Shell& shell) { return shell.out.text().count("test-seam: hand-over from "); }
+
+bool wait_hand_overs(Shell& shell, qsizetype count, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (hand_overs(shell) < count && !deadline.hasExpired()) spin(20);
+    return hand_overs(shell) == count;
+}
+
+// A frozen instance answers nobody, and the launches queued on its socket fill the queue: the
+// launches beyond it end, and none runs as a second instance on the same data. Once the instance
+// runs again it takes every queued hand-over, and later ones.
+TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInstance) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"LARKWHEEL_TEST_GUARD_BACKLOG", "2"}};
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    ASSERT_EQ(::kill(pid_t(first.pid()), SIGSTOP), 0);
+    std::vector<std::unique_ptr<Shell>> launches;
+    for (int i = 0; i < 8; ++i) {
+        launches.push_back(std::make_unique<Shell>(xvfb.display(), shared));
+        ASSERT_TRUE(launches.back()->start());
+    }
+    int queued = 0;
+    for (auto& launch : launches) {
+        const int code = launch->wait_exit(20000);
+        EXPECT_TRUE(code == 0 || code == 1) << "a launch became a second instance, or ended with " << code;
+        if (code == 0) ++queued;
+        if (code == 1) EXPECT_TRUE(launch->err.text().contains("already running but does not answer")) << qPrintable(launch->err.text());
+    }
+    EXPECT_GE(queued, 1);
+    EXPECT_LT(queued, 8);  // more launches than the queue holds
+    ASSERT_EQ(::kill(pid_t(first.pid()), SIGCONT), 0);
+    EXPECT_TRUE(wait_hand_overs(first, queued, 15000)) << hand_overs(first) << " of " << queued;
+
+    Shell later(xvfb.display(), shared);
+    ASSERT_TRUE(later.start());
+    EXPECT_EQ(later.wait_exit(20000), 0);
+    EXPECT_TRUE(wait_hand_overs(first, queued + 1, 10000));
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+// The socket goes only when nobody is there: a listener that takes no connection (its queue full)
+// keeps its socket even while nobody holds the lock, and the launch ends without replacing it.
+TEST_F(ShellProcess, ALaunchNeverReplacesASocketWhoseListenerIsBusy) {
+    QTemporaryDir runtime;
+    const QString folder = runtime.filePath("app.larkwheel.desktop-" + QString::number(getuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(folder + "/instance.sock").constData(), sizeof(address.sun_path) - 1);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 8; ++i) {
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        queued.push_back(peer);
+        if (::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(address.sun_path, &before), 0);
+
+    Shell launch(xvfb.display(), {{"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", runtime.path()}});
+    ASSERT_TRUE(launch.start());
+    EXPECT_EQ(launch.wait_exit(20000), 1);
+    EXPECT_TRUE(launch.err.text().contains("already running but does not answer")) << qPrintable(launch.err.text());
+    struct stat after {};
+    ASSERT_EQ(::lstat(address.sun_path, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const int fd : queued) ::close(fd);
+    ::close(listener);
+}
+
+// An instance that lost its socket (a cleaner emptied the folder) still holds the lock: a launch
+// then finds nobody listening, yet starts no second instance.
+TEST_F(ShellProcess, ALaunchStartsNoSecondInstanceWhileTheInstanceHoldsTheLockWithoutASocket) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}};
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    ASSERT_TRUE(QFile::remove(home.filePath("app.larkwheel.desktop-" + QString::number(getuid()) + "/instance.sock")));
+    Shell launch(xvfb.display(), shared);
+    ASSERT_TRUE(launch.start());
+    EXPECT_EQ(launch.wait_exit(20000), 1);
+    EXPECT_TRUE(first.running());
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+// Without a display a launch still hands over to the running instance; with none running it ends
+// with a message and status 1, never with an abort.
+TEST_F(ShellProcess, WithoutADisplayALaunchHandsOverOrEndsWithAMessage) {
+    QTemporaryDir home;
+    const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}};
+    {
+        Shell alone("", shared);
+        ASSERT_TRUE(alone.start());
+        EXPECT_EQ(alone.wait_exit(20000), 1);
+        EXPECT_TRUE(alone.err.text().contains("Larkwheel cannot open its windows")) << qPrintable(alone.err.text());
+    }
+    Shell first(xvfb.display(), shared);
+    ASSERT_TRUE(first.start() && first.wait_pages_ready());
+    Shell headless("", shared);
+    ASSERT_TRUE(headless.start());
+    EXPECT_EQ(headless.wait_exit(20000), 0) << qPrintable(headless.err.text());
+    EXPECT_TRUE(wait_hand_overs(first, 1, 10000));
+    first.send("menu quit");
+    EXPECT_EQ(first.wait_exit(15000), 0);
+}
+
+/// A page's store call on `file`; answers its result as JSON text, or "error <reason>" in quotes.
+QString store_call(Shell& shell, const QString& file, const QString& command, const QString& extra, bool auto_save = false) {
+    const QString rid = invoke_from(shell, "main", "plugin:store|load",
+                                    QStringLiteral("{path: '%1', options: {autoSave: %2}}").arg(file, auto_save ? "true" : "false"));
+    return invoke_from(shell, "main", "plugin:store|" + command,
+                       QStringLiteral("Object.assign({rid: %1}, %2)").arg(rid.mid(1, rid.size() - 2), extra));
+}
+
+// On a disk that fills, each store call that writes fails with the disk's reason, and the quit's
+// save of every open store (the sync configuration's among them) fails too: every file keeps its
+// last whole value.
+TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFile) {
+    larkwheel_test::FullDiskSeam disk;
+    // A configuration stored by an earlier run: its file is open from the start and saved at quit.
+    shell = std::make_unique<Shell>(xvfb.display());
+    const QByteArray sync_before = "{\n  \"config\": {\n    \"base_url\": \"http://127.0.0.1:9\"\n  }\n}\n";
+    ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
+    QFile sync(shell->data_dir() + "/sync.json");
+    ASSERT_TRUE(sync.open(QIODevice::WriteOnly) && sync.write(sync_before) == sync_before.size());
+    sync.close();
+    ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
+    ASSERT_EQ(store_call(*shell, "preferences.json", "set", "{key: 'theme', value: 'dark'}", true), "\"null\"");
+    ASSERT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: true}"), "\"null\"");
+    ASSERT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"null\"");
+
+    disk.fail("flush");
+    const QString no_space = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_EQ(store_call(*shell, "preferences.json", "set", "{key: 'theme', value: 'light'}", true),
+              "\"error cannot write preferences.json: " + no_space + "\"");
+    EXPECT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: false}"), "\"null\"");
+    EXPECT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"error cannot write settings.json: " + no_space + "\"");
+    shell->send("menu quit");
+    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_TRUE(shell->err.text().contains("quit without saving a store: cannot write settings.json: " + no_space))
+        << qPrintable(shell->err.text());
+
+    EXPECT_EQ(shell->read_store("preferences.json"), (QJsonObject{{"theme", "dark"}}));
+    EXPECT_EQ(shell->read_store("settings.json"), (QJsonObject{{"widgetEnabled", true}}));
+    QFile sync_after(shell->data_dir() + "/sync.json");
+    ASSERT_TRUE(sync_after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sync_after.readAll(), sync_before);
+    EXPECT_EQ(QDir(shell->data_dir()).entryList({"*.json*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"preferences.json", "settings.json", "sync.json"}));
+}
+
+/// Starts a download of `bytes` zero bytes named `name` from the main window's page; the page keeps
+/// what "download:finished" tells it in window.__finished.
+void download_from_main(Shell& shell, const QString& name, int bytes) {
+    shell.eval("main", QStringLiteral("window.__finished = null; window.__listening = window.__listening || window.__LARKWHEEL__.listen('download:finished', e => window.__finished = "
+                                      "JSON.stringify(e.payload)); { const a = document.createElement('a'); a.download = '%1'; "
+                                      "a.href = URL.createObjectURL(new Blob([new Uint8Array(%2)])); document.body.append(a); a.click(); } 1")
+                           .arg(name)
+                           .arg(bytes));
+}
+
+QJsonObject download_finished(Shell& shell) {
+    QDeadlineTimer deadline(20000);
+    QString heard;
+    while ((heard = shell.eval("main", "window.__finished")) == "null" && !deadline.hasExpired()) spin(50);
+    return QJsonDocument::fromJson(QJsonDocument::fromJson("[" + heard.toUtf8() + "]").array().first().toString().toUtf8()).object();
+}
+
+// A download larger than the disk's room fails with the reason and leaves no part of itself; the
+// file already there keeps its content.
+TEST_F(ShellProcess, ADownloadOnAFullDiskFailsWithTheReasonAndLeavesNothing) {
+    QTemporaryDir home;
+    larkwheel_test::SmallFilesystem downloads(home.filePath("Downloads"), 128);
+    if (!downloads.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    QFile kept(home.filePath("Downloads/report.csv"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    ASSERT_TRUE(launch({{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}}));
+
+    download_from_main(*shell, "report.csv", 512 * 1024);
+    const QJsonObject finished = download_finished(*shell);
+    EXPECT_EQ(finished.value("ok"), QJsonValue(false)) << qPrintable(QJsonDocument(finished).toJson());
+    EXPECT_EQ(finished.value("fileName"), QJsonValue("report (1).csv"));
+    EXPECT_FALSE(finished.value("error").toString().isEmpty());
+    QDeadlineTimer deadline(5000);
+    const auto listing = [&] { return QDir(home.filePath("Downloads")).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    while (listing() != QStringList{"report.csv"} && !deadline.hasExpired()) spin(50);
+    EXPECT_EQ(listing(), QStringList{"report.csv"});
+    QFile again(home.filePath("Downloads/report.csv"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), "kept");
+
+    // With room again a download lands whole, under its name cut to what the file system takes.
+    const QString longest = QString::fromUtf8("文").repeated(80) + ".txt";
+    download_from_main(*shell, QString::fromUtf8("文").repeated(84) + ".txt", 1000);
+    const QJsonObject saved = download_finished(*shell);
+    EXPECT_EQ(saved.value("ok"), QJsonValue(true)) << qPrintable(QJsonDocument(saved).toJson());
+    EXPECT_EQ(saved.value("fileName"), QJsonValue(longest));
+    EXPECT_EQ(QFileInfo(home.filePath("Downloads/" + longest)).size(), 1000);
 }
 
 #endif

@@ -69,11 +69,55 @@ TEST_F(StoreCalls, FilesAreWrittenWithATwoSpaceIndent) {
     EXPECT_EQ(file.readAll(), "{\n  \"config\": {\n    \"base_url\": \"http://a  b\"\n  }\n}\n");
 }
 
-TEST_F(StoreCalls, RefusesNamesOutsideTheDataDirectoryAndUnknownRids) {
-    for (const char* path : {"../escape.json", "a/b.json", "", ".."})
-        EXPECT_FALSE(call("load", {{"path", path}}).ok) << path;
+TEST_F(StoreCalls, RefusesUnknownRids) {
     EXPECT_EQ(call("get", {{"rid", 99}, {"key", "x"}}).error, "no store with this rid");
     EXPECT_TRUE(call("get_store", {{"path", "never-loaded.json"}}).value.isNull());
 }
+
+struct NameCase {
+    const char* name;
+    QString path;
+    bool accepted;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreNames : public testing::TestWithParam<NameCase> {
+protected:
+    larkwheel_test::AppFixture fixture;
+};
+
+// A store is a plain file in the data directory: no path out of it, and no control character (a NUL
+// would cut "a\0b.json" to "a", so that two names share one file).
+TEST_P(StoreNames, AcceptOnlyPlainFileNames) {
+    for (const char* command : {"load", "get_store"}) {
+        InvokeResult got = InvokeResult::failure("no answer");
+        fixture.app->handle_invocation(Invocation{"main", QStringLiteral("plugin:store|") + command, QJsonObject{{"path", GetParam().path}}},
+                                       [&](InvokeResult r) { got = r; });
+        EXPECT_EQ(got.ok, GetParam().accepted) << command;
+        if (!GetParam().accepted) EXPECT_TRUE(got.error.startsWith("invalid store path")) << qPrintable(got.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StoreNames,
+    testing::Values(NameCase{"plain", "settings.json", true},
+                    NameCase{"unicode", QString::fromUtf8("nastavení.json"), true},
+                    NameCase{"parent", "../escape.json", false},
+                    NameCase{"sub_folder", "a/b.json", false},
+                    NameCase{"backslash", "a\\b.json", false},
+                    NameCase{"empty", "", false},
+                    NameCase{"dot", ".", false},
+                    NameCase{"dot_dot", "..", false},
+                    NameCase{"nul", QString::fromUtf8("a\0b.json", 8), false},
+                    NameCase{"nul_at_the_end", QString::fromUtf8("a.json\0", 7), false},
+                    NameCase{"start_of_heading", "a\x01" "b.json", false},
+                    NameCase{"line_feed", "a\nb.json", false},
+                    NameCase{"tab", "a\tb.json", false},
+                    NameCase{"unit_separator", "a\x1f" "b.json", false},
+                    NameCase{"delete", "a\x7f" "b.json", false},
+                    NameCase{"c1_next_line", QString::fromUtf8("a\u0085b.json"), false},
+                    NameCase{"c1_last", QString::fromUtf8("a\u009fb.json"), false}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "shell/services/updater/feed.h"
 #include "shell/services/updater/installer.h"
+#include "full_disk.h"
 #include "update_signing.h"
 
 using namespace larkwheel::shell::updater;
@@ -32,9 +33,14 @@ void write_text(const QString& path, const QByteArray& text) {
 
 /// A gzip tar of an application folder of `version`, made with the system's tar; with a "./" entry
 /// for the folder itself, or with its content's entries only.
-QByteArray package_of(const QByteArray& version, bool folder_entry = true) {
+QByteArray package_of(const QByteArray& version, bool folder_entry = true, qsizetype extra_bytes = 0) {
     QTemporaryDir source;
     QDir(source.path()).mkpath(QStringLiteral("bin"));
+    if (extra_bytes > 0) {
+        QByteArray noise(extra_bytes, '\0');
+        randombytes_buf(noise.data(), size_t(noise.size()));  // does not compress
+        write_text(source.filePath(QStringLiteral("bin/data")), noise);
+    }
     write_text(source.filePath(QStringLiteral("bin/version")), version);
     write_text(source.filePath(QLatin1String(kInstallMarker)), version + "\n");
     QProcess tar;
@@ -181,5 +187,35 @@ INSTANTIATE_TEST_SUITE_P(
                              FeedError{QStringLiteral("The update has no package for linux-x86_64")}},
                     FeedCase{"no version", R"({"platforms":{}})", FeedError{QStringLiteral("The update feed names no valid version")}},
                     FeedCase{"not JSON", "<html>", FeedError{QStringLiteral("The update feed is not valid JSON")}}));
+
+}  // namespace
+
+namespace {
+
+// On a disk too small for the new folder, unpacking fails with tar's reason; the installed
+// folder stays as it was and the half-unpacked one goes.
+TEST(PackageInstallOnARealFullDisk, FailsWithTheReasonAndKeepsTheInstalledFolder) {
+    QTemporaryDir outer;
+    const QString root = outer.filePath(QStringLiteral("disk"));
+    larkwheel_test::SmallFilesystem disk(root, 256);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString installed = root + QStringLiteral("/larkwheel");
+    QDir(installed).mkpath(QStringLiteral("bin"));
+    write_text(installed + QStringLiteral("/bin/version"), "0.2.7");
+    write_text(installed + QLatin1Char('/') + QLatin1String(kInstallMarker), "0.2.7\n");
+    const TestKey key;
+    const QByteArray package = package_of("0.3.0", true, 512 * 1024);
+    const Offer offer{QStringLiteral("0.3.0"), {}, {}, QUrl(QStringLiteral("https://u.test/releases/larkwheel-0.3.0.tar.gz")),
+                      key.signature_file(package)};
+    const Downloaded downloaded(package);  // elsewhere: the download's own failure is the writer's
+
+    const auto refusal = install_package(downloaded.path(), offer, key.public_file(), installed);
+
+    ASSERT_TRUE(refusal);
+    EXPECT_TRUE(refusal->startsWith(QStringLiteral("The update package could not be unpacked: "))) << qPrintable(*refusal);
+    EXPECT_TRUE(refusal->contains(QStringLiteral("bin/data"))) << qPrintable(*refusal);  // tar's word on the file it could not write
+    EXPECT_EQ(read_text(installed + QStringLiteral("/bin/version")), "0.2.7");
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("larkwheel")});
+}
 
 }  // namespace

@@ -1,9 +1,6 @@
 #include "bounded_secret_store.h"
 
-#include <condition_variable>
 #include <deque>
-#include <functional>
-#include <mutex>
 #include <thread>
 
 namespace larkwheel_lib::macos {
@@ -37,8 +34,13 @@ void serve(const std::shared_ptr<BoundedSecretStore::Shared>& shared) {
 
 }  // namespace
 
-BoundedSecretStore::BoundedSecretStore(std::shared_ptr<SecretStore> inner, std::chrono::milliseconds limit)
-    : shared_(std::make_shared<Shared>()), limit_(limit) {
+bool BoundedSecretStore::wait_on_the_clock(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                                           std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    return changed.wait_for(lock, limit, done);
+}
+
+BoundedSecretStore::BoundedSecretStore(std::shared_ptr<SecretStore> inner, std::chrono::milliseconds limit, Wait wait)
+    : shared_(std::make_shared<Shared>()), limit_(limit), wait_(std::move(wait)) {
     shared_->inner = std::move(inner);
     std::thread([shared = shared_] { serve(shared); }).detach();
 }
@@ -69,7 +71,7 @@ Result BoundedSecretStore::call(Work work, Result refused) {
         shared->changed.notify_all();
     });
     shared_->changed.notify_all();
-    if (shared_->changed.wait_for(lock, limit_, [&] { return outcome->done; })) return outcome->value;
+    if (wait_(shared_->changed, lock, limit_, [&] { return outcome->done; })) return outcome->value;
     outcome->abandoned = true;
     ++shared_->overdue;
     return refused;

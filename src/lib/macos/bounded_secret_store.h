@@ -3,7 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "secret_store.h"
 
@@ -11,7 +14,12 @@ namespace larkwheel_lib::macos {
 
 class BoundedSecretStore : public SecretStore {
 public:
-    BoundedSecretStore(std::shared_ptr<SecretStore> inner, std::chrono::milliseconds limit);
+    /// How a caller waits for its call's end: until `done` holds or `limit` has passed; whether it
+    /// is done. Tests pass one that looks at the limit instead of waiting it out.
+    using Wait = std::function<bool(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                                    std::chrono::milliseconds limit, const std::function<bool()>& done)>;
+
+    BoundedSecretStore(std::shared_ptr<SecretStore> inner, std::chrono::milliseconds limit, Wait wait = wait_on_the_clock);
     /// Returns at once: a call still under way ends on its own.
     ~BoundedSecretStore() override;
 
@@ -21,6 +29,11 @@ public:
 
     /// The store whose calls this one bounds.
     SecretStore& inner() const;
+    /// How long one call is waited for.
+    std::chrono::milliseconds limit() const { return limit_; }
+
+    static bool wait_on_the_clock(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                                  std::chrono::milliseconds limit, const std::function<bool()>& done);
 
     struct Shared;
 
@@ -30,6 +43,7 @@ private:
 
     std::shared_ptr<Shared> shared_;
     std::chrono::milliseconds limit_;
+    Wait wait_;
 };
 
 }  // namespace larkwheel_lib::macos

@@ -64,8 +64,7 @@ SecretStore& secret_store(larkwheel::shell::App& app) {
         store = std::make_shared<KeychainSecretStore>(app.context().package.identifier);
     else
         store = std::make_shared<InMemorySecretStore>();
-    // Long enough for the user to unlock a locked store.
-    std::chrono::milliseconds wait = std::chrono::minutes(2);
+    std::chrono::milliseconds wait = kSecretStoreWait;
 #ifdef LARKWHEEL_TEST_SEAMS
     if (const int delay = qEnvironmentVariableIntValue("LARKWHEEL_TEST_SECRET_STORE_DELAY_MS"))
         store = std::make_shared<SlowSecretStore>(store, delay);

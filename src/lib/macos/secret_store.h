@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,9 @@ struct SecretStoreSlot {
 /// system's Secret Service when one is on the session bus, else an in-memory store. Any thread;
 /// its calls may wait long, so the main thread goes through queue_secret_job.
 SecretStore& secret_store(larkwheel::shell::App& app);
+
+/// How long a call to the system's store is waited for: long enough for the user to unlock a locked store.
+inline constexpr std::chrono::milliseconds kSecretStoreWait = std::chrono::minutes(2);
 
 /// Accounts of the two items.
 inline const QString kAuthTokenAccount = QStringLiteral("auth-token");

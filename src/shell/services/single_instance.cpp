@@ -1,7 +1,5 @@
 #include "single_instance.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,10 +9,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "../app.h"
@@ -23,85 +28,165 @@
 namespace larkwheel::shell {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kHandOverTimeoutMs = 2000;
+// How long a launch keeps trying while an instance holds the lock without taking its hand-over:
+// one that is starting, quitting, or has more launches queued than its socket holds.
+constexpr std::chrono::milliseconds kClaimWait{5000};
+constexpr std::chrono::milliseconds kRetryEvery{50};
 // A hand-over is a few hundred bytes (arguments and a folder); a peer sending more is no launch of ours.
 constexpr qint64 kMaxHandOverBytes = 64 * 1024;
+constexpr int kListenBacklog = 50;
+
+#ifdef LARKWHEEL_TEST_SEAMS
+void seam_say(const QString& line) {
+    if (!qEnvironmentVariableIsSet("LARKWHEEL_TEST_CONTROLS")) return;
+    std::printf("test-seam: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+#endif
 
 bool trusted_at(const QString& path, GuardPath kind) {
     struct stat found {};
     return ::lstat(QFile::encodeName(path).constData(), &found) == 0 && trusted_guard_path(kind, found, getuid());
 }
 
-bool hand_over(const QString& name) {
-    if (!trusted_at(name, GuardPath::Socket)) return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kHandOverTimeoutMs)) return false;
-    const QJsonObject message{{"args", QJsonArray::fromStringList(QCoreApplication::arguments())},
-                              {"cwd", QDir::currentPath()}};
-    socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + "\n");
-    socket.waitForBytesWritten(kHandOverTimeoutMs);
-    // Wait for the running instance to read it before this process ends.
-    socket.waitForReadyRead(kHandOverTimeoutMs);
-    return true;
+std::optional<sockaddr_un> address_of(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path)) return std::nullopt;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return address;
 }
 
-/// An exclusive lock on a file beside the socket, held while a launch decides whether it is the
-/// instance: only then may it remove a socket nobody answers on and listen itself.
-class DecisionLock {
-public:
-    explicit DecisionLock(const QString& path)
-        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
-        struct stat found {};
-        if (fd_ >= 0 && (::fstat(fd_, &found) != 0 || !trusted_guard_path(GuardPath::Lock, found, getuid()))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    bool held() const { return fd_ >= 0; }
-    ~DecisionLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    DecisionLock(const DecisionLock&) = delete;
-    DecisionLock& operator=(const DecisionLock&) = delete;
+bool wait_for(int fd, short events, int ms) {
+    pollfd watched{fd, events, 0};
+    return ::poll(&watched, 1, ms) == 1 && (watched.revents & events);
+}
 
-private:
-    int fd_;
-};
+/// What a connection attempt found: an instance that took the hand-over, nobody (no socket, or
+/// nobody listening on it), or a listener that took no connection now (its queue is full).
+enum class Reach { HandedOver, Nobody, Busy };
+
+Reach hand_over(const QString& path, const QByteArray& message) {
+    const auto address = address_of(path);
+    if (!address || !trusted_at(path, GuardPath::Socket)) return Reach::Nobody;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Reach::Busy;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        const int error = errno;
+        ::close(fd);
+        // Only a refusal or a missing socket says nobody is there; a full queue or a timeout does not.
+        return error == ECONNREFUSED || error == ENOENT ? Reach::Nobody : Reach::Busy;
+    }
+    // Queued on the socket: the instance reads it when it can, even once this launch has ended.
+    for (qsizetype sent = 0; sent < message.size() && wait_for(fd, POLLOUT, kHandOverTimeoutMs);) {
+        const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += n;
+    }
+    // A moment for the instance to answer before this process ends.
+    if (wait_for(fd, POLLIN, kHandOverTimeoutMs)) {
+        char ok[8];
+        [[maybe_unused]] const ssize_t n = ::recv(fd, ok, sizeof ok, 0);
+    }
+    ::close(fd);
+    return Reach::HandedOver;
+}
+
+/// The lock file, when it is this user's own file; -1 otherwise.
+int open_lock(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat found {};
+    if (fd >= 0 && (::fstat(fd, &found) != 0 || !trusted_guard_path(GuardPath::Lock, found, getuid()))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int listen_backlog() {
+#ifdef LARKWHEEL_TEST_SEAMS
+    if (const int backlog = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_BACKLOG")) return backlog;
+#endif
+    return kListenBacklog;
+}
+
+/// A socket listening at `path`, where whatever was there is replaced; -1 when none could be made.
+int listen_at(const QString& path) {
+    const auto address = address_of(path);
+    if (!address) return -1;
+    ::unlink(address->sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::chmod(address->sun_path, 0600) != 0 ||
+        ::listen(fd, listen_backlog()) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 }  // namespace
 
 SingleInstance::SingleInstance(Callback callback) : callback_(std::move(callback)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    server_.reset();
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);  // closing releases the lock
+}
 
-bool SingleInstance::on_build(App& app) {
-    const QString folder =
-        choose_instance_folder(instance_folder_candidates(app.context().package.identifier), system_folder_probe(), getuid());
+Launch SingleInstance::claim(const QString& identifier, const QStringList& args, const QString& cwd) {
+    const QString folder = choose_instance_folder(instance_folder_candidates(identifier), system_folder_probe(), getuid());
     if (folder.isEmpty()) {
         std::fprintf(stderr, "no private folder for the single-instance guard: this launch starts without it\n");
+        return Launch::Unguarded;
+    }
+    const QString socket = folder + QStringLiteral("/instance.sock");
+    const int lock = open_lock(folder + QStringLiteral("/instance.lock"));
+    if (lock < 0) {
+        std::fprintf(stderr, "the single-instance lock is not this user's own: this launch starts without the guard\n");
+        return Launch::Unguarded;
+    }
+    const QByteArray message =
+        QJsonDocument(QJsonObject{{"args", QJsonArray::fromStringList(args)}, {"cwd", cwd}}).toJson(QJsonDocument::Compact) + "\n";
+    const auto deadline = Clock::now() + kClaimWait;
+    for (;;) {
+        const Reach reach = hand_over(socket, message);
+        if (reach == Reach::HandedOver) {
+            ::close(lock);
+            return Launch::HandedOver;
+        }
+        // The socket goes only when nobody answers on it and no instance holds the lock: an
+        // instance holds it as long as it lives, frozen or not.
+        if (reach == Reach::Nobody && ::flock(lock, LOCK_EX | LOCK_NB) == 0) break;
+        if (Clock::now() >= deadline) {
+            ::close(lock);
+            return Launch::NotAnswering;
+        }
+        std::this_thread::sleep_for(kRetryEvery);
+    }
+    lock_fd_ = lock;
+#ifdef LARKWHEEL_TEST_SEAMS
+    // Widens the moment between taking the lock and listening, where two launches could meet.
+    if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);
+#endif
+    listen_fd_ = listen_at(socket);
+    if (listen_fd_ < 0) std::fprintf(stderr, "second launches cannot reach this instance: %s\n", std::strerror(errno));
+    return Launch::Instance;
+}
+
+bool SingleInstance::on_build(App& app) {
+    if (listen_fd_ < 0) return true;
+    server_ = std::make_unique<QLocalServer>();
+    if (!server_->listen(listen_fd_)) {
+        std::fprintf(stderr, "second launches cannot reach this instance: %s\n", qPrintable(server_->errorString()));
         return true;
     }
-    const QString name = folder + QStringLiteral("/instance.sock");
-    {
-        const DecisionLock lock(folder + QStringLiteral("/instance.lock"));
-        if (!lock.held()) {
-            std::fprintf(stderr, "the single-instance lock is not this user's own: this launch starts without the guard\n");
-            return true;
-        }
-        if (hand_over(name)) return false;
-#ifdef LARKWHEEL_TEST_SEAMS
-        // Widens the moment between finding nobody and listening, where two launches could meet.
-        if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);
-#endif
-        // Nobody answers: whatever is there belongs to a process that died, or is not ours to trust.
-        QLocalServer::removeServer(name);
-        server_ = std::make_unique<QLocalServer>();
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!server_->listen(name))
-            std::fprintf(stderr, "second launches cannot reach this instance: %s\n", qPrintable(server_->errorString()));
-    }
+    listen_fd_ = -1;  // the server's now
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, &app] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             peer->setReadBufferSize(kMaxHandOverBytes);
@@ -112,7 +197,12 @@ bool SingleInstance::on_build(App& app) {
             QTimer::singleShot(kHandOverTimeoutMs, peer, drop);
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, &app, peer, drop] {
                 if (!peer->canReadLine()) {
-                    if (peer->bytesAvailable() >= kMaxHandOverBytes) drop();
+                    if (peer->bytesAvailable() >= kMaxHandOverBytes) {
+#ifdef LARKWHEEL_TEST_SEAMS
+                        seam_say(QStringLiteral("hand-over dropped at %1 bytes").arg(peer->bytesAvailable()));
+#endif
+                        drop();
+                    }
                     return;
                 }
                 const QJsonObject message = QJsonDocument::fromJson(peer->readLine()).object();
@@ -121,6 +211,9 @@ bool SingleInstance::on_build(App& app) {
                 peer->disconnectFromServer();
                 QStringList args;
                 for (const auto& a : message.value("args").toArray()) args << a.toString();
+#ifdef LARKWHEEL_TEST_SEAMS
+                seam_say(QStringLiteral("hand-over from %1").arg(message.value("cwd").toString()));
+#endif
                 callback_(app, args, message.value("cwd").toString());
             });
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

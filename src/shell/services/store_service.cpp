@@ -5,17 +5,14 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+
+#include <cstdio>
 
 #include "../app.h"
+#include "../whole_file.h"
 
 namespace larkwheel::shell {
 namespace {
-
-/// Store names are plain file names inside the data directory, never paths out of it.
-bool valid_store_name(const QString& name) {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
-}
 
 InvokeResult apply_change(StoreFile& file, const QString& command, const QString& key, const QJsonValue& value) {
     if (command == "set") file.set(key, value);
@@ -26,6 +23,13 @@ InvokeResult apply_change(StoreFile& file, const QString& command, const QString
 }
 
 }  // namespace
+
+bool valid_store_name(const QString& name) {
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\')) return false;
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
 
 QByteArray json_two_space(const QJsonObject& values) {
     // Qt indents by four; a line can only begin with indentation (strings hold no raw line feed).
@@ -54,13 +58,7 @@ bool StoreFile::reload() {
     return true;
 }
 
-bool StoreFile::save() const {
-    QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(json_two_space(values_));
-    return file.commit();
-}
+std::optional<QString> StoreFile::save() const { return write_whole_file(path_, json_two_space(values_)); }
 
 bool StoreFile::remove(const QString& key) {
     if (!values_.contains(key)) return false;
@@ -111,9 +109,16 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
     const QString key = args.value("key").toString();
     static const QStringList kChanges{"set", "delete", "clear", "reset"};
     if (kChanges.contains(command)) {
+        const QJsonObject before = file->values();
         const InvokeResult result = apply_change(*file, command, key, args.value("value"));
-        // With auto-save the answer comes after the write, so an awaited change is on disk.
-        if (file->auto_save() && !file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
+        // With auto-save the answer comes after the write, so an awaited change is on disk; a change
+        // that could not be written is undone, so that the store stays what its file holds.
+        if (file->auto_save()) {
+            if (const auto failed = file->save()) {
+                file->restore(before);
+                return answer(reply, InvokeResult::failure(*failed));
+            }
+        }
         return answer(reply, result);
     }
     if (command == "get") return answer(reply, InvokeResult::success(QJsonArray{file->get(key), file->has(key)}));
@@ -127,7 +132,8 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
         return answer(reply, InvokeResult::success(out));
     }
     if (command == "reload" && !file->reload()) return answer(reply, InvokeResult::failure("cannot read the store file"));
-    if (command == "save" && !file->save()) return answer(reply, InvokeResult::failure("cannot write the store file"));
+    if (command == "save")
+        if (const auto failed = file->save()) return answer(reply, InvokeResult::failure(*failed));
     return answer(reply, InvokeResult::success());
 }
 
@@ -137,7 +143,8 @@ StoreFile* open_store_file(App& app, const QString& name) {
 }
 
 void StoreService::on_exit(App&) {
-    for (const auto& [name, file] : files_) file->save();
+    for (const auto& [name, file] : files_)
+        if (const auto failed = file->save()) std::fprintf(stderr, "quit without saving a store: %s\n", qPrintable(*failed));
 }
 
 }  // namespace larkwheel::shell

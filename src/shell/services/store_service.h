@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "../service.h"
 
@@ -16,7 +17,8 @@ public:
     explicit StoreFile(QString path);
 
     bool reload();  // false when the file exists but cannot be read
-    bool save() const;
+    /// Nothing when the file holds the values, else why not; the file before stays whole.
+    std::optional<QString> save() const;
 
     const QJsonObject& values() const { return values_; }
     QJsonValue get(const QString& key) const { return values_.value(key); }
@@ -24,6 +26,7 @@ public:
     void set(const QString& key, const QJsonValue& value) { values_.insert(key, value); }
     bool remove(const QString& key);
     void clear() { values_ = {}; }
+    void restore(QJsonObject values) { values_ = std::move(values); }
     void reset() { values_ = defaults_; }
     void set_defaults(QJsonObject defaults) { defaults_ = std::move(defaults); }
     /// With auto-save on, every change is written at once.
@@ -54,6 +57,10 @@ private:
     std::map<int, QString> rids_;
     int next_rid_ = 1;
 };
+
+/// Whether `name` may name a store: a plain file name in the data directory, without any control
+/// character (a NUL would cut the name short, so that two names share one file).
+bool valid_store_name(const QString& name);
 
 /// A store file's text: the object pretty-printed with an indent of two spaces.
 QByteArray json_two_space(const QJsonObject& values);

@@ -97,23 +97,28 @@ void UpdaterService::download_and_install(App& app, const QString& version, cons
     const auto source = updater::update_source(app.context().updater);
     if (!source) return reply(InvokeResult::failure(kNotConfigured));
     // Written to a file beside the application as it arrives: memory stays flat whatever its size.
-    std::shared_ptr<QTemporaryFile> package = updater::package_file_beside(updater::installed_application_folder());
+    std::shared_ptr<updater::PackageDownload> package = updater::PackageDownload::beside(updater::installed_application_folder());
     if (!package) return reply(InvokeResult::failure(QStringLiteral("The update could not be saved beside the application")));
     installing_ = true;
     const updater::Offer offer = *offer_;
-    const auto keep = [package](const QByteArray& piece) { return package->write(piece) == piece.size(); };
+    const auto keep = [package](const QByteArray& piece) { return package->write(piece); };
     fetch(*source, offer.url, updater::kMaxPackageBytes, keep,
-          [this, reply, offer, package, public_key = source->public_key](std::optional<QString> error) {
-              if (error || !package->flush()) {
+          [this, reply, offer, package, public_key = source->public_key](std::optional<QString> error) mutable {
+              // A piece the disk refused ends the fetch with a plain refusal; the writer knows why.
+              const QString unsaved = QStringLiteral("The update could not be saved: ");
+              if (const auto& refused = package->failure()) error = unsaved + *refused;
+              else if (!error)
+                  if (const auto failed = package->finish()) error = unsaved + *failed;
+              if (error) {
                   installing_ = false;
                   return_freed_memory();
-                  return reply(InvokeResult::failure(error.value_or(QStringLiteral("The update could not be saved"))));
+                  return reply(InvokeResult::failure(*error));
               }
               install_off_the_ui_thread(package, offer, public_key, reply);
           });
 }
 
-void UpdaterService::install_off_the_ui_thread(std::shared_ptr<QTemporaryFile> package, updater::Offer offer,
+void UpdaterService::install_off_the_ui_thread(std::shared_ptr<updater::PackageDownload> package, updater::Offer offer,
                                                QByteArray public_key, const Reply& reply) {
     using Outcome = std::optional<QString>;
     // Hashing and unpacking a package of a hundred megabytes takes seconds; the answer comes back
@@ -127,7 +132,7 @@ void UpdaterService::install_off_the_ui_thread(std::shared_ptr<QTemporaryFile> p
         if (offer_ && offer_->version == version) offer_.reset();
         reply(InvokeResult::success());
     });
-    watcher->setFuture(QtConcurrent::run([path = package->fileName(), offer = std::move(offer), public_key = std::move(public_key),
+    watcher->setFuture(QtConcurrent::run([path = package->path(), offer = std::move(offer), public_key = std::move(public_key),
                                           folder = updater::installed_application_folder()] {
         return updater::install_package(path, offer, public_key, folder);
     }));

@@ -5,7 +5,6 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "../service.h"
 #include "updater/capped_body.h"
 #include "updater/feed.h"
+#include "updater/installer.h"
 #include "updater/update_source.h"
 
 namespace larkwheel::shell {
@@ -33,7 +33,7 @@ public:
 private:
     void check(App& app, const Reply& reply);
     void download_and_install(App& app, const QString& version, const Reply& reply);
-    void install_off_the_ui_thread(std::shared_ptr<QTemporaryFile> package, updater::Offer offer, QByteArray public_key,
+    void install_off_the_ui_thread(std::shared_ptr<updater::PackageDownload> package, updater::Offer offer, QByteArray public_key,
                                    const Reply& reply);
     void fetch(const updater::UpdateSource& source, const QUrl& url, qint64 max_bytes, updater::BodySink sink,
                updater::BodyDone done);

@@ -20,7 +20,9 @@ std::optional<QString> unpack(const QString& package, const QString& into) {
     tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), package, QStringLiteral("-C"), into});
     if (!tar.waitForStarted()) return QStringLiteral("The update could not be unpacked: tar is missing");
     if (!tar.waitForFinished(-1) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
-        return QStringLiteral("The update package could not be unpacked");
+        // tar's first complaint says why, a full disk among others ("Cannot write: No space left on device").
+        const QString why = QString::fromLocal8Bit(tar.readAllStandardError().trimmed().split('\n').first()).trimmed();
+        return QStringLiteral("The update package could not be unpacked") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
     }
     return std::nullopt;
 }
@@ -34,12 +36,15 @@ QString folder_version(const QString& folder) {
 
 }  // namespace
 
-std::unique_ptr<QTemporaryFile> package_file_beside(const QString& install_dir) {
+PackageDownload::PackageDownload(const QString& folder_template)
+    : folder_(folder_template), writer_(folder_.filePath(QStringLiteral("package.tar.gz"))) {}
+
+std::unique_ptr<PackageDownload> PackageDownload::beside(const QString& install_dir) {
     const QFileInfo installed(install_dir);
-    auto file = std::make_unique<QTemporaryFile>(installed.absolutePath() + QLatin1Char('/') + QLatin1Char('.') +
-                                                 installed.fileName() + QStringLiteral(".download-XXXXXX"));
-    if (!file->open()) return nullptr;
-    return file;
+    std::unique_ptr<PackageDownload> download(new PackageDownload(installed.absolutePath() + QLatin1Char('/') + QLatin1Char('.') +
+                                                                  installed.fileName() + QStringLiteral(".download-XXXXXX")));
+    if (!download->folder_.isValid() || download->writer_.failure()) return nullptr;
+    return download;
 }
 
 std::optional<QString> install_package(const QString& package, const Offer& offer, const QByteArray& public_key_base64,

@@ -3,18 +3,36 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
 
+#include "../../whole_file.h"
 #include "feed.h"
 
 namespace larkwheel::shell::updater {
 
-/// An empty file, open for writing, where a package for `install_dir` is downloaded: beside it, in
-/// the folder where it is unpacked too, removed with the returned object. Nothing when none can be made.
-std::unique_ptr<QTemporaryFile> package_file_beside(const QString& install_dir);
+/// The file a package for `install_dir` is downloaded into, piece by piece: in a private folder
+/// beside it, on the disk where it is unpacked too; removed with this object.
+class PackageDownload {
+public:
+    /// Nothing when no folder can be made there.
+    static std::unique_ptr<PackageDownload> beside(const QString& install_dir);
+
+    bool write(const QByteArray& piece) { return writer_.write(piece); }
+    /// Nothing once the whole package is on disk, else why not.
+    std::optional<QString> finish() { return writer_.commit(); }
+    /// Why a piece could not be written, or nothing.
+    const std::optional<QString>& failure() const { return writer_.failure(); }
+    QString path() const { return folder_.filePath(QStringLiteral("package.tar.gz")); }
+
+private:
+    explicit PackageDownload(const QString& folder_template);
+
+    QTemporaryDir folder_;
+    WholeFileWriter writer_;
+};
 
 /// Verifies the file `package` (a gzip tar of the application folder's content) against the offer's
 /// signature and the key, and that both the signature's comment and the package itself are the

@@ -1,0 +1,67 @@
+#include "whole_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace larkwheel::shell {
+namespace {
+
+#ifdef LARKWHEEL_TEST_SEAMS
+/// While the file that LARKWHEEL_TEST_WRITE_FAULT names exists, the step it names ("write", "flush"
+/// or "commit") fails as on a full disk.
+bool fault_at(const char* step) {
+    const QString marker = qEnvironmentVariable("LARKWHEEL_TEST_WRITE_FAULT");
+    if (marker.isEmpty()) return false;
+    QFile file(marker);
+    return file.open(QIODevice::ReadOnly) && file.readAll().trimmed() == step;
+}
+#else
+constexpr bool fault_at(const char*) { return false; }
+#endif
+
+QString full_disk() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
+
+}  // namespace
+
+WholeFileWriter::WholeFileWriter(const QString& path) : path_(path), file_(path) {
+    // Never a half file, not even where the platform cannot replace atomically.
+    file_.setDirectWriteFallback(false);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!file_.open(QIODevice::WriteOnly)) fail(QStringLiteral("open"), file_.errorString());
+}
+
+bool WholeFileWriter::fail(const QString& step, const QString& reason) {
+    if (!failure_) failure_ = QStringLiteral("cannot %1 %2: %3").arg(step, QFileInfo(path_).fileName(), reason);
+    file_.cancelWriting();
+    return false;
+}
+
+bool WholeFileWriter::write(const QByteArray& piece) {
+    if (failure_) return false;
+    if (fault_at("write")) return fail(QStringLiteral("write"), full_disk());
+    if (file_.write(piece) != piece.size()) return fail(QStringLiteral("write"), file_.errorString());
+    return true;
+}
+
+std::optional<QString> WholeFileWriter::commit() {
+    if (failure_) return failure_;
+    // The flush is checked on its own: a small text sits in the buffer until here, and a commit
+    // after a failed flush would put a short file in place of the old one.
+    if (fault_at("flush")) fail(QStringLiteral("write"), full_disk());
+    else if (!file_.flush()) fail(QStringLiteral("write"), file_.errorString());
+    else if (fault_at("commit")) fail(QStringLiteral("save"), full_disk());
+    else if (!file_.commit()) failure_ = QStringLiteral("cannot save %1: %2").arg(QFileInfo(path_).fileName(), file_.errorString());
+    return failure_;
+}
+
+std::optional<QString> write_whole_file(const QString& path, const QByteArray& bytes) {
+    WholeFileWriter writer(path);
+    writer.write(bytes);
+    return writer.commit();
+}
+
+}  // namespace larkwheel::shell

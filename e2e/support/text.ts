@@ -17,3 +17,12 @@ export async function waitForText(target: Locator, text: string, options: { time
 export async function waitForActiveWorkspace(page: Page, name: string): Promise<void> {
   await page.getByTestId('workspace-switcher').getByText(name, { exact: true }).waitFor()
 }
+
+/**
+ * The text of the first element `selector` finds, its white space collapsed; null while there is none. It runs
+ * in the page, for a wait that polls through `evaluate` (the shell's pages): compare what it answers whole.
+ */
+export function shownText(selector: string): string | null {
+  const element = document.querySelector(selector)
+  return element ? (element.textContent ?? '').replace(/\s+/g, ' ').trim() : null
+}

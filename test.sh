@@ -38,19 +38,18 @@ check() {
   else counts "$name" 0 1 0; cat "$logs/$name.log"; fi
 }
 
-# ctest counts a skipped test among those that passed; here it is counted apart.
+# Each runner's log is read by its function in suite-counts.sh.
+source scripts/suite-counts.sh
+
 ctest_suite() {
-  local name=${*: -1} log summary total failures skipped
+  local name=${*: -1} log p f s
   log="$logs/$name.log"
   (cd build/test && ctest --output-on-failure --timeout 300 "${@:1:$#-1}") >"$log" 2>&1
-  summary=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -1)
-  if [ -z "$summary" ]; then counts "$name" 0 1 0; tail -40 "$log"; return; fi
-  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
-  failures=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-  skipped=$(grep -cE '^\s*[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
-  counts "$name" $((total - failures - skipped)) "$failures" "$skipped"
+  read -r p f s < <(ctest_counts "$log")
+  counts "$name" "$p" "$f" "$s"
   grep -E '\((Skipped|Disabled)\)$' "$log"
-  [ "$failures" -eq 0 ] || grep -E 'Failed|\*\*\*' "$log" | head -40
+  if ! grep -qE 'tests failed out of' "$log"; then tail -40 "$log"
+  elif [ "$f" -gt 0 ]; then grep -E 'Failed|\*\*\*' "$log" | head -40; fi
 }
 
 vitest_suite() {
@@ -58,12 +57,9 @@ vitest_suite() {
   npx vitest run --config "$config" --reporter=default --reporter=json --outputFile="$logs/$name.json" \
     >"$logs/$name.log" 2>&1
   status=$?
-  if [ ! -s "$logs/$name.json" ]; then counts "$name" 0 1 0; tail -40 "$logs/$name.log"; return; fi
-  read -r p f s < <(node -e 'const r = require(process.argv[1])
-    console.log(r.numPassedTests, r.numFailedTests, r.numPendingTests + r.numTodoTests)' "$logs/$name.json")
-  # A suite that fails without a failed test (a file that does not load) still fails the run.
-  [ "$status" -eq 0 ] || { tail -60 "$logs/$name.log"; [ "$f" -gt 0 ] || f=1; }
+  read -r p f s < <(vitest_counts "$logs/$name.json" "$status")
   counts "$name" "$p" "$f" "$s"
+  [ "$f" -eq 0 ] || tail -60 "$logs/$name.log"
 }
 
 node_test_suite() {
@@ -71,22 +67,19 @@ node_test_suite() {
   log="$logs/$name.log"
   "${@:1:$#-1}" >"$log" 2>&1
   status=$?
-  total() { grep -E "^# $1 [0-9]+" "$log" | tail -1 | awk '{print $3}'; }
-  p=$(total pass)
-  if [ -z "$p" ]; then counts "$name" 0 1 0; tail -40 "$log"; return; fi
-  # A cancelled test (its file or hook failed first) did not pass.
-  f=$(($(total fail) + $(total cancelled)))
-  s=$(($(total skipped) + $(total todo)))
-  [ "$status" -eq 0 ] || { grep -E -A15 '^\s*not ok' "$log" | head -80; [ "$f" -gt 0 ] || f=1; }
+  read -r p f s < <(node_test_counts "$log" "$status")
   counts "$name" "$p" "$f" "$s"
+  if ! grep -qE '^# pass [0-9]+' "$log"; then tail -40 "$log"
+  elif [ "$f" -gt 0 ]; then grep -E -A15 '^\s*not ok' "$log" | head -80; fi
 }
 
-suites=(typecheck lint-compat ctest-unit web dev-service ctest-process shell browser)
+suites=(typecheck lint-compat scripts ctest-unit web dev-service ctest-process shell browser)
 # Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
 # against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
 unit_lane() {
   run typecheck check npm run --silent typecheck
   run lint-compat check npm run --silent lint:compat
+  run scripts node_test_suite node --import tsx --test scripts/*.test.ts
   run ctest-unit ctest_suite -j4 -E '^ShellProcess\.'
   run web vitest_suite web/vitest.config.ts
   run dev-service vitest_suite dev-service/vitest.config.ts

@@ -78,7 +78,7 @@ describe('privacy and administration', () => {
     assert.equal(await sent(), 0)
     await description.fill('x'.repeat(2001))
     await adaPage.getByRole('button', { name: 'Submit' }).click()
-    await adaPage.getByText(/2000/).first().waitFor()
+    await adaPage.getByText('Description may have at most 2000 characters', { exact: true }).waitFor()
     const text = `<b>bold</b> ${'y'.repeat(1988)}`
     assert.equal(text.length, 2000)
     await description.fill(text)

@@ -3,6 +3,7 @@ import { before, describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForText } from '../support/text.ts'
 
 // A Wednesday afternoon; service and page share this clock.
 const now = new Date('2026-03-11T15:00:00.000Z')
@@ -144,7 +145,7 @@ describe('the calendar plans and resizes blocks', () => {
 
     await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 3000 })
     await page.getByRole('button', { name: 'Next' }).click()
-    await page.getByTestId('period-label').filter({ hasText: '12' }).waitFor()
+    await waitForText(page.getByTestId('period-label'), 'Thu, Mar 12, 2026')
     assert.equal(await page.locator('[data-block]').count(), 0)
     assert.equal(await page.getByTestId('grid-column').count(), 0)
 

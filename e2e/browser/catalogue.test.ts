@@ -3,6 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
+import { waitForActiveWorkspace } from '../support/text'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -38,7 +39,7 @@ async function signedInWithTeam(role: 'owner' | 'member') {
 async function switchTo(page: Page, workspace: string): Promise<void> {
   await page.getByTestId('workspace-switcher').click()
   await page.getByRole('menuitem', { name: workspace }).click()
-  await page.getByTestId('workspace-switcher').getByText(workspace).waitFor()
+  await waitForActiveWorkspace(page, workspace)
 }
 
 /** Creates a client in the given workspace through the service. */
@@ -140,7 +141,7 @@ describe('projects, clients, tags and rates', () => {
     const cards = page.getByTestId('stat-value')
     await page.getByText(EARNED).waitFor()
     assert.deepEqual(await cards.allInnerTexts(), ['4h 0m', '4h 0m', '3', EARNED_TEXT])
-    await page.getByText('3h 0m billable').first().waitFor()
+    await page.getByText('3h 0m billable', { exact: true }).first().waitFor()
     assert.deepEqual(await page.getByTestId('recent-entry').locator('p:first-child').allInnerTexts(), ['Rush, not billed', 'Rush work', 'Plain work'])
     await shot(page, 'project-overview')
 

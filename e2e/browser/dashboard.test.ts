@@ -3,6 +3,7 @@ import { before, describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, signOut, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForActiveWorkspace, waitForText } from '../support/text.ts'
 
 // A Wednesday afternoon; service and page share this clock. Its week began on Monday 9 March.
 const now = new Date('2026-03-11T15:00:00.000Z')
@@ -42,9 +43,9 @@ describe('the dashboard, goal settings and profile', () => {
   it("shows today, this week and this month to the second, the running timer included", async () => {
     const page = await signedIn(await seedTracker())
     await page.goto('/dashboard')
-    await card(page, 'Today').getByTestId('stat-value').waitFor()
 
     // Today 25m 13s + 1h running; the week adds 7 s and 1 h; the month adds 2 h of last week's Sunday.
+    await waitForText(card(page, 'Today').getByTestId('stat-value'), '1h 25m 13s')
     const expected = { Today: '1h 25m 13s', 'This week': '2h 25m 20s', 'This month': '4h 25m 20s' }
     for (const [label, value] of Object.entries(expected)) {
       assert.equal(await card(page, label).getByTestId('stat-value').innerText(), value, label)
@@ -62,14 +63,13 @@ describe('the dashboard, goal settings and profile', () => {
 
     await page.goto('/dashboard')
     // (25m 13s + 1h running) of 2h is 71 %.
-    await card(page, 'Today').getByText('71% of 2h 0m goal').waitFor()
+    await waitForText(card(page, 'Today').locator('p'), '71% of 2h 0m goal')
     assert.equal(await card(page, 'Today').getByTestId('stat-progress').evaluate((el) => (el as HTMLElement).style.width), '71%')
 
     await page.goto('/')
     // The goals can show before the running timer has loaded: wait for the time that includes it.
     const dailyTime = page.getByTestId('goal-card-daily').getByTestId('goal-card-time')
-    await dailyTime.filter({ hasText: '1h 25m 13s / 2h 0m' }).waitFor()
-    assert.equal(await dailyTime.innerText(), '1h 25m 13s / 2h 0m')
+    await waitForText(dailyTime, '1h 25m 13s / 2h 0m')
     assert.equal(await page.getByTestId('goal-card-daily').getByTestId('goal-bar').evaluate((el) => (el as HTMLElement).style.width), '71%')
   })
 
@@ -83,7 +83,7 @@ describe('the dashboard, goal settings and profile', () => {
     await page.getByLabel('Name').fill('Ada Byron')
     await page.getByRole('button', { name: 'Save' }).click()
     await page.getByText('Profile updated').waitFor()
-    await page.getByTestId('user-menu').getByText('Ada Byron').waitFor()
+    await page.getByTestId('user-menu').getByText('Ada Byron', { exact: true }).waitFor()
 
     await page.getByLabel('Email').fill(taken)
     await page.getByRole('button', { name: 'Save' }).click()
@@ -152,7 +152,7 @@ describe('the dashboard, goal settings and profile', () => {
   async function switchTo(page: Page, name: string) {
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name }).click()
-    await page.getByTestId('workspace-switcher').getByText(name).waitFor()
+    await waitForActiveWorkspace(page, name)
   }
 
   it("after a switch the goal settings show, save into and remove from the new workspace's goals only", async () => {
@@ -214,7 +214,7 @@ describe('the dashboard, goal settings and profile', () => {
     const page = await signedIn(member.email)
     await page.goto('/dashboard')
     await switchTo(page, member.teamName)
-    await card(page, 'Today').getByTestId('stat-value').filter({ hasText: '30m' }).waitFor()
+    await waitForText(card(page, 'Today').getByTestId('stat-value'), '30m')
     assert.equal(await page.getByRole('combobox', { name: 'Member' }).count(), 0)
     await page.goto('/calendar')
     await page.getByTestId('month-grid').waitFor()
@@ -235,7 +235,7 @@ describe('the dashboard, goal settings and profile', () => {
     await page.goto('/workspace/team')
     // Both began on Tuesday (UTC): today holds nothing yet; the week and month hold the timer's 17h and the night's 2h.
     const value = (label: string) => card(page, label).getByTestId('stat-value')
-    await value('This week').filter({ hasText: '19.0h' }).waitFor()
+    await waitForText(value('This week'), '19.0h')
     assert.deepEqual([await value('Today').innerText(), await value('This month').innerText()], ['0.0h', '19.0h'])
     const rows = await page.getByTestId('member-hours-row').evaluateAll((list) =>
       list.map((row) => [...row.querySelectorAll(':scope > span')].slice(1).map((cell) => cell.textContent?.trim())),

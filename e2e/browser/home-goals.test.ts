@@ -4,6 +4,7 @@ import type { Browser, Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { launchBrowser, openApp } from '../support/browser.ts'
 import { startService, type RunningService } from '../support/service.ts'
+import { waitForText } from '../support/text.ts'
 
 // A Wednesday: its week runs from Monday 9 to Sunday 15 March. Service and page share this clock.
 const now = new Date('2026-03-11T15:00:00.000Z')
@@ -74,7 +75,7 @@ describe('the home page shows goals and the streak', () => {
     const { context, page } = await openHome(browser, service, email)
 
     const today = page.getByTestId('goal-card-daily')
-    await today.getByText('1h 30m / 2h 0m').waitFor()
+    await waitForText(today.getByTestId('goal-card-time'), '1h 30m / 2h 0m')
     assert.equal(await today.getByTestId('goal-bar').getAttribute('style'), 'width: 75%;')
     const week = page.getByTestId('goal-card-weekly')
     assert.equal(await week.getByTestId('goal-card-time').innerText(), '4h 30m')
@@ -95,9 +96,9 @@ describe('the home page shows goals and the streak', () => {
     )
     await page.getByTestId('entry-row').nth(descriptions.indexOf('Build')).getByRole('button', { name: 'Delete this entry' }).click()
     await page.getByTestId('confirm-delete').click()
-    await today.getByText('30m / 2h 0m').waitFor()
-    await week.getByText('3h 30m').waitFor()
-    await page.getByTestId('other-goal-time').getByText('0m/1h 0m').waitFor()
+    await waitForText(today.getByTestId('goal-card-time'), '30m / 2h 0m')
+    await waitForText(week.getByTestId('goal-card-time'), '3h 30m')
+    await waitForText(page.getByTestId('other-goal-time'), '0m/1h 0m')
     assert.deepEqual(await text(page, 'other-goal-time'), ['0m/1h 0m', '2h 0m/4h 0m'])
     await context.close()
   })
@@ -143,10 +144,10 @@ describe('the home page shows goals and the streak', () => {
     // The timer bar shows the running entry: from then on the goal would include it if it counted.
     await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement | null)?.value === 'Team work')
     const today = page.getByTestId('goal-card-daily')
-    await today.getByTestId('goal-card-time').filter({ hasText: '0m / 2h 0m' }).waitFor()
+    await waitForText(today.getByTestId('goal-card-time'), '0m / 2h 0m')
     assert.equal(await today.getByTestId('goal-bar').getAttribute('style'), 'width: 0%;')
     await page.goto('/dashboard')
-    await page.locator('[data-card="Today"]').getByText('0% of 2h 0m goal').waitFor()
+    await waitForText(page.locator('[data-card="Today"] p'), '0% of 2h 0m goal')
     await context.close()
   })
 })

@@ -6,6 +6,7 @@ import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
 import { largeCsv, numberedCsv, ownExportCsv, trackerOneCsv, trackerTwoCsv } from './import-files.ts'
 import { password, rowDescriptions } from './timer-fixture.ts'
+import { waitForActiveWorkspace, waitForText } from '../support/text.ts'
 
 const suite = browserSuite()
 
@@ -56,7 +57,7 @@ const dropZoneOpen = (page: Page) => page.locator('[data-testid="import-drop-zon
 async function upload(page: Page, name: string, text: string | Buffer): Promise<void> {
   await dropZoneOpen(page)
   await page.getByTestId('import-file-input').setInputFiles({ name, mimeType: 'text/csv', buffer: Buffer.from(text) })
-  await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
+  await waitForText(page.getByTestId('import-file-name'), name)
 }
 
 /** Drops a file onto the drop zone as a desktop file manager would. */
@@ -71,7 +72,7 @@ async function drop(page: Page, name: string, text: string): Promise<void> {
   )
   await dropZoneOpen(page)
   await page.getByTestId('import-drop-zone').dispatchEvent('drop', { dataTransfer: transfer })
-  await page.getByTestId('import-file-name').filter({ hasText: name }).waitFor()
+  await waitForText(page.getByTestId('import-file-name'), name)
 }
 
 async function next(page: Page): Promise<void> {
@@ -122,7 +123,7 @@ describe('import of time entries', () => {
     await page.waitForURL((url) => url.pathname === '/')
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name: /Second/ }).click()
-    await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
+    await waitForActiveWorkspace(page, 'Second')
     await page.goto('/reports/import')
     await upload(page, 'time-entries.csv', ownExportCsv(original))
     await next(page)
@@ -171,13 +172,13 @@ describe('import of time entries', () => {
       await signIn(page, email, password)
       await page.waitForURL((url) => url.pathname === '/')
       await page.goto('/reports/export')
-      await page.getByTestId('selection-count').getByText('4 of 4 selected').waitFor()
+      await waitForText(page.getByTestId('selection-count'), '4 of 4 selected')
       const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: format, exact: true }).click()])
       const exported = readFileSync((await file.path())!)
 
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: /Second/ }).click()
-      await page.getByTestId('workspace-switcher').getByText('Second').waitFor()
+      await waitForActiveWorkspace(page, 'Second')
       await page.goto('/reports/import')
       await upload(page, file.suggestedFilename(), exported)
       await next(page)
@@ -210,7 +211,7 @@ describe('import of time entries', () => {
     assert.match(await page.getByRole('combobox', { name: 'Project mappings: website' }).innerText(), /^Website/)
     await page.getByRole('combobox', { name: 'Project mappings: Mobile App' }).click()
     await page.getByRole('option', { name: 'Skip (no project)' }).click()
-    await page.getByTestId('preview-project').filter({ hasText: 'No project' }).waitFor()
+    await waitForText(page.getByTestId('preview-project'), 'No project')
     const first = await importFromMapping(page, 2)
     assert.deepEqual([first['Entries created'], first['New projects'], first['New tags']], ['2', undefined, 'research'])
 

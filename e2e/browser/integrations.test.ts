@@ -3,6 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForText } from '../support/text.ts'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -169,7 +170,7 @@ describe('mapping screens', () => {
     await page.getByRole('heading', { name: 'Default Activities' }).waitFor()
     await waitFor(async () => (await storedConnection(account)).tagMappings[account.tagId] === '12', 'the pending mapping to be saved')
     await page.getByRole('link', { name: 'Tag Mappings' }).click()
-    await page.getByRole('combobox', { name: 'Activity for design' }).filter({ hasText: 'Support' }).waitFor()
+    await waitForText(page.getByRole('combobox', { name: 'Activity for design' }), 'Support')
   })
 
   it('stores a change still waiting for its save when the page is reloaded', async () => {
@@ -183,7 +184,7 @@ describe('mapping screens', () => {
     await page.reload()
     await waitFor(async () => (await storedConnection(account)).tagMappings[account.tagId] === '11', 'the pending mapping to be stored')
     await page.clock.resume()
-    await page.getByRole('combobox', { name: 'Activity for design' }).filter({ hasText: 'Meeting' }).waitFor()
+    await waitForText(page.getByRole('combobox', { name: 'Activity for design' }), 'Meeting')
   })
 
   it('pages through outside projects as the list scrolls and searches them', async () => {
@@ -241,13 +242,13 @@ describe('mapping screens', () => {
       const { account, page, personal, team } = await withTeam()
       await waitFor(async () => (await storedConnection(account)).activityMappings.workspaces?.[personal.id] === '10', 'the pending default to be saved')
       await page.getByText(`Workspace: ${team.name}`).waitFor()
-      await page.getByRole('combobox', { name: 'Default activity for the workspace' }).filter({ hasText: 'No default' }).waitFor()
+      await waitForText(page.getByRole('combobox', { name: 'Default activity for the workspace' }), 'No default')
       await page.clock.resume()
       await page.getByText('Saved', { exact: true }).waitFor({ state: 'detached' })
       assert.deepEqual((await storedConnection(account)).activityMappings.workspaces, { [personal.id]: '10' })
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: personal.name }).click()
-      await page.getByRole('combobox', { name: 'Default activity for the workspace' }).filter({ hasText: 'Design' }).waitFor()
+      await waitForText(page.getByRole('combobox', { name: 'Default activity for the workspace' }), 'Design')
     })
 
     it('says the change was lost when its save is refused, and never shows it as saved', async () => {

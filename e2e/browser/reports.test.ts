@@ -5,6 +5,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForText } from '../support/text.ts'
 
 // A zone with summer time: the fixture's week holds its end (Sunday 25 October 2026 has 25 hours).
 const ZONE = 'Europe/Prague'
@@ -162,7 +163,7 @@ describe('reports', () => {
     const { context, page } = await openWeek(suite)
     // The service's figures: the average spreads over 7 calendar days although the week has 169 hours.
     await expectCards(page, { 'Total hours': '6h 15m', Entries: '5', 'Avg per day': '53m 34s' })
-    await card(page, 'Total hours').getByText('5h 45m billable').waitFor()
+    await waitForText(card(page, 'Total hours').locator('p'), '5h 45m billable')
     assert.match(await card(page, 'Earnings').innerText(), /300/)
     assert.match(await card(page, 'Earnings').innerText(), /100/)
     assert.deepEqual(await texts(page, 'breakdown-name'), ['Site', 'Docs', 'No project', 'ops', 'review', 'No client', 'Acme'])
@@ -182,7 +183,7 @@ describe('reports', () => {
     await chooseFilter(page, 'Tags', 'ops')
     await chooseFilter(page, 'Tags', 'review')
     await expectCards(page, { 'Total hours': '3h 45m', Entries: '3' })
-    await page.getByTestId('entries-count').getByText('(3)').waitFor()
+    await waitForText(page.getByTestId('entries-count'), '(3)')
     await chooseFilter(page, 'Billable', 'Non-billable')
     await expectCards(page, { 'Total hours': '0m', Entries: '0', Earnings: '—' })
     await page.getByText('No data for this period').waitFor()
@@ -219,7 +220,7 @@ describe('reports', () => {
     const { context, page, seeded } = await openWeek(suite)
     await chooseFilter(page, 'Clients', 'Acme')
     await page.getByRole('link', { name: 'Export' }).click()
-    await page.getByTestId('selection-count').getByText('2 of 2 selected').waitFor()
+    await waitForText(page.getByTestId('selection-count'), '2 of 2 selected')
 
     const csv = await download(page, 'CSV')
     assert.equal(csv.name, 'time-entries.csv')
@@ -286,21 +287,24 @@ describe('reports', () => {
       if (new URL(request.url()).pathname === '/api/reports/detailed') asked.push(request.url())
     })
     await pickDay(page, 'date-to', '20', '10', '2026')
-    await notice.getByText('The end date is before the start date.').waitFor()
+    await waitForText(notice, 'The end date is before the start date.')
     assert.equal(await page.getByTestId('summary-cards').count(), 0)
     await page.getByRole('link', { name: 'Export' }).click()
-    await notice.getByText('The end date is before the start date.').waitFor()
+    // The same notice on the page left behind would do: first the export page.
+    await page.getByRole('link', { name: 'Back to reports' }).waitFor()
+    await waitForText(notice, 'The end date is before the start date.')
     assert.equal(await exportButtons(), 0)
     assert.deepEqual(asked, [])
 
     // A failed load says what the service said, on both pages.
     await suite.service().control('fail', { method: 'GET', path: '/api/reports/detailed', status: 400, message: 'Reports are resting', count: 2 })
     await pickDay(page, 'date-to', '28', '10', '2026')
-    await notice.getByText('Reports are resting').waitFor()
+    await waitForText(notice, 'Reports are resting')
     assert.equal(await exportButtons(), 0)
     assert.equal(await page.getByTestId('export-row').count(), 0)
     await page.getByRole('link', { name: 'Back to reports' }).click()
-    await notice.getByText('Reports are resting').waitFor()
+    await page.getByRole('link', { name: 'Export' }).waitFor()
+    await waitForText(notice, 'Reports are resting')
     assert.equal(await page.getByTestId('summary-cards').count(), 0)
     await context.close()
   })
@@ -349,7 +353,7 @@ describe('reports', () => {
 
     // A file names nobody's entries and an import gives them all to the importer: the export is the owner's own.
     await page.getByRole('link', { name: 'Export' }).click()
-    await page.getByTestId('selection-count').getByText('1 of 1 selected').waitFor()
+    await waitForText(page.getByTestId('selection-count'), '1 of 1 selected')
     const csv = (await download(page, 'CSV')).bytes.toString('utf8')
     assert.ok(csv.includes('Owner work') && !csv.includes('Member work'), csv)
     const text = pdfText((await download(page, 'PDF')).bytes)
@@ -380,7 +384,7 @@ describe('reports', () => {
     assert.deepEqual(labels.filter((t) => /Sep|Oct/.test(t)).map((t) => t.trim()), ['Sep 1', 'Sep 30'])
 
     await page.getByRole('link', { name: 'Export' }).click()
-    await page.getByTestId('selection-count').getByText('2 of 2 selected').waitFor()
+    await waitForText(page.getByTestId('selection-count'), '2 of 2 selected')
     const pdf = await download(page, 'PDF')
     assert.equal(pdf.name, 'larkwheel-report-2026-09-01.pdf')
     const text = pdfText(pdf.bytes)

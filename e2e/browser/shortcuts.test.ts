@@ -5,6 +5,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { browserSuite } from '../support/suite.ts'
 import { openTimerHome } from './timer-fixture.ts'
+import { waitForText } from '../support/text.ts'
 
 const shots = process.env.LARKWHEEL_SHOTS
 
@@ -85,11 +86,11 @@ describe('keyboard shortcuts', () => {
     await row.getByPlaceholder('Press key...').press('Enter')
     await row.getByText('In-app shortcuts take a single character key.').waitFor()
     await row.getByPlaceholder('Press key...').press('x')
-    await row.getByRole('button', { name: 'Change key for Start / stop timer' }).filter({ hasText: 'X' }).waitFor()
+    await waitForText(row.getByRole('button', { name: 'Change key for Start / stop timer' }), 'X')
     if (shots) await page.screenshot({ path: `${shots}/shortcuts-settings.png`, fullPage: true })
 
     await page.reload()
-    await row.getByRole('button', { name: 'Change key for Start / stop timer' }).filter({ hasText: 'X' }).waitFor()
+    await waitForText(row.getByRole('button', { name: 'Change key for Start / stop timer' }), 'X')
     await blur(page)
     await page.keyboard.press('g')
     await page.keyboard.press('t')

@@ -3,6 +3,7 @@ import { before, describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForActiveWorkspace, waitForText } from '../support/text.ts'
 
 // Sunday 6 September 2026 at 12:00 in Santiago, where the browser is: that night the clock went from
 // Saturday 23:59:59 straight to Sunday 01:00. The service runs in UTC.
@@ -37,18 +38,18 @@ describe('on a day whose clock skips midnight, today begins at 01:00', () => {
     await page.waitForURL(`${suite.service().origin}/`)
 
     const daily = page.getByTestId('goal-card-daily')
-    await daily.getByTestId('goal-card-time').filter({ hasText: '45m / 1h 0m' }).waitFor()
+    await waitForText(daily.getByTestId('goal-card-time'), '45m / 1h 0m')
     assert.equal(await daily.getByTestId('goal-bar').evaluate((el) => (el as HTMLElement).style.width), '75%')
 
     await page.goto('/dashboard')
     const card = (label: string) => page.locator(`[data-card="${label}"]`)
-    await card('Today').getByTestId('stat-value').filter({ hasText: '45m' }).waitFor()
-    await card('Today').getByText('75% of 1h 0m goal').waitFor()
+    await waitForText(card('Today').getByTestId('stat-value'), '45m')
+    await waitForText(card('Today').locator('p'), '75% of 1h 0m goal')
     assert.equal(await page.locator('[data-testid="chart-bar"][data-date="2026-09-06"] [data-testid="today-label"]').textContent(), '45m')
 
     await switchTo(page, teamName)
     await page.goto('/workspace/team')
-    await card('Today').getByTestId('stat-value').filter({ hasText: '0.8h' }).waitFor()
+    await waitForText(card('Today').getByTestId('stat-value'), '0.8h')
     const todayCells = await page.getByTestId('member-hours-row').evaluateAll((rows) => rows.map((row) => row.querySelectorAll(':scope > span')[1]?.textContent?.trim()))
     assert.deepEqual(todayCells, ['45m'])
     // Saturday's 30 minutes and Sunday's 45, against an hour.
@@ -62,5 +63,5 @@ describe('on a day whose clock skips midnight, today begins at 01:00', () => {
 async function switchTo(page: Page, name: string): Promise<void> {
   await page.getByTestId('workspace-switcher').click()
   await page.getByRole('menuitem', { name }).click()
-  await page.getByTestId('workspace-switcher').getByText(name).waitFor()
+  await waitForActiveWorkspace(page, name)
 }

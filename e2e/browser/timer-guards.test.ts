@@ -8,6 +8,7 @@ import { signIn, uniqueEmail } from '../support/accounts.ts'
 import type { AppPage } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
 import { password, rowByDescription, rowDescriptions } from './timer-fixture.ts'
+import { waitForActiveWorkspace } from '../support/text.ts'
 
 const suite = browserSuite()
 
@@ -207,7 +208,7 @@ describe('tracking stays sound', () => {
     await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 1500, count: 4 })
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name: /Night Shift/ }).click()
-    await page.getByTestId('workspace-switcher').getByText('Night Shift').waitFor()
+    await waitForActiveWorkspace(page, 'Night Shift')
     // The previous workspace's list is gone with the switch: nothing of it can be edited, continued or duplicated.
     assert.equal(await page.getByTestId('entry-row').count(), 0)
     assert.equal(await page.getByTestId('entry-placeholders').isVisible(), true)

@@ -3,6 +3,7 @@ import { before, describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { waitForActiveWorkspace, waitForText } from '../support/text.ts'
 
 // Thursday 10:45 in Kathmandu (+05:45), where the browser is; the service runs in UTC, where it is still
 // Wednesday's date for the entry of Thursday 00:45.
@@ -61,9 +62,9 @@ describe("the dashboard and the home page count the user's days", () => {
     // Home: today's 1h 30m of the 2 h goal (the timer began yesterday); Wednesday holds its hour and the
     // timer's 12 h, not Thursday's entry; Tue, Wed and Thu make a first streak of 3.
     const daily = page.getByTestId('goal-card-daily')
-    await daily.getByTestId('goal-card-time').filter({ hasText: '1h 30m / 2h 0m' }).waitFor()
+    await waitForText(daily.getByTestId('goal-card-time'), '1h 30m / 2h 0m')
     assert.equal(await daily.getByTestId('goal-bar').evaluate((el) => (el as HTMLElement).style.width), '75%')
-    await page.getByTestId('streak-title').filter({ hasText: 'New personal best: 3-day streak!' }).waitFor()
+    await waitForText(page.getByTestId('streak-title'), 'New personal best: 3-day streak!')
     const dayTotals = () =>
       page.getByTestId('entry-day').evaluateAll((days) =>
         days.map((day) => [day.querySelector('h3')?.textContent?.trim(), day.querySelector('[data-testid="entry-day-total"]')?.textContent?.trim()]),
@@ -80,8 +81,8 @@ describe("the dashboard and the home page count the user's days", () => {
 
     await page.goto('/dashboard')
     const value = (label: string) => card(page, label).getByTestId('stat-value')
-    await value('Today').filter({ hasText: '1h 30m' }).waitFor()
-    await card(page, 'Today').getByText('75% of 2h 0m goal').waitFor()
+    await waitForText(value('Today'), '1h 30m')
+    await waitForText(card(page, 'Today').locator('p'), '75% of 2h 0m goal')
     // The week: Tue, Wed, Thu, Fri (4h 30m) and the timer's 12 h, since it began this week.
     assert.equal(await value('This week').innerText(), '16h 30m')
     // Thursday's entry at Thursday's $80/h and Friday's hour: $120 + $80.
@@ -112,9 +113,9 @@ describe("the dashboard and the home page count the user's days", () => {
     await page.goto('/dashboard')
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name: teamName }).click()
-    await page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await waitForActiveWorkspace(page, teamName)
 
-    await card(page, 'Today').getByTestId('stat-value').filter({ hasText: '3h 0m' }).waitFor()
+    await waitForText(card(page, 'Today').getByTestId('stat-value'), '3h 0m')
     assert.match(await page.getByTestId('top-projects').innerText(), /Shared\s+3h 0m\s+100%/)
   })
 })

@@ -3,6 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page, Request } from 'playwright-core'
 import { signIn, signOut, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
+import { waitForActiveWorkspace } from '../support/text'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -22,7 +23,8 @@ async function workspaceNamesInSwitcher(page: Page): Promise<string[]> {
 
 describe('workspaces', () => {
   it('switching the workspace reloads projects, tags and connections with the new workspace', async () => {
-    const { email, teamId } = await userWithTeam(`Switch Team ${Date.now()}`)
+    const teamName = `Switch Team ${Date.now()}`
+    const { email, teamId } = await userWithTeam(teamName)
     const { page } = await suite.open()
     await signIn(page, email, password)
     await page.waitForURL((url) => url.pathname === '/')
@@ -33,7 +35,7 @@ describe('workspaces', () => {
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name: /Switch Team/ }).click()
     await reloads
-    await page.getByTestId('workspace-switcher').getByText('Switch Team', { exact: false }).waitFor()
+    await waitForActiveWorkspace(page, teamName)
     const cookie = (await page.context().cookies()).find((c) => c.name === 'active-workspace-id')
     assert.equal(cookie?.value, encodeURIComponent(teamId))
   })
@@ -78,7 +80,7 @@ describe('workspaces', () => {
     await owner.page.getByLabel('Name').fill(teamName)
     await owner.page.getByRole('button', { name: 'Create workspace' }).click()
     await owner.page.waitForURL((url) => url.pathname === '/workspace/settings')
-    await owner.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await waitForActiveWorkspace(owner.page, teamName)
     await owner.page.getByRole('link', { name: 'Invitations' }).last().click()
     await owner.page.getByRole('button', { name: 'Invite' }).click()
     await owner.page.getByLabel('Email').fill(guestEmail)
@@ -96,13 +98,13 @@ describe('workspaces', () => {
     await guest.page.getByRole('button', { name: 'Sign in' }).click()
     await guest.page.getByRole('button', { name: 'Accept invitation' }).click()
     await guest.page.waitForURL((url) => url.pathname === '/')
-    await guest.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await waitForActiveWorkspace(guest.page, teamName)
 
     await owner.page.goto('/workspace/settings/members')
     await owner.page.getByTestId('member-row').filter({ hasText: guestEmail }).waitFor()
     await owner.page.getByRole('button', { name: 'Actions for Gus Guest' }).click()
     await owner.page.getByRole('menuitem', { name: 'Make viewer' }).click()
-    await owner.page.getByTestId('member-row').filter({ hasText: guestEmail }).getByText('viewer').waitFor()
+    await owner.page.getByTestId('member-row').filter({ hasText: guestEmail }).getByText('viewer', { exact: true }).waitFor()
 
     await guest.page.goto('/workspace/settings')
     await guest.page.getByRole('button', { name: 'Save' }).waitFor()
@@ -138,7 +140,7 @@ describe('workspaces', () => {
     attempts)
     assert.deepEqual(refused, [403, 403, 403, 403])
     await owner.page.reload()
-    await owner.page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await waitForActiveWorkspace(owner.page, teamName)
   })
 
   it("a viewer's own entries are listed read-only, with the reason, and the continue key starts nothing", async () => {
@@ -199,7 +201,7 @@ describe('workspaces', () => {
     const first = await tracking.getByTestId('elapsed').innerText()
     assert.match(first, /^01:00:\d\d$/)
     await page.waitForFunction((seen) => document.querySelector('[data-testid="elapsed"]')?.textContent?.trim() !== seen, first)
-    await page.getByText('1 active').waitFor()
+    await page.getByText('1 active', { exact: true }).waitFor()
   })
 
   it('an invitation warns only another account, counts its expiry, and is accepted whatever the letter case of the address', async () => {
@@ -245,7 +247,7 @@ describe('workspaces', () => {
     await page.goto(`/invite/${await invite(invitedEmail)}`)
     await page.getByRole('button', { name: 'Accept invitation' }).click()
     await page.waitForURL((url) => url.pathname === '/')
-    await page.getByTestId('workspace-switcher').getByText(teamName).waitFor()
+    await waitForActiveWorkspace(page, teamName)
     assert.equal(await page.getByText('This invitation was sent to').count(), 0)
   })
 
@@ -280,21 +282,27 @@ describe('workspaces', () => {
       const switchTo = async (name: string) => {
         await page.getByTestId('workspace-switcher').click()
         await page.getByRole('menuitem', { name }).click()
-        await page.getByTestId('workspace-switcher').getByText(name).waitFor()
+        await waitForActiveWorkspace(page, name)
       }
-      return { page, api, ids, names, personalName, memberId: seeded.users[1].id, switchTo }
+      /** The answer to the first load of a list of `workspaceId` from now on: what shows after it is that workspace's. */
+      const listLoaded = (workspaceId: string, list: string) =>
+        page.waitForResponse((answer) => answer.request().method() === 'GET' && new URL(answer.url()).pathname === `/api/workspaces/${workspaceId}/${list}`)
+      return { page, listLoaded, api, ids, names, personalName, memberId: seeded.users[1].id, switchTo }
     }
 
     it('an invitation goes to the workspace on screen: one sent before a switch to the old one, one after it to the new one', async () => {
-      const { page, api, ids, names, switchTo } = await ownerOfTwoTeams()
+      const { page, api, ids, names, switchTo, listLoaded } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings/invitations')
       await page.getByText('No pending invitations').waitFor()
       await suite.service().control('delay', { ms: 1500, path: `/api/workspaces/${ids.alpha}/invitations`, method: 'POST' })
       await page.getByRole('button', { name: 'Invite' }).click()
       await page.getByLabel('Email').fill('slow@example.test')
       await page.getByRole('button', { name: 'Send invitation' }).click()
+      // The old workspace's list says the same: the new one's answer first.
+      const betaLoaded = listLoaded(ids.beta, 'invitations')
       await switchTo(names.beta)
       await page.getByText('Invitation sent').waitFor()
+      await betaLoaded
       await page.getByText('No pending invitations').waitFor()
 
       await page.getByRole('button', { name: 'Invite' }).click()
@@ -311,14 +319,17 @@ describe('workspaces', () => {
     })
 
     it('members and rates reload for the new workspace; a role change and a rate land there; a double delete deletes once', async () => {
-      const { page, api, ids, names, memberId, switchTo } = await ownerOfTwoTeams()
+      const { page, api, ids, names, memberId, switchTo, listLoaded } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings/members')
       await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
+      // Mia is a member of both: the row that counts is the one of the new workspace's answer.
+      const betaLoaded = listLoaded(ids.beta, 'members')
       await switchTo(names.beta)
+      await betaLoaded
       await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
       await page.getByRole('button', { name: 'Actions for Mia Member' }).click()
       await page.getByRole('menuitem', { name: 'Make viewer' }).click()
-      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).getByText('viewer').waitFor()
+      await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).getByText('viewer', { exact: true }).waitFor()
       const roleIn = async (id: string) => (await api<Array<{ userId: string; role: string }>>('GET', `/api/workspaces/${id}/members`)).find((m) => m.userId === memberId)!.role
       assert.deepEqual([await roleIn(ids.alpha), await roleIn(ids.beta)], ['member', 'viewer'])
 
@@ -357,7 +368,7 @@ describe('workspaces', () => {
       // The save of Beta is still on its way: what follows is the case the form must survive.
       assert.equal(await page.getByText('Workspace updated').count(), 0)
       await page.getByText('Workspace updated').waitFor()
-      await page.getByTestId('workspace-switcher').getByText(names.alpha).waitFor()
+      await waitForActiveWorkspace(page, names.alpha)
       assert.equal(await name.inputValue(), 'Alpha typed')
       assert.equal(await page.getByLabel('Description').inputValue(), 'Still typing')
       const listed = await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')
@@ -370,7 +381,7 @@ describe('workspaces', () => {
       await page.getByRole('link', { name: 'Members' }).last().waitFor()
       await api('DELETE', `/api/workspaces/${ids.alpha}`)
       await page.getByRole('link', { name: 'Members' }).last().click()
-      await page.getByTestId('workspace-switcher').getByText(personalName).waitFor()
+      await waitForActiveWorkspace(page, personalName)
       await page.waitForURL((url) => url.pathname === '/workspace/settings/rates')
       await page.getByText('Default hourly rate').waitFor()
       assert.equal(await page.getByText(`Workspace "${names.alpha}" is no longer available`).count(), 1)

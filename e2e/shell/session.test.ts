@@ -8,10 +8,13 @@ import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
 import { launchShell, makeHome, startKeyring, waitFor, type KeyringSession, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
+import { shownText } from '../support/text.ts'
 
 const email = `shell-session-${process.pid}@example.test`
 const password = 'password-123'
 const teamName = 'Night Shift'
+/** The name the workspace switcher shows. */
+const activeWorkspaceName = '[data-testid=workspace-switcher] .truncate'
 
 function syncFile(home: string): Record<string, unknown> {
   try {
@@ -88,16 +91,14 @@ describe('a session in the shell', () => {
       const item = [...document.querySelectorAll<HTMLElement>('[role=menuitem]')].find((i) => i.textContent?.includes(name))
       item!.click()
     }, teamName)
-    await waitFor('the team active', () => main.evaluate(() => document.querySelector('[data-testid=workspace-switcher]')?.textContent ?? ''), 5000).then(
-      (text) => assert.match(text, new RegExp(teamName)),
-    )
+    await waitFor('the team active', async () => (await main.evaluate(shownText, activeWorkspaceName)) === teamName, 5000)
 
     await shell.stop()
     shell = await launchShell({ env: env() })
     main = await shell.page('main')
     // The restarted shell reads the keyring and loads the app anew: on a busy machine that takes longer.
     await waitFor('the team after the restart', () =>
-      main.evaluate((name) => document.querySelector('[data-testid=workspace-switcher]')?.textContent?.includes(name) ?? false, teamName),
+      main.evaluate(shownText, activeWorkspaceName).then((name) => name === teamName),
     60_000)
   })
 

@@ -63,6 +63,18 @@ describe('client totals', () => {
     expect(formatCurrencyTotals(totals.earnings)).toBe(`${formatCurrencyTotals([totals.earnings[0]!])} + ${formatCurrencyTotals([totals.earnings[1]!])}`)
   })
 
+  // Each project's exact figure in minor units × seconds per hour; its total is rounded on its own.
+  it.each([
+    ['exactly half a minor unit', ['900', '900'], 1],
+    ['three quarters of one', ['1350', '1350'], 1],
+    ['two and a half', ['4500', '4500'], 3],
+    ['just under a half', ['1000', '799'], 0],
+  ])("a client's earnings are its projects' exact figures summed and rounded half up: %s", (_name, [a, b], total) => {
+    const exact = (rateSeconds: string) => ({ totalDuration: 60, monthDuration: 0, earnings: [{ total: Math.round(Number(rateSeconds) / 3600), currency: 'CZK', rateSeconds }] })
+    const totals = clientTotals(client, [project('a', 'c1'), project('b', 'c1')], { a: exact(a!), b: exact(b!) })
+    expect(totals.earnings.map((earning) => earning.total)).toEqual([total])
+  })
+
   it('a client without known projects has zero totals and no earnings', () => {
     expect(clientTotals(client, [project('other', 'c2')], stats)).toEqual({ totalDuration: 0, monthDuration: 0, earnings: [] })
   })

@@ -1,7 +1,7 @@
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import type { RouteLocationNormalized } from 'vue-router'
-import { sessionCheckWaitMs, useAuth } from './auth'
+import { useAuth } from './auth'
 import { authGuard } from './auth-guard'
 import { installFakeShellWithToken } from './testing/fake-shell'
 import { deferred, fakeService } from './testing/fake-service'
@@ -35,6 +35,10 @@ describe('authGuard', () => {
 describe('authGuard with a service that keeps its answer', () => {
   afterEach(() => vi.useRealTimers())
 
+  // The window stays blank for at most 5 s while the session check is out: written out, so that a changed
+  // wait fails here.
+  const WAIT_MS = 5_000
+
   /** The first navigation, with the service's answer to the session check held until the test gives it. */
   async function firstNavigationWhileUnanswered(inShell: boolean, path = '/') {
     vi.useFakeTimers()
@@ -42,9 +46,21 @@ describe('authGuard with a service that keeps its answer', () => {
     const answer = deferred<ScriptedAnswer>()
     fakeService({ 'GET /api/auth/me': () => answer.promise, 'GET /api/feature-flags': { status: 200, body: {} } })
     const decided = authGuard(to(path))
-    await vi.advanceTimersByTimeAsync(sessionCheckWaitMs)
+    await vi.advanceTimersByTimeAsync(WAIT_MS)
     return { decision: await decided, answer }
   }
+
+  it.each([true, false])('decides the first route at 5 s, not a millisecond before (in the shell: %s)', async (inShell) => {
+    vi.useFakeTimers()
+    if (inShell) installFakeShellWithToken('t0ken')
+    fakeService({ 'GET /api/auth/me': () => new Promise<ScriptedAnswer>(() => {}), 'GET /api/feature-flags': { status: 200, body: {} } })
+    let decided = false
+    void authGuard(to('/')).then(() => (decided = true))
+    await vi.advanceTimersByTimeAsync(WAIT_MS - 1)
+    expect([decided, useAuth().unanswered.value]).toEqual([false, false])
+    await vi.advanceTimersByTimeAsync(1)
+    expect([decided, useAuth().unanswered.value]).toEqual([true, true])
+  })
 
   it.each([
     ['in the shell with a token, draws the signed-in frame', true, true],

@@ -64,6 +64,11 @@ describe('addEarnings', () => {
     { name: 'three 7-minute entries make 35 Kč, not 35,01 Kč', lists: [[exact(420 * 10000)], [exact(420 * 10000)], [exact(420 * 10000)]], expected: [{ total: 3500, currency: 'CZK' }] },
     // Two thirds of a minor unit each round to 1 apiece but to 1 together (4/3).
     { name: 'the sum is rounded once', lists: [[exact(2400)], [exact(2400)]], expected: [{ total: 1, currency: 'CZK' }] },
+    // Fractions of at least half a minor unit round up, so a truncated sum shows up.
+    { name: 'two quarters make exactly a half, rounded up', lists: [[exact(900)], [exact(900)]], expected: [{ total: 1, currency: 'CZK' }] },
+    { name: 'two thirds round up to 1', lists: [[exact(1200)], [exact(1200)]], expected: [{ total: 1, currency: 'CZK' }] },
+    { name: '2.5 rounds up to 3, not to the even 2', lists: [[exact(4500)], [exact(4500)]], expected: [{ total: 3, currency: 'CZK' }] },
+    { name: 'just under a half rounds down', lists: [[exact(1000)], [exact(799)]], expected: [{ total: 0, currency: 'CZK' }] },
     { name: 'currencies stay apart, in the order first met', lists: [[exact(3600, 'EUR')], [exact(7200)], [exact(3600, 'EUR')]], expected: [{ total: 2, currency: 'EUR' }, { total: 2, currency: 'CZK' }] },
     { name: 'a sum without its exact figure adds totals', lists: [[exact(2400)], [{ total: 1, currency: 'CZK' }]], expected: [{ total: 2, currency: 'CZK' }] },
   ])('$name', ({ lists, expected }) => {

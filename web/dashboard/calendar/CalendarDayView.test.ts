@@ -66,6 +66,27 @@ describe('CalendarDayView', () => {
     wrapper.unmount()
   })
 
+  it.each([
+    ['tracked', 'actual:t1', 'PUT /api/time-entries/t1'],
+    ['planned', 'scheduled:s1', 'PUT /api/scheduled-entries/s1'],
+  ])("a %s block resized after another workspace became active, before the grid reloaded, saves to the grid's workspace", async (_kind, block, route) => {
+    const fake = fakeService({
+      'GET /api/time-entries': { status: 200, body: { entries: tracked } },
+      'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
+      [route]: { status: 200, body: {} },
+    })
+    const wrapper = await mountDay()
+    // The whole drag runs in the same turn as the switch: the grid still shows w1's blocks.
+    useActiveWorkspaceId().value = 'w2'
+    wrapper.find(`[data-block="${block}"] [data-edge="bottom"]`).element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 500, bubbles: true, cancelable: true }))
+    document.dispatchEvent(new PointerEvent('pointermove', { clientY: 532 }))
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 532 }))
+    await flushPromises()
+    const writes = fake.requests.filter((r) => r.method !== 'GET')
+    expect(writes.map((r) => [`${r.method} ${r.path}`, r.headers.get('X-Workspace-Id')])).toEqual([[route, 'w1']])
+    wrapper.unmount()
+  })
+
   it("while one block's new size saves, another block's edge starts no drag that the save's reload would drop", async () => {
     const firstSave = deferred<ScriptedAnswer>()
     const fake = fakeService({

@@ -36,12 +36,22 @@ beforeEach(() => {
       status: 200,
       body: [{ id: 'redmine', name: 'Redmine', capabilities: {}, instances: [{ instanceId: 'in_on', enabled: true }, { instanceId: 'in_off', enabled: false }] }],
     },
-    'POST /api/time-entries/import': (request) => answerImport(request),
+    'POST /api/time-entries/import': (request) => refusedPart(request.json) ?? answerImport(request),
     'GET /api/workspaces': { status: 200, body: LISTED },
   })
   // Signed in, the switcher has loaded the list: the role in each workspace is known.
   useState<readonly Partial<Workspace>[]>('workspaces', () => []).value = LISTED
 })
+
+/**
+ * Every import is sent in parts, each naming the import's key and its own number; without them the service
+ * could not tell a repeat from a new part and would store it again, so here it is refused outright.
+ */
+function refusedPart(body: unknown) {
+  const { importKey, part } = body as { importKey?: unknown; part?: unknown }
+  const keyed = typeof importKey === 'string' && /^[\w-]{1,100}$/.test(importKey) && Number.isSafeInteger(part) && (part as number) >= 1
+  return keyed ? null : { status: 400, body: { statusMessage: 'A part without its import key and number' } }
+}
 
 async function readWith(file: File) {
   const wizard = useImportWizard()

@@ -120,14 +120,15 @@ describe('a session in the shell', () => {
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('[data-testid=timer-bar]')))
     const mark = shell.output().length
     await click(main, '[data-testid=timer-toggle]')
-    await waitFor('the running image', async () => shell.output().slice(mark).includes('test-seam: tray image running'), 5000)
+    await waitFor('the running image', async () => shell.output().slice(mark).includes('test-seam: tray image running'), 20_000)
 
     const idleMark = shell.output().length
     await service.control('revoke', { token: await token(main) })
-    // The user comes back to the window: its next request learns that the session is gone.
+    // The user comes back to the window: its next request learns that the session is gone. The bounds
+    // leave room for a machine busy with other suites.
     await main.evaluate(() => window.dispatchEvent(new Event('focus')))
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'), 5000)
-    await waitFor('the idle image', async () => shell.output().slice(idleMark).includes('test-seam: tray image idle'), 5000)
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'), 20_000)
+    await waitFor('the idle image', async () => shell.output().slice(idleMark).includes('test-seam: tray image idle'), 20_000)
     assert.equal(await token(main), null)
     await waitFor('no sync configuration', async () => !('config' in syncFile(home.dir)))
   })

@@ -345,14 +345,20 @@ describe('an edit whose save fails', () => {
     const shown = await then()
     expect(shown).toBe('Report EDIT')
     expect(current).toMatchObject({ id: 'A', description: 'Report' })
+    // Still the user's unsaved edit, not merely text left in the form: a re-read of the entry keeps it.
+    expect(useTimerForm().edits().changes).toEqual({ description: 'Report EDIT' })
+    await read()
+    expect(useTimerForm().description.value).toBe('Report EDIT')
     const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
     expect(toasts[0]).toBe('Changes not saved')
     expect(toasts.filter((title) => title !== 'Changes not saved' && title !== 'Timer not stopped')).toEqual([])
-    // Once the service answers again, the next save stores it.
+    // Once the service answers again, the next Stop itself sends the text (the failed attempts are not counted), then stops.
     failSaves = false
+    api.requests.length = 0
     await useShortcutActions().startStop(true)
     await flushPromises()
-    expect(writes().slice(-2)).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(current).toBeNull()
   })
 })
 

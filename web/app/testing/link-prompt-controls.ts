@@ -1,9 +1,12 @@
 // The link section's mapping prompts: an outside project or activity without a mapping offers "Create" only
 // to a role that may add projects and tags; mapping to an existing one stays for everyone.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { useIntegrations } from '@/core/integrations'
+import { entryAt } from '@/core/testing/entries'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import TimerControls from '@/timer/bar/TimerControls.vue'
-import { buttonIn, MANAGERS, seen, TOOLTIP_STUB, type GatedPage } from './gated-controls'
+import TimeEntryList from '@/timer/list/TimeEntryList.vue'
+import { buttonIn, MANAGERS, seen, TOOLTIP_STUB, type GatedPage, type Seen } from './gated-controls'
 
 const ok = (body: unknown): ScriptedAnswer => ({ status: 200, body })
 
@@ -17,7 +20,14 @@ const LINK_ROUTES: Record<string, ScriptedAnswer> = {
   'GET /api/integrations/c1/search': ok({ targets: [issue] }),
   'GET /api/integrations/c1/activities': ok([{ id: 9, name: 'Development' }]),
   'GET /api/time-entries/suggestions': ok([]),
+  'PUT /api/time-entries/e1/links/c1': ok({}),
 }
+
+/** A row's link that pushes time but lacks its activity: the row's link panel is open from the start. */
+const linkLackingActivity = {
+  integrationId: 'redmine', instanceId: 'c1', linkType: 'issue', externalIssueId: '101', externalIssueKey: '#101',
+  externalIssueTitle: 'Fix login', externalIssueUrl: 'https://tracker.example/issues/101', activityId: null, pushError: null, pushedAt: null,
+} as const
 
 /** Picks the issue and the activity in the timer bar's link row, which opens both prompts. */
 async function openPrompts(bar: VueWrapper): Promise<void> {
@@ -31,21 +41,43 @@ async function openPrompts(bar: VueWrapper): Promise<void> {
   await flushPromises()
 }
 
+const CONTROLS = { 'an unmapped project\'s "Create"': { opensFor: MANAGERS }, 'an unmapped activity\'s "Create"': { opensFor: MANAGERS } }
+
+/** Both prompts are up for every role (a shut "Create" is the gate's, not a prompt that never opened); their "Create". */
+function readPrompts(scope: VueWrapper): Record<string, Seen> {
+  const prompts = scope.findAll('[data-testid="mapping-prompt"]').map((p) => p.text().split('"')[1])
+  if (prompts.join() !== 'Website,Development') throw new Error(`prompts shown: ${prompts.join()}`)
+  return {
+    'an unmapped project\'s "Create"': seen(buttonIn(scope, 'Create "Website"')),
+    'an unmapped activity\'s "Create"': seen(buttonIn(scope, 'Create "Development"')),
+  }
+}
+
 export const LINK_PROMPT_PAGES: Record<string, GatedPage> = {
   "the timer bar's mapping prompts": {
     routes: LINK_ROUTES,
-    controls: { 'an unmapped project\'s "Create"': { opensFor: MANAGERS }, 'an unmapped activity\'s "Create"': { opensFor: MANAGERS } },
+    controls: CONTROLS,
     async read() {
       const bar = mount(TimerControls, { attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
       await flushPromises()
       await openPrompts(bar)
-      // Both prompts are up for every role: a shut "Create" is the gate's, not a prompt that never opened.
-      const prompts = bar.findAll('[data-testid="mapping-prompt"]').map((p) => p.text().split('"').slice(0, 2).join('"') + '"')
-      if (prompts.join() !== '"Website","Development"') throw new Error(`prompts shown: ${prompts.join()}`)
-      return {
-        'an unmapped project\'s "Create"': seen(buttonIn(bar, 'Create "Website"')),
-        'an unmapped activity\'s "Create"': seen(buttonIn(bar, 'Create "Development"')),
-      }
+      return readPrompts(bar)
+    },
+  },
+  "an entry row's mapping prompts": {
+    routes: LINK_ROUTES,
+    controls: CONTROLS,
+    async read() {
+      await useIntegrations().fetch()
+      const entry = entryAt(new Date(2026, 2, 7, 9), 30, { id: 'e1', workspaceId: 'crew', links: [linkLackingActivity] })
+      const list = mount(TimeEntryList, { props: { entries: [entry] }, attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
+      await flushPromises()
+      const row = list.getComponent({ name: 'IntegrationInstanceRow' })
+      row.vm.$emit('link', 'issue', issue)
+      await flushPromises()
+      row.vm.$emit('update:activityId', 9)
+      await flushPromises()
+      return readPrompts(list)
     },
   },
 }

@@ -1,6 +1,6 @@
 // What a stop and a continue write in a real browser: a stop off the home page keeps the running entry as
-// it is, also after a refused start from a plan, and a continue answered after a workspace switch starts in
-// the workspace of the entry it copies.
+// it is, also after a refused start from a plan; text typed while a stop is under way goes into the stopped
+// entry; and a continue answered after a workspace switch starts in the workspace of the entry it copies.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
@@ -125,6 +125,38 @@ describe('timer writes', () => {
     assert.notEqual(stopped.endTime, null)
     assert.deepEqual([stopped.description, stopped.projectId], ['Running original', alpha])
     assert.notEqual(alpha, beta)
+    await context.close()
+  })
+
+  it('text typed into the bar while a slow stop is under way goes into the stopped entry, not the next timer', async () => {
+    const { context, page, api } = await openWith([{ description: 'Landing page', startTime: todayAt(0, 5), endTime: null }])
+    const running = await api<Entry>('/api/time-entries/current')
+    const writes = entryWrites(page)
+    // The stop is held until the user has typed: its answer then empties the bar for the next timer.
+    let typed!: () => void
+    const typing = new Promise<void>((resolve) => (typed = resolve))
+    let held!: () => void
+    const stopHeld = new Promise<void>((resolve) => (held = resolve))
+    await page.route((url) => url.pathname === '/api/time-entries/stop', async (route) => {
+      held()
+      await typing
+      await route.continue()
+    })
+
+    await page.getByRole('button', { name: 'Stop timer' }).click()
+    await stopHeld
+    const description = page.getByTestId('timer-description')
+    await description.press('End')
+    await description.pressSequentially(' LATE')
+    typed()
+    await page.getByRole('button', { name: 'Start timer' }).waitFor()
+    await rowByDescription(page, 'Landing page LATE')
+
+    assert.deepEqual(writes, ['POST /api/time-entries/stop', `PUT /api/time-entries/${running.id}`])
+    const { entries } = await api<{ entries: Entry[] }>('/api/time-entries')
+    const stopped = entries.find((entry) => entry.id === running.id)!
+    assert.deepEqual([stopped.description, stopped.endTime === null], ['Landing page LATE', false])
+    assert.equal(await description.inputValue(), '')
     await context.close()
   })
 

@@ -16,10 +16,11 @@ import { entryAt } from '@/core/testing/entries'
 import { joinWorkspaces } from '@/core/testing/workspaces'
 import { useShortcutActions } from '@/settings/shortcuts/shortcut-actions'
 import { TOOLTIP_STUB, type GatedPage, type Seen } from './testing/gated-controls'
+import { LINK_PROMPT_PAGES } from './testing/link-prompt-controls'
 import { MANAGED_ROUTES, MANAGING_PAGES } from './testing/managing-controls'
 import { TRACKING_PAGES, VIEWER_TRACKING_REASON } from './testing/tracking-controls'
 
-const PAGES: Record<string, GatedPage> = { ...TRACKING_PAGES, ...MANAGING_PAGES }
+const PAGES: Record<string, GatedPage> = { ...TRACKING_PAGES, ...MANAGING_PAGES, ...LINK_PROMPT_PAGES }
 
 /** `null`: the workspace list has not arrived yet (a reload, a slow service), so the role is not known. */
 const ROLES: Array<WorkspaceRole | null> = ['owner', 'admin', 'member', 'viewer', null]
@@ -63,8 +64,8 @@ afterEach(() => {
 
 describe('controls gated by role', () => {
   it.each(CELLS)('%s for a %s', async (page, role) => {
-    joinAs(role)
     const gated = PAGES[page]!
+    joinAs(role, gated.routes)
     expect(verdict(gated, await gated.read())).toEqual(expected(gated, role))
   })
 

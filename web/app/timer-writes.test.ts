@@ -18,6 +18,7 @@ import CalendarEditPopover from '@/dashboard/calendar/CalendarEditPopover.vue'
 import CalendarScheduleModal from '@/dashboard/calendar/CalendarScheduleModal.vue'
 import { useShortcutActions } from '@/settings/shortcuts/shortcut-actions'
 import TimerControls from '@/timer/bar/TimerControls.vue'
+import TimeEntryList from '@/timer/list/TimeEntryList.vue'
 import { useEntryActions } from '@/timer/use-entry-actions'
 import { useFormRecords } from '@/timer/use-form-records'
 import { useTimer } from '@/timer/use-timer'
@@ -146,30 +147,30 @@ async function listsLoaded(): Promise<void> {
 /** The writes of entries but the starts: saves and stops (a start copies, it writes no entry shown). */
 const entryWrites = () => writes().filter((write) => !write.startsWith('POST /api/time-entries/start'))
 
-describe('a stop', () => {
-  // Each way in: how the window is opened, and the press.
-  const STOP_PATHS: Array<[string, () => Promise<() => Promise<unknown>>]> = [
-    ['the timer bar', async () => {
-      const bar = await mountBar()
-      return () => bar.get('[aria-label="Stop timer"]').trigger('click')
-    }],
-    ['Ctrl+Enter in the description', async () => {
-      const bar = await mountBar()
-      return () => bar.get('[data-testid="timer-description"]').trigger('keydown', { key: 'Enter', ctrlKey: true })
-    }],
-    // The top bar reports a failure itself; the toggle passes it on.
-    ['the top bar', async () => () => useTimerToggle().toggle().catch(() => undefined)],
-    ['the s key', async () => () => useShortcutActions().startStop(false)],
-    ['the r key', async () => () => useShortcutActions().continueStop(true)],
-    ['the global start/stop shortcut', async () => () => useShortcutActions().startStop(true)],
-    ['the global continue/stop shortcut', async () => () => useShortcutActions().continueStop(false)],
-    ['the widget', async () => {
-      const shell = await mountWidgetManager()
-      return async () => shell.deliver('timer:toggle', null)
-    }],
-    ['a row\'s Continue while running', async () => () => useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())],
-  ]
+// Each way in: how the window is opened, and the press.
+const STOP_PATHS: Array<[string, () => Promise<() => Promise<unknown>>]> = [
+  ['the timer bar', async () => {
+    const bar = await mountBar()
+    return () => bar.get('[aria-label="Stop timer"]').trigger('click')
+  }],
+  ['Ctrl+Enter in the description', async () => {
+    const bar = await mountBar()
+    return () => bar.get('[data-testid="timer-description"]').trigger('keydown', { key: 'Enter', ctrlKey: true })
+  }],
+  // The top bar reports a failure itself; the toggle passes it on.
+  ['the top bar', async () => () => useTimerToggle().toggle().catch(() => undefined)],
+  ['the s key', async () => () => useShortcutActions().startStop(false)],
+  ['the r key', async () => () => useShortcutActions().continueStop(true)],
+  ['the global start/stop shortcut', async () => () => useShortcutActions().startStop(true)],
+  ['the global continue/stop shortcut', async () => () => useShortcutActions().continueStop(false)],
+  ['the widget', async () => {
+    const shell = await mountWidgetManager()
+    return async () => shell.deliver('timer:toggle', null)
+  }],
+  ['a row\'s Continue while running', async () => () => useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())],
+]
 
+describe('a stop', () => {
   // What happened before the press, and the writes to "A" the press must send (the window showed "A").
   const SITUATIONS: Array<[string, () => Promise<void>, string[]]> = [
     ['a fresh load off the home page', async () => {}, ['POST /api/time-entries/stop {"id":"A"}']],
@@ -345,14 +346,59 @@ describe('an edit whose save fails', () => {
     const shown = await then()
     expect(shown).toBe('Report EDIT')
     expect(current).toMatchObject({ id: 'A', description: 'Report' })
+    // Still the user's unsaved edit, not merely text left in the form: a re-read of the entry keeps it.
+    expect(useTimerForm().edits().changes).toEqual({ description: 'Report EDIT' })
+    await read()
+    expect(useTimerForm().description.value).toBe('Report EDIT')
     const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
     expect(toasts[0]).toBe('Changes not saved')
     expect(toasts.filter((title) => title !== 'Changes not saved' && title !== 'Timer not stopped')).toEqual([])
-    // Once the service answers again, the next save stores it.
+    // Once the service answers again, the next Stop itself sends the text (the failed attempts are not counted), then stops.
     failSaves = false
+    api.requests.length = 0
     await useShortcutActions().startStop(true)
     await flushPromises()
-    expect(writes().slice(-2)).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(current).toBeNull()
+  })
+})
+
+describe('an edit made while the stop is under way', () => {
+  // The stop answers when the test says; meanwhile the user types. The form then empties for the next timer.
+  const OUTCOMES: Array<[string, boolean]> = [['stored', false], ['failing to save', true]]
+  const CASES = STOP_PATHS.flatMap(([path, open]) => OUTCOMES.map(([outcome, fails]) => [path, outcome, open, fails] as const))
+
+  it.each(CASES)('from %s goes into the stopped entry (%s), never silently dropped', async (_path, _outcome, open, fails) => {
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    const press = await open()
+    const stop = deferred<TimeEntry>()
+    api.on('POST', '/api/time-entries/stop', () => stop.promise)
+    const pressed = press()
+    await flushPromises()
+    useTimerForm().edit('description', 'Report LATE')
+    failSaves = fails
+    const stopped = { ...current!, endTime: new Date().toISOString(), pushResults: [] }
+    current = null
+    stop.resolve(stopped)
+    await pressed
+    await flushPromises()
+    expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report LATE"}'])
+    // Not carried over into the next timer (a continue's form shows the copied row).
+    expect([useTimerForm().description.value, useTimerForm().edits().changes]).not.toContainEqual('Report LATE')
+    expect(useTimerForm().edits().changes).toEqual({})
+    const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
+    if (!fails) {
+      expect(toasts).not.toContain('Changes not saved')
+      return
+    }
+    // Not stored: the stopped entry's row shows it, unsaved and said so, and the user is told where it is.
+    expect(toasts).toContain('Changes not saved')
+    const row = mount(TimeEntryList, { props: { entries: [stopped] }, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
+    kept(row)
+    await flushPromises()
+    expect((row.get('[data-testid="entry-description"]').element as HTMLInputElement).value).toBe('Report LATE')
+    expect(row.find('[data-testid="entry-unsaved"]').exists()).toBe(true)
   })
 })
 

@@ -3,6 +3,7 @@ import { flushPromises, mount, type DOMWrapper, type VueWrapper } from '@vue/tes
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import { routes } from '@/app/routes'
+import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import type { WorkspaceRole } from '@/core/workspace-types'
 
 /** Open: shown and enabled. `title`: the text it shows on hover, where a shut control says why. */
@@ -19,6 +20,8 @@ export interface ControlRule {
 
 /** One mount of a page, with the controls read from it. */
 export interface GatedPage {
+  /** What the service answers for this page beyond the common routes. */
+  routes?: Record<string, ScriptedAnswer>
   controls: Record<string, ControlRule>
   read(): Promise<Record<string, Seen>>
 }

@@ -1,8 +1,9 @@
 // The automatic tag: per connection, the tag mapped to the chosen outside activity rides in the host's
-// tag list; an activity without a mapped tag asks to map one (or create it).
-import { reactive, readonly, ref } from 'vue'
+// tag list; an activity without a mapped tag asks to map one (or, for a role that may add tags, create it).
+import { computed, reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useTags } from '../../core/requests/tags'
+import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
@@ -28,6 +29,9 @@ export interface ActivityTagHost {
 export function useActivityTags(host: ActivityTagHost) {
   const { getInstance, saveTagMappings } = useIntegrations()
   const { tags, create } = useTags()
+  const gates = useRoleGates()
+  /** Whether "Create" is offered: the service refuses a new tag to a member or a viewer. */
+  const canCreate = computed(() => gates.value.editCatalogue)
   const autoTags = reactive(new Map<string, Id>())
   const prompt = ref<ActivityPrompt | null>(null)
   const mapping = ref(false)
@@ -84,7 +88,7 @@ export function useActivityTags(host: ActivityTagHost) {
   /** Creates a tag named after the prompt's activity and maps it. */
   async function createTag(): Promise<void> {
     const open = prompt.value
-    if (!open || mapping.value) return
+    if (!open || mapping.value || !canCreate.value) return
     mapping.value = true
     try {
       const tag = await create({ name: open.activityName, color: NEW_TAG_COLOR }, activeWorkspaceForWrite())
@@ -105,5 +109,5 @@ export function useActivityTags(host: ActivityTagHost) {
     prompt.value = null
   }
 
-  return { prompt: readonly(prompt), mapping: readonly(mapping), apply, mapToTag, createTag, dismiss, forget }
+  return { prompt: readonly(prompt), mapping: readonly(mapping), canCreate, apply, mapToTag, createTag, dismiss, forget }
 }

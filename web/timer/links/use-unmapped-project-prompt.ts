@@ -1,8 +1,9 @@
 // The outside project of a picked item: a mapped one sets the host's project; an unmapped one asks
-// to map it to an existing project or to one created (or found) by its name.
-import { readonly, ref, type Ref } from 'vue'
+// to map it to an existing project or, for a role that may add projects, to one created (or found) by its name.
+import { computed, readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
+import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
 import { failureText } from './failure-text'
@@ -18,6 +19,9 @@ export interface UnmappedProject {
 export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping: () => void | Promise<void>) {
   const { getInstance, saveProjectMappings, fetch: fetchConnections } = useIntegrations()
   const { projects, create } = useProjects()
+  const gates = useRoleGates()
+  /** Whether "Create" is offered: the service refuses a new project to a member or a viewer. */
+  const canCreate = computed(() => gates.value.editCatalogue)
   const unmappedProject = ref<UnmappedProject | null>(null)
   const mapping = ref(false)
 
@@ -74,7 +78,8 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
   }
 
   /** Maps to the first open project of the same name in any letter case, else to a new one. */
-  function createAndMapProject(): Promise<void> {
+  async function createAndMapProject(): Promise<void> {
+    if (!canCreate.value) return
     return guarded(async (prompt) => {
       const name = prompt.externalProjectName
       const existing = projects.value.find((p) => !p.archived && p.name.toLowerCase() === name.toLowerCase())
@@ -90,6 +95,7 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
   return {
     unmappedProject: readonly(unmappedProject),
     mapping: readonly(mapping),
+    canCreate,
     externalProjectIdFor,
     applyPicked,
     mapProjectToExisting,

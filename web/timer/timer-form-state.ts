@@ -2,7 +2,7 @@
 // the user's own act (typing, choosing, the switch), recorded when it happens; `write` and `writeUnedited`
 // are the app's own writes (following the running entry, a record found gone, a workspace switch, a reset),
 // which are never an edit. The fields are read-only to everyone else.
-import { readonly, type Ref } from 'vue'
+import { computed, readonly, type Ref } from 'vue'
 import { useState } from '../core/state'
 import type { Id } from '../core/time-entry-types'
 import { copy, editedValues, emptyForm, FORM_FIELDS, marksAfterSave, sameField, type EditMarks, type FormField, type FormValues } from './form-draft'
@@ -12,6 +12,12 @@ export interface FormEdits {
   entryId: Id | null
   changes: Partial<FormValues>
   marks: EditMarks
+}
+
+/** The last save of the user's edits of `entryId` failed, for `reason` (the service's words, if any). */
+export interface FailedSave {
+  entryId: Id
+  reason: string | null
 }
 
 export type EditListener = (field: FormField) => void
@@ -28,6 +34,7 @@ export function useTimerFormState() {
   /** The running entry the form shows, or null for an idle draft. */
   const entryId = useState<Id | null>('timer-form-entry', () => null)
   const marks = useState<EditMarks>('timer-form-marks', () => ({}))
+  const failedSave = useState<FailedSave | null>('timer-form-failed-save', () => null)
   const fields: { [F in FormField]: Ref<FormValues[F]> } = { description, projectId, tagIds, billable }
 
   function values(): FormValues {
@@ -69,6 +76,7 @@ export function useTimerFormState() {
   function show(id: Id | null, next: FormValues): void {
     entryId.value = id
     marks.value = {}
+    failedSave.value = null
     for (const field of FORM_FIELDS) set(field, next[field])
   }
 
@@ -84,8 +92,18 @@ export function useTimerFormState() {
 
   /** The edits of `saved` are stored: their fields are no longer unsaved, unless edited again since. */
   function settle(saved: FormEdits): void {
-    if (saved.entryId === entryId.value) marks.value = marksAfterSave(marks.value, saved.marks)
+    if (saved.entryId !== entryId.value) return
+    marks.value = marksAfterSave(marks.value, saved.marks)
+    failedSave.value = null
   }
+
+  /** A save of `sent` failed: its edits stay in the form, marked unsaved until a save stores them. */
+  function saveFailed(sent: FormEdits, reason: string | null): void {
+    if (sent.entryId !== null && sent.entryId === entryId.value) failedSave.value = { entryId: sent.entryId, reason }
+  }
+
+  // Shown while the form holds edits and their last save failed (a new entry on screen drops the failure).
+  const unsaved = computed(() => (Object.keys(marks.value).length > 0 ? failedSave.value : null))
 
   function onEdit(listener: EditListener): () => void {
     listeners.add(listener)
@@ -106,6 +124,8 @@ export function useTimerFormState() {
     started,
     edits,
     settle,
+    saveFailed,
+    unsaved,
     onEdit,
     reset: () => show(null, emptyForm()),
   }

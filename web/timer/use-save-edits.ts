@@ -1,6 +1,7 @@
 // Saving the user's edits into the running entry: the one door for the bar, the widget, the link section,
 // leaving the page and every stop. Only the edited fields are sent; a field stays the user's unsaved edit
 // until a save of that very value succeeds, and a save that fails says so and leaves the text in the form.
+import { errorMessage } from '../core/api'
 import { useTracksIn } from '../core/role-gates'
 import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { showToast } from '../core/ui/toast'
@@ -41,6 +42,7 @@ export function useSaveEdits() {
     try {
       await timer.updateCurrent(request)
     } catch (error) {
+      form.saveFailed(pending, errorMessage(error) ?? null)
       showToast(forStop ? notSaved(error, NOT_STOPPED_HINT, NOT_STOPPED_TITLE) : notSaved(error))
       throw new EditsNotSavedError(error)
     }

@@ -5,7 +5,7 @@ import { joinWorkspaces } from '../../core/testing/workspaces'
 import { useProjects } from '../../core/requests/projects'
 import { useState } from '../../core/state'
 import { showToast } from '../../core/ui/toast'
-import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../../core/testing/fake-api'
 import { entryAt } from '../../core/testing/entries'
 import type { TimeEntry } from '../../core/time-entry-types'
 import { useTimer } from '../use-timer'
@@ -37,6 +37,8 @@ async function mountBar() {
   await flushPromises()
   return wrapper
 }
+
+const project = (id: string) => ({ id, name: id, color: '#123456', description: null, currency: 'EUR', clientId: null, archived: false })
 
 const field = (wrapper: Awaited<ReturnType<typeof mountBar>>) =>
   wrapper.get<HTMLInputElement>('[data-testid="timer-description"]')
@@ -198,6 +200,106 @@ describe('start and stop', () => {
   })
 })
 
+// Edits a save could not store stay in the bar, marked, until a save of them succeeds or the form shows
+// another entry; a save under way or done marks nothing.
+describe('the mark of unsaved edits', () => {
+  type Bar = Awaited<ReturnType<typeof mountBar>>
+  const EDIT = 'Report EDIT'
+  const mark = (wrapper: Bar) => wrapper.find('[data-testid="timer-unsaved"]')
+  const saveAgain = (wrapper: Bar) => wrapper.get('[data-testid="timer-save-again"]').trigger('click')
+  const putBodies = () => api.sent('PUT', /^\/api\/time-entries\//).map((r) => r.body)
+  const stored = () => api.on('PUT', /^\/api\/time-entries\//, (r) => ({ ...current, ...(r.body as object) }))
+
+  async function typeAndSave(wrapper: Bar, text: string): Promise<void> {
+    field(wrapper).element.focus()
+    await field(wrapper).setValue(text)
+    await field(wrapper).trigger('blur')
+    await flushPromises()
+  }
+
+  // A save left under way would hold the timer's later saves back: each test answers it at the end.
+  let underWay = deferred<TimeEntry>()
+  beforeEach(() => (underWay = deferred<TimeEntry>()))
+  afterEach(async () => {
+    underWay.resolve(current!)
+    await flushPromises()
+  })
+
+  it.each([
+    ['a save fails', async () => undefined, 'Not saved: Service unavailable', [EDIT]],
+    ['a Stop whose save fails', async (w: Bar) => w.get('[aria-label="Stop timer"]').trigger('click'), 'Not saved: Service unavailable', [EDIT, EDIT]],
+    ['"Save again" fails too', async (w: Bar) => saveAgain(w), 'Not saved: Service unavailable', [EDIT, EDIT]],
+    ['"Save again" succeeds', async (w: Bar) => (stored(), saveAgain(w)), null, [EDIT, EDIT]],
+    ['the next save of the edits succeeds', async (w: Bar) => (stored(), typeAndSave(w, EDIT)), null, [EDIT, EDIT]],
+    // The edits go into the entry that ended elsewhere; the new entry's own edit, its save under way, is not marked.
+    ['the form moves to another entry', async (w: Bar) => {
+      current = running({ id: 'other', description: 'Other' })
+      await useTimer().fetchCurrent()
+      await flushPromises()
+      api.on('PUT', /^\/api\/time-entries\//, () => underWay.promise)
+      await typeAndSave(w, 'Other EDIT')
+    }, null, [EDIT, EDIT, 'Other EDIT']],
+    ['the timer ends elsewhere', async () => ((current = null), useTimer().fetchCurrent()), null, [EDIT, EDIT]],
+  ] as const)('after %s', async (_, then, title, sent) => {
+    current = running({ id: 'A', description: 'Report' })
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, () => apiError(503, 'Service unavailable'))
+    await typeAndSave(wrapper, EDIT)
+    await then(wrapper)
+    await flushPromises()
+    expect(mark(wrapper).exists() ? mark(wrapper).attributes('title') : null).toBe(title)
+    expect(field(wrapper).element.value).toBe(current?.id === 'other' ? 'Other EDIT' : current ? EDIT : '')
+    // Every save carried the typed text: the failed ones, "Save again", and the one into an entry ended elsewhere.
+    expect(putBodies()).toEqual(sent.map((description) => ({ description })))
+  })
+
+  it('is not shown while a save is under way, nor after it succeeds', async () => {
+    current = running({ id: 'A', description: 'Report' })
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, () => underWay.promise)
+    await typeAndSave(wrapper, EDIT)
+    expect(putBodies()).toEqual([{ description: EDIT }])
+    expect(mark(wrapper).exists()).toBe(false)
+    underWay.resolve({ ...current!, description: EDIT })
+    await flushPromises()
+    expect(mark(wrapper).exists()).toBe(false)
+  })
+
+  it('sends one save while "Save again" is under way, and leaves what is typed meanwhile unmarked', async () => {
+    current = running({ id: 'A', description: 'Report' })
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, () => apiError(503, 'Service unavailable'))
+    await typeAndSave(wrapper, EDIT)
+    api.on('PUT', /^\/api\/time-entries\//, () => underWay.promise)
+    await saveAgain(wrapper)
+    await saveAgain(wrapper)
+    expect(putBodies()).toHaveLength(2)
+    // The mark stays while the edits are not stored yet; what is typed meanwhile is a new edit, not a failed one.
+    expect(mark(wrapper).exists()).toBe(true)
+    await field(wrapper).setValue(`${EDIT} more`)
+    underWay.resolve({ ...current!, description: EDIT })
+    await flushPromises()
+    expect(mark(wrapper).exists()).toBe(false)
+    expect(field(wrapper).element.value).toBe(`${EDIT} more`)
+  })
+
+  it('goes when the only edit it marked is let go of: a project the service no longer has', async () => {
+    useActiveWorkspaceId().value = 'w1'
+    api.on('GET', '/api/projects', () => [project('p1'), project('p2')])
+    current = running({ id: 'A', projectId: 'p1' })
+    const wrapper = await mountBar()
+    api.on('PUT', /^\/api\/time-entries\//, () => apiError(503, 'Service unavailable'))
+    wrapper.findComponent(ProjectMenu).vm.$emit('update:modelValue', 'p2')
+    await flushPromises()
+    expect(mark(wrapper).exists()).toBe(true)
+    api.on('GET', '/api/projects', () => [project('p1')])
+    await useProjects().fetch()
+    await flushPromises()
+    expect(useTimerForm().projectId.value).toBeNull()
+    expect(mark(wrapper).exists()).toBe(false)
+  })
+})
+
 describe('the discard button', () => {
   it('is hidden while idle with an empty form and clears a filled one', async () => {
     api.on('GET', '/api/tags', () => [{ id: 't1', name: 't1', color: '#123456' }])
@@ -236,8 +338,6 @@ describe('the start-time edit', () => {
 })
 
 describe('projects and suggestions', () => {
-  const project = (id: string) => ({ id, name: id, color: '#123456', description: null, currency: 'EUR', clientId: null, archived: false })
-
   it('takes a suggestion into the running entry, without a project that is not in the list', async () => {
     api.on('GET', '/api/projects', () => [project('p1')])
     current = running()

@@ -1,5 +1,6 @@
 // The user's acts in the timer bar: typing the description, choosing a project, tags, the billable switch
-// or a suggestion. Each is recorded as the user's edit when it happens and, while a timer runs, saved.
+// or a suggestion. Each is recorded as the user's edit when it happens and, while a timer runs, saved;
+// "Save again" saves what a failed save left.
 import { useProjects } from '../../core/requests/projects'
 import type { Id } from '../../core/time-entry-types'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
@@ -62,5 +63,6 @@ export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, sugge
     chooseSuggestion,
     onDescriptionFocus,
     onDescriptionBlur: () => saveEditsQuietly(),
+    saveAgain: () => saveEditsQuietly(),
   }
 }

@@ -402,6 +402,27 @@ describe('an edit made while the stop is under way', () => {
   })
 })
 
+describe('edits of a timer that ended elsewhere', () => {
+  it.each([
+    ['stopped elsewhere', () => (current = null)],
+    ['replaced elsewhere', () => (current = running({ id: 'B', description: 'Started elsewhere' }))],
+  ])('go into it when %s; a failed save leaves them on its row, unsaved', async (_case, end) => {
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    useTimerForm().edit('description', 'Report EDIT')
+    const ended = { ...current!, endTime: new Date().toISOString() }
+    failSaves = true
+    end()
+    await read()
+    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toContain('Changes not saved')
+    const row = kept(mount(TimeEntryList, { props: { entries: [ended] }, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } }))
+    await flushPromises()
+    expect((row.get('[data-testid="entry-description"]').element as HTMLInputElement).value).toBe('Report EDIT')
+    expect(row.find('[data-testid="entry-unsaved"]').exists()).toBe(true)
+  })
+})
+
 describe('a viewer\'s timer', () => {
   it('can only be stopped: the stop goes on without a save, and the edit is said not saved', async () => {
     joinWorkspaces({ personal: 'viewer', team: 'owner' })

@@ -7,7 +7,8 @@ export const NOT_SAVED_TITLE = 'Changes not saved'
 export const NOT_SAVED_HINT = 'Your edits stay in the timer; they are saved again with the next change or at Stop.'
 export const NOT_STOPPED_TITLE = 'Timer not stopped'
 export const NOT_STOPPED_HINT = 'Your edits could not be saved and stay in the timer. Press Stop to try again.'
-export const ENDED_ELSEWHERE_HINT = 'The timer was stopped elsewhere before your edits reached it.'
+export const ENDED_ELSEWHERE_HINT = 'The timer was stopped elsewhere before your edits reached it. They stay on its entry in the list: save them again there.'
+export const STOPPED_ENTRY_HINT = 'Your edits made while the timer stopped stay on its entry in the list. Save them again there.'
 export const VIEWER_NOT_SAVED_HINT = 'Viewers can only stop a timer in this workspace.'
 
 function described(error: unknown, hint: string): string {

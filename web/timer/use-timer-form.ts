@@ -5,15 +5,12 @@
 // replaced elsewhere are saved into that entry before the form lets go of them.
 import { effectScope, watch } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
-import { updateTimeEntry } from '../core/requests/time-entries'
-import { useTracksIn } from '../core/role-gates'
 import type { RunningTimer, TimeEntry } from '../core/time-entry-types'
-import { showToast } from '../core/ui/toast'
 import { activeWorkspaceForWrite } from '../core/workspace-scope'
-import { ENDED_ELSEWHERE_HINT, notSaved, viewerNotSaved } from './edit-messages'
+import { ENDED_ELSEWHERE_HINT } from './edit-messages'
 import { entryValues } from './form-draft'
 import { useTimerFormState } from './timer-form-state'
-import { useEntriesRevision } from './use-entries-revision'
+import { useSaveIntoEndedEntry } from './save-into-ended-entry'
 import { onEndedElsewhere, useTimer } from './use-timer'
 
 // Per window: the running-timer slot the form follows, and the starts from this form under way, whose
@@ -25,8 +22,7 @@ let stopKeeping: () => void = () => undefined
 export function useTimerForm() {
   const state = useTimerFormState()
   const { currentEntry, start } = useTimer()
-  const tracksIn = useTracksIn()
-  const { requestRefresh } = useEntriesRevision()
+  const saveIntoEndedEntry = useSaveIntoEndedEntry()
 
   function follow(entry: RunningTimer): void {
     if (starting > 0) return
@@ -48,17 +44,10 @@ export function useTimerForm() {
   }
 
   // The entry the user was editing ended elsewhere (stopped, perhaps replaced): what they typed goes into it,
-  // as a stop here would have saved it; a failure is told, as no form shows the entry any more.
+  // as a stop here would have saved it; a failure leaves them on the entry's row.
   async function keepLeftEdits(entry: TimeEntry): Promise<void> {
     const left = state.edits()
-    if (left.entryId !== entry.id || Object.keys(left.changes).length === 0) return
-    if (!tracksIn(entry.workspaceId)) return showToast(viewerNotSaved())
-    try {
-      await updateTimeEntry(entry.workspaceId, entry.id, left.changes)
-      requestRefresh()
-    } catch (error) {
-      showToast(notSaved(error, ENDED_ELSEWHERE_HINT))
-    }
+    if (left.entryId === entry.id) await saveIntoEndedEntry(entry, left.changes, ENDED_ELSEWHERE_HINT)
   }
 
   if (followed !== currentEntry) {

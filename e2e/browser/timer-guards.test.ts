@@ -233,11 +233,24 @@ describe('tracking stays sound', () => {
     await api('POST', `/api/time-entries/stop?id=${a.id}`)
     const b = await api<{ id: string }>('POST', '/api/time-entries/start', { description: 'Timer B' })
 
+    // Every toast is recorded as it appears: on a busy machine one may be gone before a poll would see it.
+    await page.evaluate(() => {
+      const seen: string[] = ((window as unknown as { toastsSeen: string[] }).toastsSeen = [])
+      new MutationObserver(() => {
+        for (const toast of document.querySelectorAll('[data-sonner-toast]')) {
+          const text = toast.textContent ?? ''
+          if (!seen.includes(text)) seen.push(text)
+        }
+      }).observe(document.body, { childList: true, subtree: true, characterData: true })
+    })
+    const toastsSeen = () => page.evaluate(() => (window as unknown as { toastsSeen: string[] }).toastsSeen)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.getByText('Another timer is running').waitFor()
     await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement).value === 'Timer B')
+    await page.waitForFunction(() =>
+      (window as unknown as { toastsSeen: string[] }).toastsSeen.some((text) => text.includes('Another timer is running')),
+    )
     assert.equal(await page.getByRole('button', { name: 'Stop timer' }).isVisible(), true)
-    assert.equal(await page.getByText('Timer stopped').count(), 0)
+    assert.equal((await toastsSeen()).some((text) => text.includes('Timer stopped')), false)
     const running = await api<{ id: string; endTime: string | null } | null>('GET', '/api/time-entries/current')
     assert.deepEqual([running?.id, running?.endTime], [b.id, null])
     await context.close()

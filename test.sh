@@ -95,9 +95,10 @@ browser_lane() {
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  unit_lane &
+  # The real shells' deadlines go first: the other lanes yield the processor to them when it is short.
+  (renice -n 5 -p $BASHPID >/dev/null; unit_lane) &
   shell_lane &
-  browser_lane &
+  (renice -n 5 -p $BASHPID >/dev/null; browser_lane) &
   wait
 else
   unit_lane

@@ -43,13 +43,21 @@ describe('a locked keyring whose prompt nobody answers', () => {
 
     await main.type('input[type=email]', email)
     await main.type('input[type=password]', 'password-123')
+    // The word is a toast: recorded as it appears, since a busy machine's poll could come after it has gone.
+    await main.evaluate(() => {
+      const state = window as unknown as { notKeptSeen: boolean }
+      state.notKeptSeen = false
+      new MutationObserver(() => {
+        if (document.body.textContent?.includes('Sign-in not saved in the system keyring')) state.notKeptSeen = true
+      }).observe(document.body, { childList: true, subtree: true, characterData: true })
+    })
     await main.click('button[type=submit]')
     await waitFor('the home page, signed in', () =>
       main.evaluate(() => location.pathname === '/' && document.body.innerText.includes('Locked Keyring')),
     )
     await waitFor('the word that the sign-in is not kept', () =>
-      main.evaluate(() => document.body.innerText.includes('Sign-in not saved in the system keyring')),
-    )
+      main.evaluate(() => (window as unknown as { notKeptSeen: boolean }).notKeptSeen),
+    30_000)
     assert.equal(await main.evaluate(() => location.pathname), '/')
   })
 })

@@ -124,6 +124,14 @@ afterEach(() => {
 const PLAN = { id: 's1', description: 'PLAN TEXT', projectId: 'p1', project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z', duration: 3600 }
 const COPIED = () => entryAt(new Date(Date.now() - 7_200_000), 30, { description: 'Copied row', workspaceId: 'personal', projectId: 'p1', tags: ['t2'] })
 
+/** A planned block's popover, its "Start timer" pressed. */
+async function startPlannedBlock(): Promise<void> {
+  kept(mount(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'personal', entry: PLAN }, attachTo: document.body }))
+  await flushPromises()
+  clickDialogButton('Start timer')
+  await flushPromises()
+}
+
 /** Clicks the button of that name in an open dialog or popover. */
 function clickDialogButton(name: string): void {
   ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((b) => b.textContent?.includes(name))!.click()
@@ -192,18 +200,10 @@ describe('a stop', () => {
       current = null
     }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"A"}']],
     // Every other writer of the form, its start refused or failing: nothing of it reaches "A".
-    ['a planned block\'s "Start timer" refused', async () => {
-      kept(mount(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'personal', entry: PLAN }, attachTo: document.body }))
-      await flushPromises()
-      clickDialogButton('Start timer')
-      await flushPromises()
-    }, ['POST /api/time-entries/stop {"id":"A"}']],
+    ['a planned block\'s "Start timer" refused', startPlannedBlock, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a planned block\'s "Start timer" failing', async () => {
       api.on('POST', '/api/time-entries/start', () => apiError(503))
-      kept(mount(CalendarEditPopover, { props: { anchorRect: { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }, workspaceId: 'personal', entry: PLAN }, attachTo: document.body }))
-      await flushPromises()
-      clickDialogButton('Start timer')
-      await flushPromises()
+      await startPlannedBlock()
     }, ['POST /api/time-entries/stop {"id":"A"}']],
     ['the Plan dialog\'s "Start timer" refused', async () => {
       const dialog = kept(mount(CalendarScheduleModal, { props: { date: '2030-03-06', startHour: 9 }, attachTo: document.body }))

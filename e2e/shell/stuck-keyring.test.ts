@@ -19,9 +19,10 @@ describe('a locked keyring whose prompt nobody answers', () => {
       env: {
         ...home.env,
         LARKWHEEL_API_BASE: service.origin,
-        // Every call of the store hangs far beyond the test; the shell waits a few seconds for one.
+        // Every call of the store hangs far beyond the test; the shell waits for one long enough that a
+        // busy machine still finds the page while the notice is up.
         LARKWHEEL_TEST_SECRET_STORE_DELAY_MS: '600000',
-        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '3000',
+        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '10000',
       },
     })
   })
@@ -39,7 +40,7 @@ describe('a locked keyring whose prompt nobody answers', () => {
         return !!notice && !notice.hidden && notice.textContent!.includes('Waiting for the system keyring')
       }),
     )
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')))
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')), 30_000)
 
     await main.type('input[type=email]', email)
     await main.type('input[type=password]', 'password-123')

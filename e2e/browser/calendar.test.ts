@@ -68,10 +68,10 @@ describe('the calendar plans and resizes blocks', () => {
 
   /** Reads the service until the answer shows the change (the save follows the release asynchronously). */
   async function waitFor<T>(read: () => Promise<T>, done: (value: T) => boolean): Promise<T> {
-    const deadline = Date.now() + 15_000
+    const deadline = performance.now() + 15_000
     for (;;) {
       const value = await read()
-      if (done(value) || Date.now() > deadline) return value
+      if (done(value) || performance.now() > deadline) return value
       await new Promise((resolve) => setTimeout(resolve, 100))
     }
   }

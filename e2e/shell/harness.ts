@@ -22,9 +22,10 @@ export function freePort(): Promise<number> {
 }
 
 export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 15000): Promise<T> {
-  const deadline = Date.now() + timeoutMs
+  // The monotonic clock: a wall clock set forward on a busy machine must not cut the wait short.
+  const deadline = performance.now() + timeoutMs
   let lastError: unknown
-  while (Date.now() < deadline) {
+  while (performance.now() < deadline) {
     try {
       const value = await probe()
       if (value) return value
@@ -85,11 +86,19 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
     exited,
     debugPort,
     async page(label) {
-      const browser = await waitFor('the remote debugging endpoint', async () => {
-        shell.browser ??= await puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null })
-        return shell.browser
+      // A shell that ended before its pages could be driven fails at once, with what it said.
+      const ended = exited.then((code) => {
+        throw new Error(`the shell exited (${code ?? child.signalCode}) before its ${label} page could be driven:\n${output}`)
       })
-      return windowPage(browser, label)
+      ended.catch(() => {})
+      const browser = await Promise.race([
+        ended,
+        waitFor('the remote debugging endpoint', async () => {
+          shell.browser ??= await puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null })
+          return shell.browser
+        }),
+      ])
+      return Promise.race([ended, windowPage(browser, label)])
     },
     async stop() {
       await shell.browser?.disconnect().catch(() => {})

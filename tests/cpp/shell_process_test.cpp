@@ -203,13 +203,15 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
         // One of them finds the other, hands its arguments over and ends; the other runs on.
         QDeadlineTimer deadline(20000);
         while (a.running() && b.running() && !deadline.hasExpired()) spin(20);
-        ASSERT_NE(a.running(), b.running()) << "round " << round << ": two instances";
+        // What both said, for a failure under load.
+        const auto said = [&] { return ("a: " + a.err.text() + "\nb: " + b.err.text()).toStdString(); };
+        ASSERT_NE(a.running(), b.running()) << "round " << round << ": two instances\n" << said();
         Shell& survivor = a.running() ? a : b;
         Shell& handed_over = a.running() ? b : a;
-        EXPECT_EQ(handed_over.wait_exit(1000), 0) << round;
-        ASSERT_TRUE(survivor.wait_pages_ready()) << round;
+        EXPECT_EQ(handed_over.wait_exit(1000), 0) << round << "\n" << said();
+        ASSERT_TRUE(survivor.wait_pages_ready()) << round << "\n" << said();
         survivor.send("menu quit");
-        EXPECT_EQ(survivor.wait_exit(15000), 0) << round;
+        EXPECT_EQ(survivor.wait_exit(15000), 0) << round << "\n" << said();
     }
 }
 

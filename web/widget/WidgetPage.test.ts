@@ -15,6 +15,7 @@ const idle: TimerStateMessage = {
   startTime: null,
   canStart: true,
   startRefusal: null,
+  unsaved: null,
 }
 const running: TimerStateMessage = {
   ...idle,

@@ -233,6 +233,8 @@ describe('storage that is full or refused', () => {
     await typeInRow(page, 'Review EDIT')
     expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
     expect([rowTexts(page), markTitle(page, 'entry-unsaved')]).toEqual([['Review EDIT'], NOT_SAVED])
+    // Each failure was told as ever.
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Changes not saved', 'Failed to update'])
 
     down = false
     await page.get('[data-testid="timer-save-again"]').trigger('click')

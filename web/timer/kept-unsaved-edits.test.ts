@@ -177,14 +177,17 @@ describe('a page load brings kept edits back', () => {
     const before = await openHome()
     down = true
     await typeInBar(before, 'Report EDIT')
+    await typeInRow(before, 'Review EDIT')
     before.unmount()
     wrapper = null
     await flushPromises()
     useState<User | null>('auth-user', () => null).value = null
     clearUserCaches()
+    joinWorkspaces({ w1: 'owner' })
     signIn('u1')
     const after = await openHome()
     expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
+    expect([rowTexts(after), markTitle(after, 'entry-unsaved')]).toEqual([['Review EDIT'], NOT_SAVED])
   })
 })
 

@@ -1,11 +1,13 @@
 // The timer form's values and the user's edits of them, per window. The two doors are kept apart: `edit` is
 // the user's own act (typing, choosing, the switch), recorded when it happens; `write` and `writeUnedited`
 // are the app's own writes (following the running entry, a record found gone, a workspace switch, a reset),
-// which are never an edit. The fields are read-only to everyone else.
+// which are never an edit. The fields are read-only to everyone else. Edits whose save failed are kept in
+// storage while the form shows them unsaved, and come back when the form shows their entry again.
 import { computed, readonly, type Ref } from 'vue'
 import { useState } from '../core/state'
 import type { Id } from '../core/time-entry-types'
 import { copy, editedValues, emptyForm, FORM_FIELDS, marksAfterSave, sameField, type EditMarks, type FormField, type FormValues } from './form-draft'
+import { dropEdit, keepEdit, keptEdit } from './kept-edits'
 
 /** The user's edits as they stood at one moment: of which entry (null: the idle draft), with which values. */
 export interface FormEdits {
@@ -46,6 +48,34 @@ export function useTimerFormState() {
     if (!sameField(field, slot.value, value)) slot.value = copy(value)
   }
 
+  // Shown while the form holds edits and their last save failed (a new entry on screen drops the failure).
+  const unsaved = computed(() => (Object.keys(marks.value).length > 0 ? failedSave.value : null))
+
+  // Storage holds what the form shows unsaved, and only that: a change that ends it (a save stored the
+  // edits, the app replaced them, the form let go of them) drops it there too.
+  function keepingUnsaved(change: () => void): void {
+    const before = unsaved.value?.entryId ?? null
+    change()
+    const now = unsaved.value
+    if (before !== null && before !== now?.entryId) dropEdit('form', before)
+    if (now) keepEdit({ kind: 'form', entryId: now.entryId, changes: editedValues(values(), marks.value), reason: now.reason })
+  }
+
+  /** The user's edits of `id` that an earlier page could not save come back, theirs and unsaved. */
+  function restoreKept(id: Id): void {
+    const kept = keptEdit('form', id)
+    if (!kept) return
+    const next = { ...marks.value }
+    for (const field of FORM_FIELDS) {
+      if (kept.changes[field] === undefined) continue
+      set(field, kept.changes[field] as FormValues[typeof field])
+      editNumber += 1
+      next[field] = editNumber
+    }
+    marks.value = next
+    failedSave.value = { entryId: id, reason: kept.reason }
+  }
+
   /** The user typed or chose `value`: it is theirs until a save of it succeeds. */
   function edit<F extends FormField>(field: F, value: FormValues[F]): void {
     set(field, value)
@@ -78,6 +108,7 @@ export function useTimerFormState() {
     marks.value = {}
     failedSave.value = null
     for (const field of FORM_FIELDS) set(field, next[field])
+    if (id !== null) restoreKept(id)
   }
 
   /** A start sent the draft as it stood at `sent`: the form shows the started entry, and what the user typed on meanwhile stays theirs. */
@@ -102,9 +133,6 @@ export function useTimerFormState() {
     if (sent.entryId !== null && sent.entryId === entryId.value) failedSave.value = { entryId: sent.entryId, reason }
   }
 
-  // Shown while the form holds edits and their last save failed (a new entry on screen drops the failure).
-  const unsaved = computed(() => (Object.keys(marks.value).length > 0 ? failedSave.value : null))
-
   function onEdit(listener: EditListener): () => void {
     listeners.add(listener)
     return () => listeners.delete(listener)
@@ -117,16 +145,16 @@ export function useTimerFormState() {
     billable: readonly(billable),
     entryId: readonly(entryId),
     values,
-    edit,
-    write,
+    edit: <F extends FormField>(field: F, value: FormValues[F]) => keepingUnsaved(() => edit(field, value)),
+    write: (next: Partial<FormValues>) => keepingUnsaved(() => write(next)),
     writeUnedited,
-    show,
+    show: (id: Id | null, next: FormValues) => keepingUnsaved(() => show(id, next)),
     started,
     edits,
-    settle,
-    saveFailed,
+    settle: (saved: FormEdits) => keepingUnsaved(() => settle(saved)),
+    saveFailed: (sent: FormEdits, reason: string | null) => keepingUnsaved(() => saveFailed(sent, reason)),
     unsaved,
     onEdit,
-    reset: () => show(null, emptyForm()),
+    reset: () => keepingUnsaved(() => show(null, emptyForm())),
   }
 }

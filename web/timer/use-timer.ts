@@ -12,6 +12,7 @@ import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError, TimerStopRefusedError } from './timer-errors'
 import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
 import { useEntriesRevision } from './use-entries-revision'
+import { restoreKeptEdits } from './restore-kept-edits'
 
 // Per window: one tick, a count of this window's own changes, which overtake any read under way, and
 // the edits of the running entry still unanswered, while which a read shows a state about to change.
@@ -85,6 +86,7 @@ export function useTimer() {
       'timer-current',
       () => fetchRunningTimer(),
       (answer) => {
+        restoreKeptEdits(answer?.id ?? null)
         if (changesAtSend !== localChanges || pendingUpdates > 0) return
         const shown = currentEntry.value
         if (shown && shown.id !== answer?.id) for (const listener of [...endedElsewhere]) listener(shown)

@@ -280,6 +280,25 @@ describe('commands from the widget', () => {
     expect(order).toEqual(['PUT Fix', 'PUT Fix bug', 'stop'])
   })
 
+  // The widget learns of edits a save could not store, and its "Save again" (an update without fields) saves them.
+  it('tells the widget of edits not saved, and saves them again when it asks with an empty update', async () => {
+    const entry = await startRunning()
+    let down = true
+    api.on('PUT', `/api/time-entries/${entry.id}`, (request) => (down ? apiError(503, 'Service unavailable') : { ...entry, ...(request.body as object) }))
+    const { shell } = await mountManager()
+    expect(lastState(shell)?.unsaved).toBeNull()
+
+    shell.deliver('timer:update', { description: 'Fix' })
+    await flushPromises()
+    expect(lastState(shell)).toMatchObject({ description: 'Fix', unsaved: { reason: 'Service unavailable' } })
+
+    down = false
+    shell.deliver('timer:update', {})
+    await flushPromises()
+    expect(api.sent('PUT', `/api/time-entries/${entry.id}`).map((r) => r.body)).toEqual([{ description: 'Fix' }, { description: 'Fix' }])
+    expect(lastState(shell)?.unsaved).toBeNull()
+  })
+
   it('changes only the form while no timer runs, and a start time alone changes nothing', async () => {
     const { shell } = await mountManager()
     shell.deliver('timer:update', { description: 'Later', projectId: 'p2', tagIds: ['t1'], billable: false })

@@ -15,6 +15,7 @@ const idle: TimerStateMessage = {
   startTime: null,
   canStart: true,
   startRefusal: null,
+  unsaved: null,
 }
 const running: TimerStateMessage = {
   ...idle,
@@ -207,5 +208,41 @@ describe('the editor', () => {
     await start.trigger('change')
     expect(start.element.value).toBe(shown)
     expect(updates()).toEqual(sent)
+  })
+})
+
+// Edits a save could not store: the pill warns, the editor says "Not saved" with the reason and its
+// "Save again" asks the main window for a save (an update without fields); a state without them clears both.
+describe('edits not saved', () => {
+  const failed: TimerStateMessage = { ...running, unsaved: { reason: 'Service unavailable' } }
+  const pillMark = () => wrapper.find('[data-testid="widget-pill-unsaved"]')
+  const editorMark = () => wrapper.find('[data-testid="widget-unsaved"]')
+
+  it.each([
+    ['sent by the main window', failed, 'Not saved: Service unavailable', 'Not saved: Service unavailable'],
+    ['with no reason', { ...running, unsaved: { reason: null } }, 'Not saved', 'Not saved'],
+    ['stored since', running, null, null],
+  ])('%s: the pill and the editor say so', async (_, state, pillTitle, editorTitle) => {
+    await mountPage()
+    shell.deliver('timer:state', failed)
+    shell.deliver('timer:state', state)
+    await tick()
+    expect(pillMark().exists() ? pillMark().attributes('title') : null).toBe(pillTitle)
+
+    await (pillMark().exists() ? pillMark() : wrapper.get('[data-testid="widget-chevron"]')).trigger('click')
+    await flushPromises()
+    expect(wrapper.find('[data-testid="widget-editor"]').exists()).toBe(true)
+    expect(editorMark().exists() ? editorMark().attributes('title') : null).toBe(editorTitle)
+  })
+
+  it('"Save again" asks the main window to save, with no field of its own', async () => {
+    await mountPage()
+    shell.deliver('timer:state', failed)
+    await tick()
+    await pillMark().trigger('click')
+    await flushPromises()
+    await wrapper.get('[data-testid="widget-save-again"]').trigger('click')
+    await flushPromises()
+    expect(updates()).toEqual([{}])
   })
 })

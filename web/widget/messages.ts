@@ -25,6 +25,8 @@ export interface TimerStateMessage {
   canStart: boolean
   /** Why not, when the role is known. */
   startRefusal: string | null
+  /** The user's edits a save could not store, and why (the service's words), or null. */
+  unsaved: { reason: string | null } | null
 }
 
 export interface WidgetDataMessage {
@@ -32,7 +34,7 @@ export interface WidgetDataMessage {
   tags: SelectOption[]
 }
 
-/** One edit made in the widget; the receiver applies every member that is present. */
+/** One edit made in the widget; the receiver applies every member that is present. With none, it saves the unsaved edits again. */
 export interface TimerUpdateMessage {
   description?: string
   projectId?: Id | null

@@ -44,6 +44,7 @@ export function useWidgetManager(): void {
       startTime: timer.currentEntry.value?.startTime ?? null,
       canStart: gates.value.track,
       startRefusal: gates.value.trackRefusal,
+      unsaved: form.unsaved.value ? { reason: form.unsaved.value.reason } : null,
     })
   const sendData = () => widget.broadcastWidgetData(widgetDataMessage(projects.value, tags.value))
   const sendBoth = () => {
@@ -75,7 +76,7 @@ export function useWidgetManager(): void {
     })
   }
 
-  /** An edit the user made in the widget: theirs, as if made in the bar. */
+  /** An edit the user made in the widget: theirs, as if made in the bar; one without fields is "Save again". */
   function onUpdate(message: TimerUpdateMessage): void {
     const edits = updateRequestOf(message)
     if (edits.description !== undefined) form.edit('description', edits.description)
@@ -99,7 +100,7 @@ export function useWidgetManager(): void {
     useFormRecords()
     watchers.push(
       watch(
-        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable, gates],
+        [timer.isRunning, timer.formattedTime, timer.elapsed, form.description, form.projectId, form.tagIds, form.billable, form.unsaved, gates],
         sendState,
         { deep: true },
       ),

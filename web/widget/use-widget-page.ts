@@ -42,6 +42,7 @@ export function useWidgetPage() {
   const startFocused = ref(false)
   const projects = ref<SelectOption[]>([])
   const tags = ref<SelectOption[]>([])
+  const unsaved = ref<TimerStateMessage['unsaved']>(null)
   let quietUntil = 0
 
   const ownLabel = () => windowLabel() ?? WIDGET_WINDOW
@@ -51,6 +52,7 @@ export function useWidgetPage() {
     isRunning.value = message.isRunning
     formattedTime.value = message.formattedTime
     startGate.value = { canStart: message.canStart, startRefusal: message.startRefusal }
+    unsaved.value = message.unsaved ?? null
     if (wasRunning !== message.isRunning) quietUntil = 0
     if (Date.now() < quietUntil) return
     projectId.value = message.projectId
@@ -110,6 +112,11 @@ export function useWidgetPage() {
 
   function focusStart(focused: boolean): void {
     startFocused.value = focused
+  }
+
+  /** Asks the main window to save the unsaved edits again: an update without fields. */
+  function saveAgain(): Promise<void> {
+    return emitTo(MAIN_WINDOW, TIMER_UPDATE, {}).catch(() => undefined)
   }
 
   function toggleTimer(): void {
@@ -200,6 +207,7 @@ export function useWidgetPage() {
     editorSide: readonly(editorSide),
     projects: readonly(projects),
     tags: readonly(tags),
+    unsaved: readonly(unsaved),
     chooseProject,
     editDescription,
     chooseTags,
@@ -209,6 +217,7 @@ export function useWidgetPage() {
     focusDescription,
     focusStart,
     toggleTimer,
+    saveAgain,
     openEditor,
     closeEditor,
   }

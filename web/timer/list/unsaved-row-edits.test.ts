@@ -1,9 +1,11 @@
 // A row edit whose save fails is never lost: the row keeps the typed or chosen value, says it is not saved,
-// and keeps it through a reload and a visit to another page, until a save stores it.
+// and keeps it through a reload of the list or of the page and a visit to another page, until a save stores it.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { showToast } from '../../core/ui/toast'
+import type { User } from '../../core/session-types'
+import { resetAllState, useState } from '../../core/state'
 import { entryAt } from '../../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import { joinWorkspaces } from '../../core/testing/workspaces'
@@ -13,6 +15,7 @@ import ProjectMenu from '../controls/ProjectMenu.vue'
 import TagMenu from '../controls/TagMenu.vue'
 import { useEntryActions } from '../use-entry-actions'
 import { useTimeEntries } from '../use-time-entries'
+import { useTimer } from '../use-timer'
 import EntryDateEditor from './EntryDateEditor.vue'
 import TimeEntryList from './TimeEntryList.vue'
 
@@ -38,7 +41,7 @@ function applyUpdate(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] })
   vi.setSystemTime(new Date(2026, 2, 7, 12))
-  joinWorkspaces({ w1: 'owner' })
+  signedIn()
   down = false
   stored = new Map(
     [
@@ -62,6 +65,12 @@ beforeEach(() => {
   vi.mocked(showToast).mockClear()
 })
 afterEach(() => vi.useRealTimers())
+
+/** A window of a signed-in user: fresh at each page load. */
+function signedIn(): void {
+  joinWorkspaces({ w1: 'owner' })
+  useState<User | null>('auth-user', () => null).value = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
+}
 
 let reload: () => Promise<unknown> = async () => {}
 // The home page's list: its entry store, and the actions that save rows.
@@ -126,6 +135,14 @@ const afterwards = {
   },
   'the page left and opened again': async (w: VueWrapper) => {
     w.unmount()
+    return openList()
+  },
+  // A reload of the page or a restart of the app: nothing of the window's memory is left, the storage is.
+  'the page reloaded': async (w: VueWrapper) => {
+    w.unmount()
+    resetAllState()
+    signedIn()
+    await useTimer().fetchCurrent()
     return openList()
   },
   'the list reloaded': async (w: VueWrapper) => {

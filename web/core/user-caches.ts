@@ -35,6 +35,7 @@ const userSlots = [
   'timer-billable',
   'timer-form-entry',
   'timer-form-marks',
+  'timer-form-failed-save',
   'entry-row-drafts',
   'entry-row-unsaved',
   'goals',

@@ -16,6 +16,8 @@ export interface RecordFormOptions<R, V> {
   key?: (record: R) => string
 }
 
+const WHOLE = Symbol('the whole form')
+
 /** What a save is: stored, nothing edited to send, or not sent because a save of this form is under way. */
 export type SubmitOutcome = 'stored' | 'unchanged' | 'busy'
 
@@ -25,7 +27,8 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
   const editingKey = ref<string | null>(null)
   const typed = shallowRef<Partial<V>>({})
   const marks = shallowRef<EditMarks<V>>({})
-  const pending = ref(false)
+  // The fields of the saves under way; a whole-form save stands for every field.
+  const inFlight = shallowRef<ReadonlySet<keyof V | typeof WHOLE>>(new Set())
 
   function reset(): void {
     typed.value = {}
@@ -65,17 +68,24 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
     return editedValues(values.value, pick(marks.value, only))
   }
 
+  function busy(only?: readonly (keyof V)[]): boolean {
+    if (inFlight.value.has(WHOLE) || (!only && inFlight.value.size > 0)) return true
+    return (only ?? []).some((field) => inFlight.value.has(field))
+  }
+
   /**
    * Sends the edited fields (of `only`, when given) with `send`. Once it succeeds they are no longer the
    * user's edits, unless edited again meanwhile; the record `send` answers is shown until the next reload.
-   * A failure keeps every edit and is thrown to the caller.
+   * A failure keeps every edit and is thrown to the caller. While a save runs, another of the same fields
+   * (of any field, for a whole-form save) sends nothing.
    */
   async function submit(send: (changes: Partial<V>) => Promise<R | void>, only?: readonly (keyof V)[]): Promise<SubmitOutcome> {
-    if (pending.value) return 'busy'
+    if (busy(only)) return 'busy'
     const key = editingKey.value
     const sent = pick(marks.value, only)
     if (markedFields(sent).length === 0) return 'unchanged'
-    pending.value = true
+    const claimed: (keyof V | typeof WHOLE)[] = only ? [...only] : [WHOLE]
+    inFlight.value = new Set([...inFlight.value, ...claimed])
     try {
       const answer = await send(editedValues(values.value, sent))
       if (editingKey.value !== key) return 'stored'
@@ -83,7 +93,7 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
       marks.value = marksAfterSave(marks.value, sent)
       return 'stored'
     } finally {
-      pending.value = false
+      inFlight.value = new Set([...inFlight.value].filter((field) => !claimed.includes(field)))
     }
   }
 
@@ -100,7 +110,8 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
     reset,
     editingKey: readonly(editingKey),
     edited: computed(() => markedFields(marks.value).length > 0),
-    pending: readonly(pending),
+    /** Whether a save of this form is under way. */
+    pending: computed(() => inFlight.value.size > 0),
   }
 }
 

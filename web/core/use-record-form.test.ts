@@ -41,7 +41,7 @@ describe('useRecordForm', () => {
     const send = vi.fn(async () => undefined)
     expect(await draft.submit(send)).toBe('stored')
     expect(send).toHaveBeenCalledWith({ color: '#333333' })
-    expect(draft.edited.value).toBe(false)
+    expect(draft.changes()).toEqual({})
     await reload({ color: '#444444' })
     expect(draft.form.color).toBe('#444444')
   })

@@ -109,7 +109,6 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
     /** Drops every edit: the form shows the record again (a dialog opened anew). */
     reset,
     editingKey: readonly(editingKey),
-    edited: computed(() => markedFields(marks.value).length > 0),
     /** Whether a save of this form is under way. */
     pending: computed(() => inFlight.value.size > 0),
   }

@@ -46,6 +46,15 @@ describe('useRecordForm', () => {
     expect(draft.form.color).toBe('#444444')
   })
 
+  it('after a save whose answer is not the record, the field shows what was stored until the record loads again', async () => {
+    const { draft, reload } = projectForm()
+    draft.form.name = 'Saved name'
+    await draft.submit(async () => undefined)
+    expect(draft.form.name).toBe('Saved name')
+    await reload({ name: 'Loaded name' })
+    expect(draft.form.name).toBe('Loaded name')
+  })
+
   it('nothing edited: nothing is sent', async () => {
     const { draft } = projectForm()
     const send = vi.fn(async () => undefined)

@@ -27,12 +27,15 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
   const editingKey = ref<string | null>(null)
   const typed = shallowRef<Partial<V>>({})
   const marks = shallowRef<EditMarks<V>>({})
+  // What a save stored, shown until the record loads again (when the save's answer is not the record).
+  const stored = shallowRef<Partial<V>>({})
   // The fields of the saves under way; a whole-form save stands for every field.
   const inFlight = shallowRef<ReadonlySet<keyof V | typeof WHOLE>>(new Set())
 
   function reset(): void {
     typed.value = {}
     marks.value = {}
+    stored.value = {}
   }
 
   function follow(record: R | null | undefined): void {
@@ -43,12 +46,13 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
       reset()
     }
     shown.value = record
+    stored.value = {}
   }
   watch(() => options.record.value, follow, { immediate: true })
 
   const values = computed<V>(() => {
-    const stored = shown.value ? options.values(shown.value) : options.blank()
-    return { ...stored, ...editedValues(typed.value as V, marks.value) }
+    const loaded = shown.value ? options.values(shown.value) : options.blank()
+    return { ...loaded, ...stored.value, ...editedValues(typed.value as V, marks.value) }
   })
 
   /** The user typed or chose `value`: it is theirs until a save of it succeeds. */
@@ -75,7 +79,8 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
 
   /**
    * Sends the edited fields (of `only`, when given) with `send`. Once it succeeds they are no longer the
-   * user's edits, unless edited again meanwhile; the record `send` answers is shown until the next reload.
+   * user's edits, unless edited again meanwhile; the record `send` answers (else the values sent) is shown
+   * until the record loads again.
    * A failure keeps every edit and is thrown to the caller. While a save runs, another of the same fields
    * (of any field, for a whole-form save) sends nothing.
    */
@@ -87,9 +92,11 @@ export function useRecordForm<R, V extends object>(options: RecordFormOptions<R,
     const claimed: (keyof V | typeof WHOLE)[] = only ? [...only] : [WHOLE]
     inFlight.value = new Set([...inFlight.value, ...claimed])
     try {
-      const answer = await send(editedValues(values.value, sent))
+      const sentValues = editedValues(values.value, sent)
+      const answer = await send(sentValues)
       if (editingKey.value !== key) return 'stored'
       if (answer && keyOf(answer) === key) shown.value = answer
+      else stored.value = { ...stored.value, ...sentValues }
       marks.value = marksAfterSave(marks.value, sent)
       return 'stored'
     } finally {

@@ -103,6 +103,16 @@ describe('GoalSettings', () => {
     wrapper.unmount()
   })
 
+  it('a goal saved and then removed empties its field', async () => {
+    goalService([goal('g1', { targetSeconds: 7200 })])
+    const wrapper = await mountSettings()
+    await typeAndLeave(field(wrapper, 'Daily goal'), '5')
+    await wrapper.find('button[aria-label="Remove Daily goal"]').trigger('click')
+    await flushPromises()
+    expect((field(wrapper, 'Daily goal').element as HTMLInputElement).value).toBe('')
+    wrapper.unmount()
+  })
+
   it('removing the general goal empties its field', async () => {
     goalService([goal('g1', { targetSeconds: 7200 })])
     const wrapper = await mountSettings()

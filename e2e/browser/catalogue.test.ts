@@ -2,7 +2,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts'
-import { browserSuite } from '../support/suite'
+import { browserSuite, type SeedResult } from '../support/suite'
 import { waitForActiveWorkspace } from '../support/text'
 
 const suite = browserSuite()
@@ -343,5 +343,46 @@ describe('projects, clients, tags and rates', () => {
     assert.equal(await link.locator('span[title]').first().getAttribute('title'), long)
     assert.equal(await spills(projects), false)
     await shot(page, 'client-overview-long-name')
+  })
+})
+
+describe('a settings tab and another device', () => {
+  /** Waits until the input holds exactly `value` (not an older value that starts the same). */
+  async function waitForValue(page: Page, selector: string, value: string): Promise<void> {
+    await page.waitForFunction(([s, v]) => document.querySelector<HTMLInputElement>(s!)?.value === v, [selector, value] as const)
+  }
+
+  it('a rename saved while another device changed the colour stores the new name and keeps that colour; a failed save keeps the typed name', async () => {
+    const email = uniqueEmail('catalogue')
+    const seeded = await suite.seed<SeedResult>({ users: [{ email, password, name: 'Cat Tester' }] })
+    const headers = { 'X-Workspace-Id': seeded.users[0]!.workspaceId }
+    const { page } = await suite.open()
+    await signIn(page, email, password)
+    await page.waitForURL((url) => url.pathname === '/')
+    const created = await page.request.post('/api/projects', { headers, data: { name: 'Orbit', color: '#10b981' } })
+    assert.equal(created.status(), 201, await created.text())
+    const { id } = (await created.json()) as { id: string }
+
+    await page.goto(`/projects/${id}/settings`)
+    const nameInput = 'form[aria-label="General"] input[placeholder="Project name"]'
+    await waitForValue(page, nameInput, 'Orbit')
+    await page.locator(nameInput).fill('Orbit renamed')
+
+    // The save fails once: the typed name stays on screen.
+    await suite.service().control('fail', { status: 503, method: 'PUT', path: `/api/projects/${id}`, message: 'Service unavailable' })
+    await page.getByRole('button', { name: 'Save changes' }).click()
+    await page.getByText('Failed to update project').waitFor()
+    await waitForValue(page, nameInput, 'Orbit renamed')
+    await shot(page, 'project-settings-after-failed-save')
+
+    // Another device changes the colour meanwhile.
+    const elsewhere = await page.request.put(`/api/projects/${id}`, { headers, data: { color: '#ef4444' } })
+    assert.equal(elsewhere.status(), 200, await elsewhere.text())
+
+    await page.getByRole('button', { name: 'Save changes' }).click()
+    await page.getByText('Project updated').waitFor()
+    const stored = (await (await page.request.get(`/api/projects/${id}`, { headers })).json()) as { name: string; color: string }
+    assert.deepEqual({ name: stored.name, color: stored.color }, { name: 'Orbit renamed', color: '#ef4444' })
+    await shot(page, 'project-settings-after-save')
   })
 })

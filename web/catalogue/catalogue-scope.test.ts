@@ -90,6 +90,13 @@ function catalogue(extra: Record<string, Handler | ScriptedAnswer> = {}) {
 }
 
 const buttonNamed = (label: string) => [...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === label || b.getAttribute('aria-label') === label)
+/** The user renames the record on its settings tab (a save sends only what the user edited). */
+async function renameOnScreen() {
+  const name = document.querySelector<HTMLInputElement>('form[aria-label="General"] input')!
+  name.value = 'renamed'
+  name.dispatchEvent(new Event('input'))
+  await flushPromises()
+}
 
 describe('catalogue lists across a workspace switch', () => {
   it("shows the new workspace's clients on /clients and never an answer of the old one that arrives late", async () => {
@@ -345,6 +352,7 @@ describe('a refused change', () => {
       buttonNamed('Delete')!.click()
     }],
     ['a save of the settings', '/projects/pA/settings', 'Failed to update project', async () => {
+      await renameOnScreen()
       buttonNamed('Save changes')!.click()
     }],
   ])("shows the service's reason after %s", async (_, path, title, act) => {
@@ -392,7 +400,7 @@ describe('a write from a catalogue page', () => {
   }
 
   it.each([
-    ['saving the settings', '/projects/pA/settings', async () => undefined, () => buttonNamed('Save changes')!.click()],
+    ['saving the settings', '/projects/pA/settings', renameOnScreen, () => buttonNamed('Save changes')!.click()],
     ['adding a rate step', '/projects/pA/rates', typeAmount, () => document.querySelector('[aria-label="Project rate"] form')!.dispatchEvent(new Event('submit'))],
     ['deleting from the list', '/projects', openListDelete, () => buttonNamed('Delete')!.click()],
   ])('%s names the workspace of the record on screen, not one chosen since', async (_, path, prepare, write) => {

@@ -121,10 +121,11 @@ export interface ConnectionCreateRequest {
   settings: Record<string, string>
 }
 
+/** A change of a connection: the fields left out stay; `settings`, when given, replaces them all (an empty secret keeps the stored one). */
 export interface ConnectionUpdateRequest {
-  enabled: boolean
-  name: string
-  settings: Record<string, string>
+  enabled?: boolean
+  name?: string
+  settings?: Record<string, string>
 }
 
 export interface ConnectionSaveResult {

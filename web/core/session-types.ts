@@ -22,9 +22,10 @@ export interface RegisterRequest extends LoginRequest {
   name: string
 }
 
+/** The profile fields a change names; the rest stay as stored. */
 export interface ProfileUpdateRequest {
-  name: string
-  email: string
+  name?: string
+  email?: string
 }
 
 export interface ForgotPasswordRequest {

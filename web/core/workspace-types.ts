@@ -22,6 +22,9 @@ export type WorkspaceRequest =
     }
   | { currency: string }
 
+/** The settings a change of a workspace names; the rest stay as stored. */
+export type WorkspaceChanges = Partial<{ name: string; slug: string; description: string | null; currency: string }>
+
 export interface WorkspaceMember {
   userId: string
   userName: string

@@ -11,7 +11,7 @@ import { useState } from './state'
 import { useTags } from './requests/tags'
 import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
-import type { Workspace, WorkspaceRequest } from './workspace-types'
+import type { Workspace, WorkspaceChanges, WorkspaceRequest } from './workspace-types'
 
 let checking: Promise<boolean> | null = null
 
@@ -79,7 +79,7 @@ export function useWorkspaces() {
     return created
   }
 
-  async function updateWorkspace(id: string, body: WorkspaceRequest): Promise<Workspace> {
+  async function updateWorkspace(id: string, body: WorkspaceChanges): Promise<Workspace> {
     const updated = await requests.updateWorkspace(id, body)
     await fetchWorkspaces()
     return updated

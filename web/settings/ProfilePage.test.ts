@@ -65,7 +65,7 @@ describe('ProfilePage', () => {
     await fill(wrapper, 'Your name', 'Ada Lovelace')
     await wrapper.find('form[aria-label="Personal information"]').trigger('submit')
     await flushPromises()
-    expect(service.requests.map((r) => JSON.parse(r.body!))).toEqual([{ name: 'Ada Lovelace', email: 'ada@example.test' }])
+    expect(service.requests.map((r) => JSON.parse(r.body!))).toEqual([{ name: 'Ada Lovelace' }])
     expect(useState<User | null>('auth-user', () => null).value?.name).toBe('Ada Lovelace')
     expect(showToast).toHaveBeenLastCalledWith({ title: 'Profile updated', color: 'success' })
 

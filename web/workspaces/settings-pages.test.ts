@@ -353,6 +353,7 @@ describe('a workspace switch', () => {
     await wrapper.findAll('input')[0]!.setValue('typed for crew')
     await switchTo('band')
     expect((wrapper.findAll('input')[0]!.element as HTMLInputElement).value).toBe('band')
+    await wrapper.findAll('input')[0]!.setValue('band renamed')
     await wrapper.find('form').trigger('submit')
     await flushPromises()
     expect(saved).toEqual(['/api/workspaces/band'])
@@ -386,6 +387,7 @@ describe('a workspace switch', () => {
       'PUT /api/workspaces/crew': () => crewSaved.promise,
     })
     if (page === WorkspaceRatesPage) wrapper.findComponent(CurrencySelect).vm.$emit('update:modelValue', 'GBP')
+    else await wrapper.findAll('input')[0]!.setValue('crew 2')
     await flushPromises()
     await (submit === 'form' ? wrapper.find('form').trigger('submit') : button(wrapper, 'Save')!.trigger('click'))
     await switchTo('band')

@@ -17,7 +17,8 @@ export async function fetchAllFeatureFlags(): Promise<FeatureFlag[]> {
   return (await apiFetch<FeatureFlag[]>(ADMIN_BASE)) ?? []
 }
 
-export function updateFeatureFlag(flagId: string, body: { enabled: boolean; rolloutPercentage?: number }): Promise<unknown> {
+/** Changes the settings `body` names; the rest stay as stored. */
+export function updateFeatureFlag(flagId: string, body: { enabled?: boolean; rolloutPercentage?: number }): Promise<unknown> {
   return apiFetch(flagPath(flagId), { method: 'PUT', account: true, body: { ...body } })
 }
 

@@ -81,7 +81,8 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
     )
   }
 
-  function update(id: string, body: Body, workspaceId: string | null): Promise<T> {
+  /** Changes the fields `body` names; the rest stay as stored. */
+  function update(id: string, body: Partial<Body>, workspaceId: string | null): Promise<T> {
     return write(
       workspaceId,
       (target) => apiFetch<T>(itemPath(id), { method: 'PUT', body: { ...body }, workspaceId: target }),

@@ -1,7 +1,7 @@
 // Every request about workspaces themselves and their own rates: the one place their paths are written.
 // A change of a workspace names that workspace; a new one belongs to the account.
 import { apiFetch, type DataWorkspace } from '../api'
-import type { Rate, RateRequest, Workspace, WorkspaceRequest } from '../workspace-types'
+import type { Rate, RateRequest, Workspace, WorkspaceChanges, WorkspaceRequest } from '../workspace-types'
 
 const BASE = '/api/workspaces'
 
@@ -17,7 +17,7 @@ export function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {
   return apiFetch<Workspace>(BASE, { method: 'POST', account: true, body: { ...body } })
 }
 
-export function updateWorkspace(workspaceId: DataWorkspace, body: WorkspaceRequest): Promise<Workspace> {
+export function updateWorkspace(workspaceId: DataWorkspace, body: WorkspaceChanges): Promise<Workspace> {
   return apiFetch<Workspace>(workspacePath(workspaceId), { method: 'PUT', body: { ...body }, workspaceId })
 }
 

@@ -71,7 +71,7 @@ describe('CalendarEditPopover', () => {
     again.unmount()
   })
 
-  it('a change of the description alone keeps both times to the second; a changed time is sent to the minute', async () => {
+  it('a change of the description alone sends no time; a changed time is sent to the minute', async () => {
     const service = fakeService({ 'GET /api/projects': { status: 200, body: [] }, 'PUT /api/scheduled-entries/s1': { status: 200, body: {} } })
     const entry = { id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T09:15:07.000Z', endTime: '2030-03-06T10:45:59.000Z', duration: 5452 }
     const wrapper = mountPopover({ entry })
@@ -88,8 +88,8 @@ describe('CalendarEditPopover', () => {
     await flushPromises()
     const sent = service.requests.filter((r) => r.method === 'PUT').map((r) => JSON.parse(r.body!))
     expect(sent.map((body) => [body.description, body.startTime, body.endTime])).toEqual([
-      ['Plan, renamed', '2030-03-06T09:15:07.000Z', '2030-03-06T10:45:59.000Z'],
-      ['Plan, renamed', '2030-03-06T09:15:07.000Z', '2030-03-06T11:00:00.000Z'],
+      ['Plan, renamed', undefined, undefined],
+      [undefined, undefined, '2030-03-06T11:00:00.000Z'],
     ])
     wrapper.unmount()
   })

@@ -77,7 +77,7 @@ describe('GoalSettings', () => {
     wrapper.unmount()
   })
 
-  it('fills the fields after loading; an empty or zero field sends nothing; an unchanged one saves again', async () => {
+  it('fills the fields after loading; an empty or zero field sends nothing, nor does leaving one unchanged', async () => {
     const { posted } = goalService([goal('g1', { targetSeconds: 27000 })])
     const wrapper = await mountSettings()
     const daily = field(wrapper, 'Daily goal')
@@ -88,8 +88,8 @@ describe('GoalSettings', () => {
     await typeAndLeave(daily, '7.5')
     await daily.trigger('blur')
     await flushPromises()
-    expect(posted()).toEqual([{ type: 'daily', targetSeconds: 27000 }, { type: 'daily', targetSeconds: 27000 }])
-    expect(showToast).toHaveBeenCalledTimes(2)
+    expect(posted()).toEqual([{ type: 'daily', targetSeconds: 27000 }])
+    expect(showToast).toHaveBeenCalledTimes(1)
     wrapper.unmount()
   })
 
@@ -103,6 +103,16 @@ describe('GoalSettings', () => {
     wrapper.unmount()
   })
 
+  it('a goal saved and then removed empties its field', async () => {
+    goalService([goal('g1', { targetSeconds: 7200 })])
+    const wrapper = await mountSettings()
+    await typeAndLeave(field(wrapper, 'Daily goal'), '5')
+    await wrapper.find('button[aria-label="Remove Daily goal"]').trigger('click')
+    await flushPromises()
+    expect((field(wrapper, 'Daily goal').element as HTMLInputElement).value).toBe('')
+    wrapper.unmount()
+  })
+
   it('removing the general goal empties its field', async () => {
     goalService([goal('g1', { targetSeconds: 7200 })])
     const wrapper = await mountSettings()
@@ -113,7 +123,7 @@ describe('GoalSettings', () => {
     wrapper.unmount()
   })
 
-  it('saving one scoped field refills every scoped field from the stored goals', async () => {
+  it('saving one scoped field leaves what is typed in another row', async () => {
     const { posted } = goalService([
       goal('p', { projectId: 'p1', projectName: 'Site' }),
       goal('t', { tagId: 't1', tagName: 'Deep', type: 'weekly', targetSeconds: 7200 }),
@@ -124,7 +134,8 @@ describe('GoalSettings', () => {
     await typeAndLeave(field(wrapper, 'Daily', '[data-testid="scoped-project:p1"]'), '3')
     expect(posted()).toEqual([{ type: 'daily', targetSeconds: 10800, projectId: 'p1', tagId: null }])
     expect(showToast).toHaveBeenLastCalledWith({ title: 'Goal saved', color: 'primary' })
-    expect((field(wrapper, 'Weekly', '[data-testid="scoped-tag:t1"]').element as HTMLInputElement).value).toBe('2')
+    expect((field(wrapper, 'Weekly', '[data-testid="scoped-tag:t1"]').element as HTMLInputElement).value).toBe('9')
+    expect((field(wrapper, 'Daily', '[data-testid="scoped-project:p1"]').element as HTMLInputElement).value).toBe('3')
     wrapper.unmount()
   })
 

@@ -47,6 +47,8 @@ export function useGoals() {
   return {
     goals,
     loaded: computed(() => scope.data.value !== null),
+    /** The workspace whose goals are on screen. */
+    workspaceId: scope.workspaceId,
     loading: scope.loading,
     error: scope.error,
     dailyGoal: computed(() => generalGoalOf(goals.value, 'daily')),

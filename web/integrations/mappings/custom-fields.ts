@@ -1,6 +1,7 @@
 // Custom-field mappings as the screen edits them, the rules that decide what a row offers, and the
 // body that is sent: only complete rows.
 import type { CustomFieldMappings, ExternalCustomField } from '@/core/integration-types'
+import { prefixed, unprefixed, type MappingEntries } from './mapping-entries'
 
 export const YES_NO = 'bool'
 
@@ -74,6 +75,12 @@ export function readCustomFieldCopy(mappings: CustomFieldMappings | undefined): 
       format: billable?.format ?? null,
     },
   }
+}
+
+/** Entries: one per tag row, and the billable row. */
+export const customFieldEntries: MappingEntries<CustomFieldCopy> = {
+  split: ({ tags, billable }) => ({ billable, ...prefixed('tag:', tags) }),
+  join: (entries) => ({ billable: entries.billable as BillableFieldChoice, tags: unprefixed<TagFieldChoice>('tag:', entries) }),
 }
 
 /**

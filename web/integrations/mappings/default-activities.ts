@@ -2,6 +2,7 @@
 // workspace's default and one per project; and the labels that say what a row inherits.
 import type { ActivityMappings, ExternalActivity, IntegrationConnection } from '@/core/integration-types'
 import { activityId, activityName } from './mapping-records'
+import { prefixed, unprefixed, type MappingEntries } from './mapping-entries'
 
 export interface DefaultActivities {
   fallback: string | null
@@ -24,6 +25,16 @@ export function readDefaultActivities(connection: IntegrationConnection | undefi
     workspace: workspaceId ? activityId(mappings.workspaces?.[workspaceId]) : null,
     projects,
   }
+}
+
+/** Entries: the fallback, the workspace's default together with the workspace it was chosen for, one per project. */
+export const defaultActivityEntries: MappingEntries<DefaultActivities> = {
+  split: ({ fallback, workspaceId, workspace, projects }) => ({ fallback, workspace: { workspaceId, workspace }, ...prefixed('project:', projects) }),
+  join: (entries) => ({
+    fallback: (entries.fallback as string | null | undefined) ?? null,
+    ...((entries.workspace as Pick<DefaultActivities, 'workspaceId' | 'workspace'> | undefined) ?? { workspaceId: null, workspace: null }),
+    projects: unprefixed<string>('project:', entries),
+  }),
 }
 
 /**

@@ -35,19 +35,24 @@ const tags = [
 
 let service: FakeService
 let answers: Array<ReturnType<typeof deferred<void>>>
+/** The tag mappings as the service stores them (another device may change them). */
+let storedTags: Record<string, string>
 
 beforeEach(() => {
   vi.useFakeTimers()
   answers = []
+  storedTags = { ...catalogue[0]!.instances[0]!.tagMappings }
+  const withStoredTags = (): Integration[] => [{ ...catalogue[0]!, instances: [{ ...catalogue[0]!.instances[0]!, tagMappings: { ...storedTags } }] }]
   service = fakeService({
-    'GET /api/integrations': { status: 200, body: catalogue },
+    'GET /api/integrations': () => ({ status: 200, body: withStoredTags() }),
     'GET /api/tags': { status: 200, body: tags },
     'GET /api/projects': { status: 200, body: [] },
     'GET /api/integrations/c1/activities': { status: 200, body: [{ id: 9, name: 'Development' }, { id: 10, name: 'Design' }] },
-    'PATCH /api/integrations/c1/tag-mappings': async () => {
+    'PATCH /api/integrations/c1/tag-mappings': async ({ json }) => {
       const answer = deferred<void>()
       answers.push(answer)
       await answer.promise
+      storedTags = json as Record<string, string>
       return { status: 200, body: {} }
     },
   })
@@ -97,6 +102,16 @@ describe('a mapping screen', () => {
     answers[1]!.resolve()
     await flushPromises()
     expect(wrapper.text()).toContain('Saved')
+  })
+
+  it("puts the user's change on top of the mapping as stored when the save goes, keeping what another device changed", async () => {
+    const { choose, sent } = await openTagMappings()
+    await choose(1, '10')
+    storedTags = { t1: '10' }
+    await vi.advanceTimersByTimeAsync(600)
+    expect(sent()).toEqual([{ t1: '10', t2: '10' }])
+    answers[0]!.resolve()
+    await flushPromises()
   })
 
   it('shows "Not saved" after a failed save and sends the whole copy again on "Retry"', async () => {

@@ -1,11 +1,16 @@
-// The working copy of one mapping of the frame's connection, saved by autosave as a whole.
-import { shallowRef, toRaw, watch } from 'vue'
+// The working copy of one mapping of the frame's connection, saved by autosave. The service replaces the
+// mapping as a whole, so the copy is the mapping as last stored with the user's own changes on top, entry by
+// entry: a change made elsewhere to another entry (another device, a reload) is kept, not overwritten by an
+// older copy, and a save reads the mapping again first.
+import { computed, shallowRef, watch } from 'vue'
 import type { IntegrationConnection } from '@/core/integration-types'
 import { showToast } from '@/core/ui/toast'
+import { editedValues, marksAfterSave, nextEditNumber, type EditMarks } from '@/core/edit-draft'
 import { onWorkspaceSwitch } from '@/core/workspace-scope'
 import { useAutosave, type SaveMode } from '../autosave/use-autosave'
 import { failureText } from '../failure-text'
 import { injectConnectionFrame } from '../frame-context'
+import { changedEntries, type Entries, type MappingEntries } from './mapping-entries'
 
 type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
 
@@ -15,38 +20,40 @@ export interface MappingCopyOptions<Working, Body> {
   field: MappingField
   /** The working copy built from the cached connection (none before it is known). */
   read: (connection: IntegrationConnection | undefined) => Working
+  /** The copy as entries the user changes one at a time. */
+  entries: MappingEntries<Working>
   /** The whole map sent for the working copy. */
   body: (working: Working, connection: IntegrationConnection | undefined) => Body
   save: (instanceId: string, body: Body, mode: SaveMode) => Promise<unknown>
   delay?: number
 }
 
-export function useMappingCopy<Working, Body>({ title, field, read, body, save, delay }: MappingCopyOptions<Working, Body>) {
+export function useMappingCopy<Working, Body>({ title, field, read, entries, body, save, delay }: MappingCopyOptions<Working, Body>) {
   const { instanceId, instance, fetchIntegrations } = injectConnectionFrame()
-  const working = shallowRef<Working>(read(instance.value))
-  let lastSent: unknown = undefined
+  const stored = shallowRef<Working>(read(instance.value))
+  const typed = shallowRef<Entries>({})
+  const marks = shallowRef<EditMarks<Entries>>({})
+  const working = computed(() => entries.join({ ...entries.split(stored.value), ...editedValues(typed.value, marks.value) }))
 
   // Said once the screen can no longer show it: after leaving it, or when a switch drops the change.
   const sayLost = (failure: unknown) =>
     showToast({ title: `${title} not saved`, description: `Your last change was lost: ${failureText(failure)}`, color: 'error' })
 
   const autosave = useAutosave(
-    (mode) => {
-      const sent = body(working.value, instance.value)
-      lastSent = sent
-      return save(instanceId, sent, mode)
+    async (mode) => {
+      // Read again first, unless the page is going away and cannot wait.
+      if (!mode.keepalive) await fetchIntegrations()
+      const sent = { ...marks.value }
+      await save(instanceId, body(working.value, instance.value), mode)
+      marks.value = marksAfterSave(marks.value, sent)
     },
     { delay, onLost: sayLost },
   )
 
-  // The copy follows the cached connection when it is replaced, except while a change waits for its save
-  // or is being saved (the save sends the whole copy, so a rebuild would lose that change and save the
-  // old map), and when the cache merely took up this screen's own save.
+  // The copy follows the cached connection whenever it is replaced; the user's changes stay on top.
   watch(
     () => instance.value?.[field],
-    (mapping) => {
-      if (!autosave.pending() && toRaw(mapping) !== lastSent) working.value = read(instance.value)
-    },
+    () => (stored.value = read(instance.value)),
   )
 
   // A change pending at a switch is saved first, as it was made (a workspace's default stays with the
@@ -56,12 +63,18 @@ export function useMappingCopy<Working, Body>({ title, field, read, body, save, 
     await autosave.flush()
     const failure = autosave.abandon()
     if (failure !== undefined) sayLost(failure)
+    marks.value = {}
+    typed.value = {}
     await fetchIntegrations()
-    working.value = read(instance.value)
+    stored.value = read(instance.value)
   })
 
   function change(next: Working): void {
-    working.value = next
+    const changed = changedEntries(entries.split(working.value), entries.split(next))
+    if (Object.keys(changed).length === 0) return
+    const number = nextEditNumber()
+    typed.value = { ...typed.value, ...changed }
+    marks.value = { ...marks.value, ...Object.fromEntries(Object.keys(changed).map((key) => [key, number])) }
     autosave.trigger()
   }
 

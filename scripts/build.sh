@@ -16,7 +16,10 @@ npm run --silent build:web >/dev/null
 
 seams=OFF
 [ "$flavour" = test ] && seams=ON
-cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Compiled objects are cached across checkouts: paths are taken relative to the checkout, so a fresh
+# clone elsewhere (as in CI) reuses what an earlier one compiled.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DLARKWHEEL_TEST_SEAMS=$seams -DLARKWHEEL_BUILD_TESTS=$seams -DLARKWHEEL_BUILD_BENCH=$seams >/dev/null
 ninja -C "build/$flavour" >/dev/null
 [ -z "$tagged" ] || wait "$tagged"

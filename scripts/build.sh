@@ -18,8 +18,14 @@ seams=OFF
 [ "$flavour" = test ] && seams=ON
 # Compiled objects are cached across checkouts: paths are taken relative to the checkout, so a fresh
 # clone elsewhere (as in CI) reuses what an earlier one compiled.
+# Without a cache it can write, ccache would fail every compile: it is used only once a trial compile works.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+launcher=
+trial=$(mktemp -d)
+echo 'int trial;' >"$trial/trial.cpp"
+ccache c++ -c "$trial/trial.cpp" -o "$trial/trial.o" 2>/dev/null && launcher=ccache
+rm -rf "$trial"
+cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=$launcher \
   -DLARKWHEEL_TEST_SEAMS=$seams -DLARKWHEEL_BUILD_TESTS=$seams -DLARKWHEEL_BUILD_BENCH=$seams >/dev/null
 ninja -C "build/$flavour" >/dev/null
 [ -z "$tagged" ] || wait "$tagged"

@@ -121,47 +121,33 @@ function catalogueTab(page: object, kind: 'project' | 'client' | 'tag', reload: 
   return load
 }
 
+/** A catalogue tab whose other field is the description: the other device writes it, the user renames. */
+function describedTab(form: string, write: string, typed: string, page: object, kind: 'project' | 'client', reload: string): Row {
+  return {
+    form,
+    write,
+    typed,
+    reloaded: 'Set elsewhere',
+    sent: { name: typed },
+    async mount() {
+      const reloadRecord = catalogueTab(page, kind, reload)
+      return {
+        edit: () => typeInto('form[aria-label="General"] input', typed),
+        typed: () => input('form[aria-label="General"] input').value,
+        elsewhere: async () => {
+          stored[kind].description = 'Set elsewhere'
+          await reloadRecord()
+        },
+        other: () => input('form[aria-label="General"] textarea').value,
+        save: () => submitForm('form[aria-label="General"] input'),
+      }
+    },
+  }
+}
+
 const rows: Row[] = [
-  {
-    form: 'project settings',
-    write: 'PUT /api/projects/p1',
-    typed: 'Site v2',
-    reloaded: 'Set elsewhere',
-    sent: { name: 'Site v2' },
-    async mount() {
-      const reload = catalogueTab(ProjectSettingsPage, 'project', 'Project')
-      return {
-        edit: () => typeInto('form[aria-label="General"] input', 'Site v2'),
-        typed: () => input('form[aria-label="General"] input').value,
-        elsewhere: async () => {
-          stored.project.description = 'Set elsewhere'
-          await reload()
-        },
-        other: () => input('form[aria-label="General"] textarea').value,
-        save: () => submitForm('form[aria-label="General"] input'),
-      }
-    },
-  },
-  {
-    form: 'client settings',
-    write: 'PUT /api/clients/c1',
-    typed: 'Acme Ltd',
-    reloaded: 'Set elsewhere',
-    sent: { name: 'Acme Ltd' },
-    async mount() {
-      const reload = catalogueTab(ClientSettingsPage, 'client', 'Client')
-      return {
-        edit: () => typeInto('form[aria-label="General"] input', 'Acme Ltd'),
-        typed: () => input('form[aria-label="General"] input').value,
-        elsewhere: async () => {
-          stored.client.description = 'Set elsewhere'
-          await reload()
-        },
-        other: () => input('form[aria-label="General"] textarea').value,
-        save: () => submitForm('form[aria-label="General"] input'),
-      }
-    },
-  },
+  describedTab('project settings', 'PUT /api/projects/p1', 'Site v2', ProjectSettingsPage, 'project', 'Project'),
+  describedTab('client settings', 'PUT /api/clients/c1', 'Acme Ltd', ClientSettingsPage, 'client', 'Client'),
   {
     form: 'tag settings',
     write: 'PUT /api/tags/t1',

@@ -36,6 +36,15 @@ protected:
         shell = std::make_unique<Shell>(xvfb.display(), overrides);
         return shell->start() && shell->wait_pages_ready();
     }
+    /// A launch beside the running `first` ends with `code`; `first` runs on, then quits with zero.
+    void expect_launch_beside_ends(Shell& first, const std::map<QString, QString>& env, int code) {
+        Shell launch(xvfb.display(), env);
+        ASSERT_TRUE(launch.start());
+        EXPECT_EQ(launch.wait_exit(20000), code) << qPrintable(launch.err.text());
+        EXPECT_TRUE(first.running());
+        first.send("menu quit");
+        EXPECT_EQ(first.wait_exit(15000), 0);
+    }
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
     }
@@ -344,12 +353,7 @@ TEST_F(ShellProcess, RunsOnTheOffscreenPlatformAndTakesASecondLaunch) {
     const std::map<QString, QString> offscreen{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"QT_QPA_PLATFORM", "offscreen"}};
     Shell first(xvfb.display(), offscreen);
     ASSERT_TRUE(first.start() && first.wait_pages_ready()) << qPrintable(first.err.text());
-    Shell second(xvfb.display(), offscreen);
-    ASSERT_TRUE(second.start());
-    EXPECT_EQ(second.wait_exit(20000), 0);
-    EXPECT_TRUE(first.running());
-    first.send("menu quit");
-    EXPECT_EQ(first.wait_exit(15000), 0);
+    expect_launch_beside_ends(first, offscreen, 0);
 }
 
 TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTheStores) {
@@ -448,12 +452,7 @@ TEST_F(ShellProcess, ALaunchStartsNoSecondInstanceWhileTheInstanceHoldsTheLockWi
     Shell first(xvfb.display(), shared);
     ASSERT_TRUE(first.start() && first.wait_pages_ready());
     ASSERT_TRUE(QFile::remove(home.filePath("app.larkwheel.desktop-" + QString::number(getuid()) + "/instance.sock")));
-    Shell launch(xvfb.display(), shared);
-    ASSERT_TRUE(launch.start());
-    EXPECT_EQ(launch.wait_exit(20000), 1);
-    EXPECT_TRUE(first.running());
-    first.send("menu quit");
-    EXPECT_EQ(first.wait_exit(15000), 0);
+    expect_launch_beside_ends(first, shared, 1);
 }
 
 // Without a display a launch still hands over to the running instance; with none running it ends

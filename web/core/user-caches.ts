@@ -38,6 +38,7 @@ const userSlots = [
   'timer-form-failed-save',
   'entry-row-drafts',
   'entry-row-unsaved',
+  'kept-edits-restored-for',
   'goals',
   'report-filter-clients',
   'report-filter-projects',

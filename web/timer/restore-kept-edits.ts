@@ -2,30 +2,19 @@
 // per signed-in user. Rows take their own edits back; the timer form's edits of an entry that no longer
 // runs become that entry's row edit, where "Save again" sends them. The running entry's edits come back
 // into the form when it shows that entry.
-import { effectScope, watch } from 'vue'
 import { useAuth } from '../core/auth'
+import { useState } from '../core/state'
 import type { Id, TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { dropEdit, keepEdit, keptEdits, type KeptEdit } from './kept-edits'
 import { restoreUnsaved } from './list/row-unsaved'
 
-// Per window: the user whose kept edits are back, forgotten at sign-out (which empties the window).
-let restoredFor: string | null = null
-let watchedUser: unknown = null
-
-function forgetAtSignOut(): void {
-  const { user } = useAuth()
-  if (watchedUser === user) return
-  watchedUser = user
-  restoredFor = null
-  effectScope(true).run(() => watch(() => user.value?.id ?? null, () => (restoredFor = null), { flush: 'sync' }))
-}
-
 /** `runningId`: the entry the service says runs now (null: none). */
 export function restoreKeptEdits(runningId: Id | null): void {
-  forgetAtSignOut()
+  // Per window: the user whose kept edits are back; a sign-out empties it with the rest of the user's state.
+  const restoredFor = useState<string | null>('kept-edits-restored-for', () => null)
   const userId = useAuth().user.value?.id ?? null
-  if (userId === null || restoredFor === userId) return
-  restoredFor = userId
+  if (userId === null || restoredFor.value === userId) return
+  restoredFor.value = userId
   const kept = keptEdits()
   const rowOf = (entryId: Id) => kept.find((edit) => edit.kind === 'row' && edit.entryId === entryId)
   for (const edit of kept) if (edit.kind === 'form' && edit.entryId !== runningId) moveToRow(edit, rowOf(edit.entryId))

@@ -22,6 +22,11 @@ browser_jobs=$((cores / 2 - 1))
 
 # Each suite writes "<passed> <failed> <skipped>" to $logs/<name>.count and what to show to
 # $logs/<name>.out; `run` adds its time.
+# Time limits: each runner limits a test (ctest --timeout, vitest's testTimeout, test-limits.ts for node's
+# runner, which also limits a file); a whole suite has `suite_limit`, past which it ends, counted failed,
+# and the run goes on.
+suite_limit=1200
+limited() { timeout --kill-after=30 "$suite_limit" "$@"; }
 counts() { echo "$2 $3 $4" >"$logs/$1.count"; }
 
 run() {
@@ -44,7 +49,7 @@ source scripts/suite-counts.sh
 ctest_suite() {
   local name=${*: -1} log p f s
   log="$logs/$name.log"
-  (cd build/test && ctest --output-on-failure --timeout 300 "${@:1:$#-1}") >"$log" 2>&1
+  (cd build/test && limited ctest --output-on-failure --timeout 300 "${@:1:$#-1}") >"$log" 2>&1
   read -r p f s < <(ctest_counts "$log")
   counts "$name" "$p" "$f" "$s"
   grep -E '\((Skipped|Disabled)\)$' "$log"
@@ -54,7 +59,7 @@ ctest_suite() {
 
 vitest_suite() {
   local config=$1 name=$2 status p f s
-  npx vitest run --config "$config" --reporter=default --reporter=json --outputFile="$logs/$name.json" \
+  limited npx vitest run --config "$config" --reporter=default --reporter=json --outputFile="$logs/$name.json" \
     >"$logs/$name.log" 2>&1
   status=$?
   read -r p f s < <(vitest_counts "$logs/$name.json" "$status")
@@ -62,16 +67,21 @@ vitest_suite() {
   [ "$f" -eq 0 ] || tail -60 "$logs/$name.log"
 }
 
+# `node --test` with the limits of test-limits.ts: LARKWHEEL_TEST_LIMIT and LARKWHEEL_FILE_LIMIT seconds.
 node_test_suite() {
   local name=${*: -1} log status p f s
   log="$logs/$name.log"
-  "${@:1:$#-1}" >"$log" 2>&1
+  limited "${@:1:$#-1}" >"$log" 2>&1
   status=$?
   read -r p f s < <(node_test_counts "$log" "$status")
   counts "$name" "$p" "$f" "$s"
   if ! grep -qE '^# pass [0-9]+' "$log"; then tail -40 "$log"
-  elif [ "$f" -gt 0 ]; then grep -E -A15 '^\s*not ok' "$log" | head -80; fi
+  elif [ "$f" -gt 0 ]; then
+    grep -E '^# (test ".*" ran over its limit|the file ran over its limit|the file ended before its tests did)' "$log"
+    grep -E -A15 '^\s*not ok' "$log" | head -80
+  fi
 }
+node_test=(node --import tsx --import ./scripts/test-limits.ts --test)
 
 suites=(typecheck lint-compat scripts ctest-unit web dev-service ctest-process shell browser)
 # Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
@@ -79,18 +89,18 @@ suites=(typecheck lint-compat scripts ctest-unit web dev-service ctest-process s
 unit_lane() {
   run typecheck check npm run --silent typecheck
   run lint-compat check npm run --silent lint:compat
-  run scripts node_test_suite node --import tsx --test scripts/*.test.ts
+  LARKWHEEL_TEST_LIMIT=60 LARKWHEEL_FILE_LIMIT=300 run scripts node_test_suite "${node_test[@]}" scripts/*.test.ts
   run ctest-unit ctest_suite -j4 -E '^ShellProcess\.'
   run web vitest_suite web/vitest.config.ts
   run dev-service vitest_suite dev-service/vitest.config.ts
 }
 shell_lane() {
   run ctest-process ctest_suite -R '^ShellProcess\.'
-  run shell node_test_suite xvfb-run -a -s "-screen 0 1600x1000x24" \
-    node --import tsx --test --test-concurrency=1 e2e/shell/*.test.ts
+  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=900 run shell node_test_suite xvfb-run -a -s "-screen 0 1600x1000x24" \
+    "${node_test[@]}" --test-concurrency=1 e2e/shell/*.test.ts
 }
 browser_lane() {
-  run browser node_test_suite node --import tsx --test --test-concurrency=$browser_jobs e2e/browser/*.test.ts
+  LARKWHEEL_TEST_LIMIT=180 LARKWHEEL_FILE_LIMIT=900 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
 }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.

@@ -10,6 +10,7 @@ export default defineConfig({
     include: ['test/**/*.test.ts'],
     environment: 'node',
     testTimeout: 15_000,
+    hookTimeout: 15_000,
     env: { TZ: 'UTC' },
   },
 })

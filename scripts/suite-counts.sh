@@ -29,13 +29,23 @@ vitest_counts() {
 }
 
 # The TAP log of `node --test` and its exit status. A cancelled test (its file or a hook failed first)
-# did not pass; a test to do counts as skipped.
+# did not pass; a test to do counts as skipped. A file's own line shows only when it reported no test:
+# passed, it ran none, and it fails. A log whose plan or totals disagree with the results it lists (cut
+# short, or a result lost) cannot say what passed: none did, and it fails. A file that ends early or hangs
+# fails by its exit status (see test-limits.ts).
 node_test_counts() {
-  local log=$1 status=$2 failed
+  local log=$1 status=$2 pass fail cancelled skipped todo silent listed plan failed passed
   if ! grep -qE '^# pass [0-9]+' "$log"; then echo "0 1 0"; return; fi
-  failed=$(($(tap_total "$log" fail) + $(tap_total "$log" cancelled)))
+  read -r pass fail cancelled skipped todo < <(for n in pass fail cancelled skipped todo; do tap_total "$log" $n; done | xargs)
+  silent=$(grep -cE '^ok [0-9]+ - /[^ ]+\.[cm]?[jt]s$' "$log")
+  failed=$((fail + cancelled + silent)) passed=$((pass - silent))
+  listed=$(grep -cE '^(not )?ok [0-9]+ ' "$log")
+  plan=$(grep -E '^1\.\.[0-9]+$' "$log" | tail -1)
+  if [ "${plan#1..}" != "$listed" ] || [ "$(tap_total "$log" tests)" -ne $((pass + fail + cancelled + skipped + todo)) ]; then
+    failed=$((failed + 1)) passed=0
+  fi
   [ "$status" -eq 0 ] || [ "$failed" -gt 0 ] || failed=1
-  echo "$(tap_total "$log" pass) $failed $(($(tap_total "$log" skipped) + $(tap_total "$log" todo)))"
+  echo "$passed $failed $((skipped + todo))"
 }
 
 # The last "# <name> N" line of a TAP log (nested subtests' lines are indented); 0 when there is none.

@@ -1,16 +1,21 @@
 // How test.sh counts each runner's tests, over logs saved from real runs: a skip is never a pass, and a
-// run that failed is never read as passed, whatever its log lacks.
+// run that failed is never read as passed, whatever its log lacks. Then node's runner with the limits of
+// test-limits.ts over small test files that misbehave: each ends, failed, and the run goes on.
 import assert from 'node:assert/strict'
-import { execFileSync } from 'node:child_process'
+import { execFile, execFileSync } from 'node:child_process'
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
 import { fileURLToPath } from 'node:url'
-import { it } from 'node:test'
+import { promisify } from 'node:util'
+import { describe, it } from 'node:test'
 
 const script = fileURLToPath(new URL('./suite-counts.sh', import.meta.url))
 const saved = (name: string) => fileURLToPath(new URL(`./suite-counts-logs/${name}`, import.meta.url))
 
-/** What a function of suite-counts.sh prints for a saved log, sourced under test.sh's shell options. */
+/** What a function of suite-counts.sh prints for a log, sourced under test.sh's shell options. */
 function counts(fn: string, log: string, status?: number): string {
-  const args = [saved(log), ...(status === undefined ? [] : [String(status)])]
+  const args = [log, ...(status === undefined ? [] : [String(status)])]
   return execFileSync('bash', ['-c', `set -uo pipefail; source "$0"; ${fn} "$@"`, script, ...args], { encoding: 'utf8' }).trim()
 }
 
@@ -26,13 +31,59 @@ const cases: Array<[string, string, string, number | undefined, string]> = [
   ['vitest: a file that failed to load, whatever the exit status', 'vitest_counts', 'vitest-unloaded.json', 0, '2 1 2'],
   ['vitest: every test passed but the run failed', 'vitest_counts', 'vitest-passed.json', 1, '2 1 2'],
   ['vitest: no report', 'vitest_counts', 'no-such-report.json', 1, '0 1 0'],
+  ['vitest: a file with no test and a hanging test, ended by its limit', 'vitest_counts', 'vitest-no-tests-and-hang.json', 1, '2 2 0'],
   ['node --test: passed', 'node_test_counts', 'node-test-passed.log', 0, '2 0 0'],
   ['node --test: a failed and a cancelled test fail; skipped and to-do ones are skipped', 'node_test_counts', 'node-test-mixed.log', 1, '1 2 2'],
   ['node --test: a file that failed to load', 'node_test_counts', 'node-test-unloaded.log', 1, '2 1 0'],
   ['node --test: every test passed but the run failed', 'node_test_counts', 'node-test-passed.log', 1, '2 1 0'],
   ['node --test: no summary', 'node_test_counts', 'ctest-passed.log', 1, '0 1 0'],
+  ['node --test: a file that registers no test, though the run passed', 'node_test_counts', 'node-test-no-tests.log', 0, '1 1 0'],
+  ['node --test: a file that exits in its second test', 'node_test_counts', 'node-test-exits-early.log', 1, '1 1 0'],
+  ['node --test: a hanging test, ended by its limit', 'node_test_counts', 'node-test-hang.log', 1, '2 1 0'],
+  ['node --test: a result missing from the list its plan counts', 'node_test_counts', 'node-test-result-missing.log', 0, '0 1 0'],
 ]
 
 for (const [name, fn, log, status, expected] of cases) {
-  it(name, () => assert.equal(counts(fn, log, status), expected))
+  it(name, () => assert.equal(counts(fn, saved(log), status), expected))
 }
+
+const fixture = (name: string) => fileURLToPath(new URL(`./suite-counts-fixtures/${name}.ts`, import.meta.url))
+const limits = fileURLToPath(new URL('./test-limits.ts', import.meta.url))
+
+/** Runs one test file as test.sh runs the node suites, with limits of 2 s a test and 4 s a file. */
+async function runLimited(name: string): Promise<{ counts: string; log: string }> {
+  // Started from a test file's process, the runner must not take itself for one.
+  const { NODE_TEST_CONTEXT: _, ...env } = process.env
+  const args = ['--import', 'tsx', '--import', limits, '--test', fixture(name)]
+  const options = { encoding: 'utf8' as const, env: { ...env, LARKWHEEL_TEST_LIMIT: '2', LARKWHEEL_FILE_LIMIT: '4' } }
+  const run = await promisify(execFile)(process.execPath, args, options).then(
+    ({ stdout }) => ({ stdout, status: 0 }),
+    (failed: { stdout: string; code: number }) => ({ stdout: failed.stdout, status: failed.code }),
+  )
+  const dir = mkdtempSync(join(tmpdir(), 'suite-counts-'))
+  try {
+    writeFileSync(join(dir, 'log'), run.stdout)
+    return { counts: counts('node_test_counts', join(dir, 'log'), run.status), log: run.stdout }
+  } finally {
+    rmSync(dir, { recursive: true })
+  }
+}
+
+// [test file, "<passed> <failed> <skipped>", what the log names]; a file that exits early may lose the
+// report of a test that passed just before, never gain one.
+const misbehaving: Array<[string, RegExp, RegExp]> = [
+  ['registers-no-test', /^0 1 0$/, /registers-no-test\.ts$/m],
+  ['exits-early', /^[01] 1 0$/, /^# the file ended before its tests did$/m],
+  ['hangs', /^1 1 0$/, /^# test "hangs" ran over its limit of 2 s$/m],
+  ['hangs-in-a-hook', /^0 1 0$/, /^# the file ran over its limit of 4 s$/m],
+]
+
+describe('node --test under the limits', { concurrency: true }, () => {
+  for (const [name, expected, named] of misbehaving) {
+    it(`${name}: ends, failed, and the log says why`, async () => {
+      const { counts: got, log } = await runLimited(name)
+      assert.match(got, expected)
+      assert.match(log, named)
+    })
+  }
+})

@@ -27,6 +27,8 @@ export default defineConfig({
     exclude: ['dist/**', 'node_modules/**'],
     setupFiles: ['core/testing/setup.ts'],
     // Mounting the whole app is slow on a small, busy machine; 5 s would fail on the machine, not the code.
+    // A hook (a mount before each test) has the same limit.
     testTimeout: 30000,
+    hookTimeout: 30000,
   },
 })

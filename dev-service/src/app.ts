@@ -164,7 +164,11 @@ export function createService(partial: Partial<ServiceOptions> = {}): Service {
   // Long-lived streams must not be cut by the default request time-outs.
   server.requestTimeout = 0
   server.headersTimeout = 60_000
-  server.keepAliveTimeout = 5_000
+  // An idle connection is closed by its client, never here: a client sends its next request on a connection
+  // it still holds, and one the service closed meanwhile (after 5 s by default, sooner than a busy client
+  // notices) would fail that request with "other side closed". Without a time-out the service announces
+  // none, and each client keeps an idle connection no longer than its own limit.
+  server.keepAliveTimeout = 0
 
   return {
     ...app,

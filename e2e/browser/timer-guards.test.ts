@@ -245,9 +245,18 @@ describe('tracking stays sound', () => {
     })
     const toastsSeen = () => page.evaluate(() => (window as unknown as { toastsSeen: string[] }).toastsSeen)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement).value === 'Timer B')
-    await page.waitForFunction(() =>
-      (window as unknown as { toastsSeen: string[] }).toastsSeen.some((text) => text.includes('Another timer is running')),
+    // The refused stop, the re-read and the toast come in their own time on a busy machine: the waits end
+    // when they come, and the test's own limit ends a re-read that never does.
+    const untilShown = { timeout: 0 }
+    await page.waitForFunction(
+      () => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement).value === 'Timer B',
+      undefined,
+      untilShown,
+    )
+    await page.waitForFunction(
+      () => (window as unknown as { toastsSeen: string[] }).toastsSeen.some((text) => text.includes('Another timer is running')),
+      undefined,
+      untilShown,
     )
     assert.equal(await page.getByRole('button', { name: 'Stop timer' }).isVisible(), true)
     assert.equal((await toastsSeen()).some((text) => text.includes('Timer stopped')), false)

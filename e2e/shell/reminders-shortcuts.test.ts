@@ -170,15 +170,16 @@ describe('system-wide shortcuts and reminders in the shell', () => {
 
   it('still reminds after the shell was killed just after a change, without asking for the permission again', async () => {
     let main = await app!.page('main')
-    // The end of the workday is this minute (the shell runs in UTC): a running timer's next
-    // once-a-minute check falls within the two minutes after it. Set on the page, with reminders on
-    // as the test before left them, and the shell killed once it holds the change: the web view
-    // would still have it in memory only.
-    const endOfWorkday = new Date().toISOString().slice(11, 16)
+    // The end of the workday is set on the page, with reminders on as the test before left them, and the
+    // shell killed once it holds the change: the web view would still have it in memory only. The end is
+    // far enough ahead that no restart reaches it on the wall clock: the page's clock is moved to just
+    // after it, where a running timer's once-a-minute check falls within the two minutes after the end.
+    const end = new Date(Math.ceil(Date.now() / 60_000) * 60_000 + 30 * 60_000)
+    const endOfWorkday = end.toISOString().slice(11, 16) // the shell runs in UTC
     await main.goto(new URL('/settings/notifications', main.url()).href)
     await waitFor('the switch on', () => main.evaluate(() => document.querySelector('[role="switch"]')?.getAttribute('aria-checked') === 'true'))
-    await main.$eval('input[aria-label="End of workday"]', (input, end) => {
-      ;(input as HTMLInputElement).value = end
+    await main.$eval('input[aria-label="End of workday"]', (input, value) => {
+      ;(input as HTMLInputElement).value = value
       input.dispatchEvent(new Event('change'))
     }, endOfWorkday)
     await waitFor('the change in the shell', async () => readPreferences(home.dir).includes(endOfWorkday))
@@ -187,12 +188,19 @@ describe('system-wide shortcuts and reminders in the shell', () => {
     const shownBefore = notifications.shown().length
 
     main = await startShell()
+    await installPageClock(main)
     assert.equal(await main.evaluate(() => Notification.permission), 'granted')
     await main.goto(new URL('/settings/notifications', main.url()).href)
     await waitFor('the switch on', () => main.evaluate(() => document.querySelector('[role="switch"]')?.getAttribute('aria-checked') === 'true'))
     assert.equal(await main.$eval('input[aria-label="End of workday"]', (input) => (input as HTMLInputElement).value), endOfWorkday)
-    await api(service, account, '/api/time-entries/start', { description: 'Late', startTime: new Date(Date.now() - 55_000).toISOString() })
-    await waitFor('the reminder', async () => notifications.shown().length > shownBefore, 30_000)
+    await api(service, account, '/api/time-entries/start', { description: 'Late' })
+    // A check that took the timer as stopped would use up the span: the page shows it running first.
+    await main.goto(new URL('/', main.url()).href)
+    await main.waitForSelector('button[aria-label="Stop timer"]')
+    await waitFor("the main window's check", async () => (await pageIntervals(main)).includes(60_000))
+    const pageNow = await main.evaluate(() => Date.now())
+    await advancePageClock(main, end.getTime() + 30_000 - pageNow)
+    await waitFor('the reminder', async () => notifications.shown().length > shownBefore)
     assert.deepEqual(notifications.shown().slice(shownBefore), [
       "notify\tLarkwheel\ticon\tEnd of workday\tYour workday is over. Don't forget to stop your timer!",
     ])

@@ -86,13 +86,17 @@ node_test=(node --import tsx --import ./scripts/test-limits.ts --test)
 suites=(typecheck lint-compat scripts ctest-unit web dev-service ctest-process shell browser)
 # Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
 # against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
+# The unit lane's steps run side by side: the web suite spreads over the processors, and the rest
+# (single-threaded checks, short suites) fill what it leaves.
 unit_lane() {
-  run typecheck check npm run --silent typecheck
-  run lint-compat check npm run --silent lint:compat
-  LARKWHEEL_TEST_LIMIT=60 LARKWHEEL_FILE_LIMIT=300 run scripts node_test_suite "${node_test[@]}" scripts/*.test.ts
-  run ctest-unit ctest_suite -j4 -E '^ShellProcess\.'
-  run web vitest_suite web/vitest.config.ts
-  run dev-service vitest_suite dev-service/vitest.config.ts
+  run web vitest_suite web/vitest.config.ts &
+  run ctest-unit ctest_suite -j4 -E '^ShellProcess\.' &
+  { run typecheck check npm run --silent typecheck; run dev-service vitest_suite dev-service/vitest.config.ts; } &
+  {
+    run lint-compat check npm run --silent lint:compat
+    LARKWHEEL_TEST_LIMIT=60 LARKWHEEL_FILE_LIMIT=300 run scripts node_test_suite "${node_test[@]}" scripts/*.test.ts
+  } &
+  wait
 }
 shell_lane() {
   run ctest-process ctest_suite -R '^ShellProcess\.'

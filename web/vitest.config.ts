@@ -7,6 +7,7 @@ import { iconSubset } from './build/icon-subset'
 process.env.TZ = 'UTC'
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url))
+const nodeByteFiles = ['timer/live/stream-connection.test.ts']
 
 export default defineConfig({
   root: webRoot,
@@ -23,12 +24,18 @@ export default defineConfig({
   },
   test: {
     environment: 'happy-dom',
-    include: ['**/*.test.ts'],
-    exclude: ['dist/**', 'node_modules/**'],
     setupFiles: ['core/testing/setup.ts'],
     // Mounting the whole app is slow on a small, busy machine; 5 s would fail on the machine, not the code.
     // A hook (a mount before each test) has the same limit.
     testTimeout: 30000,
     hookTimeout: 30000,
+    // Each file gets a fresh context in a worker that stays: a process of its own per file spent about
+    // two thirds of the suite's processor time starting up and loading the page environment.
+    // A file that hands bytes to Node's own stream and fetch classes keeps a process of its own: in a
+    // context, its byte arrays are not the ones Node's classes take.
+    projects: [
+      { extends: true, test: { name: 'web', pool: 'vmForks', include: ['**/*.test.ts'], exclude: [...nodeByteFiles, 'dist/**', 'node_modules/**'] } },
+      { extends: true, test: { name: 'web-process', pool: 'forks', include: nodeByteFiles } },
+    ],
   },
 })

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { dayStart, daysRange, keyStart, monthRange, monthStart, parseDateKey, weekDayKeys, weekStart } from './local-days'
 import { clockChangeDays, justBefore } from './testing/clock-change-days'

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest'
 import { entryAt } from '@/core/testing/entries'
 import type { TimeEntry } from '@/core/time-entry-types'

@@ -50,11 +50,11 @@ for (const [name, fn, log, status, expected] of cases) {
 const fixture = (name: string) => fileURLToPath(new URL(`./suite-counts-fixtures/${name}.ts`, import.meta.url))
 const limits = fileURLToPath(new URL('./test-limits.ts', import.meta.url))
 
-/** Runs one test file as test.sh runs the node suites, with limits of 2 s a test and 4 s a file. */
+/** Runs a test file beside one that passes, as test.sh runs the node suites, with limits of 2 s a test and 4 s a file. */
 async function runLimited(name: string): Promise<{ counts: string; log: string }> {
   // Started from a test file's process, the runner must not take itself for one.
   const { NODE_TEST_CONTEXT: _, ...env } = process.env
-  const args = ['--import', 'tsx', '--import', limits, '--test', fixture(name)]
+  const args = ['--import', 'tsx', '--import', limits, '--test', fixture(name), fixture('passes')]
   const options = { encoding: 'utf8' as const, env: { ...env, LARKWHEEL_TEST_LIMIT: '2', LARKWHEEL_FILE_LIMIT: '4' } }
   const run = await promisify(execFile)(process.execPath, args, options).then(
     ({ stdout }) => ({ stdout, status: 0 }),
@@ -69,16 +69,16 @@ async function runLimited(name: string): Promise<{ counts: string; log: string }
   }
 }
 
-// [test file, "<passed> <failed> <skipped>", what the log names]; a file that exits early may lose the
-// report of a test that passed just before, never gain one.
+// [test file, "<passed> <failed> <skipped>", what the log names]; the file beside it passes, and a file
+// ended early may lose the report of a test that passed just before it, never gain one.
 const misbehaving: Array<[string, RegExp, RegExp]> = [
-  ['registers-no-test', /^0 1 0$/, /registers-no-test\.ts$/m],
-  ['exits-early', /^[01] 1 0$/, /^# the file ended before its tests did$/m],
-  ['hangs', /^1 1 0$/, /^# test "hangs" ran over its limit of 2 s$/m],
-  ['hangs-in-a-hook', /^0 1 0$/, /^# the file ran over its limit of 4 s$/m],
+  ['registers-no-test', /^1 1 0$/, /registers-no-test\.ts$/m],
+  ['exits-early', /^[12] 1 0$/, /^# the file ended before its tests did$/m],
+  ['hangs', /^[12] 1 0$/, /^# test "hangs" ran over its limit of 2 s$/m],
+  ['hangs-in-a-hook', /^1 1 0$/, /^# the file ran over its limit of 4 s$/m],
 ]
 
-describe('node --test under the limits', { concurrency: true }, () => {
+describe('node --test under the limits: the misbehaving file fails, the run goes on', { concurrency: true }, () => {
   for (const [name, expected, named] of misbehaving) {
     it(`${name}: ends, failed, and the log says why`, async () => {
       const { counts: got, log } = await runLimited(name)

@@ -25,7 +25,7 @@ browser_jobs=$((cores / 2 - 1))
 # Time limits: each runner limits a test (ctest --timeout, vitest's testTimeout, test-limits.ts for node's
 # runner, which also limits a file); a whole suite has `suite_limit`, past which it ends, counted failed,
 # and the run goes on.
-suite_limit=1200
+suite_limit=3600
 limited() { timeout --kill-after=30 "$suite_limit" "$@"; }
 counts() { echo "$2 $3 $4" >"$logs/$1.count"; }
 

@@ -186,7 +186,7 @@ TEST(WholeFileOnARealFullDisk, APieceTheDiskTakesOnlyInPartFailsAndTheOldFileSta
     ASSERT_EQ(larkwheel::shell::write_whole_file(path, "{\"theme\": \"dark\"}"), std::nullopt);
     const auto failed = larkwheel::shell::write_whole_file(path, QByteArray(1 << 20, ' '));
     ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->startsWith("cannot write preferences.json: ")) << qPrintable(*failed);
+    EXPECT_TRUE(failed->startsWith("cannot write preferences.json: ") && failed->contains("1048576")) << qPrintable(*failed);
     EXPECT_EQ(bytes_of(path), "{\"theme\": \"dark\"}");
     EXPECT_EQ(files_in(root.filePath("disk")), QStringList{"preferences.json"});
 }

@@ -540,59 +540,51 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
               (QStringList{"preferences.json", "settings.json", "sync.json"}));
 }
 
-/// How a store's values reach its file: only at quit, at once (auto-save), or on a page's save.
-struct StoreWrite {
-    const char* name;
-};
-void PrintTo(const StoreWrite& way, std::ostream* os) { *os << way.name; }
-
-class UnreadableStores : public ShellProcess, public testing::WithParamInterface<StoreWrite> {};
-
 QByteArray bytes_of(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Store files that a hand edit or a cut-short write left unparseable, the shell's own among them
-// (auth.json and sync.json are open from the start): whichever way a store is written next, the
-// bytes survive beside it, and the store works again from its defaults.
-TEST_P(UnreadableStores, KeepTheirBytesAsideWhicheverWayTheStoreIsWritten) {
+// (auth.json and sync.json are open from the start): whichever way a store is written next (only at
+// quit, at once by auto-save, on a page's save), the bytes survive beside it, and the store works
+// again from its defaults.
+TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStoreIsWritten) {
     const std::map<QString, QByteArray> unreadable{
         {"preferences.json", R"({"color-mode": "dark", "notify": "on",})"},
         {"settings.json", R"({"widgetEnabled": tru)"},
         {"auth.json", R"({"token": "cut-sh)"},
         {"sync.json", R"({"config": {"base_url": "http://127.0.0.1:9")"},
     };
-    shell = std::make_unique<Shell>(xvfb.display());
-    ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
-    for (const auto& [name, bytes] : unreadable) {
-        QFile file(shell->data_dir() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    }
-    ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
-    const QByteArray way = GetParam().name;
-    for (const auto& [name, bytes] : unreadable) {
-        if (way == "quit") ASSERT_EQ(store_call(*shell, name, "has", "{key: 'k'}"), "\"false\"") << qPrintable(name);
-        if (way == "auto_save") ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}", true), "\"null\"") << qPrintable(name);
-        if (way == "save") {
-            ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}"), "\"null\"") << qPrintable(name);
-            ASSERT_EQ(store_call(*shell, name, "save", "{}"), "\"null\"") << qPrintable(name);
+    for (const QByteArray way : {"quit", "auto_save", "save"}) {
+        SCOPED_TRACE(way.constData());
+        shell = std::make_unique<Shell>(xvfb.display());
+        ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
+        for (const auto& [name, bytes] : unreadable) {
+            QFile file(shell->data_dir() + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
+        for (const auto& [name, bytes] : unreadable) {
+            if (way == "quit") ASSERT_EQ(store_call(*shell, name, "has", "{key: 'k'}"), "\"false\"") << qPrintable(name);
+            if (way == "auto_save") ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}", true), "\"null\"") << qPrintable(name);
+            if (way == "save") {
+                ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}"), "\"null\"") << qPrintable(name);
+                ASSERT_EQ(store_call(*shell, name, "save", "{}"), "\"null\"") << qPrintable(name);
+            }
+        }
+        shell->send("menu quit");
+        EXPECT_EQ(shell->wait_exit(15000), 0);
+
+        for (const auto& [name, bytes] : unreadable) {
+            const QStringList aside = QDir(shell->data_dir()).entryList({name + ".unreadable-*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(aside.size(), 1) << qPrintable(name);
+            EXPECT_EQ(bytes_of(shell->data_dir() + "/" + aside.first()), bytes) << qPrintable(name);
+            EXPECT_TRUE(shell->err.text().contains("cannot read " + name + ": ")) << qPrintable(shell->err.text());
+            if (way != "quit") EXPECT_EQ(shell->read_store(name).value("k"), QJsonValue(1)) << qPrintable(name);
         }
     }
-    shell->send("menu quit");
-    EXPECT_EQ(shell->wait_exit(15000), 0);
-
-    for (const auto& [name, bytes] : unreadable) {
-        const QStringList aside = QDir(shell->data_dir()).entryList({name + ".unreadable-*"}, QDir::Files | QDir::Hidden);
-        ASSERT_EQ(aside.size(), 1) << qPrintable(name);
-        EXPECT_EQ(bytes_of(shell->data_dir() + "/" + aside.first()), bytes) << qPrintable(name);
-        EXPECT_TRUE(shell->err.text().contains("cannot read " + name + ": ")) << qPrintable(shell->err.text());
-        if (way != "quit") EXPECT_EQ(shell->read_store(name).value("k"), QJsonValue(1)) << qPrintable(name);
-    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, UnreadableStores, testing::Values(StoreWrite{"quit"}, StoreWrite{"auto_save"}, StoreWrite{"save"}),
-                         [](const testing::TestParamInfo<StoreWrite>& info) { return std::string(info.param.name); });
 
 // Without a session bus the secret store lasts only as long as the process: a token an earlier
 // version left in auth.json stays there, and the next start finds the user still signed in.

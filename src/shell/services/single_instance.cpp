@@ -30,6 +30,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHandOverTimeoutMs = 2000;
+// How long a launch waits for the instance to confirm: one that is starting answers once its event
+// loop runs, which a busy machine delays by seconds.
+constexpr int kConfirmWaitMs = 10000;
 // How long a launch keeps trying while an instance holds the lock without taking its hand-over:
 // one that is starting, quitting, or has more launches queued than its socket holds.
 constexpr std::chrono::milliseconds kClaimWait{5000};
@@ -111,7 +114,7 @@ Reach hand_over(const QString& path, const QByteArray& message) {
         ::close(fd);
         return Reach::Busy;
     }
-    const bool confirmed = HandOver::confirms(read_answer(fd, kHandOverTimeoutMs));
+    const bool confirmed = HandOver::confirms(read_answer(fd, kConfirmWaitMs));
     ::close(fd);
     return confirmed ? Reach::HandedOver : Reach::Unconfirmed;
 }

@@ -1,5 +1,5 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakeService } from '../core/testing/fake-service'
@@ -37,4 +37,53 @@ it('"This month" counts the entries of this month only, not those dated next mon
   const card = (label: string) => wrapper.findAll('[data-testid="stat-value"]').find((value) => value.element.parentElement!.textContent!.includes(label))!.text()
   expect([card('Total hours'), card('This month')]).toEqual(['1h 45m', '1h 0m'])
   wrapper.unmount()
+})
+
+describe('"Total hours" of a history longer than one page, changed while it is read', () => {
+  // 5,003 entries a minute apart before the month, more than one page of a sum: the newest a minute long,
+  // the oldest an hour, every other one second.
+  const seconds = (i: number) => (i === 0 ? 60 : i === 5002 ? 3600 : 1)
+  const history = () => Array.from({ length: 5003 }, (_, i) => entry(`h${i}`, new Date(Date.parse('2026-02-01T00:00:00Z') - i * 60_000).toISOString(), seconds(i)))
+
+  /** The list as the service answers it, `change` made to it after each answer to a sum's page. */
+  function service(list: ReturnType<typeof history>, change: (list: ReturnType<typeof history>, reads: number) => void) {
+    let reads = 0
+    fakeService({
+      'GET /api/time-entries': ({ path }) => {
+        const query = new URL(path, 'http://x').searchParams
+        const offset = Number(query.get('offset') ?? 0)
+        const limit = Number(query.get('limit'))
+        const sorted = [...list].sort((a, b) => Date.parse(b.startTime) - Date.parse(a.startTime))
+        const body = { entries: sorted.slice(offset, offset + limit), total: sorted.length }
+        if (limit > 10) change(list, ++reads)
+        return { status: 200, body }
+      },
+      'GET /api/projects/stats': { status: 200, body: {} },
+    })
+  }
+
+  async function mountOverview() {
+    const wrapper = mount(ProjectOverviewPage, { global: { plugins: [router], provide: { [projectKey as symbol]: shallowRef(project) } } })
+    await flushPromises()
+    return wrapper
+  }
+
+  it('the newest entry deleted before the second page is read: the total counts every live entry once', async () => {
+    const list = history()
+    service(list, (current, reads) => reads === 1 && current.splice(0, 1))
+    const wrapper = await mountOverview()
+    const total = wrapper.findAll('[data-testid="stat-value"]')[0]!
+    // The hour and 5,001 seconds.
+    expect(total.text()).toBe('2h 23m 21s')
+    wrapper.unmount()
+  })
+
+  it('a history that changes between every two pages: says the figures could not be read and shows none', async () => {
+    const list = history()
+    service(list, (current, reads) => current.unshift(entry(`new${reads}`, '2026-01-31T00:00:00.000Z', 1)))
+    const wrapper = await mountOverview()
+    expect(wrapper.get('[role="alert"]').text()).toBe('Failed to load figures')
+    expect(wrapper.findAll('[data-testid="stat-value"]')).toHaveLength(0)
+    wrapper.unmount()
+  })
 })

@@ -6,6 +6,7 @@ import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
+import { linesSettledWithin, WRITES_BEFORE_LEAVING_MS } from './save-line'
 import * as requests from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
@@ -69,6 +70,9 @@ export function useWorkspaces() {
 
   async function switchWorkspace(id: string): Promise<void> {
     if (id === activeWorkspaceId.value) return
+    // Saves under way belong to the workspace on screen: they land before it goes.
+    const writes = linesSettledWithin(WRITES_BEFORE_LEAVING_MS)
+    if (writes) await writes
     activeWorkspaceId.value = id
     await Promise.all([useProjects().fetch(), useTags().fetch(), useIntegrations().fetch(), useFeatureFlags().fetchFlags()])
   }

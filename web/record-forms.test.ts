@@ -394,7 +394,7 @@ function serviceFor(row: Pick<Row, 'write'>) {
   }
 }
 
-async function open(row: Pick<Row, 'write' | 'mount'>) {
+async function open<S>(row: { write: string; mount(routes: (extra: Record<string, Handler | ScriptedAnswer>) => void): Promise<S> }) {
   const service = serviceFor(row)
   useState<User | null>('auth-user', () => null).value = { ...stored.user }
   useActiveWorkspaceId().value = 'w1'

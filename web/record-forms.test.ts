@@ -466,6 +466,8 @@ interface LineRow {
   sentOf(value: string): object
   /** The field as the service stores it. */
   storedValue(): string
+  /** Its Save button is busy while a save runs: a press then does nothing, and the edit waits for the next press. */
+  busyButton?: true
   mount(routes: (extra: Record<string, Handler | ScriptedAnswer>) => void): Promise<LineScreen>
 }
 
@@ -482,6 +484,7 @@ const nameTab = (form: string, write: string, page: object, kind: 'project' | 'c
   values: ['First name', 'Second name'],
   sentOf: (name) => ({ name }),
   storedValue: () => record().name,
+  busyButton: true,
   async mount() {
     catalogueTab(page, kind, reload)
     return {
@@ -544,6 +547,7 @@ const lineRows: LineRow[] = [
     values: ['Crew 2', 'Crew 3'],
     sentOf: (name) => ({ name }),
     storedValue: () => stored.workspace.name,
+    busyButton: true,
     async mount() {
       keep(mount(WorkspaceGeneralPage, { attachTo: document.body }))
       await flushPromises()
@@ -593,8 +597,6 @@ const lineRows: LineRow[] = [
 describe.each(lineRows)('saves of the $form', (row) => {
   const [first, second] = row.values
 
-  // A form's Save is busy while its save runs (a press then does nothing), and the edit stays the user's for
-  // the next press; a field left or a screen that saves itself queues the save at once.
   it('a second edit made during a slow first save is sent once the first has answered, and is what the service ends with', async () => {
     const { service, screen } = await open(row)
     service.setMode('hold')
@@ -609,7 +611,7 @@ describe.each(lineRows)('saves of the $form', (row) => {
     service.release()
     await flushPromises()
     expect(screen.typed()).toBe(second)
-    screen.save()
+    if (row.busyButton) screen.save()
     await flushPromises()
     expect(service.writes()).toEqual([row.sentOf(first), row.sentOf(second)])
     expect(row.storedValue()).toBe(second)

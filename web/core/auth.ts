@@ -5,6 +5,7 @@ import { readBooleanCookie, writeCookie } from './cookies'
 import { navigateTo } from './navigation'
 import type { Consent, LoginRequest, ProfileUpdateRequest, RegisterRequest, User } from './session-types'
 import { isDesktopShell } from './shell'
+import { linesSettledWithin, WRITES_BEFORE_LEAVING_MS } from './save-line'
 import { useState } from './state'
 import { clearUserCaches } from './user-caches'
 
@@ -167,6 +168,9 @@ export function useAuth() {
   }
 
   async function logout(): Promise<void> {
+    // The user's saves under way land first, in their order, as this user.
+    const writes = linesSettledWithin(WRITES_BEFORE_LEAVING_MS)
+    if (writes) await writes
     try {
       await apiFetch('/api/auth/logout', { method: 'POST', account: true })
     } catch {

@@ -1,6 +1,160 @@
-// A form's values as a draft over a record: which fields the user edited, each marked with the number of the
-// edit that last set it. A write carries the edited fields only; a save settles the marks it sent, so a field
-// edited again while the save was under way stays the user's.
+// The user's edits over one record, field by field: what they typed or chose, the value they edited from,
+// and the number of the act that last set it. A list field (tags) holds the ids the user added and removed,
+// so a tag removed elsewhere leaves the user's other choices alone. A write carries the edited fields only;
+// it settles only the marks it carried, so a field edited again meanwhile stays the user's, and its failure
+// marks only those fields: "not saved" is read from the marks, never kept beside them.
+
+/** A scalar field: the user's value and the record's value it was edited from. */
+export interface ValueEdit {
+  value: unknown
+  base: unknown
+  mark: number
+  /** Why the last request that carried this very mark failed (null: no words); absent while none failed. */
+  failure?: string | null
+}
+
+/** A list of ids: what the user added to and removed from the record's list. */
+export interface ListEdit {
+  added: string[]
+  removed: string[]
+  mark: number
+  failure?: string | null
+}
+
+export type FieldEdit = ValueEdit | ListEdit
+
+export type EditDraft<V> = { readonly [F in keyof V]?: FieldEdit }
+
+/** The marks a request carried, per field. */
+export type SentMarks<V> = { readonly [F in keyof V]?: number }
+
+export const isListEdit = (edit: FieldEdit): edit is ListEdit => 'added' in edit
+
+let lastMark = 0
+
+/** A mark newer than every mark before it, across reloads too (kept drafts carry theirs). */
+export function nextMark(): number {
+  lastMark = Math.max(lastMark + 1, Date.now())
+  return lastMark
+}
+
+const fieldsOf = <V>(draft: EditDraft<V>) => Object.keys(draft) as (keyof V)[]
+
+function union(a: readonly string[], b: readonly string[]): string[] {
+  return [...a, ...b.filter((id) => !a.includes(id))]
+}
+
+const without = (a: readonly string[], b: readonly string[]) => a.filter((id) => !b.includes(id))
+
+function applyList(list: readonly string[], edit: ListEdit): string[] {
+  return union(without(list, edit.removed), edit.added)
+}
+
+/** The value the user sees for one field: theirs over the record's. */
+function editedValue(edit: FieldEdit, recordValue: unknown): unknown {
+  if (!isListEdit(edit)) return copyValue(edit.value)
+  return applyList(Array.isArray(recordValue) ? (recordValue as string[]) : [], edit)
+}
+
+/** The user typed or chose `value` for `field`, shown over `record`. */
+export function withEdit<V, F extends keyof V>(draft: EditDraft<V>, record: V, field: F, value: V[F]): EditDraft<V> {
+  const before = draft[field]
+  const mark = nextMark()
+  if (Array.isArray(value)) {
+    const shown = draftValues(draft, record)[field] as unknown as string[]
+    const chosen = value as unknown as string[]
+    const addedNow = without(chosen, shown)
+    const removedNow = without(shown, chosen)
+    const previous = before && isListEdit(before) ? before : { added: [], removed: [] }
+    // An id the user adds back after removing it (or removes after adding it) is no edit at all.
+    const added = union(without(previous.added, removedNow), without(addedNow, previous.removed))
+    const removed = union(without(previous.removed, addedNow), without(removedNow, previous.added))
+    if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
+    return { ...draft, [field]: { added, removed, mark } }
+  }
+  const base = before && !isListEdit(before) ? before.base : copyValue(record[field])
+  return { ...draft, [field]: { value: copyValue(value), base, mark } }
+}
+
+/** The record's values with the user's edits over them. */
+export function draftValues<V>(draft: EditDraft<V>, record: V): V {
+  const values = { ...record }
+  for (const field of fieldsOf(draft)) values[field] = editedValue(draft[field]!, record[field]) as V[typeof field]
+  return values
+}
+
+/** The request of the edited fields only, over the record as it stands now. */
+export function draftChanges<V>(draft: EditDraft<V>, record: V): Partial<V> {
+  const changes: Partial<V> = {}
+  for (const field of fieldsOf(draft)) changes[field] = editedValue(draft[field]!, record[field]) as V[typeof field]
+  return changes
+}
+
+export function draftMarks<V>(draft: EditDraft<V>): SentMarks<V> {
+  const marks: { [F in keyof V]?: number } = {}
+  for (const field of fieldsOf(draft)) marks[field] = draft[field]!.mark
+  return marks
+}
+
+export const hasEdits = <V>(draft: EditDraft<V>) => fieldsOf(draft).length > 0
+
+/** The request that carried `sent` stored it: those very edits are no longer the user's. */
+export function afterStored<V>(draft: EditDraft<V>, sent: SentMarks<V>): EditDraft<V> {
+  return withoutFields(draft, fieldsOf(draft).filter((field) => draft[field]!.mark === sent[field]))
+}
+
+/** The request that carried `sent` failed for `reason`: those very edits are marked not saved. */
+export function afterFailed<V>(draft: EditDraft<V>, sent: SentMarks<V>, reason: string | null): EditDraft<V> {
+  const next: { [F in keyof V]?: FieldEdit } = { ...draft }
+  for (const field of fieldsOf(draft)) {
+    const edit: FieldEdit = draft[field]!
+    if (edit.mark === sent[field]) next[field] = { ...edit, failure: reason }
+  }
+  return next
+}
+
+/** Why a save of the user's edits failed, while any of them is marked not saved; null while none is. */
+export function draftFailure<V>(draft: EditDraft<V>): { reason: string | null } | null {
+  for (const field of fieldsOf(draft)) {
+    const failure = draft[field]!.failure
+    if (failure !== undefined) return { reason: failure }
+  }
+  return null
+}
+
+export function withoutFields<V>(draft: EditDraft<V>, fields: readonly (keyof V)[]): EditDraft<V> {
+  if (!fields.some((field) => draft[field] !== undefined)) return draft
+  const next: { [F in keyof V]?: FieldEdit } = { ...draft }
+  for (const field of fields) delete next[field]
+  return next
+}
+
+/** A draft as stored, or null: anything damaged or of an unknown field is not the user's edit. */
+export function parseDraft<V>(value: unknown, checks: { [F in keyof V]-?: (value: unknown) => boolean }): EditDraft<V> | null {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return null
+  const draft: { [F in keyof V]?: FieldEdit } = {}
+  for (const [name, edit] of Object.entries(value)) {
+    if (!Object.prototype.hasOwnProperty.call(checks, name)) return null
+    const field = name as keyof V
+    if (!isFieldEdit(edit, checks[field])) return null
+    draft[field] = edit
+  }
+  return draft
+}
+
+const isIds = (value: unknown) => Array.isArray(value) && value.every((id) => typeof id === 'string')
+
+function isFieldEdit(edit: unknown, check: (value: unknown) => boolean): edit is FieldEdit {
+  if (typeof edit !== 'object' || edit === null) return false
+  const record = edit as Record<string, unknown>
+  if (typeof record.mark !== 'number') return false
+  if (record.failure !== undefined && record.failure !== null && typeof record.failure !== 'string') return false
+  if ('added' in record) return isIds(record.added) && isIds(record.removed) && check([])
+  return 'value' in record && check(record.value)
+}
+
+// The helpers below serve the forms that keep their own marks.
+
 
 /** Per edited field, the number of the user's edit that last set it. */
 export type EditMarks<V> = Partial<Record<keyof V, number>>

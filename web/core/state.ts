@@ -25,6 +25,11 @@ export function resetState(keys: readonly string[]): void {
   }
 }
 
+/** Puts every slot whose key begins with `prefix` back to its initial value. */
+export function resetStateWithPrefix(prefix: string): void {
+  resetState([...slots.keys()].filter((key) => key.startsWith(prefix)))
+}
+
 /** Drops every slot: a fresh page load, for tests. */
 export function resetAllState(): void {
   slots.clear()

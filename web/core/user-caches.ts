@@ -3,7 +3,7 @@
 import { ACTIVE_WORKSPACE_COOKIE } from './active-workspace'
 import { removeCookie } from './cookies'
 import { dropPendingAnswers } from './latest-request'
-import { resetState } from './state'
+import { resetState, resetStateWithPrefix } from './state'
 
 // The running timer is among them: otherwise the sign-in page's title would still show it; and the
 // timer form's draft, which the next user must not start a timer with; and the report filters, whose
@@ -27,6 +27,7 @@ const userSlots = [
   'clients-error',
   'clients-workspace',
   'integrations',
+  'integrations-error',
   'feature-flags',
   'timer-current',
   'timer-description',
@@ -51,4 +52,6 @@ export function clearUserCaches(): void {
   dropPendingAnswers()
   removeCookie(ACTIVE_WORKSPACE_COOKIE)
   resetState(userSlots)
+  // The user's drafts of every record kind (kept in storage, for their next sign-in).
+  resetStateWithPrefix('record-drafts')
 }

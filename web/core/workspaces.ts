@@ -6,6 +6,7 @@ import { useFeatureFlags } from './feature-flags'
 import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
+import { linesSettledWithin, WRITES_BEFORE_LEAVING_MS } from './save-line'
 import * as requests from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
@@ -46,9 +47,11 @@ export function useWorkspaces() {
       'workspaces',
       async () => ({ list: await requests.fetchWorkspaceList(), failed: false }),
       ({ list, failed }) => {
+        // A failed read leaves the list read before: the pages and the writes built on it stay as they were.
+        if (failed) return
         const gone = workspaces.value.find((w) => w.id === activeWorkspaceId.value)
         workspaces.value = list
-        if (failed || list.some((w) => w.id === activeWorkspaceId.value)) return
+        if (list.some((w) => w.id === activeWorkspaceId.value)) return
         const next = list.find((w) => w.personal) ?? list[0]
         if (!next) return
         if (!gone) {
@@ -69,6 +72,9 @@ export function useWorkspaces() {
 
   async function switchWorkspace(id: string): Promise<void> {
     if (id === activeWorkspaceId.value) return
+    // Saves under way belong to the workspace on screen: they land before it goes.
+    const writes = linesSettledWithin(WRITES_BEFORE_LEAVING_MS)
+    if (writes) await writes
     activeWorkspaceId.value = id
     await Promise.all([useProjects().fetch(), useTags().fetch(), useIntegrations().fetch(), useFeatureFlags().fetchFlags()])
   }

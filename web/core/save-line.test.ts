@@ -1,0 +1,74 @@
+// The line of writes of one record: one request in flight, later ones in order, saves joined while waiting.
+import { describe, expect, it } from 'vitest'
+import { lineSettled, saveInLine, writeInLine } from './save-line'
+
+/** A request that answers when told to, recording when it left and with what. */
+function deferredSends() {
+  const sent: string[] = []
+  const answers: { resolve: (value: string) => void; reject: (error: Error) => void }[] = []
+  const send = (body: string) => () => {
+    sent.push(body)
+    return new Promise<string>((resolve, reject) => answers.push({ resolve, reject }))
+  }
+  const flush = () => new Promise((resolve) => setTimeout(resolve, 0))
+  return { sent, answers, send, flush }
+}
+
+describe('a line of writes', () => {
+  it('sends one write of a record at a time, in the order asked, whatever the answers', async () => {
+    const { sent, answers, send, flush } = deferredSends()
+    const first = writeInLine('entry:1', send('first'))
+    const second = writeInLine('entry:1', send('second'))
+    await flush()
+    expect(sent).toEqual(['first'])
+    answers[0]!.reject(new Error('refused'))
+    await expect(first).rejects.toThrow('refused')
+    await flush()
+    expect(sent).toEqual(['first', 'second'])
+    answers[1]!.resolve('stored')
+    await expect(second).resolves.toBe('stored')
+  })
+
+  it('lets the writes of another record go at once', async () => {
+    const { sent, answers, send, flush } = deferredSends()
+    const both = Promise.all([writeInLine('entry:2', send('a')), writeInLine('entry:3', send('b'))])
+    await flush()
+    expect(sent).toEqual(['a', 'b'])
+    for (const answer of answers) answer.resolve('stored')
+    await both
+  })
+
+  it('joins saves asked for while one waits, sending the newest, and never joins across another write', async () => {
+    const { sent, answers, send, flush } = deferredSends()
+    void saveInLine('entry:4', send('in flight'))
+    await flush()
+    const joinedA = saveInLine('entry:4', send('edit A'))
+    const joinedB = saveInLine('entry:4', send('edit A+B'))
+    const stop = writeInLine('entry:4', send('stop'))
+    const after = saveInLine('entry:4', send('after stop'))
+    for (const expected of ['in flight', 'edit A+B', 'stop', 'after stop']) {
+      await flush()
+      expect(sent.at(-1)).toBe(expected)
+      answers.at(-1)!.resolve(expected)
+    }
+    expect(await joinedA).toBe('edit A+B')
+    expect(await joinedB).toBe('edit A+B')
+    expect(await stop).toBe('stop')
+    expect(await after).toBe('after stop')
+  })
+
+  it('settles once every write asked for, also those asked for while waiting, has settled', async () => {
+    const { answers, send, flush } = deferredSends()
+    void writeInLine('entry:5', send('one')).catch(() => undefined)
+    let settled = false
+    const waiting = lineSettled().then(() => (settled = true))
+    await flush()
+    void writeInLine('entry:5', send('two'))
+    answers[0]!.reject(new Error('lost'))
+    await flush()
+    expect(settled).toBe(false)
+    answers[1]!.resolve('two')
+    await waiting
+    expect(settled).toBe(true)
+  })
+})

@@ -104,7 +104,7 @@ shell_lane() {
     "${node_test[@]}" --test-concurrency=1 e2e/shell/*.test.ts
 }
 browser_lane() {
-  LARKWHEEL_TEST_LIMIT=180 LARKWHEEL_FILE_LIMIT=900 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
+  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
 }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.

@@ -129,6 +129,16 @@ export function withoutFields<V>(draft: EditDraft<V>, fields: readonly (keyof V)
   return next
 }
 
+/** The ids are gone (deleted elsewhere): the user's choice of them is dropped from a list field, their other choices stay. */
+export function withoutIds<V>(draft: EditDraft<V>, field: keyof V, ids: readonly string[]): EditDraft<V> {
+  const edit = draft[field]
+  if (!edit || !isListEdit(edit) || ![...edit.added, ...edit.removed].some((id) => ids.includes(id))) return draft
+  const added = without(edit.added, ids)
+  const removed = without(edit.removed, ids)
+  if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
+  return { ...draft, [field]: { ...edit, added, removed } }
+}
+
 /** A draft as stored, or null: anything damaged or of an unknown field is not the user's edit. */
 export function parseDraft<V>(value: unknown, checks: { [F in keyof V]-?: (value: unknown) => boolean }): EditDraft<V> | null {
   if (typeof value !== 'object' || value === null || Array.isArray(value)) return null

@@ -37,7 +37,7 @@ export function useTimerBar(view: TimerBarView) {
   const timer = useTimer()
   const form = useTimerForm()
   const { stopShownTimer } = useStopTimer()
-  const { saveEditsQuietly } = useSaveEdits()
+  const { saveEdits } = useSaveEdits()
   const { register, unregister } = useTimerToggle()
   const { fetch: fetchProjects } = useProjects()
   const { fetch: fetchTags } = useTags()
@@ -166,7 +166,7 @@ export function useTimerBar(view: TimerBarView) {
     suggestions.cancel()
     // Edits not yet saved reach the entry before the user leaves the page; a failure is told, and the
     // edits stay in the window's form, shown again when the user comes back.
-    void saveEditsQuietly()
+    void saveEdits()
   })
 
   return {

@@ -22,9 +22,11 @@ describe('a list field', () => {
     expect(draftChanges(draft, now)).toEqual({ tagIds: shown })
   })
 
-  it('holds nothing once the user undoes their own choice', () => {
+  it('keeps the user\'s undo of their own choice, which holds once the save of the choice lands first', () => {
     const ticked = withEdit<Entry, 'tagIds'>({}, record, 'tagIds', ['alpha', 'beta'])
-    expect(withEdit(ticked, record, 'tagIds', ['alpha'])).toEqual({})
+    const unticked = withEdit(ticked, record, 'tagIds', ['alpha'])
+    expect(draftValues(unticked, record).tagIds).toEqual(['alpha'])
+    expect(draftChanges(unticked, { ...record, tagIds: ['alpha', 'beta'] })).toEqual({ tagIds: ['alpha'] })
   })
 
   it.each([

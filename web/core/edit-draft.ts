@@ -66,9 +66,10 @@ export function withEdit<V, F extends keyof V>(draft: EditDraft<V>, record: V, f
     const addedNow = without(chosen, shown)
     const removedNow = without(shown, chosen)
     const previous = before && isListEdit(before) ? before : { added: [], removed: [] }
-    // An id the user adds back after removing it (or removes after adding it) is no edit at all.
-    const added = union(without(previous.added, removedNow), without(addedNow, previous.removed))
-    const removed = union(without(previous.removed, addedNow), without(removedNow, previous.added))
+    // Each act stays the user's: an id taken away after adding it is removed, not merely un-added, since
+    // the save that carried the add may be under way or stored by now (the record then holds it).
+    const added = union(without(previous.added, removedNow), addedNow)
+    const removed = union(without(previous.removed, addedNow), removedNow)
     if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
     return { ...draft, [field]: { added, removed, mark } }
   }

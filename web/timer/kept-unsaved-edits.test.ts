@@ -9,12 +9,13 @@ import { defineComponent, h } from 'vue'
 import type { User } from '../core/session-types'
 import { resetAllState, useState } from '../core/state'
 import { entryAt } from '../core/testing/entries'
-import { apiError, createFakeApi, type FakeApi } from '../core/testing/fake-api'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { joinWorkspaces } from '../core/testing/workspaces'
 import type { TimeEntry, TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { showToast } from '../core/ui/toast'
 import { clearUserCaches } from '../core/user-caches'
 import TimerControls from './bar/TimerControls.vue'
+import TagMenu from './controls/TagMenu.vue'
 import { draftFailure } from '../core/edit-draft'
 import { entryDrafts, entryFields } from '../core/entry-drafts'
 import TimeEntryList from './list/TimeEntryList.vue'
@@ -277,4 +278,47 @@ describe('a save that stores the edits forgets them', () => {
     expect(entryDrafts.keptIds()).toEqual([])
     expect(entries.get('A')!.description).toBe('Report EDIT')
   })
+})
+
+describe('a failure marks only the edits its save carried', () => {
+  it('an earlier text save that succeeds late leaves the later billable failure marked, across a reload', async () => {
+    const page = await openHome()
+    const slow = deferred<TimeEntry>()
+    api.on('PUT', '/api/time-entries/A', ({ body }) => {
+      if ('billable' in (body as object)) return apiError(503, 'Service unavailable')
+      return slow.promise.then(() => (entries.set('A', { ...entries.get('A')!, ...(body as object) }), entries.get('A')))
+    })
+    await typeInBar(page, 'Report EDIT')
+    await page.get('[data-testid="timer-bar"] [aria-label^="Billable"]').trigger('click')
+    await flushPromises()
+    slow.resolve(entries.get('A')!)
+    await flushPromises()
+    expect([entries.get('A')!.description, entries.get('A')!.billable]).toEqual(['Report EDIT', true])
+    expect(markTitle(page, 'timer-unsaved')).toBe(NOT_SAVED)
+    const after = await reload()
+    expect(markTitle(after, 'timer-unsaved')).toBe(NOT_SAVED)
+    expect(draftFailure(entryDrafts.draft('A'))).toEqual({ reason: 'Service unavailable' })
+    expect(entryDrafts.values('A', entryFields(entries.get('A')!)).billable).toBe(false)
+  })
+
+  it('a tag deleted elsewhere takes only itself from the user\'s choice, which stays marked and Stop stores', async () => {
+    entries.set('A', { ...entryAt(new Date(2026, 2, 7, 10, 15), 0, { id: 'A', description: 'Report', tags: ['alpha'] }), endTime: null, duration: null })
+    let tags = ['alpha', 'beta', 'gamma']
+    api.on('GET', '/api/tags', () => tags.map((id) => ({ id, name: id, color: '#888888' })))
+    const page = await openHome()
+    down = true
+    page.getComponent(TagMenu).vm.$emit('update:modelValue', ['alpha', 'beta', 'gamma'])
+    await flushPromises()
+    expect(markTitle(page, 'timer-unsaved')).toBe(NOT_SAVED)
+    // Another device deletes "gamma", one of the user's two new tags.
+    tags = ['alpha', 'beta']
+    const after = await reload()
+    expect([after.getComponent(TagMenu).props('modelValue'), markTitle(after, 'timer-unsaved')]).toEqual([['alpha', 'beta'], NOT_SAVED])
+    down = false
+    await after.get('[aria-label="Stop timer"]').trigger('click')
+    await flushPromises()
+    expect(api.sent('PUT', '/api/time-entries/A').at(-1)?.body).toEqual({ tagIds: ['alpha', 'beta'] })
+    expect(runningId).toBeNull()
+  })
+
 })

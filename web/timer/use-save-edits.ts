@@ -55,10 +55,11 @@ export function useSaveEdits() {
     }
   }
 
-  /** Tells the user once, `hint` saying where they are now, when edits of `entry` are left not saved. */
-  function tellIfNotSaved(entry: TimeEntry, hint: string): void {
+  /** Tells the user once, `hint` saying where they are now, when edits of `entry` are left not saved; answers whether it did. */
+  function tellIfNotSaved(entry: TimeEntry, hint: string): boolean {
     const failure = draftFailure(entryDrafts.draft(entry.id))
     if (failure) showToast(tracksIn(entry.workspaceId) ? notSaved(failure.reason, hint) : viewerNotSaved())
+    return failure !== null
   }
 
   return { saveEdits, tellIfNotSaved }

@@ -22,10 +22,13 @@ export function useStopTimer() {
   const { saveEdits, tellIfNotSaved } = useSaveEdits()
   const { requestRefresh } = useEntriesRevision()
 
-  /** Answers the stopped entry (with the push results of the stop). */
-  async function stopShownTimer(): Promise<TimeEntry> {
+  /**
+   * Answers the stopped entry (with the push results of the stop), and whether the user's edits of it are
+   * stored: when they are not, the user has been told that the timer stopped and where the edits are.
+   */
+  async function stopShownTimer(): Promise<{ stopped: TimeEntry; editsStored: boolean }> {
     const shown = timer.currentEntry.value as TimeEntry | null
-    if (!shown) return timer.stop(null)
+    if (!shown) return { stopped: await timer.stop(null), editsStored: true }
     // Asked for in this turn, before the stop: the stop waits for it in the entry's line.
     const saved = saveEdits(shown, { tell: false })
     const stopped = await timer.stop(shown)
@@ -34,8 +37,7 @@ export function useStopTimer() {
       await saveEdits(stopped, { latest: () => stopped, tell: false })
       requestRefresh()
     }
-    tellIfNotSaved(shown, STOPPED_NOT_SAVED_HINT)
-    return stopped
+    return { stopped, editsStored: !tellIfNotSaved(shown, STOPPED_NOT_SAVED_HINT) }
   }
 
   return { stopShownTimer }

@@ -75,10 +75,11 @@ export function useTimerBar(view: TimerBarView) {
     busy.value = true
     try {
       if (timer.isRunning.value) {
-        const stopped = await stopShownTimer()
+        const { stopped, editsStored } = await stopShownTimer()
         clearForm()
-        showToast({ title: 'Timer stopped' })
-        showPushFailures(stopped?.pushResults)
+        // Edits left not saved were told with the stop, in one toast.
+        if (editsStored) showToast({ title: 'Timer stopped' })
+        showPushFailures(stopped.pushResults)
       } else if (!gates.value.track) {
         showToast({ title: 'Failed to start timer', description: gates.value.trackRefusal ?? undefined, color: 'error' })
       } else {

@@ -2,7 +2,7 @@
 // one draft of that entry, which its row shows too, kept in storage from the first keystroke); while none
 // runs, the idle draft of the next timer. `edit` is the user's own act; the app never writes an edit: it
 // only lets go of a project or tag found gone elsewhere, taking that one id out of the user's choice.
-import { computed, readonly, type Ref } from 'vue'
+import { computed, type Ref } from 'vue'
 import { draftFailure } from '../core/edit-draft'
 import { entryDrafts, entryFields, type EntryFields } from '../core/entry-drafts'
 import { useState } from '../core/state'
@@ -97,7 +97,6 @@ export function useTimerFormState() {
     tagIds: field('tagIds') as Readonly<Ref<readonly Id[]>>,
     billable: field('billable'),
     startTime,
-    entryId: readonly(computed(() => running()?.id ?? null)),
     values,
     shownEntry,
     edit,

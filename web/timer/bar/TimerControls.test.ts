@@ -402,4 +402,10 @@ describe('the focus shortcuts', () => {
     expect(served(wrapper)).toBe(true)
     expect(focusTarget.value).toBeNull()
   })
+
+  it('serve the request that brought the user to the bar once it is ready', async () => {
+    useState<string | null>('timer-focus-target', () => null).value = 'tags'
+    const wrapper = await mountBar()
+    expect(tagMenu(wrapper).props('open')).toBe(true)
+  })
 })

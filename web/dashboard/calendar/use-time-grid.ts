@@ -11,6 +11,7 @@ import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from '@/core/scheduled-entry-types'
 import { fetchScheduledEntries, useScheduledEntries } from '@/core/requests/scheduled-entries'
+import { useDrawnInSlices } from './drawn-in-slices'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 export interface GridRange {
@@ -91,6 +92,7 @@ export function useTimeGrid(options: TimeGridOptions) {
   const popover = ref<GridPopover | null>(null)
 
   const blocks = computed(() => [...tracked.value.map((e) => toBlock('actual', e)), ...planned.value.map((e) => toBlock('scheduled', e))])
+  const drawn = useDrawnInSlices(() => blocks.value.length)
 
   // A new range, member or workspace drops the data at once: a drag or an editor on it ends with it.
   watch(loaded, (isLoaded) => {
@@ -185,6 +187,7 @@ export function useTimeGrid(options: TimeGridOptions) {
     tracked,
     planned,
     blocks,
+    drawn,
     loaded,
     editable,
     error: scope.error,

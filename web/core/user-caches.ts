@@ -36,7 +36,7 @@ const userSlots = [
   'timer-form-entry',
   'timer-form-marks',
   'timer-form-failed-save',
-  'entry-row-drafts',
+  'entry-row-focus',
   'entry-row-unsaved',
   'kept-edits-restored-for',
   'goals',

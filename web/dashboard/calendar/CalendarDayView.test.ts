@@ -170,7 +170,8 @@ describe('CalendarDayView', () => {
     document.dispatchEvent(new PointerEvent('pointerup', { clientY: 232 }))
     await flushPromises()
     const put = fake.requests.find((r) => r.method === 'PUT')!
-    expect(JSON.parse(put.body!)).toEqual({ startTime: '2030-03-07T09:00:00.000Z', endTime: '2030-03-07T10:30:00.000Z' })
+    // The dragged edge only: the start stays what the service has.
+    expect(JSON.parse(put.body!)).toEqual({ endTime: '2030-03-07T10:30:00.000Z' })
     wrapper.unmount()
   })
 

@@ -9,7 +9,7 @@ import { draftFailure } from '@/core/edit-draft'
 import { entryDrafts, type EntryFields } from '@/core/entry-drafts'
 import type { User } from '@/core/session-types'
 import { useState } from '@/core/state'
-import { entryAt } from '@/core/testing/entries'
+import { entryAt, updatedEntry } from '@/core/testing/entries'
 import { apiError, createFakeApi, deferred, type FakeApi } from '@/core/testing/fake-api'
 import { joinWorkspaces } from '@/core/testing/workspaces'
 import type { TimeEntry, TimeEntryUpdateRequest } from '@/core/time-entry-types'
@@ -37,13 +37,6 @@ let slowAnswers: Array<() => void>
 /** What reached the service, in order: "PUT id {body}", "stored id", "DELETE id". */
 let log: string[]
 
-function applyUpdate(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry {
-  const { tagIds, ...rest } = body
-  const next: TimeEntry = { ...entry, ...rest }
-  if (tagIds) next.timeEntryTags = tagIds.map((id) => ({ tag: { id, name: id, color: '#888888' } }))
-  if (next.endTime) next.duration = (Date.parse(next.endTime) - Date.parse(next.startTime)) / 1000
-  return next
-}
 
 function serve(): void {
   api = createFakeApi()
@@ -62,7 +55,7 @@ function serve(): void {
     if (first && firstSave === 'refused') return apiError(503, 'Service unavailable')
     if (first && firstSave === 'slow') await new Promise<void>((resolve) => slowAnswers.push(resolve))
     if (!stored.has(id)) return apiError(404, 'Time entry not found')
-    stored.set(id, applyUpdate(stored.get(id)!, body as TimeEntryUpdateRequest))
+    stored.set(id, updatedEntry(stored.get(id)!, body as TimeEntryUpdateRequest))
     log.push(`stored ${id}`)
     // Stored, but the answer never reaches the page.
     if (first && firstSave === 'lost') return new TypeError('Failed to fetch')

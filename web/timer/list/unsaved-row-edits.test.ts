@@ -7,7 +7,7 @@ import { defineComponent, h } from 'vue'
 import { showToast } from '../../core/ui/toast'
 import type { User } from '../../core/session-types'
 import { resetAllState, useState } from '../../core/state'
-import { entryAt } from '../../core/testing/entries'
+import { entryAt, updatedEntry } from '../../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import { joinWorkspaces } from '../../core/testing/workspaces'
 import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
@@ -30,13 +30,6 @@ vi.mock('../../core/ui/toast', () => ({ showToast: vi.fn() }))
 let stored: Map<string, TimeEntry>
 let down = false
 
-function applyUpdate(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry {
-  const next = { ...entry, ...body } as TimeEntry & { tagIds?: string[] }
-  if (body.tagIds) next.timeEntryTags = body.tagIds.map((id) => ({ tag: { id, name: id, color: '#888888' } }))
-  delete next.tagIds
-  if (next.endTime) next.duration = (Date.parse(next.endTime) - Date.parse(next.startTime)) / 1000
-  return next
-}
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] })
@@ -59,7 +52,7 @@ beforeEach(() => {
   api.on('PUT', /^\/api\/time-entries\/\w+$/, ({ path, body }) => {
     if (down) return apiError(503, 'Service unavailable')
     const id = path.split('/').pop()!
-    stored.set(id, applyUpdate(stored.get(id)!, body as TimeEntryUpdateRequest))
+    stored.set(id, updatedEntry(stored.get(id)!, body as TimeEntryUpdateRequest))
     return stored.get(id)
   })
   vi.mocked(showToast).mockClear()

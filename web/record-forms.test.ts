@@ -27,6 +27,9 @@ import CalendarEditPopover from '@/dashboard/calendar/CalendarEditPopover.vue'
 import GoalSettings from '@/dashboard/goals/GoalSettings.vue'
 import ConnectionFrame from '@/integrations/ConnectionFrame.vue'
 import ConnectionSettingsPage from '@/integrations/ConnectionSettingsPage.vue'
+import DefaultActivitiesPage from '@/integrations/DefaultActivitiesPage.vue'
+import TagMappingsPage from '@/integrations/TagMappingsPage.vue'
+import NullableSelect from '@/integrations/mappings/NullableSelect.vue'
 import ProfilePage from '@/settings/ProfilePage.vue'
 import WorkspaceGeneralPage from '@/workspaces/WorkspaceGeneralPage.vue'
 import WorkspaceRatesPage from '@/workspaces/WorkspaceRatesPage.vue'
@@ -65,10 +68,11 @@ interface Row {
 // ---- the service's records, as another device leaves them ----
 
 const workspace = (): Workspace => ({ id: 'w1', name: 'Crew', slug: 'crew', description: null, personal: false, role: 'owner', memberCount: 2, currency: 'CZK' })
-let stored: { workspace: Workspace; user: User; project: Project; client: Client; tag: Tag; flag: FeatureFlag; plan: ScheduledEntry; integrations: Integration[] }
+let stored: { goalSeconds: number; workspace: Workspace; user: User; project: Project; client: Client; tag: Tag; flag: FeatureFlag; plan: ScheduledEntry; integrations: Integration[] }
 
 function freshRecords(): typeof stored {
   return {
+    goalSeconds: 3600,
     workspace: workspace(),
     user: { id: 'me', name: 'Ada', email: 'ada@example.test', isAdmin: true } as User,
     project: { id: 'p1', name: 'Site', color: '#10b981', description: null, currency: 'EUR', clientId: null, archived: false } as Project,
@@ -339,10 +343,10 @@ const rows: Row[] = [
   },
 ]
 
-type WriteMode = 'ok' | 'fail' | 'hold'
+type WriteMode = 'ok' | 'fail' | 'hold' | 'lost'
 
 /** The service for one form: its records, and its answer to the form's save as the test sets it. */
-function serviceFor(row: Row) {
+function serviceFor(row: Pick<Row, 'write'>) {
   let mode: WriteMode = 'ok'
   const held = deferred<void>()
   const extra: Record<string, Handler | ScriptedAnswer> = {}
@@ -355,13 +359,18 @@ function serviceFor(row: Row) {
     if (path === '/api/auth/me') return { status: 200, body: { user: Object.assign(stored.user, body) } }
     if (path.startsWith('/api/admin/')) return { status: 200, body: Object.assign(stored.flag, body) }
     if (path.startsWith('/api/scheduled-entries/')) return { status: 200, body: Object.assign(stored.plan, body) }
+    if (path.endsWith('/tag-mappings')) return { status: 200, body: (connection().tagMappings = body as Record<string, string>, {}) }
+    if (path.endsWith('/activity-mappings')) return { status: 200, body: (connection().activityMappings = body, {}) }
     if (path.startsWith('/api/integrations/')) return { status: 200, body: (Object.assign(connection(), body), { ok: true }) }
+    stored.goalSeconds = body.targetSeconds as number
     return { status: 200, body: { id: 'g1', active: true, projectId: null, tagId: null, billable: null, ...body } }
   }
   const write: Handler = async (request) => {
     if (mode === 'fail') return { status: 500, body: { statusMessage: 'Service down' } }
     if (mode === 'hold') await held.promise
-    return stores(request)
+    const answer = await stores(request)
+    // Carried out, but the answer never arrives.
+    return mode === 'lost' ? 'network' : answer
   }
   const routes = () => ({
     'GET /api/workspaces': () => ({ status: 200, body: [{ ...stored.workspace }] }),
@@ -381,10 +390,11 @@ function serviceFor(row: Row) {
     setMode: (next: WriteMode) => (mode = next),
     release: () => held.resolve(),
     writes: () => service.requests.filter((r) => `${r.method} ${r.path}` === row.write).map((r) => JSON.parse(r.body!)),
+    workspaces: () => service.requests.filter((r) => `${r.method} ${r.path}` === row.write).map((r) => r.headers.get('x-workspace-id')),
   }
 }
 
-async function open(row: Row) {
+async function open<S>(row: { write: string; mount(routes: (extra: Record<string, Handler | ScriptedAnswer>) => void): Promise<S> }) {
   const service = serviceFor(row)
   useState<User | null>('auth-user', () => null).value = { ...stored.user }
   useActiveWorkspaceId().value = 'w1'
@@ -441,5 +451,208 @@ describe.each(rows)('the $form form', (row) => {
     service.release()
     await flushPromises()
     expect(service.writes()).toHaveLength(1)
+  })
+})
+
+// ---- one line of saves per record: whatever happens to a save, the service ends with the user's last value ----
+
+/** A form whose one field the user sets to any value, and the service's value of that field. */
+interface LineRow {
+  form: string
+  write: string
+  /** The user's first and second value of the field. */
+  values: [string, string]
+  /** The body of a save of `value`: that field only. */
+  sentOf(value: string): object
+  /** The field as the service stores it. */
+  storedValue(): string
+  /** Its Save button is busy while a save runs: a press then does nothing, and the edit waits for the next press. */
+  busyButton?: true
+  mount(routes: (extra: Record<string, Handler | ScriptedAnswer>) => void): Promise<LineScreen>
+}
+
+interface LineScreen {
+  edit(value: string): Promise<void>
+  typed(): string
+  /** The user's save (a press of Save, leaving the field, or the window hidden for a screen that saves itself). */
+  save(): void
+}
+
+const nameTab = (form: string, write: string, page: object, kind: 'project' | 'client' | 'tag', reload: string, record: () => { name: string }): LineRow => ({
+  form,
+  write,
+  values: ['First name', 'Second name'],
+  sentOf: (name) => ({ name }),
+  storedValue: () => record().name,
+  busyButton: true,
+  async mount() {
+    catalogueTab(page, kind, reload)
+    return {
+      edit: (value) => typeInto('form[aria-label="General"] input', value),
+      typed: () => input('form[aria-label="General"] input').value,
+      save: () => submitForm('form[aria-label="General"] input'),
+    }
+  },
+})
+
+function hideWindow(): void {
+  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' })
+  document.dispatchEvent(new Event('visibilitychange'))
+  delete (document as { visibilityState?: unknown }).visibilityState
+}
+
+/** A self-saving mapping screen of connection c1, whose `row`-th select the user sets. */
+function mappingRow(form: string, path: string, page: object, write: string, row: number, sentOf: (value: string) => object, storedValue: () => string): LineRow {
+  return {
+    form,
+    write,
+    values: ['9', '10'],
+    sentOf,
+    storedValue,
+    async mount(routes) {
+      const tracker = stored.integrations[0]!
+      tracker.capabilities.canPushTime = true
+      connection().activityMappings = { workspaces: { w1: '11', w2: '10' } }
+      routes({
+        'GET /api/tags': { status: 200, body: [{ id: 't1', name: 'design', color: '#ec4899' }] },
+        'GET /api/integrations/c1/activities': { status: 200, body: ['Development', 'Design', 'Support'].map((name, i) => ({ id: 9 + i, name })) },
+      })
+      const router = createRouter({
+        history: createMemoryHistory(),
+        routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: path, component: page }] }],
+      })
+      await router.push(`/settings/integrations/c1/${path}`)
+      const wrapper = keep(mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] }, attachTo: document.body }))
+      await flushPromises()
+      const select = () => wrapper.findAllComponents(NullableSelect)[row]!
+      return {
+        edit: async (value) => {
+          select().vm.$emit('change', value)
+          await flushPromises()
+        },
+        typed: () => String(select().props('modelValue')),
+        save: hideWindow,
+      }
+    },
+  }
+}
+
+const lineRows: LineRow[] = [
+  nameTab('project settings', 'PUT /api/projects/p1', ProjectSettingsPage, 'project', 'Project', () => stored.project),
+  nameTab('client settings', 'PUT /api/clients/c1', ClientSettingsPage, 'client', 'Client', () => stored.client),
+  nameTab('tag settings', 'PUT /api/tags/t1', TagSettingsPage, 'tag', 'Tag', () => stored.tag),
+  {
+    form: 'workspace general settings',
+    write: 'PUT /api/workspaces/w1',
+    values: ['Crew 2', 'Crew 3'],
+    sentOf: (name) => ({ name }),
+    storedValue: () => stored.workspace.name,
+    busyButton: true,
+    async mount() {
+      keep(mount(WorkspaceGeneralPage, { attachTo: document.body }))
+      await flushPromises()
+      return {
+        edit: (value) => typeInto('input[placeholder="Workspace name"]', value),
+        typed: () => input('input[placeholder="Workspace name"]').value,
+        save: () => submitForm('input[placeholder="Workspace name"]'),
+      }
+    },
+  },
+  {
+    form: 'goal settings',
+    write: 'POST /api/goals',
+    values: ['5', '6'],
+    sentOf: (hours) => ({ type: 'daily', targetSeconds: Number(hours) * 3600 }),
+    storedValue: () => String(stored.goalSeconds / 3600),
+    async mount(routes) {
+      const goal: Goal = { id: 'g1', type: 'daily', targetSeconds: 3600, projectId: null, tagId: null, billable: null, active: true, projectName: '', tagName: '', projectColor: '', tagColor: '' }
+      routes({ 'GET /api/goals': { status: 200, body: [goal] } })
+      keep(mount(GoalSettings, { attachTo: document.body }))
+      await flushPromises()
+      const daily = () => input(`#${[...document.querySelectorAll('label')].find((l) => l.textContent === 'Daily goal')!.getAttribute('for')}`)
+      return {
+        edit: async (value) => {
+          daily().value = value
+          daily().dispatchEvent(new Event('input'))
+          await flushPromises()
+        },
+        typed: () => daily().value,
+        save: () => daily().dispatchEvent(new Event('blur')),
+      }
+    },
+  },
+  mappingRow('tag mappings', 'tag-mappings', TagMappingsPage, 'PATCH /api/integrations/c1/tag-mappings', 0, (activity) => ({ t1: activity }), () => connection().tagMappings.t1 ?? ''),
+  // The other workspace's default stays as stored in every save.
+  mappingRow(
+    'default activities',
+    'default-activities',
+    DefaultActivitiesPage,
+    'PATCH /api/integrations/c1/activity-mappings',
+    1,
+    (activity) => ({ workspaces: { w1: activity, w2: '10' }, projects: {} }),
+    () => String(connection().activityMappings.workspaces?.w1 ?? ''),
+  ),
+]
+
+describe.each(lineRows)('saves of the $form', (row) => {
+  const [first, second] = row.values
+
+  it('a second edit made during a slow first save is sent once the first has answered, and is what the service ends with', async () => {
+    const { service, screen } = await open(row)
+    service.setMode('hold')
+    await screen.edit(first)
+    screen.save()
+    await flushPromises()
+    service.setMode('ok')
+    await screen.edit(second)
+    screen.save()
+    await flushPromises()
+    expect(service.writes()).toEqual([row.sentOf(first)])
+    service.release()
+    await flushPromises()
+    expect(screen.typed()).toBe(second)
+    if (row.busyButton) screen.save()
+    await flushPromises()
+    expect(service.writes()).toEqual([row.sentOf(first), row.sentOf(second)])
+    expect(row.storedValue()).toBe(second)
+    expect(screen.typed()).toBe(second)
+  })
+
+  it.each<[string, WriteMode]>([
+    ['fails', 'fail'],
+    ['loses its answer', 'lost'],
+  ])('a first save that %s keeps the edit; saved again it is sent as the user left it', async (_, mode) => {
+    const { service, screen } = await open(row)
+    service.setMode(mode)
+    await screen.edit(first)
+    screen.save()
+    await flushPromises()
+    expect(screen.typed()).toBe(first)
+    service.setMode('ok')
+    await screen.edit(second)
+    screen.save()
+    await flushPromises()
+    expect(service.writes()).toEqual([row.sentOf(first), row.sentOf(second)])
+    expect(row.storedValue()).toBe(second)
+    expect(screen.typed()).toBe(second)
+  })
+
+  it('a workspace switch during a save waits for it: the save lands once, in the workspace it was made in', async () => {
+    const { service, screen } = await open(row)
+    service.add({ 'GET /api/workspaces': () => ({ status: 200, body: [{ ...stored.workspace }, { ...workspace(), id: 'w2', name: 'Band' }] }) })
+    await useWorkspaces().fetchWorkspaces()
+    service.setMode('hold')
+    await screen.edit(first)
+    screen.save()
+    await flushPromises()
+    const switching = useWorkspaces().switchWorkspace('w2')
+    await flushPromises()
+    expect(useActiveWorkspaceId().value).toBe('w1')
+    service.release()
+    await switching
+    await flushPromises()
+    expect(service.writes()).toEqual([row.sentOf(first)])
+    expect(service.workspaces().every((id) => id === null || id === 'w1')).toBe(true)
+    expect(row.storedValue()).toBe(first)
   })
 })

@@ -219,6 +219,34 @@ describe('mapping screens', () => {
     await waitFor(async () => JSON.stringify((await storedConnection(account)).customFieldMappings) === expected, 'the billable mapping to be saved')
   })
 
+  it("keeps the other workspace's default when the read before a save fails", async () => {
+    const account = await seedAccount()
+    const seeded = await suite.seed<{ workspaces: Array<{ id: string }> }>({ workspaces: [{ name: `Defaults Team ${Date.now()}`, owner: account.email }] })
+    const team = seeded.workspaces[0]!.id
+    const personal = (await account.api<Array<{ id: string; personal: boolean }>>('GET', '/api/workspaces')).find((w) => w.personal)!.id
+    const instanceId = await connectByApi(account)
+    await account.api('PATCH', `/api/integrations/${instanceId}/activity-mappings`, { workspaces: { [personal]: '9', [team]: '10' } })
+    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/default-activities`)
+    await waitForText(page.getByRole('combobox', { name: 'Default activity for the workspace' }), 'Development')
+    // The list is read again before the save: that read (and its one retry) fails.
+    await suite.service().control('fail', { status: 503, path: '/api/integrations', method: 'GET', count: 2 })
+    await choose(page, 'Default activity for the workspace', 'Meeting')
+    await page.getByText('Saved', { exact: true }).waitFor()
+    assert.deepEqual((await storedConnection(account)).activityMappings.workspaces, { [personal]: '11', [team]: '10' })
+    assert.equal(await page.getByText('Integration not found').count(), 0)
+  })
+
+  it('offers to read a connection again when it cannot be read, instead of "not found"', async () => {
+    const account = await seedAccount()
+    const instanceId = await connectByApi(account)
+    await suite.service().control('fail', { status: 503, path: '/api/integrations', method: 'GET', count: 2 })
+    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/default-activities`)
+    await page.getByText('Could not load the integration').waitFor()
+    assert.equal(await page.getByText('Integration not found').count(), 0)
+    await page.getByRole('button', { name: 'Retry' }).click()
+    await page.getByRole('heading', { name: 'Default Activities' }).waitFor()
+  })
+
   describe('a workspace switch while a change waits for its save', () => {
     async function withTeam() {
       const account = await seedAccount()

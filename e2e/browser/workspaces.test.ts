@@ -352,7 +352,7 @@ describe('workspaces', () => {
       assert.equal(await page.getByText('Failed to delete rate').count(), 0)
     })
 
-    it("what is typed in one workspace's General stays when the save of another ends after the switch", async () => {
+    it("a switch during a save of one workspace's General waits for it, and what is typed in the next stays", async () => {
       const { page, api, ids, names, switchTo } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings')
       await switchTo(names.beta)
@@ -361,18 +361,20 @@ describe('workspaces', () => {
       await suite.service().control('delay', { ms: 3000, path: `/api/workspaces/${ids.beta}`, method: 'PUT' })
       await name.fill('Beta renamed')
       await page.getByRole('button', { name: 'Save' }).click()
-      await switchTo(names.alpha)
+      await page.getByTestId('workspace-switcher').click()
+      await page.getByRole('menuitem', { name: names.alpha }).click()
+      // The save of Beta lands before Alpha is shown.
+      await page.getByText('Workspace updated').waitFor()
+      await waitForActiveWorkspace(page, names.alpha)
+      const listed = await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')
+      assert.deepEqual([ids.alpha, ids.beta].map((id) => listed.find((w) => w.id === id)?.name), [names.alpha, 'Beta renamed'])
       await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.alpha)
       await name.fill('Alpha typed')
       await page.getByLabel('Description').fill('Still typing')
-      // The save of Beta is still on its way: what follows is the case the form must survive.
-      assert.equal(await page.getByText('Workspace updated').count(), 0)
-      await page.getByText('Workspace updated').waitFor()
-      await waitForActiveWorkspace(page, names.alpha)
+      await switchTo('Beta renamed')
+      await switchTo(names.alpha)
       assert.equal(await name.inputValue(), 'Alpha typed')
       assert.equal(await page.getByLabel('Description').inputValue(), 'Still typing')
-      const listed = await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')
-      assert.deepEqual([ids.alpha, ids.beta].map((id) => listed.find((w) => w.id === id)?.name), [names.alpha, 'Beta renamed'])
     })
 
     it('a workspace deleted elsewhere is said to be gone once, and the tab moves to the personal workspace', async () => {

@@ -98,6 +98,24 @@ describe('apiFetch requests', () => {
     })
   })
 
+  it.each([
+    ['names its own workspace', { workspaceId: 'w-other' }, 'w-other'],
+    ['names none (undefined): the active one', {}, 'w-active'],
+    ['names no workspace on purpose (null): none, not the active one', { workspaceId: null }, null],
+  ])('a read that %s', async (_, options, header) => {
+    useActiveWorkspaceId().value = 'w-active'
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await apiFetch('/api/workspaces', options)
+    expect(requests[0].headers.get('x-workspace-id')).toBe(header)
+  })
+
+  it('refuses a workspace write that names no workspace (null) before sending, whichever is active', async () => {
+    useActiveWorkspaceId().value = 'w-active'
+    const requests = stubFetch(() => ({ status: 200, body: {} }))
+    await expect(apiFetch('/api/tags', { method: 'POST', body: {}, workspaceId: null })).rejects.toThrow('POST /api/tags names no workspace')
+    expect(requests).toHaveLength(0)
+  })
+
   it('leaves out the workspace header when no workspace is active', async () => {
     const requests = stubFetch(() => ({ status: 200, body: {} }))
     await apiFetch('/api/workspaces')

@@ -111,3 +111,23 @@ describe('entry links', () => {
     expect(service.calls().at(-1)).toBe('PUT /api/time-entries/e%201/links/c1')
   })
 })
+
+describe('the connection list when a read fails', () => {
+  it.each([
+    ['is refused', { status: 500, body: { statusMessage: 'down' } }, 'down'],
+    ['gets no answer', 'network', 'Could not load the integrations'],
+  ] as const)('keeps the list read before when the read %s, and says why', async (_, failure, reason) => {
+    let fail = false
+    fakeService({ 'GET /api/integrations': () => (fail ? failure : { status: 200, body: catalogue }) })
+    const store = useIntegrations()
+    await store.fetch()
+    fail = true
+    await store.fetch()
+    expect(store.integrations.value).toEqual(catalogue)
+    expect(store.getInstance('h1')?.activityMappings.workspaces).toEqual({ w1: 7, w2: '' })
+    expect(store.loadError.value).toBe(reason)
+    fail = false
+    await store.fetch()
+    expect(store.loadError.value).toBeNull()
+  })
+})

@@ -2,7 +2,7 @@
 // outside look-ups, mappings and entry links.
 import { computed, readonly, ref } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
-import { apiFetch } from './api'
+import { apiFetch, errorMessage } from './api'
 import type {
   ActivityMappings,
   CustomFieldMappings,
@@ -49,6 +49,8 @@ function activityNumber(value: unknown): number | null {
 
 export function useIntegrations() {
   const integrations = useState<Integration[]>('integrations', () => [])
+  /** Why the last read of the list failed; null once one succeeds. The list read before stays meanwhile. */
+  const loadError = useState<string | null>('integrations-error', () => null)
   const activeWorkspaceId = useActiveWorkspaceId()
   const loading = ref(false)
   // Each caller keeps its own memo, so a caller created later sees activities added meanwhile.
@@ -92,15 +94,26 @@ export function useIntegrations() {
     return activityNumber(candidate)
   }
 
+  /**
+   * Reads the list again. A failure leaves the list read before in place (a save builds on it, and an empty
+   * list would erase what it holds) and is told by `loadError`; it never reaches the caller.
+   */
   async function fetch(): Promise<void> {
     loading.value = true
-    await applyLatest(
-      'integrations',
-      () => apiFetch<Integration[]>('/api/integrations'),
-      (answer) => (integrations.value = answer ?? []),
-      () => [],
-    )
-    loading.value = false
+    try {
+      await applyLatest(
+        'integrations',
+        () => apiFetch<Integration[]>('/api/integrations'),
+        (answer) => {
+          integrations.value = answer ?? []
+          loadError.value = null
+        },
+      )
+    } catch (error) {
+      loadError.value = errorMessage(error) ?? 'Could not load the integrations'
+    } finally {
+      loading.value = false
+    }
   }
 
   async function remove(instanceId: string): Promise<void> {
@@ -145,6 +158,7 @@ export function useIntegrations() {
   return {
     integrations: readonly(integrations),
     loading: readonly(loading),
+    loadError: readonly(loadError),
     enabledWithIssueSearch,
     enabledWithTimePush,
     adapterForInstance,

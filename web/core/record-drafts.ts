@@ -42,9 +42,11 @@ export interface DraftStoreOptions<V> {
   kind: string
   /** One check per field of the draft's values: a stored value that fails it is not the user's edit. */
   checks: FieldChecks<V>
+  /** False: the drafts stay in this window's memory, never in storage (they may hold secrets). */
+  keep?: boolean
 }
 
-export function createDraftStore<V extends object>({ kind, checks }: DraftStoreOptions<V>) {
+export function createDraftStore<V extends object>({ kind, checks, keep = true }: DraftStoreOptions<V>) {
   // Per window and user: the drafts loaded so far (a sign-out empties the slot), and per record the fields
   // typed in this window, which another window's change does not overwrite.
   const slot = () => useState<Record<string, EditDraft<V>>>(`record-drafts:${kind}`, () => ({}))
@@ -58,13 +60,13 @@ export function createDraftStore<V extends object>({ kind, checks }: DraftStoreO
     if (drafts[id]) return drafts[id]
     const userId = signedInUser()
     void storageRevision().value
-    return userId === null ? {} : readStored(storageKey(userId, kind, id), checks)
+    return userId === null || !keep ? {} : readStored(storageKey(userId, kind, id), checks)
   }
 
   function put(id: string, next: EditDraft<V>): void {
     slot().value = { ...slot().value, [id]: next }
     const userId = signedInUser()
-    if (userId !== null) writeStored(storageKey(userId, kind, id), next)
+    if (userId !== null && keep) writeStored(storageKey(userId, kind, id), next)
   }
 
   /** The user typed or chose `value` for `field` of the record `id`, shown over `record`. */
@@ -141,7 +143,7 @@ export function createDraftStore<V extends object>({ kind, checks }: DraftStoreO
     slot().value = { ...slot().value, [id]: next }
     if ([...typed].some((field) => ours[field] !== undefined)) writeStored(event.key, next)
   }
-  if (typeof window !== 'undefined') window.addEventListener('storage', followOtherWindow)
+  if (keep && typeof window !== 'undefined') window.addEventListener('storage', followOtherWindow)
 
   return { kind, lineKey: (id: string) => recordKey(kind, id), draft, values, edit, drop, save, keptIds }
 }

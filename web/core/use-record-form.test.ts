@@ -1,6 +1,8 @@
-import { describe, expect, it, vi } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
-import { useRecordForm } from './use-record-form'
+import type { User } from './session-types'
+import { resetAllState, useState } from './state'
+import { isText, useRecordForm } from './use-record-form'
 
 interface Project {
   id: string
@@ -8,9 +10,20 @@ interface Project {
   color: string
 }
 
+function signIn(): void {
+  useState<User | null>('auth-user', () => null).value = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
+}
+beforeEach(signIn)
+
 function projectForm(initial: Project | null = { id: 'p1', name: 'Site', color: '#111111' }) {
   const record = ref<Project | null>(initial)
-  const draft = useRecordForm({ record, values: (p: Project) => ({ name: p.name, color: p.color }), blank: () => ({ name: '', color: '' }) })
+  const draft = useRecordForm({
+    kind: 'test-project',
+    checks: { name: isText, color: isText },
+    record,
+    values: (p: Project) => ({ name: p.name, color: p.color }),
+    blank: () => ({ name: '', color: '' }),
+  })
   /** The record as another device left it, loaded again. */
   const reload = async (fields: Partial<Project>) => {
     record.value = { ...record.value!, ...fields }
@@ -68,6 +81,7 @@ describe('useRecordForm', () => {
     draft.edit('color', '#555555')
     const answer = deferred<Project>()
     const saving = draft.submit(() => answer.promise)
+    await nextTick()
     draft.edit('name', 'second')
     answer.resolve({ id: 'p1', name: 'first', color: '#555555' })
     await saving
@@ -88,45 +102,87 @@ describe('useRecordForm', () => {
     expect(draft.form.name).toBe('stored')
   })
 
-  it('a second save while one is under way sends nothing', async () => {
+  it('a save asked for while one is under way sends the edits made meanwhile, once the first has answered', async () => {
+    const { draft } = projectForm()
+    draft.form.name = 'first'
+    const answers = [deferred(), deferred()]
+    const send = vi.fn((_: object) => answers[send.mock.calls.length - 1]!.promise)
+    const first = draft.submit(send)
+    await nextTick()
+    expect(draft.pending.value).toBe(true)
+    draft.form.name = 'second'
+    const second = draft.submit(send)
+    await nextTick()
+    expect(send.mock.calls).toEqual([[{ name: 'first' }]])
+    answers[0]!.resolve()
+    expect(await first).toBe('stored')
+    await nextTick()
+    expect(send.mock.calls).toEqual([[{ name: 'first' }], [{ name: 'second' }]])
+    answers[1]!.resolve()
+    expect(await second).toBe('stored')
+    expect(draft.changes()).toEqual({})
+    expect(draft.pending.value).toBe(false)
+  })
+
+  it('a second press while a save runs stores once', async () => {
     const { draft } = projectForm()
     draft.form.name = 'once'
     const answer = deferred()
     const send = vi.fn(() => answer.promise)
     const first = draft.submit(send)
-    expect(draft.pending.value).toBe(true)
-    expect(await draft.submit(send)).toBe('busy')
+    await nextTick()
+    const second = draft.submit(send)
     answer.resolve()
-    expect(await first).toBe('stored')
+    expect([await first, await second]).toEqual(['stored', 'unchanged'])
     expect(send).toHaveBeenCalledTimes(1)
-    expect(draft.pending.value).toBe(false)
   })
 
-  it.each([
-    ['another field saves alongside', ['color'] as const, 'stored'],
-    ['the same field waits for its save', ['name'] as const, 'busy'],
-  ])('saves of single fields: %s', async (_, second, outcome) => {
+  it('a failed save says why, and the edit is back on another screen of the record and after a reload', async () => {
     const { draft } = projectForm()
-    draft.form.name = 'n'
-    draft.form.color = '#777777'
-    const answer = deferred()
-    const first = draft.submit(() => answer.promise, ['name'])
-    expect(await draft.submit(async () => undefined, second)).toBe(outcome)
-    answer.resolve()
-    await first
+    draft.form.name = 'refused'
+    await expect(draft.submit(() => Promise.reject(new Error('offline')))).rejects.toThrow('offline')
+    expect(draft.failure.value).toEqual({ reason: null })
+    // Another tab of the record, then the page loaded again.
+    expect(projectForm().draft.values.value.name).toBe('refused')
+    resetAllState()
+    signIn()
+    const { draft: reloaded } = projectForm()
+    expect(reloaded.values.value.name).toBe('refused')
+    expect(reloaded.failure.value).toEqual({ reason: null })
   })
 
-  it('another record on screen drops the edits of the one before; the answer of its save changes nothing', async () => {
+  it('another record on screen keeps the edits of the one before, for when it comes back', async () => {
+    const { draft, record } = projectForm()
+    draft.form.name = 'for p1'
+    record.value = { id: 'p2', name: 'Other', color: '#888888' }
+    await nextTick()
+    expect(draft.values.value).toEqual({ name: 'Other', color: '#888888' })
+    draft.form.color = '#999999'
+    expect(draft.changes()).toEqual({ color: '#999999' })
+    record.value = { id: 'p1', name: 'Site', color: '#111111' }
+    await nextTick()
+    expect(draft.values.value).toEqual({ name: 'for p1', color: '#111111' })
+  })
+
+  it('the answer of a save for the record shown before changes nothing on screen', async () => {
     const { draft, record } = projectForm()
     draft.form.name = 'for p1'
     const answer = deferred<Project>()
     const saving = draft.submit(() => answer.promise)
+    await nextTick()
     record.value = { id: 'p2', name: 'Other', color: '#888888' }
     await nextTick()
-    draft.form.color = '#999999'
     answer.resolve({ id: 'p1', name: 'for p1', color: '#111111' })
     await saving
-    expect(draft.values.value).toEqual({ name: 'Other', color: '#999999' })
-    expect(draft.changes()).toEqual({ color: '#999999' })
+    expect(draft.values.value).toEqual({ name: 'Other', color: '#888888' })
+  })
+
+  it('a form with no record yet (a new one) holds its edits in memory', async () => {
+    const { draft } = projectForm(null)
+    draft.form.name = 'new'
+    expect(draft.values.value).toEqual({ name: 'new', color: '' })
+    expect(await draft.submit(async () => undefined)).toBe('unchanged')
+    draft.reset()
+    expect(draft.values.value.name).toBe('')
   })
 })

@@ -27,6 +27,7 @@ const userSlots = [
   'clients-error',
   'clients-workspace',
   'integrations',
+  'integrations-error',
   'feature-flags',
   'timer-current',
   'timer-description',

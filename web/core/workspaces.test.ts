@@ -50,6 +50,18 @@ describe('fetchWorkspaces', () => {
     // No role is known: nothing reads as the owner's.
     expect(gates.value).toEqual(roleGates(null))
   })
+
+  it('keeps the list read before when a later read fails', async () => {
+    const list = [{ id: 'team', name: 'Team', slug: 'team', description: null, personal: false, role: 'owner', memberCount: 1, currency: 'EUR' }]
+    let fail = false
+    fakeService({ 'GET /api/workspaces': () => (fail ? { status: 500 } : { status: 200, body: list }) })
+    const { workspaces, activeWorkspace, fetchWorkspaces } = useWorkspaces()
+    await fetchWorkspaces()
+    fail = true
+    await fetchWorkspaces()
+    expect(workspaces.value).toEqual(list)
+    expect(activeWorkspace.value?.id).toBe('team')
+  })
 })
 
 describe('the active workspace cookie', () => {

@@ -47,9 +47,11 @@ export function useWorkspaces() {
       'workspaces',
       async () => ({ list: await requests.fetchWorkspaceList(), failed: false }),
       ({ list, failed }) => {
+        // A failed read leaves the list read before: the pages and the writes built on it stay as they were.
+        if (failed) return
         const gone = workspaces.value.find((w) => w.id === activeWorkspaceId.value)
         workspaces.value = list
-        if (failed || list.some((w) => w.id === activeWorkspaceId.value)) return
+        if (list.some((w) => w.id === activeWorkspaceId.value)) return
         const next = list.find((w) => w.personal) ?? list[0]
         if (!next) return
         if (!gone) {

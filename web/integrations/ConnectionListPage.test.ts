@@ -66,9 +66,10 @@ describe('the integrations list', () => {
     expect(wrapper.text().includes('Add another Tracker')).toBe(addAnother)
   })
 
-  it('shows "No integrations available" when the list cannot load', async () => {
+  it('offers a retry, not "No integrations available", when the list cannot load', async () => {
     const { wrapper, cards } = await open('failure')
     expect(cards).toEqual([])
-    expect(wrapper.text()).toContain('No integrations available')
+    expect(wrapper.text()).toContain('Could not load the integrations: down')
+    expect(wrapper.text()).not.toContain('No integrations available')
   })
 })

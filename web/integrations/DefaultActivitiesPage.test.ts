@@ -61,4 +61,35 @@ describe('default activities', () => {
     const sent = service.requests.filter((r) => r.method === 'PATCH').map((r) => JSON.parse(r.body!))
     expect(sent).toEqual([{ workspaces: { home: '11', crew: '10' }, projects: {} }])
   })
+
+  it.each([
+    ['fails', { status: 500, body: { statusMessage: 'down' } }],
+    ['gets no answer', 'network'],
+  ] as const)("a save whose read before it %s puts the user's choice on the connection as last read: the other workspace's default stays", async (_, failure) => {
+    let reads = 0
+    service = fakeService({
+      'GET /api/integrations': () => (reads++ === 0 ? { status: 200, body: catalogue } : failure),
+      'GET /api/tags': { status: 200, body: [] },
+      'GET /api/projects': { status: 200, body: [] },
+      'GET /api/integrations/c1/activities': { status: 200, body: [{ id: 9, name: 'Development' }, { id: 10, name: 'Design' }, { id: 11, name: 'Support' }] },
+      'PATCH /api/integrations/c1/activity-mappings': { status: 200, body: {} },
+    })
+    useActiveWorkspaceId().value = 'home'
+    const router = createRouter({
+      history: createMemoryHistory(),
+      routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: 'default-activities', component: DefaultActivitiesPage }] }],
+    })
+    await router.push('/settings/integrations/c1/default-activities')
+    const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
+    await flushPromises()
+
+    wrapper.findAllComponents(NullableSelect)[1]!.vm.$emit('change', '11')
+    await vi.advanceTimersByTimeAsync(600)
+    await vi.runAllTimersAsync()
+    expect(reads).toBeGreaterThan(1)
+    const sent = service.requests.filter((r) => r.method === 'PATCH').map((r) => JSON.parse(r.body!))
+    expect(sent).toEqual([{ workspaces: { home: '11', crew: '10' }, projects: {} }])
+    expect(wrapper.text()).toContain('Default Activities')
+    expect(wrapper.text()).not.toContain('Integration not found')
+  })
 })

@@ -51,3 +51,28 @@ it.each([
   const timer = helpSections(useShortcuts().shortcuts.value, { mac: false, inShell: false, widget: false })[0]!
   expect(timer.rows[0]).toEqual({ label: 'Start / stop timer', keys: [label], separator: 'then' })
 })
+
+it.each([
+  ['an in-app key', 'start-stop', { key: 'c', code: 'KeyC' }, 'Already used by "Continue last entry"', 's'],
+  ['a system key in another order', 'global-continue', { key: 'S', code: 'KeyS', altKey: true, shiftKey: true }, 'Already used by "Start / stop timer"', 'Shift+Alt+C'],
+])('%s bound to another action is refused with its name, and the row keeps its key', async (_, id, press, message, kept) => {
+  installFakeShell({ commands: { 'plugin:os|platform': () => 'linux', 'plugin:global-shortcut|unregister_all': () => null, 'plugin:global-shortcut|register': () => null } })
+  const wrapper = mount(ShortcutsPage, { global: { plugins: [router] }, attachTo: document.body })
+  await flushPromises()
+  const row = wrapper.get(`[data-shortcut="${id}"]`)
+  await row.get('button[aria-label^="Change key"]').trigger('click')
+  await row.get('input').trigger('keydown', press)
+  expect(row.get('[role="status"]').text()).toBe(message)
+  expect(useShortcuts().getKey(id)).toBe(kept)
+  wrapper.unmount()
+})
+
+it('going back to a default another action holds now is refused with its name', async () => {
+  useShortcuts().update('continue', 'x')
+  useShortcuts().update('start-stop', 'c')
+  const wrapper = mount(ShortcutsPage, { global: { plugins: [router] } })
+  await flushPromises()
+  await wrapper.get('[data-shortcut="continue"] button[aria-label="Reset to default"]').trigger('click')
+  expect(wrapper.get('[data-shortcut="continue"] [role="status"]').text()).toBe('Already used by "Start / stop timer"')
+  expect(useShortcuts().getKey('continue')).toBe('x')
+})

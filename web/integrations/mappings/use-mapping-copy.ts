@@ -1,11 +1,13 @@
 // The working copy of one mapping of the frame's connection, saved by autosave. The service replaces the
 // mapping as a whole, so the copy is the mapping as last stored with the user's own changes on top, entry by
 // entry: a change made elsewhere to another entry (another device, a reload) is kept, not overwritten by an
-// older copy, and a save reads the mapping again first.
+// older copy. Each save goes through the mapping's line and reads the mapping again first (a failed read leaves
+// the last one read, never an empty one, under the user's change).
 import { computed, shallowRef, watch } from 'vue'
 import type { IntegrationConnection } from '@/core/integration-types'
+import { draftChanges } from '@/core/edit-draft'
+import { createDraftStore, type FieldChecks } from '@/core/record-drafts'
 import { showToast } from '@/core/ui/toast'
-import { editedValues, marksAfterSave, nextEditNumber, type EditMarks } from '@/core/edit-draft'
 import { onWorkspaceSwitch } from '@/core/workspace-scope'
 import { useAutosave, type SaveMode } from '../autosave/use-autosave'
 import { failureText } from '../failure-text'
@@ -13,6 +15,10 @@ import { injectConnectionFrame } from '../frame-context'
 import { changedEntries, type Entries, type MappingEntries } from './mapping-entries'
 
 type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
+
+// The user's changes of each mapping, entry by entry: one draft per connection and mapping, in this window's
+// memory (the entries are ids no check can name beforehand; leaving the screen saves them at once).
+const mappingDrafts = createDraftStore<Entries>({ kind: 'mapping', checks: {} as FieldChecks<Entries>, keep: false })
 
 export interface MappingCopyOptions<Working, Body> {
   /** The screen's title, to name it when a change could not be saved. */
@@ -30,22 +36,30 @@ export interface MappingCopyOptions<Working, Body> {
 
 export function useMappingCopy<Working, Body>({ title, field, read, entries, body, save, delay }: MappingCopyOptions<Working, Body>) {
   const { instanceId, instance, fetchIntegrations } = injectConnectionFrame()
+  const draftId = `${instanceId}/${field}`
   const stored = shallowRef<Working>(read(instance.value))
-  const typed = shallowRef<Entries>({})
-  const marks = shallowRef<EditMarks<Entries>>({})
-  const working = computed(() => entries.join({ ...entries.split(stored.value), ...editedValues(typed.value, marks.value) }))
+  const storedEntries = () => entries.split(stored.value)
+  const working = computed(() => entries.join(mappingDrafts.values(draftId, storedEntries())))
 
   // Said once the screen can no longer show it: after leaving it, or when a switch drops the change.
-  const sayLost = (failure: unknown) =>
+  const sayLost = (failure: unknown) => {
+    mappingDrafts.drop(draftId)
     showToast({ title: `${title} not saved`, description: `Your last change was lost: ${failureText(failure)}`, color: 'error' })
+  }
+
+  /** The whole map: the user's entries on top of the mapping as `connection` holds it. */
+  const bodyOver = (connection: IntegrationConnection | undefined, changes: Entries) =>
+    body(entries.join({ ...entries.split(read(connection)), ...changes }), connection)
 
   const autosave = useAutosave(
     async (mode) => {
-      // Read again first, unless the page is going away and cannot wait.
-      if (!mode.keepalive) await fetchIntegrations()
-      const sent = { ...marks.value }
-      await save(instanceId, body(working.value, instance.value), mode)
-      marks.value = marksAfterSave(marks.value, sent)
+      // The page is going away and cannot wait for the line: what the user changed goes at once.
+      if (mode.keepalive) return save(instanceId, bodyOver(instance.value, draftChanges(mappingDrafts.draft(draftId), storedEntries())), mode)
+      return mappingDrafts.save(draftId, storedEntries, async (changes) => {
+        // Read again first; a failed read leaves the connection as last read, which the change goes on top of.
+        await fetchIntegrations()
+        return save(instanceId, bodyOver(instance.value, changes), mode)
+      })
     },
     { delay, onLost: sayLost },
   )
@@ -63,8 +77,7 @@ export function useMappingCopy<Working, Body>({ title, field, read, entries, bod
     await autosave.flush()
     const failure = autosave.abandon()
     if (failure !== undefined) sayLost(failure)
-    marks.value = {}
-    typed.value = {}
+    mappingDrafts.drop(draftId)
     await fetchIntegrations()
     stored.value = read(instance.value)
   })
@@ -72,9 +85,7 @@ export function useMappingCopy<Working, Body>({ title, field, read, entries, bod
   function change(next: Working): void {
     const changed = changedEntries(entries.split(working.value), entries.split(next))
     if (Object.keys(changed).length === 0) return
-    const number = nextEditNumber()
-    typed.value = { ...typed.value, ...changed }
-    marks.value = { ...marks.value, ...Object.fromEntries(Object.keys(changed).map((key) => [key, number])) }
+    for (const [key, value] of Object.entries(changed)) mappingDrafts.edit(draftId, storedEntries(), key, value)
     autosave.trigger()
   }
 

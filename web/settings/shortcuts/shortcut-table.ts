@@ -1,4 +1,5 @@
 // The shortcut bindings with their defaults, in the order every view lists them.
+import { shortcutsMatch } from './shortcut-keys'
 export interface ShortcutDefinition {
   id: string
   label: string
@@ -41,3 +42,15 @@ export function loadBindings(stored: string | null): ShortcutDefinition[] {
 export function serializeBindings(bindings: readonly ShortcutDefinition[]): string {
   return JSON.stringify(Object.fromEntries(bindings.map((entry) => [entry.id, entry.key])))
 }
+
+/**
+ * The other binding that holds `key` already, among those of the same kind (in-app or system): one key bound
+ * to two actions would run only one of them.
+ */
+export function bindingHolding(bindings: readonly ShortcutDefinition[], id: string, key: string): ShortcutDefinition | undefined {
+  const global = bindings.find((entry) => entry.id === id)?.global ?? false
+  const same = (other: string) => (global ? shortcutsMatch(other, key) : other.toLowerCase() === key.toLowerCase())
+  return bindings.find((entry) => entry.id !== id && (entry.global ?? false) === global && same(entry.key))
+}
+
+export const alreadyUsedBy = (holder: ShortcutDefinition) => `Already used by "${holder.label}"`

@@ -111,10 +111,10 @@ it.each<[string, Step]>([
   expect(help.value).toBe(false)
 })
 
-it('of two actions on one key the later in the table wins', async () => {
-  useShortcuts().update('start-stop', 'c')
+it('a key another action holds is refused: each action keeps its own key', async () => {
+  expect(useShortcuts().update('start-stop', 'C')).toBe('Already used by "Continue last entry"')
   await press(['c', 's'])
-  expect(ran).toEqual(['continue'])
+  expect(ran).toEqual(['continue', 'start-stop'])
 })
 
 it('acts on a rebound key at once', async () => {

@@ -79,6 +79,8 @@ beforeEach(() => {
   log = []
 })
 afterEach(() => {
+  // Every save answers in the end, so that no later case waits behind an entry's line.
+  for (const answer of slowAnswers) answer()
   for (const wrapper of mounted) wrapper.unmount()
   mounted = []
   vi.useRealTimers()

@@ -79,13 +79,17 @@ void get_auth_token(App& app, const Reply& reply) {
     const QString what = legacy.isEmpty() ? QStringLiteral("read the sign-in token") : QStringLiteral("move the sign-in token into the secret store");
     macos::queue_secret_job(app, what, [&app, legacy](SecretStore& store) -> macos::AfterSecretJob {
         if (!legacy.isEmpty()) {
-            const bool moved = store.write(macos::kAuthTokenAccount, legacy.toUtf8());
-            return [&app, legacy, moved] {
+            // Only a store that outlives the process takes it: out of the file into memory, the
+            // next start would find the user signed out and the token gone.
+            const bool lasting = store.lasts_across_restart();
+            const bool moved = lasting && store.write(macos::kAuthTokenAccount, legacy.toUtf8());
+            return [&app, legacy, lasting, moved] {
                 AuthTokenState& state = token_state(app);
                 // A refused move lets the file's token stand for the item; the next command retries.
                 // A file that cannot be rewritten keeps it, and the move is made again later.
                 if (moved && !state.legacy_move_done) (void)forget_legacy_token(app);
-                if (moved && !state.known) state.known = legacy;
+                // Without a lasting store the file's token is the token, until a sign-in or sign-out.
+                if ((moved || !lasting) && !state.known) state.known = legacy;
                 // A token set while the move was under way is newer.
                 answer_waiting(app, state.known ? as_answer(*state.known) : QJsonValue(legacy));
             };

@@ -1,4 +1,5 @@
-// The page's sign-in token in the secret store, with the one-time move out of "auth.json".
+// The page's sign-in token in the secret store, with the one-time move out of "auth.json" into a
+// store that lasts across a restart.
 #pragma once
 
 #include <QString>

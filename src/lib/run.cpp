@@ -13,6 +13,7 @@
 #include "../shell/scheme_handler.h"
 #include "../shell/termination_signals.h"
 #include "../shell/services/global_shortcut_service.h"
+#include "../shell/services/hand_over.h"
 #include "../shell/services/opener_service.h"
 #include "../shell/services/os_service.h"
 #include "../shell/services/process_service.h"
@@ -106,6 +107,13 @@ void run(int& argc, char** argv) {
     switch (guard->claim(context.package.identifier, arguments_of(argc, argv), QDir::currentPath())) {
     case shell::Launch::HandedOver:
         std::exit(0);
+    case shell::Launch::Unconfirmed:
+        std::fprintf(stderr, "Larkwheel is already running but did not confirm that it took this launch; it may still act on it once it answers\n");
+        std::exit(1);
+    case shell::Launch::TooLarge:
+        std::fprintf(stderr, "Larkwheel is already running, and this launch's arguments are more than it takes (%lld bytes): nothing was handed over\n",
+                     static_cast<long long>(shell::HandOver::kMaxBytes));
+        std::exit(1);
     case shell::Launch::NotAnswering:
         std::fprintf(stderr, "Larkwheel is already running but does not answer; this launch ends without starting another\n");
         std::exit(1);

@@ -81,9 +81,13 @@ QString safe_download_name(const QString& suggested) {
     QString kept;
     for (const char32_t c : name.toUcs4())
         if (!is_invisible(c)) kept += QString::fromUcs4(&c, 1);
-    kept = kept.trimmed();
-    while (kept.startsWith(QLatin1Char('.'))) kept.remove(0, 1);
-    kept = kept.trimmed();
+    // Until nothing changes: a blank removed can bare another leading dot (". .profile").
+    QString before;
+    do {
+        before = kept;
+        kept = kept.trimmed();
+        while (kept.startsWith(QLatin1Char('.'))) kept.remove(0, 1);
+    } while (kept != before);
     if (kept.isEmpty()) return QStringLiteral("download");
     const qsizetype dot = extension_at(kept);
     return dot < 0 ? fit_name(kept, {}) : fit_name(kept.left(dot), kept.mid(dot));

@@ -19,7 +19,8 @@ inline constexpr auto kDownloadFinishedEvent = "download:finished";
 QString download_folder();
 
 /// A plain file name made from the name a page suggests: its last path part only, without control
-/// or format characters (among them marks and overrides of text direction) or leading dots, and at
+/// or format characters (among them marks and overrides of text direction), never hidden (no leading
+/// dot, nor a blank before one), never "." or "..", and at
 /// most 246 bytes of UTF-8 (so that the part the download is written to first, the name and
 /// ".download", stays within the file system's 255), cut at a character's end with the extension
 /// kept; "download" when nothing is left.

@@ -43,7 +43,12 @@ bool WholeFileWriter::fail(const QString& step, const QString& reason) {
 bool WholeFileWriter::write(const QByteArray& piece) {
     if (failure_) return false;
     if (fault_at("write")) return fail(QStringLiteral("write"), full_disk());
-    if (file_.write(piece) != piece.size()) return fail(QStringLiteral("write"), file_.errorString());
+    const qint64 written = file_.write(piece);
+    // A device that takes only a part (a disk that fills midway) may answer that part with no error.
+    if (written != piece.size())
+        return fail(QStringLiteral("write"), written < 0 || file_.error() != QFileDevice::NoError
+                                                 ? file_.errorString()
+                                                 : QStringLiteral("only %1 of %2 bytes were taken").arg(written).arg(piece.size()));
     return true;
 }
 

@@ -38,8 +38,11 @@ void launch(App& app, const SyncConfig& config, std::uint64_t generation) {
     else run(app, config, generation);
 }
 
+/// Whether a configuration put in force is written where it is kept: not one read back from there.
+enum class Keep { Write, AsItIs };
+
 /// `configure`; with `only_at` set, applies only while the generation still has that value.
-void apply(App& app, const std::optional<SyncConfig>& candidate, std::optional<std::uint64_t> only_at) {
+void apply(App& app, const std::optional<SyncConfig>& candidate, std::optional<std::uint64_t> only_at, Keep keep = Keep::Write) {
     const std::optional<SyncConfig> accepted = accept_candidate(candidate);
     SyncState& s = state(app);
     std::uint64_t generation;
@@ -49,7 +52,7 @@ void apply(App& app, const std::optional<SyncConfig>& candidate, std::optional<s
         if (s.config == accepted) return;
         s.config = accepted;
         generation = ++s.generation;
-        persist(app, accepted);
+        if (keep == Keep::Write) persist(app, accepted);
     }
     if (accepted) launch(app, *accepted, generation);
 }
@@ -117,11 +120,13 @@ void init(App& app) {
     if (!stored.isObject() || !base_url.isString()) return;
 
     // Resumed once the store answers; a configuration a page sent meanwhile is newer than this one.
+    // Either way it is where it is kept already, and is not written again.
     const QJsonValue legacy = stored.toObject().value("token");
     if (legacy.isString()) {
         const QString token = legacy.toString();
         macos::queue_secret_job(app, QStringLiteral("move the sync token into the secret store"), [&app, base_url, token](macos::SecretStore& secrets) -> macos::AfterSecretJob {
-            const bool moved = secrets.write(macos::kSyncTokenAccount, token.toUtf8());
+            // Only into a store that outlives the process; else the file keeps it.
+            const bool moved = secrets.lasts_across_restart() && secrets.write(macos::kSyncTokenAccount, token.toUtf8());
             return [&app, base_url, token, moved] {
                 // Only the plaintext token goes; a configuration written since stays.
                 StoreFile* file = sync_file(app);
@@ -130,7 +135,7 @@ void init(App& app) {
                     file->set(kConfigKey, config);
                     save_or_log(*file);
                 }
-                apply(app, SyncConfig{base_url.toString(), token}, 0);
+                apply(app, SyncConfig{base_url.toString(), token}, 0, Keep::AsItIs);
             };
         });
         return;
@@ -138,7 +143,7 @@ void init(App& app) {
     macos::queue_secret_job(app, QStringLiteral("read the sync token"), [&app, base_url](macos::SecretStore& secrets) -> macos::AfterSecretJob {
         const macos::SecretRead item = secrets.read(macos::kSyncTokenAccount);
         if (item.status != macos::SecretRead::Status::Found) return {};
-        return [&app, base_url, token = QString::fromUtf8(item.data)] { apply(app, SyncConfig{base_url.toString(), token}, 0); };
+        return [&app, base_url, token = QString::fromUtf8(item.data)] { apply(app, SyncConfig{base_url.toString(), token}, 0, Keep::AsItIs); };
     });
 }
 

@@ -37,6 +37,22 @@ TEST(AuthToken, LegacyTokenMovesOutOfTheFileOnce) {
     EXPECT_TRUE(call(f, "get_auth_token").isNull());
 }
 
+// An in-memory store (no secret service) is gone at the next start: the file keeps the token, and
+// it stands for the item for as long as the user stays signed in.
+TEST(AuthToken, ALegacyTokenStaysInTheFileWhereTheStoreDoesNotLastAcrossARestart) {
+    AppFixture f;
+    f.secrets->lasting = false;
+    f.write_file("auth.json", {{"token", "old"}});
+    EXPECT_EQ(call(f, "get_auth_token"), QJsonValue("old"));
+    EXPECT_EQ(call(f, "get_auth_token"), QJsonValue("old"));
+    f.app->exit(0);
+    EXPECT_EQ(f.read_file("auth.json"), (QJsonObject{{"token", "old"}}));
+    EXPECT_EQ(f.secrets->read(larkwheel_lib::macos::kAuthTokenAccount).status, larkwheel_lib::macos::SecretRead::Status::Missing);
+    call(f, "set_auth_token", {{"token", QJsonValue::Null}});  // a sign-out takes it out all the same
+    EXPECT_TRUE(call(f, "get_auth_token").isNull());
+    EXPECT_EQ(f.read_file("auth.json"), QJsonObject{});
+}
+
 TEST(AuthToken, RefusedMoveStandsInAndIsRetried) {
     AppFixture f;
     f.write_file("auth.json", {{"token", "old"}});

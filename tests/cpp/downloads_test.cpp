@@ -28,6 +28,7 @@ TEST_P(SafeDownloadName, KeepsOnlyAPlainVisibleNameInsideTheFolder) {
     const QString saved = safe_download_name(GetParam().suggested);
     EXPECT_EQ(saved, GetParam().saved);
     EXPECT_LE(saved.toUtf8().size(), 246);
+    EXPECT_FALSE(saved.startsWith(QLatin1Char('.')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,6 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"delete", "a\x7f" "b.csv", "ab.csv"},
                     NameCase{"c1_controls", QString::fromUtf8("a\u0080b\u0085c\u009f.csv"), "abc.csv"},
                     NameCase{"leading_dots_and_blanks", "  .hidden  ", "hidden"},
+                    // A blank between dots bares another dot once the first are gone: never a hidden file.
+                    NameCase{"dot_blank_dot", ". .profile", "profile"},
+                    NameCase{"zero_width_space_before_dots", QString::fromUtf8("\u200b. .bashrc"), "bashrc"},
+                    NameCase{"no_break_space_before_dots", QString::fromUtf8("\u00a0. .xsessionrc"), "xsessionrc"},
+                    NameCase{"dot_blank_dot_alone", ". .", "download"},
+                    NameCase{"dot_dots_blank_dot_dots", ".. ..", "download"},
+                    NameCase{"blank_dot_blank_dot_blank", " . . a", "a"},
+                    NameCase{"dots_and_blanks_behind_a_folder", "x/ . ..  . .. .. ", "download"},
                     NameCase{"right_to_left_override", QString::fromUtf8("report\u202Efdp.sh"), "reportfdp.sh"},
                     NameCase{"embeddings_and_marks", QString::fromUtf8("\u202Areport\u202C.\u200Fpdf\u200E"), "report.pdf"},
                     NameCase{"isolates", QString::fromUtf8("\u2066invoice\u2069\u2067.exe\u2068"), "invoice.exe"},

@@ -9,11 +9,12 @@
 
 namespace larkwheel_test {
 
-/// A secret store that can be told to refuse writes or to hold every call (a slow or locked
-/// store) until released, and keeps every call in order.
+/// A secret store that can be told to refuse writes, to hold every call (a slow or locked store)
+/// until released, or to last no longer than the process, and keeps every call in order.
 class FakeSecretStore : public larkwheel_lib::macos::InMemorySecretStore {
 public:
     bool refuse_writes = false;
+    bool lasting = true;
     std::vector<QString> calls;
 
     void hold() {
@@ -40,6 +41,7 @@ public:
         pass("remove " + account);
         return InMemorySecretStore::remove(account);
     }
+    bool lasts_across_restart() const override { return lasting; }
 
 private:
     void pass(const QString& call) {

@@ -176,4 +176,19 @@ TEST(WholeFileOnARealFullDisk, ASmallWriteFailsAtTheFlushAndTheOldFileStays) {
     EXPECT_EQ(bytes_of(path), "{\"theme\": \"light\"}");
 }
 
+// A piece larger than the room left is written in part, and the device answers that part without
+// an error: the file before stays all the same.
+TEST(WholeFileOnARealFullDisk, APieceTheDiskTakesOnlyInPartFailsAndTheOldFileStays) {
+    QTemporaryDir root;
+    larkwheel_test::SmallFilesystem disk(root.filePath("disk"), 64);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString path = root.filePath("disk/preferences.json");
+    ASSERT_EQ(larkwheel::shell::write_whole_file(path, "{\"theme\": \"dark\"}"), std::nullopt);
+    const auto failed = larkwheel::shell::write_whole_file(path, QByteArray(1 << 20, ' '));
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->startsWith("cannot write preferences.json: ") && failed->contains("1048576")) << qPrintable(*failed);
+    EXPECT_EQ(bytes_of(path), "{\"theme\": \"dark\"}");
+    EXPECT_EQ(files_in(root.filePath("disk")), QStringList{"preferences.json"});
+}
+
 }  // namespace

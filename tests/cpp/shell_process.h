@@ -153,8 +153,8 @@ public:
     QString data_dir() const { return home_.path() + "/.local/share/app.larkwheel.desktop"; }
     QString runtime_dir() const { return runtime_.path(); }
 
-    bool start() {
-        process_.start(QCoreApplication::applicationDirPath() + "/larkwheel", {});
+    bool start(const QStringList& args = {}) {
+        process_.start(QCoreApplication::applicationDirPath() + "/larkwheel", args);
         return process_.waitForStarted(10000);
     }
     void send(const QString& line) { process_.write((line + "\n").toUtf8()); }

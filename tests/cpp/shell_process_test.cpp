@@ -225,8 +225,17 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
 }
 
 TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLaunches) {
-    ASSERT_TRUE(launch());
+    shell = std::make_unique<Shell>(xvfb.display());
+    // The socket is the user's own, whatever the umask the instance starts under.
+    const mode_t umask_before = ::umask(0);
+    const bool started = shell->start();
+    ::umask(umask_before);
+    ASSERT_TRUE(started && shell->wait_pages_ready());
     const QString socket = shell->runtime_dir() + "/app.larkwheel.desktop-" + QString::number(getuid()) + "/instance.sock";
+    struct stat socket_mode {};
+    ASSERT_EQ(::lstat(QFile::encodeName(socket).constData(), &socket_mode), 0);
+    EXPECT_EQ(socket_mode.st_mode & 07777, 0600u);
+
     QLocalSocket flood;
     QLocalSocket silent;
     flood.connectToServer(socket);
@@ -246,10 +255,19 @@ TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLau
     EXPECT_GE(taken, 64 * 1024);
     EXPECT_LE(taken, 64 * 1024 + 4096);
 
+    // A launch of ours with more than that never sends it, and says so.
+    Shell oversized(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
+    ASSERT_TRUE(oversized.start({QString(70 * 1024, 'x')}));
+    EXPECT_EQ(oversized.wait_exit(20000), 1);
+    EXPECT_TRUE(oversized.err.text().contains("this launch's arguments are more than it takes (65536 bytes): nothing was handed over"))
+        << qPrintable(oversized.err.text());
+
     Shell second(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
     ASSERT_TRUE(second.start());
     EXPECT_EQ(second.wait_exit(20000), 0);
     EXPECT_TRUE(shell->running());
+    EXPECT_EQ(shell->out.text().count("test-seam: hand-over from "), 1);  // the second's; none of the oversized
+    EXPECT_EQ(shell->out.text().count("test-seam: hand-over dropped at "), 1);
 }
 
 /// Another user (nobody) squatting a path of the guard: it listens on `socket` and holds `lock`,
@@ -377,9 +395,10 @@ bool wait_hand_overs(Shell& shell, qsizetype count, int ms) {
     return hand_overs(shell) == count;
 }
 
-// A frozen instance answers nobody, and the launches queued on its socket fill the queue: the
-// launches beyond it end, and none runs as a second instance on the same data. Once the instance
-// runs again it takes every queued hand-over, and later ones.
+// A frozen instance answers nobody, and the launches queued on its socket fill the queue: each
+// launch ends with status 1, those queued saying that their hand-over was not confirmed, and none
+// runs as a second instance on the same data. Once the instance runs again it takes every queued
+// hand-over, and later ones.
 TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInstance) {
     QTemporaryDir home;
     const std::map<QString, QString> shared{{"HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}, {"LARKWHEEL_TEST_GUARD_BACKLOG", "2"}};
@@ -393,10 +412,10 @@ TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInst
     }
     int queued = 0;
     for (auto& launch : launches) {
-        const int code = launch->wait_exit(20000);
-        EXPECT_TRUE(code == 0 || code == 1) << "a launch became a second instance, or ended with " << code;
-        if (code == 0) ++queued;
-        if (code == 1) EXPECT_TRUE(launch->err.text().contains("already running but does not answer")) << qPrintable(launch->err.text());
+        EXPECT_EQ(launch->wait_exit(20000), 1) << "a launch became a second instance, or said its hand-over arrived";
+        const QString said = launch->err.text();
+        if (said.contains("already running but did not confirm that it took this launch; it may still act on it once it answers")) ++queued;
+        else EXPECT_TRUE(said.contains("already running but does not answer")) << qPrintable(said);
     }
     EXPECT_GE(queued, 1);
     EXPECT_LT(queued, 8);  // more launches than the queue holds
@@ -519,6 +538,73 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
     EXPECT_EQ(sync_after.readAll(), sync_before);
     EXPECT_EQ(QDir(shell->data_dir()).entryList({"*.json*"}, QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"preferences.json", "settings.json", "sync.json"}));
+}
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Store files that a hand edit or a cut-short write left unparseable, the shell's own among them
+// (auth.json and sync.json are open from the start): whichever way a store is written next (only at
+// quit, at once by auto-save, on a page's save), the bytes survive beside it, and the store works
+// again from its defaults.
+TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStoreIsWritten) {
+    const std::map<QString, QByteArray> unreadable{
+        {"preferences.json", R"({"color-mode": "dark", "notify": "on",})"},
+        {"settings.json", R"({"widgetEnabled": tru)"},
+        {"auth.json", R"({"token": "cut-sh)"},
+        {"sync.json", R"({"config": {"base_url": "http://127.0.0.1:9")"},
+    };
+    for (const QByteArray way : {"quit", "auto_save", "save"}) {
+        SCOPED_TRACE(way.constData());
+        shell = std::make_unique<Shell>(xvfb.display());
+        ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
+        for (const auto& [name, bytes] : unreadable) {
+            QFile file(shell->data_dir() + "/" + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
+        for (const auto& [name, bytes] : unreadable) {
+            if (way == "quit") ASSERT_EQ(store_call(*shell, name, "has", "{key: 'k'}"), "\"false\"") << qPrintable(name);
+            if (way == "auto_save") ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}", true), "\"null\"") << qPrintable(name);
+            if (way == "save") {
+                ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}"), "\"null\"") << qPrintable(name);
+                ASSERT_EQ(store_call(*shell, name, "save", "{}"), "\"null\"") << qPrintable(name);
+            }
+        }
+        shell->send("menu quit");
+        EXPECT_EQ(shell->wait_exit(15000), 0);
+
+        for (const auto& [name, bytes] : unreadable) {
+            const QStringList aside = QDir(shell->data_dir()).entryList({name + ".unreadable-*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(aside.size(), 1) << qPrintable(name);
+            EXPECT_EQ(bytes_of(shell->data_dir() + "/" + aside.first()), bytes) << qPrintable(name);
+            EXPECT_TRUE(shell->err.text().contains("cannot read " + name + ": ")) << qPrintable(shell->err.text());
+            if (way != "quit") EXPECT_EQ(shell->read_store(name).value("k"), QJsonValue(1)) << qPrintable(name);
+        }
+    }
+}
+
+// Without a session bus the secret store lasts only as long as the process: a token an earlier
+// version left in auth.json stays there, and the next start finds the user still signed in.
+TEST_F(ShellProcess, ALegacyTokenWithoutASecretServiceSurvivesARestart) {
+    QTemporaryDir home;
+    const std::map<QString, QString> env{{"HOME", home.path()}, {"LARKWHEEL_API_BASE", "http://127.0.0.1:9"}};
+    const QString data = home.filePath(".local/share/app.larkwheel.desktop");
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QByteArray auth = "{\n  \"token\": \"legacy-token\"\n}\n";
+    QFile file(data + "/auth.json");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(auth) == auth.size());
+    file.close();
+    for (int start = 0; start < 2; ++start) {
+        Shell run(xvfb.display(), env);
+        ASSERT_TRUE(run.start() && run.wait_pages_ready()) << start;
+        EXPECT_EQ(invoke_from(run, "main", "get_auth_token", "{}"), "\"\\\"legacy-token\\\"\"") << start;
+        run.send("menu quit");
+        EXPECT_EQ(run.wait_exit(15000), 0) << start;
+        EXPECT_EQ(bytes_of(data + "/auth.json"), auth) << start;
+    }
 }
 
 /// Starts a download of `bytes` zero bytes named `name` from the main window's page; the page keeps

@@ -1,7 +1,9 @@
 // The key-value store as pages call it: load by name, change values, auto-save, save at exit.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include "app_fixture.h"
 
@@ -74,6 +76,94 @@ TEST_F(StoreCalls, RefusesUnknownRids) {
     EXPECT_TRUE(call("get_store", {{"path", "never-loaded.json"}}).value.isNull());
 }
 
+/// The bytes of a file, or nothing when it cannot be read.
+std::optional<QByteArray> bytes_of(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+/// What a hand edit or a cut-short write can leave in a store file.
+struct UnreadableCase {
+    const char* name;
+    QByteArray bytes;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadableStoreFile : public testing::TestWithParam<UnreadableCase> {
+protected:
+    InvokeResult call(const QString& command, const QJsonObject& args) {
+        InvokeResult got = InvokeResult::failure("no answer");
+        fixture.app->handle_invocation(Invocation{"main", "plugin:store|" + command, args}, [&](InvokeResult r) { got = r; });
+        return got;
+    }
+    /// The files of the data directory whose names begin with `prefix`.
+    QStringList files_beginning(const QString& prefix) const {
+        return QDir(fixture.app->data_dir()).entryList({prefix + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    void write_bytes(const QString& name, const QByteArray& bytes) {
+        QFile file(fixture.data_path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    larkwheel_test::AppFixture fixture;
+};
+
+// The bytes move aside under a name that says why, whatever is written afterwards; the store starts
+// from its defaults, and its first save makes a new file.
+TEST_P(UnreadableStoreFile, IsKeptAsideAndTheStoreStartsFromItsDefaults) {
+    write_bytes("preferences.json", GetParam().bytes);
+    const int rid = call("load", {{"path", "preferences.json"}, {"options", QJsonObject{{"defaults", QJsonObject{{"theme", "system"}}}}}}).value.toInt();
+    EXPECT_EQ(call("entries", {{"rid", rid}}).value, QJsonValue(QJsonArray{QJsonArray{"theme", "system"}}));
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "notify"}, {"value", "off"}}).ok);
+    ASSERT_TRUE(call("save", {{"rid", rid}}).ok);
+    fixture.app->exit(0);
+
+    EXPECT_EQ(fixture.read_file("preferences.json"), (QJsonObject{{"theme", "system"}, {"notify", "off"}}));
+    const QStringList aside = files_beginning("preferences.json.unreadable-");
+    ASSERT_EQ(aside.size(), 1) << qPrintable(files_beginning("").join(", "));
+    EXPECT_TRUE(QRegularExpression("^preferences\\.json\\.unreadable-\\d{8}T\\d{6}Z$").match(aside.first()).hasMatch()) << qPrintable(aside.first());
+    EXPECT_EQ(bytes_of(fixture.data_path(aside.first())), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, UnreadableStoreFile,
+    testing::Values(UnreadableCase{"trailing_comma", R"({"color-mode": "dark", "notify": "on",})"},
+                    UnreadableCase{"cut_short", R"({"config": {"base_url": "https://a.t)"},
+                    UnreadableCase{"empty", ""},
+                    UnreadableCase{"not_an_object", R"(["dark"])"},
+                    UnreadableCase{"not_text", QByteArray("\x00\xff\xfe{", 4)}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
+
+// A page that reloads a store whose file was spoilt meanwhile learns why, and saves nothing over it.
+TEST_F(UnreadableStoreFile, AReloadThatFindsItSpoiltSaysSoAndKeepsTheBytes) {
+    const int rid = call("load", {{"path", "settings.json"}, {"options", QJsonObject{{"autoSave", true}}}}).value.toInt();
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "widgetEnabled"}, {"value", true}}).ok);
+    write_bytes("settings.json", "{\"widgetEnabled\": tru");
+    const InvokeResult reloaded = call("reload", {{"rid", rid}});
+    EXPECT_FALSE(reloaded.ok);
+    EXPECT_TRUE(reloaded.error.startsWith("cannot read settings.json: ")) << qPrintable(reloaded.error);
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "theme"}, {"value", "dark"}}).ok);
+    EXPECT_EQ(fixture.read_file("settings.json"), (QJsonObject{{"theme", "dark"}}));
+    const QStringList aside = files_beginning("settings.json.unreadable-");
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(bytes_of(fixture.data_path(aside.first())), "{\"widgetEnabled\": tru");
+}
+
+// A folder where the file should be is no store either: it moves aside whole, and the store's
+// writes work again.
+TEST_F(UnreadableStoreFile, AFolderInItsPlaceMovesAsideWithWhatItHolds) {
+    ASSERT_TRUE(QDir().mkpath(fixture.data_path("sync.json")));
+    write_bytes("sync.json/inside", "kept");
+    const int rid = call("load", {{"path", "sync.json"}, {"options", QJsonObject{{"autoSave", true}}}}).value.toInt();
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "k"}, {"value", 1}}).ok);
+    EXPECT_EQ(fixture.read_file("sync.json"), (QJsonObject{{"k", 1}}));
+    const QStringList aside = QDir(fixture.app->data_dir()).entryList({"sync.json.unreadable-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(bytes_of(fixture.data_path(aside.first() + "/inside")), "kept");
+}
+
 struct NameCase {
     const char* name;
     QString path;
@@ -117,7 +207,12 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"unit_separator", "a\x1f" "b.json", false},
                     NameCase{"delete", "a\x7f" "b.json", false},
                     NameCase{"c1_next_line", QString::fromUtf8("a\u0085b.json"), false},
-                    NameCase{"c1_last", QString::fromUtf8("a\u009fb.json"), false}),
+                    NameCase{"c1_last", QString::fromUtf8("a\u009fb.json"), false},
+                    // A lone surrogate is written as U+FFFD: "todo\ud800" and "todo\udc00" would share one file.
+                    NameCase{"lone_high_surrogate", "todo" + QString(QChar(0xD800)), false},
+                    NameCase{"lone_low_surrogate", "todo" + QString(QChar(0xDC00)), false},
+                    NameCase{"reversed_surrogate_pair", "todo" + QString(QChar(0xDC00)) + QChar(0xD800), false},
+                    NameCase{"surrogate_pair", QString::fromUtf8("todo\U0001F600.json"), true}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

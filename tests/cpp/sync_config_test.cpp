@@ -82,6 +82,24 @@ TEST(SyncInit, MovesALegacyTokenOutOfTheFileAndResumes) {
     EXPECT_EQ(f.tasks[0].generation, 1u);
 }
 
+// A token goes out of the file only into a store that keeps it: one that refuses it, or lasts no
+// longer than the process, leaves the file as it is, and the configuration is in force all the same.
+TEST(SyncInit, ALegacyTokenStaysInTheFileUnlessALastingStoreTookIt) {
+    for (const bool lasting : {false, true}) {
+        AppFixture f;
+        f.secrets->lasting = lasting;
+        f.secrets->refuse_writes = lasting;
+        const QJsonObject stored{{"config", QJsonObject{{"base_url", "https://a.test"}, {"token", "old"}}}};
+        f.write_file("sync.json", stored);
+        init(*f.app);
+        f.settle_secret_jobs();
+        f.app->exit(0);
+        EXPECT_EQ(f.read_file("sync.json"), stored) << "lasting " << lasting;
+        ASSERT_EQ(f.tasks.size(), 1u);
+        EXPECT_EQ(f.tasks[0].config, (SyncConfig{"https://a.test", "old"}));
+    }
+}
+
 TEST(SyncInit, ResumesFromTheSecretStore) {
     AppFixture f;
     f.write_file("sync.json", {{"config", QJsonObject{{"base_url", "https://a.test"}}}});

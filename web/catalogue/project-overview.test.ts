@@ -1,8 +1,10 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { shallowRef } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import { pagedEntries } from '../core/testing/entry-pages'
 import { fakeService } from '../core/testing/fake-service'
+import type { TimeEntry } from '../core/time-entry-types'
 import type { Project } from '../core/workspace-types'
 import { projectKey } from './detail-keys'
 import ProjectOverviewPage from './ProjectOverviewPage.vue'
@@ -37,4 +39,38 @@ it('"This month" counts the entries of this month only, not those dated next mon
   const card = (label: string) => wrapper.findAll('[data-testid="stat-value"]').find((value) => value.element.parentElement!.textContent!.includes(label))!.text()
   expect([card('Total hours'), card('This month')]).toEqual(['1h 45m', '1h 0m'])
   wrapper.unmount()
+})
+
+describe('"Total hours" of a history longer than one page, changed while it is read', () => {
+  // 5,003 entries a minute apart before the month, more than one page of a sum: the newest a minute long,
+  // the oldest an hour, every other one second.
+  const seconds = (i: number) => (i === 0 ? 60 : i === 5002 ? 3600 : 1)
+  const onProject = (id: string, startTime: string, duration: number) => ({ ...entry(id, startTime, duration), projectId: 'p1', timeEntryTags: [] }) as unknown as TimeEntry
+  const history = () => Array.from({ length: 5003 }, (_, i) => onProject(`h${i}`, new Date(Date.parse('2026-02-01T00:00:00Z') - i * 60_000).toISOString(), seconds(i)))
+  // The first answer is the recent entries; the sum's pages follow.
+  const firstSumPage = 2
+
+  async function mountOverview(list: ReturnType<typeof history>, change: (list: ReturnType<typeof history>, answers: number) => void) {
+    fakeService({
+      'GET /api/time-entries': pagedEntries(list, (answers) => change(list, answers)),
+      'GET /api/projects/stats': { status: 200, body: {} },
+    })
+    const wrapper = mount(ProjectOverviewPage, { global: { plugins: [router], provide: { [projectKey as symbol]: shallowRef(project) } } })
+    await flushPromises()
+    return wrapper
+  }
+
+  it('the newest entry deleted before the second page is read: the total counts every live entry once', async () => {
+    const wrapper = await mountOverview(history(), (list, answers) => answers === firstSumPage && list.splice(0, 1))
+    // The hour and 5,001 seconds.
+    expect(wrapper.findAll('[data-testid="stat-value"]')[0]!.text()).toBe('2h 23m 21s')
+    wrapper.unmount()
+  })
+
+  it('a history that changes between every two pages: says the figures could not be read and shows none', async () => {
+    const wrapper = await mountOverview(history(), (list, answers) => list.unshift(onProject(`new${answers}`, '2026-01-31T00:00:00.000Z', 1)))
+    expect(wrapper.get('[role="alert"]').text()).toBe('Failed to load figures')
+    expect(wrapper.findAll('[data-testid="stat-value"]')).toHaveLength(0)
+    wrapper.unmount()
+  })
 })

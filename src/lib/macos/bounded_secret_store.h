@@ -26,6 +26,7 @@ public:
     SecretRead read(const QString& account) override;
     bool write(const QString& account, const QByteArray& data) override;
     bool remove(const QString& account) override;
+    bool lasts_across_restart() const override { return inner().lasts_across_restart(); }
 
     /// The store whose calls this one bounds.
     SecretStore& inner() const;

@@ -22,6 +22,7 @@ public:
     SecretRead read(const QString& account) override;
     bool write(const QString& account, const QByteArray& data) override;
     bool remove(const QString& account) override;
+    bool lasts_across_restart() const override { return true; }
 
 private:
     QString service_;

@@ -46,6 +46,7 @@ public:
         QThread::msleep(delay_ms_);
         return inner_->remove(account);
     }
+    bool lasts_across_restart() const override { return inner_->lasts_across_restart(); }
 
 private:
     std::shared_ptr<SecretStore> inner_;

@@ -30,6 +30,9 @@ public:
     virtual bool write(const QString& account, const QByteArray& data) = 0;
     /// A missing item is no error.
     virtual bool remove(const QString& account) = 0;
+    /// Whether what it holds is still there after a restart: only such a store may take a token
+    /// out of a file.
+    virtual bool lasts_across_restart() const = 0;
 };
 
 /// Kept only for the life of the process: used where no Secret Service exists, so that a token
@@ -39,6 +42,7 @@ public:
     SecretRead read(const QString& account) override;
     bool write(const QString& account, const QByteArray& data) override;
     bool remove(const QString& account) override;
+    bool lasts_across_restart() const override { return false; }
 
 private:
     std::mutex mutex_;

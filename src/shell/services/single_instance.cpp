@@ -1,15 +1,13 @@
 #include "single_instance.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +21,7 @@
 #include <unistd.h>
 
 #include "../app.h"
+#include "hand_over.h"
 #include "instance_folder.h"
 
 namespace larkwheel::shell {
@@ -31,12 +30,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kHandOverTimeoutMs = 2000;
+// How long a launch waits for the instance to confirm: one that is starting answers once its event
+// loop runs, which a busy machine delays by seconds.
+constexpr int kConfirmWaitMs = 10000;
 // How long a launch keeps trying while an instance holds the lock without taking its hand-over:
 // one that is starting, quitting, or has more launches queued than its socket holds.
 constexpr std::chrono::milliseconds kClaimWait{5000};
 constexpr std::chrono::milliseconds kRetryEvery{50};
-// A hand-over is a few hundred bytes (arguments and a folder); a peer sending more is no launch of ours.
-constexpr qint64 kMaxHandOverBytes = 64 * 1024;
 constexpr int kListenBacklog = 50;
 
 #ifdef LARKWHEEL_TEST_SEAMS
@@ -66,9 +66,26 @@ bool wait_for(int fd, short events, int ms) {
     return ::poll(&watched, 1, ms) == 1 && (watched.revents & events);
 }
 
-/// What a connection attempt found: an instance that took the hand-over, nobody (no socket, or
-/// nobody listening on it), or a listener that took no connection now (its queue is full).
-enum class Reach { HandedOver, Nobody, Busy };
+/// What a connection attempt found: an instance that confirmed the hand-over; one that was sent it
+/// but did not confirm in time; one that it was not sent to, being over the cap; nobody (no socket,
+/// or nobody listening on it); or a listener that took no connection now (its queue is full) or
+/// not the whole message.
+enum class Reach { HandedOver, Unconfirmed, TooLarge, Nobody, Busy };
+
+/// What the peer on `fd` answers, up to its line end, within `ms`.
+QByteArray read_answer(int fd, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= HandOver::taken().size()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !wait_for(fd, POLLIN, int(left))) break;
+        char piece[8];
+        const ssize_t n = ::recv(fd, piece, sizeof piece, 0);
+        if (n <= 0) break;
+        answer.append(piece, n);
+    }
+    return answer;
+}
 
 Reach hand_over(const QString& path, const QByteArray& message) {
     const auto address = address_of(path);
@@ -81,19 +98,41 @@ Reach hand_over(const QString& path, const QByteArray& message) {
         // Only a refusal or a missing socket says nobody is there; a full queue or a timeout does not.
         return error == ECONNREFUSED || error == ENOENT ? Reach::Nobody : Reach::Busy;
     }
+    // Never a part of it: the instance would drop it unread.
+    if (!HandOver::fits(message)) {
+        ::close(fd);
+        return Reach::TooLarge;
+    }
     // Queued on the socket: the instance reads it when it can, even once this launch has ended.
-    for (qsizetype sent = 0; sent < message.size() && wait_for(fd, POLLOUT, kHandOverTimeoutMs);) {
+    qsizetype sent = 0;
+    while (sent < message.size() && wait_for(fd, POLLOUT, kHandOverTimeoutMs)) {
         const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += n;
     }
-    // A moment for the instance to answer before this process ends.
-    if (wait_for(fd, POLLIN, kHandOverTimeoutMs)) {
-        char ok[8];
-        [[maybe_unused]] const ssize_t n = ::recv(fd, ok, sizeof ok, 0);
+    if (sent < message.size()) {
+        ::close(fd);
+        return Reach::Busy;
     }
+    const bool confirmed = HandOver::confirms(read_answer(fd, kConfirmWaitMs));
     ::close(fd);
-    return Reach::HandedOver;
+    return confirmed ? Reach::HandedOver : Reach::Unconfirmed;
+}
+
+/// What the launch is once an instance was reached; nothing while it tries on.
+std::optional<Launch> launch_ended_by(Reach reach) {
+    switch (reach) {
+    case Reach::HandedOver:
+        return Launch::HandedOver;
+    case Reach::Unconfirmed:
+        return Launch::Unconfirmed;
+    case Reach::TooLarge:
+        return Launch::TooLarge;
+    case Reach::Nobody:
+    case Reach::Busy:
+        break;
+    }
+    return std::nullopt;
 }
 
 /// The lock file, when it is this user's own file; -1 otherwise.
@@ -151,14 +190,13 @@ Launch SingleInstance::claim(const QString& identifier, const QStringList& args,
         std::fprintf(stderr, "the single-instance lock is not this user's own: this launch starts without the guard\n");
         return Launch::Unguarded;
     }
-    const QByteArray message =
-        QJsonDocument(QJsonObject{{"args", QJsonArray::fromStringList(args)}, {"cwd", cwd}}).toJson(QJsonDocument::Compact) + "\n";
+    const QByteArray message = HandOver::frame({args, cwd});
     const auto deadline = Clock::now() + kClaimWait;
     for (;;) {
         const Reach reach = hand_over(socket, message);
-        if (reach == Reach::HandedOver) {
+        if (const auto ended = launch_ended_by(reach)) {
             ::close(lock);
-            return Launch::HandedOver;
+            return *ended;
         }
         // The socket goes only when nobody answers on it and no instance holds the lock: an
         // instance holds it as long as it lives, frozen or not.
@@ -189,7 +227,7 @@ bool SingleInstance::on_build(App& app) {
     listen_fd_ = -1;  // the server's now
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, &app] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            peer->setReadBufferSize(kMaxHandOverBytes);
+            peer->setReadBufferSize(HandOver::kMaxBytes);
             const auto drop = [peer] {
                 peer->abort();
                 peer->deleteLater();
@@ -197,7 +235,7 @@ bool SingleInstance::on_build(App& app) {
             QTimer::singleShot(kHandOverTimeoutMs, peer, drop);
             QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, &app, peer, drop] {
                 if (!peer->canReadLine()) {
-                    if (peer->bytesAvailable() >= kMaxHandOverBytes) {
+                    if (HandOver::too_long(peer->bytesAvailable())) {
 #ifdef LARKWHEEL_TEST_SEAMS
                         seam_say(QStringLiteral("hand-over dropped at %1 bytes").arg(peer->bytesAvailable()));
 #endif
@@ -205,16 +243,14 @@ bool SingleInstance::on_build(App& app) {
                     }
                     return;
                 }
-                const QJsonObject message = QJsonDocument::fromJson(peer->readLine()).object();
-                peer->write("ok\n");
+                const HandOverMessage message = HandOver::parse(peer->readLine());
+                peer->write(HandOver::taken());
                 peer->flush();
                 peer->disconnectFromServer();
-                QStringList args;
-                for (const auto& a : message.value("args").toArray()) args << a.toString();
 #ifdef LARKWHEEL_TEST_SEAMS
-                seam_say(QStringLiteral("hand-over from %1").arg(message.value("cwd").toString()));
+                seam_say(QStringLiteral("hand-over from %1").arg(message.cwd));
 #endif
-                callback_(app, args, message.value("cwd").toString());
+                callback_(app, message.args, message.cwd);
             });
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }

@@ -14,7 +14,9 @@ namespace larkwheel::shell {
 /// What a launch is, once the guard has looked.
 enum class Launch {
     Instance,      // the only one: it holds the instance lock and listens
-    HandedOver,    // another instance runs and has its arguments
+    HandedOver,    // another instance runs and confirmed it has its arguments
+    Unconfirmed,   // another instance runs and was sent the arguments, but did not confirm in time
+    TooLarge,      // another instance runs; the arguments are more than a hand-over takes, and were not sent
     NotAnswering,  // another instance runs but took no hand-over in time
     Unguarded,     // no private folder or lock of this user's: it runs without the guard
 };

@@ -1,5 +1,6 @@
 #include "store_service.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +23,35 @@ InvokeResult apply_change(StoreFile& file, const QString& command, const QString
     return InvokeResult::success();
 }
 
+/// Why the file at `path`, which exists, holds no store; nothing when `values` now hold it.
+std::optional<QString> read_values(const QString& path, QJsonObject& values) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return file.errorString();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) return QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
+    if (!doc.isObject()) return QStringLiteral("it holds no JSON object");
+    values = doc.object();
+    return std::nullopt;
+}
+
+/// Moves the file at `path` aside under a free name that says it could not be read; that name, or
+/// nothing when it could not be moved.
+std::optional<QString> move_aside(const QString& path) {
+    const QString stem = path + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) aside = stem + QLatin1Char('-') + QString::number(n);
+    if (!QDir().rename(path, aside)) return std::nullopt;
+    return aside;
+}
+
 }  // namespace
 
 bool valid_store_name(const QString& name) {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\')) return false;
+    if (!QStringView(name).isValidUtf16()) return false;
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control) return false;
     return true;
@@ -45,20 +71,36 @@ QByteArray json_two_space(const QJsonObject& values) {
 
 StoreFile::StoreFile(QString path) : path_(std::move(path)) {}
 
-bool StoreFile::reload() {
-    QFile file(path_);
-    if (!file.exists()) {
+std::optional<QString> StoreFile::reload() {
+    const QFileInfo info(path_);
+    if (!info.exists()) {
+        unreadable_.reset();
         values_ = defaults_;
-        return true;
+        return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject()) return false;
-    values_ = doc.object();
-    return true;
+    const std::optional<QString> failed = read_values(path_, values_);
+    if (!failed) {
+        unreadable_.reset();
+        return std::nullopt;
+    }
+    // The bytes may be a hand edit with one comma too many, or a file cut short: they survive beside
+    // the new file, and the user's values start again from the defaults.
+    const QString name = info.fileName();
+    if (const auto aside = move_aside(path_)) {
+        unreadable_.reset();
+        values_ = defaults_;
+        return QStringLiteral("cannot read %1: %2; it is kept as %3 and the store starts from its defaults")
+            .arg(name, *failed, QFileInfo(*aside).fileName());
+    }
+    unreadable_ = QStringLiteral("cannot read %1: %2").arg(name, *failed);
+    values_ = defaults_;
+    return *unreadable_ + QStringLiteral("; it cannot be moved aside either, so the store is not saved");
 }
 
-std::optional<QString> StoreFile::save() const { return write_whole_file(path_, json_two_space(values_)); }
+std::optional<QString> StoreFile::save() const {
+    if (unreadable_) return unreadable_;
+    return write_whole_file(path_, json_two_space(values_));
+}
 
 bool StoreFile::remove(const QString& key) {
     if (!values_.contains(key)) return false;
@@ -71,7 +113,7 @@ StoreFile& StoreService::open(const App& app, const QString& name, const QJsonOb
     if (!slot) {
         slot = std::make_unique<StoreFile>(app.data_dir() + "/" + name);
         slot->set_defaults(defaults);
-        slot->reload();
+        if (const auto unreadable = slot->reload()) std::fprintf(stderr, "%s\n", qPrintable(*unreadable));
     }
     return *slot;
 }
@@ -131,7 +173,8 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
             out.append(command == "values" ? it.value() : QJsonValue(QJsonArray{it.key(), it.value()}));
         return answer(reply, InvokeResult::success(out));
     }
-    if (command == "reload" && !file->reload()) return answer(reply, InvokeResult::failure("cannot read the store file"));
+    if (command == "reload")
+        if (const auto unreadable = file->reload()) return answer(reply, InvokeResult::failure(*unreadable));
     if (command == "save")
         if (const auto failed = file->save()) return answer(reply, InvokeResult::failure(*failed));
     return answer(reply, InvokeResult::success());

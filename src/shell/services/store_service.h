@@ -16,7 +16,11 @@ class StoreFile {
 public:
     explicit StoreFile(QString path);
 
-    bool reload();  // false when the file exists but cannot be read
+    /// Reads the file again; nothing when it held the values or did not exist (the defaults then).
+    /// A file that exists but cannot be read is never written over: it is moved aside to
+    /// "<name>.unreadable-<UTC time>" and the store starts from its defaults, or, where it cannot be
+    /// moved, it stays and every save is refused. Answers what happened, for the log.
+    std::optional<QString> reload();
     /// Nothing when the file holds the values, else why not; the file before stays whole.
     std::optional<QString> save() const;
 
@@ -35,6 +39,8 @@ public:
 
 private:
     QString path_;
+    /// Why saves are refused: the file there could not be read, nor moved aside.
+    std::optional<QString> unreadable_;
     QJsonObject values_;
     QJsonObject defaults_;
     bool auto_save_ = false;
@@ -47,7 +53,7 @@ public:
     void on_exit(App& app) override;
 
     /// The open store file of that name, opened (and read) on first use; `defaults` are its
-    /// values while no file exists yet.
+    /// values while no file exists yet. Every store, the shell's own among them, opens here.
     StoreFile& open(const App& app, const QString& name, const QJsonObject& defaults = {});
 
 private:
@@ -58,8 +64,9 @@ private:
     int next_rid_ = 1;
 };
 
-/// Whether `name` may name a store: a plain file name in the data directory, without any control
-/// character (a NUL would cut the name short, so that two names share one file).
+/// Whether `name` may name a store: a plain file name in the data directory, valid Unicode, without
+/// any control character. A NUL would cut the name short, and a lone surrogate is written as U+FFFD:
+/// either way two names would share one file.
 bool valid_store_name(const QString& name);
 
 /// A store file's text: the object pretty-printed with an indent of two spaces.

@@ -18,6 +18,9 @@ export function addSeconds(sum: Seconds, entries: readonly TimeEntry[]): Seconds
   return sum
 }
 
+/** Two sums as one. */
+export const plusSeconds = (a: Seconds, b: Seconds): Seconds => ({ total: a.total + b.total, billable: a.billable + b.billable })
+
 /** The latest `count` entries over several pages, latest start first, and the pages' summed totals. */
 export function mergePages(pages: readonly TimeEntryPage[], count: number): { entries: TimeEntry[]; total: number } {
   const entries = pages.flatMap((page) => page.entries).sort((a, b) => Date.parse(b.startTime) - Date.parse(a.startTime))

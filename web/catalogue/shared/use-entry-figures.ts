@@ -7,12 +7,12 @@ import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import { monthRange } from '../../core/local-days'
 import { fetchProjectStats } from '../../core/requests/statistics'
-import { fetchTimeEntries, forEveryTimeEntry } from '../../core/requests/time-entries'
+import { fetchTimeEntries, readEveryTimeEntry } from '../../core/requests/time-entries'
 import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '@/core/workspace-types'
-import { addSeconds, mergePages, noSeconds, type Seconds } from './entry-figures'
+import { addSeconds, mergePages, noSeconds, plusSeconds, type Seconds } from './entry-figures'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
@@ -25,6 +25,12 @@ export interface EntryFigures {
   monthBillableSeconds: number
   earnings: Earning[]
 }
+
+/**
+ * Entries per page of a sum: each page is parsed in one task, so a smaller page keeps the page answering
+ * while a long history is summed, a larger one needs fewer requests.
+ */
+const SUM_PAGE = '5000'
 
 const empty = (): EntryFigures => ({ recent: [], count: 0, totalSeconds: 0, billableSeconds: 0, monthSeconds: 0, monthBillableSeconds: 0, earnings: [] })
 
@@ -45,11 +51,10 @@ export function useEntryFigures(kind: string) {
       return { ...filter, ...range, limit, ...(memberId ? { memberId } : {}) }
     }
     const page = (filter: EntryFilter, limit: string): Promise<TimeEntryPage> => fetchTimeEntries(query(filter, limit), workspaceId)
-    // One answer holds at most 10,000 entries: the sums read every page, so a long history counts whole.
+    // The sums read every page, so a long history counts whole, and a history changed meanwhile is read again.
     const secondsOf = async (range?: { from: string; to: string }): Promise<Seconds> => {
-      const sum = noSeconds()
-      await Promise.all(filters.map((f) => forEveryTimeEntry(query(f, '10000', range), workspaceId, (entries) => addSeconds(sum, entries))))
-      return sum
+      const sums = await Promise.all(filters.map((f) => readEveryTimeEntry(query(f, SUM_PAGE, range), workspaceId, noSeconds, addSeconds)))
+      return sums.reduce(plusSeconds, noSeconds())
     }
     const isNewest = beginRequest(`${kind}-figures`)
     const next = empty()

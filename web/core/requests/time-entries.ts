@@ -3,6 +3,7 @@
 import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
+import { readWholeList } from './whole-list'
 
 type Query = NonNullable<ReadOptions['query']>
 type ReadWorkspace = string | null | undefined
@@ -19,30 +20,21 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
 }
 
 /**
- * Every entry a query matches, read page after page, since one answer holds at most `query.limit` entries
- * (the service caps it too). `visit` sees each page's entries as they arrive, so a long history is summed
- * without holding it all; an entry that moves to the next page while the pages are read is visited once.
+ * Every entry a query matches folded into one value, read page after page, since one answer holds at most
+ * `query.limit` entries (the service caps it too): `add` takes each page's entries as they arrive, so a
+ * long history is summed without holding it all. A list that changes while it is read is read again, and
+ * one that keeps changing fails (see readWholeList): the value never misses an entry nor counts one twice.
  */
-export async function forEveryTimeEntry(query: Query, workspaceId: ReadWorkspace, visit: (entries: TimeEntry[]) => void): Promise<void> {
+export function readEveryTimeEntry<A>(query: Query, workspaceId: ReadWorkspace, start: () => A, add: (into: A, entries: TimeEntry[]) => void): Promise<A> {
   const pageSize = Number(query.limit)
-  if (!Number.isInteger(pageSize) || pageSize <= 0) throw new Error('forEveryTimeEntry needs a page size as limit')
-  const seen = new Set<Id>()
-  for (let offset = 0; ; offset += pageSize) {
-    const page = await fetchTimeEntries(withOffset(query, offset), workspaceId)
-    const entries = page?.entries ?? []
-    const fresh = entries.filter((entry) => !seen.has(entry.id))
-    for (const entry of fresh) seen.add(entry.id)
-    visit(fresh)
-    // A short page is the last; so is one without anything new (a service that ignores the offset).
-    if (entries.length < pageSize || fresh.length === 0 || offset + pageSize >= (page?.total ?? 0)) return
-  }
+  return readWholeList((offset) => fetchTimeEntries(withOffset(query, offset), workspaceId), pageSize, start, add)
 }
 
-/** Every entry a query matches, over as many pages as it takes (see forEveryTimeEntry). */
-export async function fetchEveryTimeEntry(query: Query, workspaceId?: ReadWorkspace): Promise<TimeEntry[]> {
-  const all: TimeEntry[] = []
-  await forEveryTimeEntry(query, workspaceId, (entries) => all.push(...entries))
-  return all
+/** Every entry a query matches, over as many pages as it takes (see readEveryTimeEntry). */
+export function fetchEveryTimeEntry(query: Query, workspaceId?: ReadWorkspace): Promise<TimeEntry[]> {
+  return readEveryTimeEntry(query, workspaceId, (): TimeEntry[] => [], (all, entries) => {
+    for (const entry of entries) all.push(entry)
+  })
 }
 
 /** The query with `offset` right after `limit` (none for the first page), keeping every other key's place. */

@@ -101,7 +101,7 @@ describe('CalendarDayView', () => {
     ['planned', 'scheduled:s1', 'PUT /api/scheduled-entries/s1'],
   ])("a %s block resized after another workspace became active, before the grid reloaded, saves to the grid's workspace", async (_kind, block, route) => {
     const fake = fakeService({
-      'GET /api/time-entries': { status: 200, body: { entries: tracked } },
+      'GET /api/time-entries': { status: 200, body: { entries: tracked, total: tracked.length } },
       'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
       [route]: { status: 200, body: {} },
     })
@@ -120,7 +120,7 @@ describe('CalendarDayView', () => {
   it("while one block's new size saves, another block's edge starts no drag that the save's reload would drop", async () => {
     const firstSave = deferred<ScriptedAnswer>()
     const fake = fakeService({
-      'GET /api/time-entries': { status: 200, body: { entries: tracked } },
+      'GET /api/time-entries': { status: 200, body: { entries: tracked, total: tracked.length } },
       'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
       'PUT /api/scheduled-entries/s1': () => firstSave.promise,
     })
@@ -182,7 +182,7 @@ describe('CalendarDayView', () => {
     const nextDay = deferred<ScriptedAnswer>()
     const moved = { ...tracked[0]!, id: 't3', startTime: '2030-03-07T09:00:00.000Z', endTime: '2030-03-07T10:00:00.000Z' }
     const fake = fakeService({
-      'GET /api/time-entries': ({ path }) => (path.includes('2030-03-07') ? nextDay.promise : { status: 200, body: { entries: tracked } }),
+      'GET /api/time-entries': ({ path }) => (path.includes('2030-03-07') ? nextDay.promise : { status: 200, body: { entries: tracked, total: tracked.length } }),
       'GET /api/scheduled-entries': { status: 200, body: { entries: [] } },
       'PUT /api/time-entries/t3': { status: 200, body: {} },
     })
@@ -192,7 +192,7 @@ describe('CalendarDayView', () => {
     await wrapper.setProps({ date: '2030-03-07' })
     expect(wrapper.find('[data-block]').exists()).toBe(false)
     expect(wrapper.find('[data-testid="grid-column"]').exists()).toBe(false)
-    nextDay.resolve({ status: 200, body: { entries: [moved] } })
+    nextDay.resolve({ status: 200, body: { entries: [moved], total: 1 } })
     await flushPromises()
 
     wrapper.find('[data-block="actual:t3"] [data-edge="bottom"]').element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 200, bubbles: true, cancelable: true }))

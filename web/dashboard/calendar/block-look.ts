@@ -36,9 +36,13 @@ export function blockRounding(height: number, variant: GridVariant): string {
   return height < 32 ? 'rounded' : 'rounded-lg'
 }
 
+// One formatter for every block: making one per call costs more than the rest of a block's drawing.
+let shortTimeFormat: Intl.DateTimeFormat | undefined
+
 /** Hour without a leading zero and a two-digit minute, in the user's locale. */
 export function shortTime(instant: string): string {
-  return new Date(instant).toLocaleTimeString(undefined, { hour: 'numeric', minute: '2-digit' })
+  shortTimeFormat ??= new Intl.DateTimeFormat(undefined, { hour: 'numeric', minute: '2-digit' })
+  return shortTimeFormat.format(new Date(instant))
 }
 
 export function blockLines(block: CalendarBlock, height: number, variant: GridVariant): string[] {

@@ -14,6 +14,7 @@ import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from '@/core/scheduled-entry-types'
 import { fetchScheduledEntries, useScheduledEntries } from '@/core/requests/scheduled-entries'
+import { useDrawnInSlices } from './drawn-in-slices'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 /** The line of writes of one planned block (that of its form's drafts): every change or delete of it goes through it. */
@@ -97,6 +98,7 @@ export function useTimeGrid(options: TimeGridOptions) {
   const popover = ref<GridPopover | null>(null)
 
   const blocks = computed(() => [...tracked.value.map((e) => toBlock('actual', e)), ...planned.value.map((e) => toBlock('scheduled', e))])
+  const drawn = useDrawnInSlices(() => blocks.value.length)
 
   // A new range, member or workspace drops the data at once: a drag or an editor on it ends with it.
   watch(loaded, (isLoaded) => {
@@ -206,6 +208,7 @@ export function useTimeGrid(options: TimeGridOptions) {
     tracked,
     planned,
     blocks,
+    drawn,
     loaded,
     editable,
     error: scope.error,

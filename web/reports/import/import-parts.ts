@@ -7,6 +7,7 @@
 // stopped by a refused part resumes where it stopped: no entry is stored twice, and every count the
 // page states is one the service answered.
 import { answerLost } from '@/core/api'
+import { nextTask } from '@/core/next-task'
 import type { ImportRows } from './import-rows'
 import { importRequestBody, nameKey } from './mapping'
 import type { ImportEntry, ImportMapping, ImportResult } from './types'
@@ -67,9 +68,6 @@ const NOTHING: ImportResult = { created: 0, newProjects: [], newTags: [], linksC
 export function newImportKey(): string {
   return Array.from(crypto.getRandomValues(new Uint8Array(16)), (byte) => byte.toString(16).padStart(2, '0')).join('')
 }
-
-/** Lets the page draw and answer input before the next part is built. */
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0))
 
 /** One import of a file's valid entries, sent part after part; after a failure it resumes where it stopped. */
 export class ImportRun {

@@ -1,0 +1,39 @@
+// A grid of many blocks is drawn a slice at a time, a task each, so that a week of thousands of entries
+// never holds the page for long. The layout is worked out for all blocks before the first is drawn, so no
+// block moves as more are drawn.
+import { onBeforeUnmount, readonly, ref, watch, type Ref } from 'vue'
+import { nextTask } from '@/core/next-task'
+
+/** Blocks drawn in one task: few enough that a slice is drawn well within a frame or two. */
+export const DRAW_SLICE = 100
+
+/**
+ * How many of a list's items to draw: a slice at once, one slice more after each task until all are.
+ * An emptied list (the grid loading another range) starts over from one slice.
+ */
+export function useDrawnInSlices(length: () => number): Readonly<Ref<number>> {
+  const count = ref(DRAW_SLICE)
+  let growing = false
+  let unmounted = false
+
+  async function grow() {
+    if (growing) return
+    growing = true
+    while (!unmounted && count.value < length()) {
+      await nextTask()
+      count.value += DRAW_SLICE
+    }
+    growing = false
+  }
+
+  watch(
+    length,
+    (now) => {
+      if (now === 0) count.value = DRAW_SLICE
+      else void grow()
+    },
+    { immediate: true },
+  )
+  onBeforeUnmount(() => (unmounted = true))
+  return readonly(count)
+}

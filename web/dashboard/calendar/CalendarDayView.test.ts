@@ -69,7 +69,7 @@ describe('CalendarDayView', () => {
   it("a planned block's delete from its editor leaves only once the save of its drag has answered", async () => {
     const dragged = deferred<ScriptedAnswer>()
     const fake = fakeService({
-      'GET /api/time-entries': { status: 200, body: { entries: tracked } },
+      'GET /api/time-entries': { status: 200, body: { entries: tracked, total: 2 } },
       'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
       'GET /api/projects': { status: 200, body: [] },
       'PUT /api/scheduled-entries/s1': () => dragged.promise,

@@ -192,7 +192,7 @@ const STOP_PATHS: Array<[string, () => Promise<() => Promise<unknown>>]> = [
     const shell = await mountWidgetManager()
     return async () => shell.deliver('timer:toggle', null)
   }],
-  ['a row\'s Continue while running', async () => () => useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())],
+  ['a row\'s Continue while running', async () => () => useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(COPIED())],
 ]
 
 describe('a stop', () => {
@@ -234,7 +234,7 @@ describe('a stop', () => {
     }, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a row\'s Continue refused (a timer started elsewhere)', async () => {
       await unseenElsewhere()
-      await useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())
+      await useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(COPIED())
       await flushPromises()
     }, ['POST /api/time-entries/stop {"id":"A"}']],
     ['the c key refused (a timer started elsewhere)', async () => {
@@ -473,7 +473,7 @@ describe('a start or continue', () => {
       await read()
       const stop = deferred<TimeEntry>()
       api.on('POST', '/api/time-entries/stop', () => stop.promise)
-      const pressed = useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(FROM_TEAM())
+      const pressed = useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(FROM_TEAM())
       useActiveWorkspaceId().value = 'personal'
       stop.resolve({ ...current!, endTime: new Date().toISOString() })
       await pressed

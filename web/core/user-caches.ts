@@ -31,7 +31,7 @@ const userSlots = [
   'feature-flags',
   'timer-current',
   'timer-form-gone',
-  'entry-row-drafts',
+  'entry-row-focus',
   'entry-row-unsaved',
   'kept-edits-restored-for',
   'goals',

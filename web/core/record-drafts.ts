@@ -152,7 +152,12 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
   }
   if (keep && typeof window !== 'undefined') window.addEventListener('storage', followOtherWindow)
 
-  return { kind, lineKey: (id: string) => recordKey(kind, id), draft, values, edit, drop, forget, save, keptIds }
+  /** Takes in edits kept elsewhere (an earlier version's storage): the user's edits made since win. */
+  function adopt(id: string, kept: EditDraft<V>): void {
+    put(id, { ...kept, ...draft(id) })
+  }
+
+  return { kind, lineKey: (id: string) => recordKey(kind, id), draft, values, edit, drop, forget, save, keptIds, adopt }
 }
 
 export type DraftStore<V extends object> = ReturnType<typeof createDraftStore<V>>

@@ -32,7 +32,6 @@ const userSlots = [
   'timer-current',
   'timer-form-gone',
   'entry-row-focus',
-  'entry-row-unsaved',
   'kept-edits-restored-for',
   'goals',
   'report-filter-clients',

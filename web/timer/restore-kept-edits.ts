@@ -1,10 +1,11 @@
-// The rows' unsaved edits an earlier page kept come back once the window first learns which entry runs,
-// once per signed-in user. (The timer's own edits need no restore: they live in the entry's draft, which
-// the core reads back from storage when it is first shown.)
+// Edits an earlier version kept (a whole request per entry, after a failed save) become the entry's draft,
+// once per signed-in user, so that an update of the app loses nothing the user typed. They stay marked not
+// saved, for the reason their save failed, until a save stores them.
 import { useAuth } from '../core/auth'
+import { nextMark, type FieldEdit } from '../core/edit-draft'
+import { entryDrafts, type EntryFields } from '../core/entry-drafts'
 import { useState } from '../core/state'
-import { keptEdits } from './kept-edits'
-import { restoreUnsaved } from './list/row-unsaved'
+import { dropEdit, keptEdits } from './kept-edits'
 
 export function restoreKeptEdits(): void {
   // Per window: the user whose kept edits are back; a sign-out empties it with the rest of the user's state.
@@ -12,5 +13,14 @@ export function restoreKeptEdits(): void {
   const userId = useAuth().user.value?.id ?? null
   if (userId === null || restoredFor.value === userId) return
   restoredFor.value = userId
-  for (const edit of keptEdits()) if (edit.kind === 'row') restoreUnsaved(edit.entryId, edit.changes, edit.reason)
+  for (const kept of keptEdits()) {
+    const mark = nextMark()
+    const fields: { [F in keyof EntryFields]?: FieldEdit } = {}
+    for (const [field, value] of Object.entries(kept.changes) as [keyof EntryFields, unknown][]) {
+      // The old format held the whole tag list: every id in it is the user's choice.
+      fields[field] = field === 'tagIds' ? { added: [...(value as string[])], removed: [], mark, failure: kept.reason } : { value, base: value, mark, failure: kept.reason }
+    }
+    entryDrafts.adopt(kept.entryId, fields)
+    dropEdit(kept.kind, kept.entryId)
+  }
 }

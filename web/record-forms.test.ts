@@ -1,12 +1,14 @@
 // Every form that edits an existing record, under one rule: a save sends only what the user typed or chose
 // (for a record the service replaces as a whole, the record read again with the user's edits on top); a
 // reload of the record changes only the fields the user has not edited; a failed save keeps what was typed
-// until a save stores it; a second press while a save runs stores nothing more.
+// until a save stores it, and says on screen why it is not saved; a second press while a save runs stores
+// nothing more.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { defineComponent, h, ref } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
+import { useAuth } from '@/core/auth'
 import type { FeatureFlag } from '@/core/feature-flag-types'
 import type { Goal } from '@/core/goal-types'
 import type { Integration } from '@/core/integration-types'
@@ -62,6 +64,10 @@ interface Row {
   sent: object
   /** The other device changes the stored record once more, after the last reload on screen. */
   laterElsewhere?(): void
+  /** The "Not saved" mark after a failed save, where it is not "Not saved: <the service's reason>". */
+  notSaved?: string
+  /** The popover of a planned block words its failures in its own line, in place of the mark. */
+  ownFailureLine?: true
   mount(routes: (extra: Record<string, Handler | ScriptedAnswer>) => void): Promise<Screen>
 }
 
@@ -108,6 +114,8 @@ async function typeInto(selector: string, value: string) {
   field.dispatchEvent(new Event('input'))
   await flushPromises()
 }
+/** The "Not saved" marks on screen, as they read (without their button). */
+const notSavedMarks = () => [...document.querySelectorAll('[data-testid="form-unsaved"]')].map((mark) => mark.textContent!.replace('Save again', '').trim())
 const submitForm = (selector: string) => input(selector).closest('form')!.dispatchEvent(new Event('submit'))
 const press = (label: string) => [...document.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.textContent?.trim() === label)!.click()
 
@@ -269,6 +277,7 @@ const rows: Row[] = [
     typed: 'Plan, renamed',
     reloaded: '11:30',
     sent: { description: 'Plan, renamed' },
+    ownFailureLine: true,
     async mount() {
       const anchorRect = { top: 100, left: 100, right: 200, bottom: 164, width: 100, height: 64 }
       const wrapper = keep(mount(CalendarEditPopover, { props: { entry: { ...stored.plan }, anchorRect, workspaceId: 'w1' }, attachTo: document.body }))
@@ -294,6 +303,8 @@ const rows: Row[] = [
     reloaded: 'theirs',
     sent: { settings: { url: 'https://b.test', space: 'newest' } },
     laterElsewhere: () => (connection().settings.space = 'newest'),
+    // The service's reason shows in the result line beside the test.
+    notSaved: 'Not saved',
     async mount() {
       const router = createRouter({
         history: createMemoryHistory(),
@@ -390,6 +401,7 @@ function serviceFor(row: Pick<Row, 'write'>) {
     setMode: (next: WriteMode) => (mode = next),
     release: () => held.resolve(),
     writes: () => service.requests.filter((r) => `${r.method} ${r.path}` === row.write).map((r) => JSON.parse(r.body!)),
+    calls: () => service.calls(),
     workspaces: () => service.requests.filter((r) => `${r.method} ${r.path}` === row.write).map((r) => r.headers.get('x-workspace-id')),
   }
 }
@@ -451,6 +463,24 @@ describe.each(rows)('the $form form', (row) => {
     service.release()
     await flushPromises()
     expect(service.writes()).toHaveLength(1)
+  })
+})
+
+describe.each(rows.filter((row) => !row.ownFailureLine))('the $form form, after a failed save', (row) => {
+  it('says why a failed save stored nothing, while the edit stays in its field; a save that stores it takes the mark away', async () => {
+    const { service, screen } = await open(row)
+    await screen.edit()
+    expect(notSavedMarks()).toEqual([])
+    service.setMode('fail')
+    screen.save()
+    await flushPromises()
+    expect(notSavedMarks()).toEqual([row.notSaved ?? 'Not saved: Service down'])
+    expect(screen.typed()).toBe(row.typed)
+    service.setMode('ok')
+    document.querySelector<HTMLButtonElement>('[data-testid="form-save-again"]')!.click()
+    await flushPromises()
+    expect(notSavedMarks()).toEqual([])
+    expect(service.writes()).toHaveLength(2)
   })
 })
 
@@ -654,5 +684,26 @@ describe.each(lineRows)('saves of the $form', (row) => {
     expect(service.writes()).toEqual([row.sentOf(first)])
     expect(service.workspaces().every((id) => id === null || id === 'w1')).toBe(true)
     expect(row.storedValue()).toBe(first)
+  })
+
+  it('a sign-out during a save waits for it: the save lands once, as the user, before the session ends', async () => {
+    const { service, screen } = await open(row)
+    service.add({ 'POST /api/auth/logout': { status: 204 } })
+    service.setMode('hold')
+    await screen.edit(first)
+    screen.save()
+    await flushPromises()
+    const signingOut = useAuth().logout()
+    await flushPromises()
+    expect(service.calls()).not.toContain('POST /api/auth/logout')
+    expect(useAuth().user.value?.id).toBe('me')
+    service.release()
+    await signingOut
+    await flushPromises()
+    const calls = service.calls()
+    expect(calls.indexOf(row.write)).toBeLessThan(calls.indexOf('POST /api/auth/logout'))
+    expect(service.writes()).toEqual([row.sentOf(first)])
+    expect(row.storedValue()).toBe(first)
+    expect(useAuth().user.value).toBeNull()
   })
 })

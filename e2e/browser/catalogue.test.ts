@@ -352,7 +352,7 @@ describe('a settings tab and another device', () => {
     await page.waitForFunction(([s, v]) => document.querySelector<HTMLInputElement>(s!)?.value === v, [selector, value] as const)
   }
 
-  it('a rename saved while another device changed the colour stores the new name and keeps that colour; a failed save keeps the typed name', async () => {
+  it('a rename saved while another device changed the colour stores the new name and keeps that colour; a failed save keeps the typed name, marked not saved until a save stores it', async () => {
     const email = uniqueEmail('catalogue')
     const seeded = await suite.seed<SeedResult>({ users: [{ email, password, name: 'Cat Tester' }] })
     const headers = { 'X-Workspace-Id': seeded.users[0]!.workspaceId }
@@ -368,10 +368,11 @@ describe('a settings tab and another device', () => {
     await waitForValue(page, nameInput, 'Orbit')
     await page.locator(nameInput).fill('Orbit renamed')
 
-    // The save fails once: the typed name stays on screen.
+    // The save fails once: the typed name stays on screen, marked with the service's reason.
     await suite.service().control('fail', { status: 503, method: 'PUT', path: `/api/projects/${id}`, message: 'Service unavailable' })
     await page.getByRole('button', { name: 'Save changes' }).click()
     await page.getByText('Failed to update project').waitFor()
+    await page.getByTestId('form-unsaved').getByText('Not saved: Service unavailable').waitFor()
     await waitForValue(page, nameInput, 'Orbit renamed')
     await shot(page, 'project-settings-after-failed-save')
 
@@ -381,6 +382,7 @@ describe('a settings tab and another device', () => {
 
     await page.getByRole('button', { name: 'Save changes' }).click()
     await page.getByText('Project updated').waitFor()
+    await page.getByTestId('form-unsaved').waitFor({ state: 'detached' })
     const stored = (await (await page.request.get(`/api/projects/${id}`, { headers })).json()) as { name: string; color: string }
     assert.deepEqual({ name: stored.name, color: stored.color }, { name: 'Orbit renamed', color: '#ef4444' })
     await shot(page, 'project-settings-after-save')

@@ -87,7 +87,9 @@ describe('the dashboard, goal settings and profile', () => {
 
     await page.getByLabel('Email').fill(taken)
     await page.getByRole('button', { name: 'Save' }).click()
-    await page.getByText('That email is already registered').waitFor()
+    // The field says why, and the form marks the edit not saved.
+    await page.getByText('That email is already registered', { exact: true }).waitFor()
+    await page.getByText('Not saved: That email is already registered').waitFor()
     assert.equal(await page.getByLabel('Email').inputValue(), taken)
   })
 

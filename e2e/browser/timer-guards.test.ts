@@ -28,7 +28,7 @@ function todayAt(hours: number, minutes = 0): string {
  * home page; `prepare` runs on the page before the sign-in.
  */
 async function openWith(
-  entries: Array<{ description: string; startTime: string; endTime: string; workspace?: string }>,
+  entries: Array<{ description: string; startTime: string; endTime: string | null; workspace?: string }>,
   prepare?: (app: AppPage) => Promise<void>,
 ) {
   const email = uniqueEmail('guards')
@@ -196,6 +196,35 @@ describe('tracking stays sound', () => {
     const merged = page.getByTestId('entry-group-row').getByTestId('entry-description')
     assert.equal(await merged.inputValue(), 'Review of the draft')
     assert.equal(await merged.evaluate((input) => input === document.activeElement), true)
+    await context.close()
+  })
+
+  it("a row edit after a save from the timer bar sends only the row's field: the bar's description stays", async () => {
+    // The running entry began 20 minutes ago; its row moves the start 5 minutes later, on the same day.
+    const started = new Date(Math.floor((Date.now() - 20 * 60_000) / 60_000) * 60_000)
+    const typed = new Date(started.getTime() + 5 * 60_000)
+    const hhmm = typed.toISOString().slice(11, 16)
+    const expectedStart = `${started.toISOString().slice(0, 11)}${hhmm}:00.000Z`
+    // The page's event stream never opens: nothing reloads the list after the bar's save.
+    const holdStream = ({ page }: AppPage) => page.route('**/api/time-entries/stream**', () => undefined)
+    const { context, page, api } = await openWith([{ description: 'Draft notes', startTime: started.toISOString(), endTime: null }], holdStream)
+    const row = await rowByDescription(page, 'Draft notes')
+
+    const bar = page.getByTestId('timer-description')
+    await page.waitForFunction(() => (document.querySelector('[data-testid="timer-description"]') as HTMLInputElement | null)?.value === 'Draft notes')
+    const barSave = page.waitForResponse((answer) => answer.request().method() === 'PUT' && answer.ok())
+    await bar.fill('Release notes')
+    await bar.press('Tab')
+    await barSave
+
+    const rowSave = page.waitForResponse((answer) => answer.request().method() === 'PUT' && answer.ok())
+    await row.getByTestId('entry-start-time').fill(hhmm.replace(':', ''))
+    await row.getByTestId('entry-start-time').press('Enter')
+    const sent = (await rowSave).request().postDataJSON() as Record<string, unknown>
+    assert.deepEqual(Object.keys(sent), ['startTime'])
+
+    const running = await api<{ description: string; startTime: string }>('GET', '/api/time-entries/current')
+    assert.deepEqual([running.description, running.startTime], ['Release notes', expectedStart])
     await context.close()
   })
 

@@ -1,14 +1,18 @@
 // What a stop, a start and a continue write, whichever way the user presses them: a stop first saves only
-// what the user typed or chose in this window, and is not sent when that save fails; whatever else wrote the
+// what the user typed or chose in this window, and is sent even when that save fails (the edit stays in the
+// entry's draft, marked not saved, for its row); whatever else wrote the
 // form (a refused plan or copy, a list, a switch, the stream) writes nothing over the running entry; a start
 // or continue names the workspace of the record it copies, or of the form it comes from.
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import type { User } from '@/core/session-types'
-import { useState } from '@/core/state'
+import { resetAllState, useState } from '@/core/state'
 import { entryAt } from '@/core/testing/entries'
 import { joinWorkspaces } from '@/core/testing/workspaces'
+import { ApiError } from '@/core/api'
+import { draftChanges, draftFailure } from '@/core/edit-draft'
+import { entryDrafts, entryFields } from '@/core/entry-drafts'
 import { apiError, createFakeApi, deferred, type FakeApi } from '@/core/testing/fake-api'
 import type { TimeEntry } from '@/core/time-entry-types'
 import { useProjects } from '@/core/requests/projects'
@@ -18,7 +22,6 @@ import CalendarEditPopover from '@/dashboard/calendar/CalendarEditPopover.vue'
 import CalendarScheduleModal from '@/dashboard/calendar/CalendarScheduleModal.vue'
 import { useShortcutActions } from '@/settings/shortcuts/shortcut-actions'
 import TimerControls from '@/timer/bar/TimerControls.vue'
-import TimeEntryList from '@/timer/list/TimeEntryList.vue'
 import { useEntryActions } from '@/timer/use-entry-actions'
 import { useFormRecords } from '@/timer/use-form-records'
 import { useTimer } from '@/timer/use-timer'
@@ -45,6 +48,8 @@ const running = (fields: Partial<TimeEntry> & { tags?: string[] }): TimeEntry =>
 let current: TimeEntry | null
 let refuseStop: boolean
 let failSaves: boolean
+// How a failing save fails: by default the service is away.
+let saveFailure: () => Error
 let projects: string[]
 let tags: string[]
 
@@ -61,12 +66,23 @@ async function mountBar() {
   return wrapper
 }
 
-async function mountWidgetManager() {
+/** Signs the user in: their drafts are kept in storage. */
+function signIn(): void {
   useState<User | null>('auth-user', () => null).value = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
+}
+
+async function mountWidgetManager() {
+  signIn()
   const shell = installWidgetShell()
   kept(mount(WidgetManager))
   await flushPromises()
   return shell
+}
+
+/** The user's edits kept in the draft of entry `id`, and why their last save failed (undefined: none failed). */
+function draftOf(id: string) {
+  const draft = entryDrafts.draft(id)
+  return { edits: draftChanges(draft, entryFields(running({ id }))), failure: draftFailure(draft)?.reason }
 }
 
 const read = async () => {
@@ -93,6 +109,7 @@ beforeEach(() => {
   current = null
   refuseStop = false
   failSaves = false
+  saveFailure = () => apiError(503)
   projects = ['p1']
   tags = ['t1', 't2']
   vi.mocked(showToast).mockClear()
@@ -109,7 +126,7 @@ beforeEach(() => {
     return stopped
   })
   api.on('PUT', /^\/api\/time-entries\/[^/]+$/, (r) => {
-    if (failSaves) return apiError(503)
+    if (failSaves) return saveFailure()
     if (current && r.path.endsWith(`/${current.id}`)) current = { ...current, ...(r.body as object) }
     return { ...entryAt(new Date(), 5), ...(r.body as object), pushResults: [] }
   })
@@ -175,7 +192,7 @@ const STOP_PATHS: Array<[string, () => Promise<() => Promise<unknown>>]> = [
     const shell = await mountWidgetManager()
     return async () => shell.deliver('timer:toggle', null)
   }],
-  ['a row\'s Continue while running', async () => () => useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())],
+  ['a row\'s Continue while running', async () => () => useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(COPIED())],
 ]
 
 describe('a stop', () => {
@@ -217,7 +234,7 @@ describe('a stop', () => {
     }, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a row\'s Continue refused (a timer started elsewhere)', async () => {
       await unseenElsewhere()
-      await useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(COPIED())
+      await useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(COPIED())
       await flushPromises()
     }, ['POST /api/time-entries/stop {"id":"A"}']],
     ['the c key refused (a timer started elsewhere)', async () => {
@@ -272,26 +289,34 @@ describe('a stop', () => {
     expect(entryWrites()).toEqual(sent)
   })
 
-  // A typed edit is never lost: the stop waits for it, and nothing claims success.
-  it.each(STOP_PATHS)('from %s, after a failed save of a typed edit, is not sent; the text stays and is said unsaved', async (_path, open) => {
+  // A save that fails never keeps the clock running: the stop goes anyway, and the edit stays in the
+  // entry's draft, marked not saved (its row shows it, with "Save again"); the user is told once.
+  const FAILURES: Array<[string, () => Error, string | undefined]> = [
+    ['refused (a viewer now)', () => apiError(403, 'Viewers cannot edit entries'), 'Viewers cannot edit entries'],
+    ['refused (a deleted tag)', () => apiError(400, 'Unknown tag'), 'Unknown tag'],
+    ['failing', () => apiError(503, 'Service unavailable'), 'Service unavailable'],
+    ['lost', () => new ApiError('fetch failed'), undefined],
+  ]
+  const STOP_CASES = STOP_PATHS.flatMap(([path, open]) => FAILURES.map(([how, failure, reason]) => [path, how, open, failure, reason] as const))
+
+  it.each(STOP_CASES)('from %s, the save of a typed edit %s, stops the clock; the edit stays in the entry\'s draft, marked not saved', async (_path, _how, open, failure, reason) => {
     current = running({ id: 'A', description: 'Report' })
     await read()
     const press = await open()
     useTimerForm().edit('description', 'Report EDIT')
     failSaves = true
-    await press()
-    await flushPromises()
-    // The save was tried and failed; no stop followed it.
-    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
-    expect(current?.id).toBe('A')
-    expect(useTimerForm().description.value).toBe('Report EDIT')
-    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Timer not stopped'])
-    // Stop again, the service back: the edit is stored, then the timer stops.
-    failSaves = false
-    api.requests.length = 0
+    saveFailure = failure
     await press()
     await flushPromises()
     expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    // Stopped (a continue runs the copied row now).
+    expect(current?.id).not.toBe('A')
+    expect(draftOf('A')).toEqual({ edits: { description: 'Report EDIT' }, failure: reason ?? null })
+    const told = vi.mocked(showToast).mock.calls.map(([toast]) => toast)
+    expect(told.filter((toast) => toast.title === 'Changes not saved')).toEqual([
+      { title: 'Changes not saved', description: expect.stringContaining('The timer stopped. Your edits stay on its entry in the list'), color: 'error' },
+    ])
+    expect(told.map((toast) => toast.description ?? '').join(' ')).not.toContain('Press Stop')
   })
 })
 
@@ -321,12 +346,16 @@ describe('an edit whose save fails', () => {
     }],
   ]
 
-  // Then the user stops, or leaves and comes back: what the screen shows of the description.
+  // Then the user leaves and comes back, or reloads: what the screen shows of the description.
   const AFTERWARDS: Array<[string, () => Promise<string>]> = [
-    ['Stop', async () => {
-      await useShortcutActions().startStop(true)
-      await flushPromises()
-      return useTimerForm().description.value
+    ['reloading the page', async () => {
+      await leaveHome()
+      resetAllState()
+      joinWorkspaces({ personal: 'owner', team: 'owner' })
+      signIn()
+      await read()
+      const bar = await mountBar()
+      return (bar.get('[data-testid="timer-description"]').element as HTMLInputElement).value
     }],
     ['leaving "/" and coming back', async () => {
       await leaveHome()
@@ -338,6 +367,7 @@ describe('an edit whose save fails', () => {
   const CASES = SAVES.flatMap(([save, make]) => AFTERWARDS.map(([after, then]) => [save, after, make, then] as const))
 
   it.each(CASES)('in %s, then %s: the text stays on screen, unsaved and said so', async (_save, _after, make, then) => {
+    signIn()
     current = running({ id: 'A', description: 'Report' })
     await read()
     failSaves = true
@@ -347,12 +377,12 @@ describe('an edit whose save fails', () => {
     expect(shown).toBe('Report EDIT')
     expect(current).toMatchObject({ id: 'A', description: 'Report' })
     // Still the user's unsaved edit, not merely text left in the form: a re-read of the entry keeps it.
-    expect(useTimerForm().edits().changes).toEqual({ description: 'Report EDIT' })
+    expect(draftOf('A')).toEqual({ edits: { description: 'Report EDIT' }, failure: 'failed' })
     await read()
     expect(useTimerForm().description.value).toBe('Report EDIT')
     const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
     expect(toasts[0]).toBe('Changes not saved')
-    expect(toasts.filter((title) => title !== 'Changes not saved' && title !== 'Timer not stopped')).toEqual([])
+    expect(toasts.filter((title) => title !== 'Changes not saved')).toEqual([])
     // Once the service answers again, the next Stop itself sends the text (the failed attempts are not counted), then stops.
     failSaves = false
     api.requests.length = 0
@@ -385,20 +415,16 @@ describe('an edit made while the stop is under way', () => {
     await flushPromises()
     expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report LATE"}'])
     // Not carried over into the next timer (a continue's form shows the copied row).
-    expect([useTimerForm().description.value, useTimerForm().edits().changes]).not.toContainEqual('Report LATE')
-    expect(useTimerForm().edits().changes).toEqual({})
+    expect(useTimerForm().description.value).not.toBe('Report LATE')
     const toasts = vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)
     if (!fails) {
       expect(toasts).not.toContain('Changes not saved')
+      expect(draftOf('A')).toEqual({ edits: {}, failure: undefined })
       return
     }
-    // Not stored: the stopped entry's row shows it, unsaved and said so, and the user is told where it is.
-    expect(toasts).toContain('Changes not saved')
-    const row = mount(TimeEntryList, { props: { entries: [stopped] }, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } })
-    kept(row)
-    await flushPromises()
-    expect((row.get('[data-testid="entry-description"]').element as HTMLInputElement).value).toBe('Report LATE')
-    expect(row.find('[data-testid="entry-unsaved"]').exists()).toBe(true)
+    // Not stored: it stays in the stopped entry's draft, which its row shows, and the user is told where it is.
+    expect(toasts.filter((title) => title === 'Changes not saved')).toHaveLength(1)
+    expect(draftOf('A')).toEqual({ edits: { description: 'Report LATE' }, failure: 'failed' })
   })
 })
 
@@ -406,20 +432,17 @@ describe('edits of a timer that ended elsewhere', () => {
   it.each([
     ['stopped elsewhere', () => (current = null)],
     ['replaced elsewhere', () => (current = running({ id: 'B', description: 'Started elsewhere' }))],
-  ])('go into it when %s; a failed save leaves them on its row, unsaved', async (_case, end) => {
+  ])('go into it when %s; a failed save leaves them in its draft, unsaved', async (_case, end) => {
     current = running({ id: 'A', description: 'Report' })
     await read()
     useTimerForm().edit('description', 'Report EDIT')
-    const ended = { ...current!, endTime: new Date().toISOString() }
     failSaves = true
     end()
     await read()
     expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
     expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toContain('Changes not saved')
-    const row = kept(mount(TimeEntryList, { props: { entries: [ended] }, global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } } }))
-    await flushPromises()
-    expect((row.get('[data-testid="entry-description"]').element as HTMLInputElement).value).toBe('Report EDIT')
-    expect(row.find('[data-testid="entry-unsaved"]').exists()).toBe(true)
+    expect(draftOf('A')).toEqual({ edits: { description: 'Report EDIT' }, failure: 'failed' })
+    expect(useTimerForm().description.value).toBe(current ? 'Started elsewhere' : '')
   })
 })
 
@@ -450,7 +473,7 @@ describe('a start or continue', () => {
       await read()
       const stop = deferred<TimeEntry>()
       api.on('POST', '/api/time-entries/stop', () => stop.promise)
-      const pressed = useEntryActions({ create: vi.fn(), update: vi.fn(), remove: vi.fn() }).start(FROM_TEAM())
+      const pressed = useEntryActions({ latest: vi.fn(), create: vi.fn(), remove: vi.fn(), refresh: vi.fn() }).start(FROM_TEAM())
       useActiveWorkspaceId().value = 'personal'
       stop.resolve({ ...current!, endTime: new Date().toISOString() })
       await pressed

@@ -152,8 +152,8 @@ describe('logout', () => {
     await useFeatureFlags().fetchFlags()
     const runningTimer = useState<unknown>('timer-current', () => null)
     runningTimer.value = { id: 'e1', description: 'private work' }
-    const draft = useState('timer-description', () => '')
-    draft.value = 'private draft'
+    const draft = useState<Record<string, unknown>>('record-drafts:timer-idle', () => ({}))
+    draft.value = { idle: { description: { value: 'private draft', base: '', mark: 1 } } }
     const reportProjects = useState<string[]>('report-filter-projects', () => [])
     reportProjects.value = ['p1']
     const reportMember = useState<string | null>('report-member-id', () => null)
@@ -165,7 +165,7 @@ describe('logout', () => {
     expect(auth.user.value).toBeNull()
     expect(shell.token()).toBeNull()
     expect(shell.invocations.filter((call) => call.command === 'set_sync_config').at(-1)?.args).toMatchObject({ token: null })
-    expect(draft.value).toBe('')
+    expect(draft.value).toEqual({})
     expect(useProjects().projects.value).toEqual([])
     expect(useState('workspaces', () => []).value).toEqual([])
     expect(useActiveWorkspaceId().value).toBeNull()

@@ -1,6 +1,6 @@
 // The draft of the user's edits over a record: values, the request, marks settled only by what was sent.
 import { describe, expect, it } from 'vitest'
-import { afterFailed, afterStored, draftChanges, draftFailure, draftMarks, draftValues, parseDraft, withEdit, type EditDraft } from './edit-draft'
+import { afterFailed, afterStored, draftChanges, draftFailure, draftMarks, draftValues, parseDraft, withEdit, withoutIds, type EditDraft } from './edit-draft'
 
 interface Entry {
   description: string
@@ -22,9 +22,24 @@ describe('a list field', () => {
     expect(draftChanges(draft, now)).toEqual({ tagIds: shown })
   })
 
-  it('holds nothing once the user undoes their own choice', () => {
+  it('keeps the user\'s undo of their own choice, which holds once the save of the choice lands first', () => {
     const ticked = withEdit<Entry, 'tagIds'>({}, record, 'tagIds', ['alpha', 'beta'])
-    expect(withEdit(ticked, record, 'tagIds', ['alpha'])).toEqual({})
+    const unticked = withEdit(ticked, record, 'tagIds', ['alpha'])
+    expect(draftValues(unticked, record).tagIds).toEqual(['alpha'])
+    expect(draftChanges(unticked, { ...record, tagIds: ['alpha', 'beta'] })).toEqual({ tagIds: ['alpha'] })
+  })
+
+  it.each([
+    { case: 'a tag the user added is deleted elsewhere: their other choice stays, marked', chosen: ['alpha', 'beta', 'gamma'], gone: ['beta'], shown: ['alpha', 'gamma'] },
+    { case: 'a tag the user removed is deleted elsewhere: their other removal stays', chosen: ['gamma'], gone: ['alpha'], shown: ['gamma'] },
+    { case: 'the only tag the user added is deleted elsewhere: no edit left', chosen: ['alpha', 'beta'], gone: ['beta'], shown: null },
+  ])('$case', ({ chosen, gone, shown }) => {
+    const typed = withEdit<Entry, 'tagIds'>({}, record, 'tagIds', chosen)
+    const draft = afterFailed(typed, draftMarks(typed), 'refused')
+    const left = withoutIds(draft, 'tagIds', gone)
+    if (shown === null) return expect(left).toEqual({})
+    expect(draftValues(left, { ...record, tagIds: record.tagIds.filter((id) => !gone.includes(id)) }).tagIds).toEqual(shown)
+    expect(draftFailure(left)).toEqual({ reason: 'refused' })
   })
 
   it('never shares the array the user chose', () => {

@@ -66,9 +66,10 @@ export function withEdit<V, F extends keyof V>(draft: EditDraft<V>, record: V, f
     const addedNow = without(chosen, shown)
     const removedNow = without(shown, chosen)
     const previous = before && isListEdit(before) ? before : { added: [], removed: [] }
-    // An id the user adds back after removing it (or removes after adding it) is no edit at all.
-    const added = union(without(previous.added, removedNow), without(addedNow, previous.removed))
-    const removed = union(without(previous.removed, addedNow), without(removedNow, previous.added))
+    // Each act stays the user's: an id taken away after adding it is removed, not merely un-added, since
+    // the save that carried the add may be under way or stored by now (the record then holds it).
+    const added = union(without(previous.added, removedNow), addedNow)
+    const removed = union(without(previous.removed, addedNow), removedNow)
     if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
     return { ...draft, [field]: { added, removed, mark } }
   }
@@ -127,6 +128,16 @@ export function withoutFields<V>(draft: EditDraft<V>, fields: readonly (keyof V)
   const next: { [F in keyof V]?: FieldEdit } = { ...draft }
   for (const field of fields) delete next[field]
   return next
+}
+
+/** The ids are gone (deleted elsewhere): the user's choice of them is dropped from a list field, their other choices stay. */
+export function withoutIds<V>(draft: EditDraft<V>, field: keyof V, ids: readonly string[]): EditDraft<V> {
+  const edit = draft[field]
+  if (!edit || !isListEdit(edit) || ![...edit.added, ...edit.removed].some((id) => ids.includes(id))) return draft
+  const added = without(edit.added, ids)
+  const removed = without(edit.removed, ids)
+  if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
+  return { ...draft, [field]: { ...edit, added, removed } }
 }
 
 /** A draft as stored, or null: anything damaged or of an unknown field is not the user's edit. */

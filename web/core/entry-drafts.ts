@@ -40,10 +40,24 @@ export function entryFields(entry: TimeEntry): EntryFields {
   }
 }
 
+// Who is told of each entry a save of the user's edits stored: the lists that show it, so that a copy of it
+// on another screen (a row, after a save from the timer bar) never stays behind the service.
+const storedListeners = new Set<(entry: TimeEntry) => void>()
+
+/** Calls `listener` with each entry a save of edits stored, as the service answered, before the next write of it leaves. */
+export function onEntryStored(listener: (entry: TimeEntry) => void): () => void {
+  storedListeners.add(listener)
+  return () => storedListeners.delete(listener)
+}
+
 /**
  * Saves the user's edits of `entry` through its line: only the fields they edited, over `latest()` (the
  * freshest copy of the entry the caller knows) as it stands when the request leaves. Null when nothing was edited.
  */
 export function saveEntryEdits(entry: Pick<TimeEntry, 'id' | 'workspaceId'>, latest: () => TimeEntry): Promise<TimeEntry | null> {
-  return entryDrafts.save(entry.id, () => entryFields(latest()), (changes) => updateTimeEntry(entry.workspaceId, entry.id, changes))
+  return entryDrafts.save(entry.id, () => entryFields(latest()), async (changes) => {
+    const stored = await updateTimeEntry(entry.workspaceId, entry.id, changes)
+    for (const listener of storedListeners) listener(stored)
+    return stored
+  })
 }

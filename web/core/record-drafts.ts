@@ -3,7 +3,7 @@
 // in local storage under the signed-in user from the first keystroke until a save stores it, so a reload, a
 // closed window or a quit loses nothing; storage that is full or refused leaves it in the window's memory.
 // Another window that stores or changes a kept draft is followed, except in the fields typed here since.
-import { afterFailed, afterStored, draftChanges, draftMarks, draftValues, hasEdits, parseDraft, withEdit, withoutFields, type EditDraft } from './edit-draft'
+import { afterFailed, afterStored, draftChanges, draftMarks, draftValues, hasEdits, parseDraft, withEdit, withoutFields, withoutIds, type EditDraft } from './edit-draft'
 import { errorMessage } from './api'
 import { useAuth } from './auth'
 import { saveInLine, recordKey } from './save-line'
@@ -86,6 +86,13 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
     put(id, fields ? withoutFields(current, fields) : {})
   }
 
+  /** The ids are gone elsewhere: the user's choice of them leaves the list field `field`, the rest of it stays. */
+  function forget(id: string, field: keyof V, ids: readonly string[]): void {
+    const current = draft(id)
+    const next = withoutIds(current, field, ids)
+    if (next !== current) put(id, next)
+  }
+
   /**
    * Saves the user's edits of `id` through its line: the request leaves with the edits as they stand then,
    * over `record()` as it stands then, and settles only the marks it carried. Answers null when nothing was
@@ -145,7 +152,12 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
   }
   if (keep && typeof window !== 'undefined') window.addEventListener('storage', followOtherWindow)
 
-  return { kind, lineKey: (id: string) => recordKey(kind, id), draft, values, edit, drop, save, keptIds }
+  /** Takes in edits kept elsewhere (an earlier version's storage): the user's edits made since win. */
+  function adopt(id: string, kept: EditDraft<V>): void {
+    put(id, { ...kept, ...draft(id) })
+  }
+
+  return { kind, lineKey: (id: string) => recordKey(kind, id), draft, values, edit, drop, forget, save, keptIds, adopt }
 }
 
 export type DraftStore<V extends object> = ReturnType<typeof createDraftStore<V>>

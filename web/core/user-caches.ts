@@ -5,9 +5,9 @@ import { removeCookie } from './cookies'
 import { dropPendingAnswers } from './latest-request'
 import { resetState, resetStateWithPrefix } from './state'
 
-// The running timer is among them: otherwise the sign-in page's title would still show it; and the
-// timer form's draft, which the next user must not start a timer with; and the report filters, whose
-// projects, tags, clients and member belong to the previous user's workspaces.
+// The running timer is among them: otherwise the sign-in page's title would still show it; the projects
+// and tags the timer form found gone; and the report filters, whose projects, tags, clients and member
+// belong to the previous user's workspaces.
 const userSlots = [
   'workspaces',
   'active-workspace-id',
@@ -30,15 +30,8 @@ const userSlots = [
   'integrations-error',
   'feature-flags',
   'timer-current',
-  'timer-description',
-  'timer-projectId',
-  'timer-tagIds',
-  'timer-billable',
-  'timer-form-entry',
-  'timer-form-marks',
-  'timer-form-failed-save',
-  'entry-row-drafts',
-  'entry-row-unsaved',
+  'timer-form-gone',
+  'entry-row-focus',
   'kept-edits-restored-for',
   'goals',
   'report-filter-clients',

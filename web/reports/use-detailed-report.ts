@@ -1,13 +1,16 @@
 // The detailed report of the chosen range and member in the active workspace, and the writes of the
-// editable entry list, each of which refreshes it without the placeholder. The page shows a report only
+// editable entry list, each of which refreshes it without the placeholder (a row's edits are saved through
+// each entry's line of saves, over the report's copy of the entry). The page shows a report only
 // for the current choice: while it loads nothing, after a failure the service's message, and a range
 // whose end lies before its start is refused before anything is sent.
 import { computed, markRaw } from 'vue'
 import { instanceKind } from '../core/latest-request'
 import { fetchDetailedReport as fetchReportAnswer } from '../core/requests/reports'
-import { createTimeEntry, deleteTimeEntry, updateTimeEntry } from '../core/requests/time-entries'
+import { createTimeEntry } from '../core/requests/time-entries'
 import { useScopedLoad } from '../core/workspace-scope'
-import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
+import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
+import { deleteEntryInLine } from '../timer/delete-entry-in-line'
+import type { EntryStore } from '../timer/use-entry-actions'
 import { normalizeReport } from './effective-report'
 import { rangeRefused, reportBounds } from './report-range'
 import type { DetailedReport } from './types'
@@ -59,19 +62,16 @@ export function useDetailedReport(query: () => ReportQuery) {
 
   // Changes go to the workspace whose entries are on screen; a copy goes where its original is.
   const shownWorkspace = () => scoped.workspaceId.value
-  const writes = {
+  const writes: EntryStore = {
+    latest: (id) => scoped.data.value?.report.entries.find((entry) => entry.id === id),
+    refresh,
     async create(workspaceId: string | null, request: TimeEntryCreateRequest): Promise<TimeEntry> {
       const created = await createTimeEntry(workspaceId, request)
       void refresh()
       return created
     },
-    async update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-      const updated = await updateTimeEntry(shownWorkspace(), id, request)
-      void refresh()
-      return updated
-    },
     async remove(id: Id): Promise<void> {
-      await deleteTimeEntry(shownWorkspace(), id)
+      await deleteEntryInLine(shownWorkspace(), id)
       void refresh()
     },
   }

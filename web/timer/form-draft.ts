@@ -1,11 +1,7 @@
-// The timer form as a draft: its values, and which fields the user edited (each marked with the number of
-// the edit that last set it). A write built from the form carries the edited fields only, never a copy of
-// the rest, and never a value the app put there itself.
-import type { EditMarks as DraftMarks } from '../core/edit-draft'
-import { entryTagIds, type Id, type TimeEntry } from '../core/time-entry-types'
-
-// The marks, the edited values and their copies are those of every draft.
-export { copyValue as copy, editedValues, marksAfterSave } from '../core/edit-draft'
+// The timer form's fields, and the draft of the next timer while none runs: kept in storage like every
+// draft, so that what the user typed for it survives a reload, a closed window or a quit.
+import { createDraftStore } from '../core/record-drafts'
+import type { Id } from '../core/time-entry-types'
 
 export interface FormValues {
   description: string
@@ -16,25 +12,26 @@ export interface FormValues {
 
 export type FormField = keyof FormValues
 
-/** Per edited field, the number of the user's edit that last set it. */
-export type EditMarks = DraftMarks<FormValues>
-
 export const FORM_FIELDS: readonly FormField[] = ['description', 'projectId', 'tagIds', 'billable']
 
 export function emptyForm(): FormValues {
   return { description: '', projectId: null, tagIds: [], billable: true }
 }
 
-/** The form's values for an entry: a missing description is empty, a missing flag billable. */
-export function entryValues(entry: TimeEntry): FormValues {
-  return { description: entry.description ?? '', projectId: entry.projectId ?? null, tagIds: entryTagIds(entry), billable: entry.billable ?? true }
+/** The form's fields of any record that has them. */
+export function formValuesOf(values: FormValues): FormValues {
+  return { description: values.description, projectId: values.projectId, tagIds: [...values.tagIds], billable: values.billable }
 }
 
-function sameIds(a: readonly Id[], b: readonly Id[]): boolean {
-  return a.length === b.length && a.every((id) => b.includes(id))
-}
+/** The one draft of the idle form, edited over an empty form. */
+export const IDLE = 'idle'
 
-/** Tags are a choice, not a sequence: the same ids in another order are no change. */
-export function sameField<F extends FormField>(field: F, a: FormValues[F], b: FormValues[F]): boolean {
-  return field === 'tagIds' ? sameIds(a as Id[], b as Id[]) : a === b
-}
+export const idleDrafts = createDraftStore<FormValues>({
+  kind: 'timer-idle',
+  checks: {
+    description: (v) => typeof v === 'string',
+    projectId: (v) => v === null || typeof v === 'string',
+    tagIds: (v) => Array.isArray(v) && v.every((id) => typeof id === 'string'),
+    billable: (v) => typeof v === 'boolean',
+  },
+})

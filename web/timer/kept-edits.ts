@@ -1,7 +1,6 @@
-// The user's unsaved edits, kept in local storage so that a reload, a restart of the app or a closed window
-// does not lose what they typed. One key per user, kind and entry: each window writes and removes only the
-// edits it changes, never a whole set, so that one window cannot erase another's. Storage that is full or
-// refused leaves the edits in the window's memory only; a value this code did not write is ignored.
+// Unsaved edits as an earlier version kept them in local storage: one key per user, kind and entry, holding
+// the request a failed save sent. Read once to carry them into the entries' drafts, then removed; a value
+// that version did not write is ignored.
 import { useAuth } from '../core/auth'
 import type { Id, TimeEntryUpdateRequest } from '../core/time-entry-types'
 
@@ -25,16 +24,6 @@ const keyOf = (userId: string, kind: KeptKind, entryId: Id) => `${userPrefix(use
 // Signed out, nothing is kept or dropped: a sign-out empties the window, never the user's kept edits.
 const signedInUser = () => useAuth().user.value?.id ?? null
 
-export function keepEdit(edit: KeptEdit): void {
-  const userId = signedInUser()
-  if (userId === null) return
-  try {
-    localStorage.setItem(keyOf(userId, edit.kind, edit.entryId), JSON.stringify({ format: FORMAT, ...edit }))
-  } catch {
-    // Full or refused: the edit stays in this window's memory, as it would without storage.
-  }
-}
-
 export function dropEdit(kind: KeptKind, entryId: Id): void {
   const userId = signedInUser()
   if (userId === null) return
@@ -43,13 +32,6 @@ export function dropEdit(kind: KeptKind, entryId: Id): void {
   } catch {
     // Refused storage holds nothing of ours.
   }
-}
-
-/** The signed-in user's kept edit of `entryId` made in `kind`, if any. */
-export function keptEdit(kind: KeptKind, entryId: Id): KeptEdit | null {
-  const userId = signedInUser()
-  if (userId === null) return null
-  return readKept(() => localStorage.getItem(keyOf(userId, kind, entryId)), kind, entryId)
 }
 
 /** Every kept edit of the signed-in user. */

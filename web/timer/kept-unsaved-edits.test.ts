@@ -1,24 +1,27 @@
-// Edits a save could not store outlive the page: a reload (or a restart, or a closed window) brings them
-// back, to the user who made them only, where "Save again" sends them; a save that stores them forgets them.
-// Each page load here is a fresh window state over the same local storage.
+// The timer's edits outlive the page from the first keystroke: a reload (or a restart, or a closed window)
+// brings them back, to the user who made them only, marked not saved where a save failed, and "Save again"
+// sends them; a save that stores them forgets them; another window's changes to them are followed. They are
+// the running entry's draft, which its row shows once the timer ended. Each page load here is a fresh window
+// state over the same local storage.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import type { User } from '../core/session-types'
 import { resetAllState, useState } from '../core/state'
 import { entryAt } from '../core/testing/entries'
-import { apiError, createFakeApi, type FakeApi } from '../core/testing/fake-api'
+import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { joinWorkspaces } from '../core/testing/workspaces'
 import type { TimeEntry, TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { showToast } from '../core/ui/toast'
 import { clearUserCaches } from '../core/user-caches'
 import TimerControls from './bar/TimerControls.vue'
-import { keepEdit, keptEdits } from './kept-edits'
-import { dropUnsaved, keepUnsaved } from './list/row-unsaved'
+import TagMenu from './controls/TagMenu.vue'
+import { draftFailure } from '../core/edit-draft'
+import { entryDrafts, entryFields } from '../core/entry-drafts'
 import TimeEntryList from './list/TimeEntryList.vue'
 import { useEntryActions } from './use-entry-actions'
 import { useTimeEntries } from './use-time-entries'
-import { useTimerForm } from './use-timer-form'
+import { useTimer } from './use-timer'
 
 let api: FakeApi
 vi.mock('../core/api', async (importOriginal) => ({
@@ -53,6 +56,12 @@ beforeEach(() => {
   api.on('GET', '/api/time-entries/daily-totals', () => ({ dailyTotals: [] }))
   api.on('GET', '/api/time-entries/current', () => (runningId ? entries.get(runningId) : null))
   api.on('GET', '/api/time-entries/suggestions', () => [])
+  api.on('POST', '/api/time-entries/stop', () => {
+    const stopped = { ...entries.get(runningId!)!, endTime: new Date().toISOString() }
+    entries.set(stopped.id, stopped)
+    runningId = null
+    return stopped
+  })
   for (const path of ['/api/projects', '/api/tags', '/api/integrations']) api.on('GET', path, () => [])
   api.on('PUT', /^\/api\/time-entries\/\w+$/, ({ path, body }) => {
     if (down) return apiError(503, 'Service unavailable')
@@ -117,67 +126,59 @@ async function typeInBar(w: VueWrapper, text: string): Promise<void> {
   await flushPromises()
 }
 
-async function typeInRow(w: VueWrapper, text: string): Promise<void> {
-  const field = w.get<HTMLInputElement>('[data-testid="entry-description"]')
-  await field.setValue(text)
-  await field.trigger('blur')
-  await flushPromises()
-}
 
 const NOT_SAVED = 'Not saved: Service unavailable'
 
-describe('a page load brings kept edits back', () => {
-  // Each case: the edit made before the reload, what changed at the service meanwhile, who opens the page,
-  // and what the page shows: the bar's text and mark, the rows' texts, a row's mark.
+/** The user's edit of entry `id` kept in its draft, and whether it is marked not saved. */
+function keptOf(id: string) {
+  const draft = entryDrafts.draft(id)
+  return { description: entryDrafts.values(id, entryFields(entries.get(id) ?? runningA())).description, failed: draftFailure(draft) !== null }
+}
+
+describe('a page load brings the timer\'s edits back', () => {
+  // Each case: how the edit was left, what changed at the service meanwhile, who opens the page, and what
+  // the bar shows (its text and mark) and the entry's draft holds.
   it.each([
-    { name: 'the running entry: into the bar', typed: 'bar', meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', NOT_SAVED], rows: ['Review'], rowMark: null },
-    { name: 'an entry that ended meanwhile: into its row', typed: 'bar', meanwhile: () => ((runningId = null), entries.set('A', ended('A', 'Report', 10))), user: 'u1', bar: ['', null], rows: ['Report EDIT', 'Review'], rowMark: NOT_SAVED },
-    { name: 'an entry deleted meanwhile: nowhere, and nothing said', typed: 'bar', meanwhile: () => ((runningId = null), entries.delete('A')), user: 'u1', bar: ['', null], rows: ['Review'], rowMark: null },
-    { name: 'a row edit: into its row', typed: 'row', meanwhile: () => undefined, user: 'u1', bar: ['Report', null], rows: ['Review EDIT'], rowMark: NOT_SAVED },
-    { name: 'another user\'s bar edit: never', typed: 'bar', meanwhile: () => undefined, user: 'u2', bar: ['Report', null], rows: ['Review'], rowMark: null },
-    { name: 'another user\'s row edit: never', typed: 'row', meanwhile: () => undefined, user: 'u2', bar: ['Report', null], rows: ['Review'], rowMark: null },
-  ])('$name', async ({ typed, meanwhile, user, bar, rows, rowMark }) => {
+    { name: 'a failed save of the running entry: into the bar, marked', failing: true, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', NOT_SAVED], draft: { description: 'Report EDIT', failed: true } },
+    { name: 'text typed, never sent (a closed tab, a quit): into the bar, unmarked', failing: false, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', null], draft: { description: 'Report EDIT', failed: false } },
+    { name: 'an entry that ended meanwhile: not in the bar, kept in its draft for its row', failing: true, meanwhile: () => ((runningId = null), entries.set('A', ended('A', 'Report', 10))), user: 'u1', bar: ['', null], draft: { description: 'Report EDIT', failed: true } },
+    { name: 'another user\'s edit: never', failing: true, meanwhile: () => undefined, user: 'u2', bar: ['Report', null], draft: { description: 'Report', failed: false } },
+  ])('$name', async ({ failing, meanwhile, user, bar, draft }) => {
     const before = await openHome()
     down = true
-    if (typed === 'bar') await typeInBar(before, 'Report EDIT')
-    else await typeInRow(before, 'Review EDIT')
+    if (failing) await typeInBar(before, 'Report EDIT')
+    else await before.get<HTMLInputElement>('[data-testid="timer-description"]').setValue('Report EDIT')
     meanwhile()
-
-    const after = await reload(user)
+    // A tab closed or a shell quit: the page goes without a last save.
+    wrapper = null
+    document.body.innerHTML = ''
+    openWindow(user)
+    const after = await openHome()
     expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(bar)
-    expect(rowTexts(after)).toEqual(rows)
-    expect(markTitle(after, 'entry-unsaved')).toBe(rowMark)
+    expect(keptOf('A')).toEqual(draft)
+    expect(rowTexts(after)).toEqual(runningId ? ['Review'] : expect.arrayContaining(['Review']))
     // Only the failures of the first page were told.
     expect(vi.mocked(showToast).mock.calls.filter(([toast]) => toast.color !== 'error')).toEqual([])
   })
 
-  it.each([
-    ['the bar', 'bar', 'timer-save-again', 'A', 'Report EDIT'],
-    ['a row', 'row', 'entry-save-again', 'E', 'Review EDIT'],
-  ])('"Save again" in %s after the reload stores the edit, and the next reload shows it stored and unmarked', async (_, typed, button, id, text) => {
+  it('"Save again" after the reload stores the edit, and the next reload shows it stored and unmarked', async () => {
     const before = await openHome()
     down = true
-    if (typed === 'bar') await typeInBar(before, 'Report EDIT')
-    else await typeInRow(before, 'Review EDIT')
+    await typeInBar(before, 'Report EDIT')
     const after = await reload()
     down = false
-    await after.get(`[data-testid="${button}"]`).trigger('click')
+    await after.get('[data-testid="timer-save-again"]').trigger('click')
     await flushPromises()
-    expect(entries.get(id)!.description).toBe(text)
-    expect(keptEdits()).toEqual([])
-
+    expect(entries.get('A')!.description).toBe('Report EDIT')
+    expect(entryDrafts.keptIds()).toEqual([])
     const again = await reload()
-    expect([barText(again), markTitle(again, 'timer-unsaved'), markTitle(again, 'entry-unsaved')]).toEqual(
-      typed === 'bar' ? ['Report EDIT', null, null] : ['Report', null, null],
-    )
-    expect(rowTexts(again)).toEqual(typed === 'bar' ? ['Review'] : ['Review EDIT'])
+    expect([barText(again), markTitle(again, 'timer-unsaved')]).toEqual(['Report EDIT', null])
   })
 
   it('a sign-out keeps them for the same user, who finds them after signing in again', async () => {
     const before = await openHome()
     down = true
     await typeInBar(before, 'Report EDIT')
-    await typeInRow(before, 'Review EDIT')
     before.unmount()
     wrapper = null
     await flushPromises()
@@ -187,33 +188,17 @@ describe('a page load brings kept edits back', () => {
     signIn('u1')
     const after = await openHome()
     expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
-    expect([rowTexts(after), markTitle(after, 'entry-unsaved')]).toEqual([['Review EDIT'], NOT_SAVED])
   })
-})
 
-describe('stored values this code did not write are ignored', () => {
-  const key = (kind: string, id: string, user = 'u1') => `larkwheel-unsaved-edits:${user}:${kind}:${id}`
-  const good = { format: 1, kind: 'row', entryId: 'E', changes: { description: 'Review EDIT' }, reason: 'Service unavailable' }
-
-  it.each([
-    ['not JSON', '{"format":1,'],
-    ['JSON null', 'null'],
-    ['an older format', JSON.stringify({ ...good, format: 0 })],
-    ['no format', JSON.stringify({ ...good, format: undefined })],
-    ['another entry than its key', JSON.stringify({ ...good, entryId: 'A' })],
-    ['a list of changes', JSON.stringify({ ...good, changes: ['description'] })],
-    ['no changes', JSON.stringify({ ...good, changes: {} })],
-    ['an unknown field', JSON.stringify({ ...good, changes: { description: 'x', tokens: 'x' } })],
-    ['a field of the wrong type', JSON.stringify({ ...good, changes: { description: 42 } })],
-    ['a start that is no time', JSON.stringify({ ...good, changes: { startTime: 'soon' } })],
-    ['a reason that is no text', JSON.stringify({ ...good, reason: { text: 'x' } })],
-  ])('%s: the row shows the stored entry, and a good kept edit beside it still comes back', async (_, value) => {
-    localStorage.setItem(key('row', 'E'), value)
-    localStorage.setItem(key('form', 'A'), JSON.stringify({ format: 1, kind: 'form', entryId: 'A', changes: { description: 'Report EDIT' }, reason: null }))
-    const page = await openHome()
-    expect(rowTexts(page)).toEqual(['Review'])
-    expect(markTitle(page, 'entry-unsaved')).toBeNull()
-    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Report EDIT', 'Not saved'])
+  it('the idle form\'s text too, which starts the next timer', async () => {
+    runningId = null
+    entries.set('A', ended('A', 'Report', 10))
+    const before = await openHome()
+    await before.get<HTMLInputElement>('[data-testid="timer-description"]').setValue('Next thing')
+    wrapper = null
+    openWindow('u1')
+    const after = await openHome()
+    expect(barText(after)).toBe('Next thing')
   })
 })
 
@@ -233,46 +218,47 @@ describe('storage that is full or refused', () => {
     const page = await openHome()
     down = true
     await typeInBar(page, 'Report EDIT')
-    await typeInRow(page, 'Review EDIT')
     expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
-    expect([rowTexts(page), markTitle(page, 'entry-unsaved')]).toEqual([['Review EDIT'], NOT_SAVED])
-    // Each failure was told as ever.
-    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Changes not saved', 'Failed to update'])
-
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast.title)).toEqual(['Changes not saved'])
     down = false
     await page.get('[data-testid="timer-save-again"]').trigger('click')
-    await page.get('[data-testid="entry-save-again"]').trigger('click')
     await flushPromises()
-    expect([entries.get('A')!.description, entries.get('E')!.description]).toEqual(['Report EDIT', 'Review EDIT'])
-    expect(page.find('[data-testid="timer-unsaved"]').exists() || page.find('[data-testid="entry-unsaved"]').exists()).toBe(false)
+    expect(entries.get('A')!.description).toBe('Report EDIT')
+    expect(page.find('[data-testid="timer-unsaved"]').exists()).toBe(false)
   })
 })
 
-describe('two windows of the same user', () => {
-  const kept = () => keptEdits().map((edit) => `${edit.kind} ${edit.entryId} ${JSON.stringify(edit.changes)}`).sort()
+describe('another window of the same user', () => {
+  const key = 'larkwheel-draft:u1:entry:A'
+  const stored = (description: string, failure?: string) => JSON.stringify({ format: 1, fields: { description: { value: description, base: 'Report', mark: Date.now() + 1, ...(failure ? { failure } : {}) } } })
 
-  it('a window never erases the edits another kept, unless it stores or replaces them', async () => {
-    // The first window keeps a row edit of "E" and a bar edit of "A".
-    keepUnsaved(['E'], { description: 'first window' }, null)
-    keepEdit({ kind: 'form', entryId: 'A', changes: { description: 'first window' }, reason: null })
-    keepUnsaved(['F'], { description: 'first window' }, null)
+  /** The other window writes its draft of "A" (null: a save of it stored it), as its storage event tells this one. */
+  function otherWindowWrites(value: string | null): void {
+    const oldValue = localStorage.getItem(key)
+    if (value === null) localStorage.removeItem(key)
+    else localStorage.setItem(key, value)
+    window.dispatchEvent(new StorageEvent('storage', { key, oldValue, newValue: value, storageArea: localStorage }))
+  }
 
-    // A second window, opened before: its own failures and stores touch only their entries.
-    openWindow('u1')
-    keepUnsaved(['G'], { description: 'second window' }, null)
-    dropUnsaved(['H'])
-    useTimerForm().reset()
-    expect(kept()).toEqual([
-      'form A {"description":"first window"}',
-      'row E {"description":"first window"}',
-      'row F {"description":"first window"}',
-      'row G {"description":"second window"}',
-    ])
+  it('is followed: its newer edit shows in the bar, and once it stored it this window\'s Stop stores nothing stale', async () => {
+    localStorage.setItem(key, stored('X', 'Service unavailable'))
+    const page = await openHome()
+    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['X', NOT_SAVED])
 
-    // It stores "F" and replaces "E": those change, the rest stays.
-    dropUnsaved(['F'])
-    keepUnsaved(['E'], { description: 'second window' }, null)
-    expect(kept()).toEqual(['form A {"description":"first window"}', 'row E {"description":"second window"}', 'row G {"description":"second window"}'])
+    otherWindowWrites(stored('Y'))
+    await flushPromises()
+    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Y', null])
+
+    entries.set('A', { ...entries.get('A')!, description: 'Y' })
+    otherWindowWrites(null)
+    await useTimer().fetchCurrent()
+    await flushPromises()
+    expect(barText(page)).toBe('Y')
+
+    await page.get('[aria-label="Stop timer"]').trigger('click')
+    await flushPromises()
+    expect(api.requests.filter((r) => r.method !== 'GET').map((r) => r.method)).toEqual(['POST'])
+    expect(entries.get('A')!.description).toBe('Y')
   })
 })
 
@@ -281,22 +267,58 @@ describe('a save that stores the edits forgets them', () => {
     ['the bar\'s "Save again"', async (w: VueWrapper) => w.get('[data-testid="timer-save-again"]').trigger('click')],
     ['leaving the bar\'s description again', async (w: VueWrapper) => typeInBar(w, 'Report EDIT')],
     ['a stop, whose save goes first', async (w: VueWrapper) => w.get('[aria-label="Stop timer"]').trigger('click')],
-    ['the row\'s "Save again"', async (w: VueWrapper) => w.get('[data-testid="entry-save-again"]').trigger('click')],
-    ['leaving the row\'s description again', async (w: VueWrapper) => typeInRow(w, 'Review EDIT')],
   ])('%s', async (_, store) => {
-    api.on('POST', '/api/time-entries/stop', () => ({ ...entries.get('A')!, endTime: new Date().toISOString() }))
     const page = await openHome()
     down = true
     await typeInBar(page, 'Report EDIT')
-    await typeInRow(page, 'Review EDIT')
-    const before = keptEdits().map((edit) => `${edit.kind} ${edit.entryId}`).sort()
-    expect(before).toEqual(['form A', 'row E'])
-
+    expect(entryDrafts.keptIds()).toEqual(['A'])
     down = false
     await store(page)
     await flushPromises()
-    const left = keptEdits().map((edit) => `${edit.kind} ${edit.entryId}`)
-    expect(left).toHaveLength(1)
-    expect(before).toContain(left[0])
+    expect(entryDrafts.keptIds()).toEqual([])
+    expect(entries.get('A')!.description).toBe('Report EDIT')
   })
+})
+
+describe('a failure marks only the edits its save carried', () => {
+  it('an earlier text save that succeeds late leaves the later billable failure marked, across a reload', async () => {
+    const page = await openHome()
+    const slow = deferred<TimeEntry>()
+    api.on('PUT', '/api/time-entries/A', ({ body }) => {
+      if ('billable' in (body as object)) return apiError(503, 'Service unavailable')
+      return slow.promise.then(() => (entries.set('A', { ...entries.get('A')!, ...(body as object) }), entries.get('A')))
+    })
+    await typeInBar(page, 'Report EDIT')
+    await page.get('[data-testid="timer-bar"] [aria-label^="Billable"]').trigger('click')
+    await flushPromises()
+    slow.resolve(entries.get('A')!)
+    await flushPromises()
+    expect([entries.get('A')!.description, entries.get('A')!.billable]).toEqual(['Report EDIT', true])
+    expect(markTitle(page, 'timer-unsaved')).toBe(NOT_SAVED)
+    const after = await reload()
+    expect(markTitle(after, 'timer-unsaved')).toBe(NOT_SAVED)
+    expect(draftFailure(entryDrafts.draft('A'))).toEqual({ reason: 'Service unavailable' })
+    expect(entryDrafts.values('A', entryFields(entries.get('A')!)).billable).toBe(false)
+  })
+
+  it('a tag deleted elsewhere takes only itself from the user\'s choice, which stays marked and Stop stores', async () => {
+    entries.set('A', { ...entryAt(new Date(2026, 2, 7, 10, 15), 0, { id: 'A', description: 'Report', tags: ['alpha'] }), endTime: null, duration: null })
+    let tags = ['alpha', 'beta', 'gamma']
+    api.on('GET', '/api/tags', () => tags.map((id) => ({ id, name: id, color: '#888888' })))
+    const page = await openHome()
+    down = true
+    page.getComponent(TagMenu).vm.$emit('update:modelValue', ['alpha', 'beta', 'gamma'])
+    await flushPromises()
+    expect(markTitle(page, 'timer-unsaved')).toBe(NOT_SAVED)
+    // Another device deletes "gamma", one of the user's two new tags.
+    tags = ['alpha', 'beta']
+    const after = await reload()
+    expect([after.getComponent(TagMenu).props('modelValue'), markTitle(after, 'timer-unsaved')]).toEqual([['alpha', 'beta'], NOT_SAVED])
+    down = false
+    await after.get('[aria-label="Stop timer"]').trigger('click')
+    await flushPromises()
+    expect(api.sent('PUT', '/api/time-entries/A').at(-1)?.body).toEqual({ tagIds: ['alpha', 'beta'] })
+    expect(runningId).toBeNull()
+  })
+
 })

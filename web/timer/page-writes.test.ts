@@ -1,4 +1,5 @@
 import { vi } from 'vitest'
+import { entryDrafts, entryFields } from '../core/entry-drafts'
 import { entryAt } from '../core/testing/entries'
 import { describePageWrites } from '../core/testing/page-writes'
 import { useEntryActions } from './use-entry-actions'
@@ -10,6 +11,8 @@ const first = entryAt(new Date(2030, 0, 7, 9), 30, { id: 'e1', workspaceId: 'sho
 const second = entryAt(new Date(2030, 0, 7, 11), 30, { id: 'e2', workspaceId: 'shown' })
 
 type Actions = ReturnType<typeof useEntryActions>
+
+const edit = (entry: typeof first) => entryDrafts.edit(entry.id, entryFields(entry), 'description', 'Changed')
 
 /** The home page's list and its actions, as HomePage puts them together. */
 function fromHomeList(write: (actions: Actions) => Promise<unknown>) {
@@ -23,8 +26,8 @@ describePageWrites(
   'a write from the home list',
   (request) => ({ status: 200, body: request.method === 'GET' ? { entries: [first, second], total: 2, dailyTotals: [] } : first }),
   [
-    ['saving an entry', fromHomeList((actions) => actions.save('e1', { description: 'Changed' }))],
-    ['saving a group', fromHomeList((actions) => actions.saveGroup(['e1', 'e2'], { description: 'Changed' }))],
+    ['saving an entry', fromHomeList((actions) => (edit(first), actions.save(first)))],
+    ['saving a group', fromHomeList((actions) => (edit(first), edit(second), actions.saveGroup([first, second])))],
     ['duplicating an entry', fromHomeList((actions) => actions.duplicate(first))],
     [
       'deleting entries',

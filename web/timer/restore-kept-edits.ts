@@ -1,31 +1,26 @@
-// The unsaved edits an earlier page kept come back once the window first learns which entry runs, once
-// per signed-in user. Rows take their own edits back; the timer form's edits of an entry that no longer
-// runs become that entry's row edit, where "Save again" sends them. The running entry's edits come back
-// into the form when it shows that entry.
+// Edits an earlier version kept (a whole request per entry, after a failed save) become the entry's draft,
+// once per signed-in user, so that an update of the app loses nothing the user typed. They stay marked not
+// saved, for the reason their save failed, until a save stores them.
 import { useAuth } from '../core/auth'
+import { nextMark, type FieldEdit } from '../core/edit-draft'
+import { entryDrafts, type EntryFields } from '../core/entry-drafts'
 import { useState } from '../core/state'
-import type { Id, TimeEntryUpdateRequest } from '../core/time-entry-types'
-import { dropEdit, keepEdit, keptEdits, type KeptEdit } from './kept-edits'
-import { restoreUnsaved } from './list/row-unsaved'
+import { dropEdit, keptEdits } from './kept-edits'
 
-/** `runningId`: the entry the service says runs now (null: none). */
-export function restoreKeptEdits(runningId: Id | null): void {
+export function restoreKeptEdits(): void {
   // Per window: the user whose kept edits are back; a sign-out empties it with the rest of the user's state.
   const restoredFor = useState<string | null>('kept-edits-restored-for', () => null)
   const userId = useAuth().user.value?.id ?? null
   if (userId === null || restoredFor.value === userId) return
   restoredFor.value = userId
-  const kept = keptEdits()
-  const rowOf = (entryId: Id) => kept.find((edit) => edit.kind === 'row' && edit.entryId === entryId)
-  for (const edit of kept) if (edit.kind === 'form' && edit.entryId !== runningId) moveToRow(edit, rowOf(edit.entryId))
-  for (const edit of kept) if (edit.kind === 'row') restoreUnsaved(edit.entryId, edit.changes, edit.reason)
-}
-
-// A row edit of the same entry is the later one: its values win over the form's.
-function moveToRow(form: KeptEdit, row: KeptEdit | undefined): void {
-  const changes: TimeEntryUpdateRequest = { ...form.changes, ...row?.changes }
-  const reason = row ? row.reason : form.reason
-  keepEdit({ kind: 'row', entryId: form.entryId, changes, reason })
-  dropEdit('form', form.entryId)
-  restoreUnsaved(form.entryId, changes, reason)
+  for (const kept of keptEdits()) {
+    const mark = nextMark()
+    const fields: { [F in keyof EntryFields]?: FieldEdit } = {}
+    for (const [field, value] of Object.entries(kept.changes) as [keyof EntryFields, unknown][]) {
+      // The old format held the whole tag list: every id in it is the user's choice.
+      fields[field] = field === 'tagIds' ? { added: [...(value as string[])], removed: [], mark, failure: kept.reason } : { value, base: value, mark, failure: kept.reason }
+    }
+    entryDrafts.adopt(kept.entryId, fields)
+    dropEdit(kept.kind, kept.entryId)
+  }
 }

@@ -1,10 +1,8 @@
 // The toast of a failed start or stop. A timer changed elsewhere is no failure of the user's: a warning
-// says what the window shows now; edits that could not be saved were told where the save failed; anything
-// else is the caller's failure with the service's reason.
+// says what the window shows now; anything else is the caller's failure with the service's reason.
 import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
 import { timerConflictNotice } from './timer-errors'
-import { EditsNotSavedError } from './use-save-edits'
 
 /** Warns when `error` is a start or stop that met a timer changed elsewhere; answers whether it was. */
 export function showTimerConflict(error: unknown): boolean {
@@ -13,11 +11,6 @@ export function showTimerConflict(error: unknown): boolean {
   return notice !== null
 }
 
-/** Whether the user has heard of `error` already: a conflict is said now, unsaved edits were said by the save. */
-export function toldAlready(error: unknown): boolean {
-  return error instanceof EditsNotSavedError || showTimerConflict(error)
-}
-
 export function showTimerFailure(title: string, error: unknown): void {
-  if (!toldAlready(error)) showFailure(title, error)
+  if (!showTimerConflict(error)) showFailure(title, error)
 }

@@ -1,137 +1,90 @@
-// The timer form's values and the user's edits of them, per window. The two doors are kept apart: `edit` is
-// the user's own act (typing, choosing, the switch), recorded when it happens; `write` and `writeUnedited`
-// are the app's own writes (following the running entry, a record found gone, a workspace switch, a reset),
-// which are never an edit. The fields are read-only to everyone else. Edits whose save failed are kept in
-// storage while the form shows them unsaved, and come back when the form shows their entry again.
-import { computed, readonly, type Ref } from 'vue'
+// The timer form's values: while a timer runs, the running entry with the user's draft of it over it (the
+// one draft of that entry, which its row shows too, kept in storage from the first keystroke); while none
+// runs, the idle draft of the next timer. `edit` is the user's own act; the app never writes an edit: it
+// only lets go of a project or tag found gone elsewhere, taking that one id out of the user's choice.
+import { computed, type Ref } from 'vue'
+import { draftFailure } from '../core/edit-draft'
+import { entryDrafts, entryFields, type EntryFields } from '../core/entry-drafts'
 import { useState } from '../core/state'
-import type { Id } from '../core/time-entry-types'
-import { copy, editedValues, emptyForm, FORM_FIELDS, marksAfterSave, sameField, type EditMarks, type FormField, type FormValues } from './form-draft'
-import { dropEdit, keepEdit, keptEdit } from './kept-edits'
-
-/** The user's edits as they stood at one moment: of which entry (null: the idle draft), with which values. */
-export interface FormEdits {
-  entryId: Id | null
-  changes: Partial<FormValues>
-  marks: EditMarks
-}
-
-/** The last save of the user's edits of `entryId` failed, for `reason` (the service's words, if any). */
-export interface FailedSave {
-  entryId: Id
-  reason: string | null
-}
+import type { Id, TimeEntry } from '../core/time-entry-types'
+import { emptyForm, formValuesOf, IDLE, idleDrafts, type FormField, type FormValues } from './form-draft'
+import { useTimer } from './use-timer'
 
 export type EditListener = (field: FormField) => void
+export type GoneKind = 'project' | 'tag'
 
-// Per window: the number of the newest edit, and who follows the user's edits (the link section).
-let editNumber = 0
+// Per window: who follows the user's edits (the link section).
 const listeners = new Set<EditListener>()
 
 export function useTimerFormState() {
-  const description = useState('timer-description', () => '')
-  const projectId = useState<Id | null>('timer-projectId', () => null)
-  const tagIds = useState<Id[]>('timer-tagIds', () => [])
-  const billable = useState('timer-billable', () => true)
-  /** The running entry the form shows, or null for an idle draft. */
-  const entryId = useState<Id | null>('timer-form-entry', () => null)
-  const marks = useState<EditMarks>('timer-form-marks', () => ({}))
-  const failedSave = useState<FailedSave | null>('timer-form-failed-save', () => null)
-  const fields: { [F in FormField]: Ref<FormValues[F]> } = { description, projectId, tagIds, billable }
+  const { currentEntry } = useTimer()
+  // Projects and tags found gone elsewhere: the running entry's copy may still name them.
+  const gone = useState<readonly string[]>('timer-form-gone', () => [])
+  const running = () => currentEntry.value as TimeEntry | null
+  const isGone = (kind: GoneKind, id: Id) => gone.value.includes(`${kind}:${id}`)
+
+  /** `entry` as the form shows it and saves over it: without the projects and tags found gone. */
+  function shownEntry(entry: TimeEntry): TimeEntry {
+    if (gone.value.length === 0) return entry
+    return {
+      ...entry,
+      projectId: entry.projectId != null && isGone('project', entry.projectId) ? null : entry.projectId,
+      timeEntryTags: entry.timeEntryTags?.filter((item) => !isGone('tag', item.tag.id)),
+    }
+  }
+
+  const recordOf = (entry: TimeEntry) => entryFields(shownEntry(entry))
 
   function values(): FormValues {
-    return { description: description.value, projectId: projectId.value, tagIds: [...tagIds.value], billable: billable.value }
+    const entry = running()
+    if (entry) return formValuesOf(entryDrafts.values(entry.id, recordOf(entry)))
+    return idleDrafts.values(IDLE, emptyForm())
   }
 
-  function set<F extends FormField>(field: F, value: FormValues[F]): void {
-    const slot = fields[field] as Ref<FormValues[F]>
-    if (!sameField(field, slot.value, value)) slot.value = copy(value)
+  const shown = computed(values)
+  const field = <F extends FormField>(name: F) => computed(() => shown.value[name]) as Readonly<Ref<FormValues[F]>>
+
+  /** The running entry's start with the user's edit of it over it; null while none runs. */
+  const startTime = computed(() => {
+    const entry = running()
+    return entry ? entryDrafts.values(entry.id, recordOf(entry)).startTime : null
+  })
+
+  /** The user typed or chose `value`: theirs until a save of it succeeds. */
+  function edit<F extends FormField>(name: F, value: FormValues[F]): void {
+    const entry = running()
+    if (entry) entryDrafts.edit(entry.id, recordOf(entry), name, value as EntryFields[F])
+    else idleDrafts.edit(IDLE, emptyForm(), name, value)
+    for (const listener of [...listeners]) listener(name)
   }
 
-  // Shown while the form holds edits and their last save failed (a new entry on screen drops the failure).
-  const unsaved = computed(() => (Object.keys(marks.value).length > 0 ? failedSave.value : null))
-
-  // Storage holds what the form shows unsaved, and only that: a change that ends it (a save stored the
-  // edits, the app replaced them, the form let go of them) drops it there too.
-  function keepingUnsaved(change: () => void): void {
-    const before = unsaved.value?.entryId ?? null
-    change()
-    const now = unsaved.value
-    if (before !== null && before !== now?.entryId) dropEdit('form', before)
-    if (now) keepEdit({ kind: 'form', entryId: now.entryId, changes: editedValues(values(), marks.value), reason: now.reason })
+  /** The user moved the running entry's start. */
+  function editStart(startIso: string): void {
+    const entry = running()
+    if (entry) entryDrafts.edit(entry.id, recordOf(entry), 'startTime', startIso)
   }
 
-  /** The user's edits of `id` that an earlier page could not save come back, theirs and unsaved. */
-  function restoreKept(id: Id): void {
-    const kept = keptEdit('form', id)
-    if (!kept) return
-    const next = { ...marks.value }
-    for (const field of FORM_FIELDS) {
-      if (kept.changes[field] === undefined) continue
-      set(field, kept.changes[field] as FormValues[typeof field])
-      editNumber += 1
-      next[field] = editNumber
-    }
-    marks.value = next
-    failedSave.value = { entryId: id, reason: kept.reason }
+  /** A project or tag is gone elsewhere: the form no longer shows it, and only that id leaves the user's choice. */
+  function letGo(kind: GoneKind, id: Id): void {
+    if (!isGone(kind, id)) gone.value = [...gone.value, `${kind}:${id}`]
+    const entry = running()
+    const drafts = entry ? entryDrafts : idleDrafts
+    const draftId = entry ? entry.id : IDLE
+    if (kind === 'tag') return drafts.forget(draftId, 'tagIds', [id])
+    const chosen = drafts.draft(draftId).projectId
+    if (chosen && 'value' in chosen && chosen.value === id) drafts.drop(draftId, ['projectId'])
   }
 
-  /** The user typed or chose `value`: it is theirs until a save of it succeeds. */
-  function edit<F extends FormField>(field: F, value: FormValues[F]): void {
-    set(field, value)
-    editNumber += 1
-    marks.value = { ...marks.value, [field]: editNumber }
-    for (const listener of [...listeners]) listener(field)
+  /** The idle draft is given up (cleared, or started): the next timer starts empty. */
+  function reset(fields?: readonly FormField[]): void {
+    idleDrafts.drop(IDLE, fields)
   }
 
-  /** The app's own write: the fields given take these values and are no longer the user's edits. */
-  function write(next: Partial<FormValues>): void {
-    const left = { ...marks.value }
-    for (const field of FORM_FIELDS) {
-      if (!(field in next)) continue
-      set(field, next[field] as FormValues[typeof field])
-      delete left[field]
-    }
-    marks.value = left
-  }
-
-  /** The app's own write of the fields the user has not edited; an edit stays as typed. */
-  function writeUnedited(next: FormValues): void {
-    for (const field of FORM_FIELDS) {
-      if (marks.value[field] === undefined) set(field, next[field])
-    }
-  }
-
-  /** The form now shows `id` (null: an idle draft): edits made for another entry do not belong to it. */
-  function show(id: Id | null, next: FormValues): void {
-    entryId.value = id
-    marks.value = {}
-    failedSave.value = null
-    for (const field of FORM_FIELDS) set(field, next[field])
-    if (id !== null) restoreKept(id)
-  }
-
-  /** A start sent the draft as it stood at `sent`: the form shows the started entry, and what the user typed on meanwhile stays theirs. */
-  function started(id: Id, sent: FormEdits): void {
-    entryId.value = id
-    marks.value = marksAfterSave(marks.value, sent.marks)
-  }
-
-  function edits(): FormEdits {
-    return { entryId: entryId.value, changes: editedValues(values(), marks.value), marks: { ...marks.value } }
-  }
-
-  /** The edits of `saved` are stored: their fields are no longer unsaved, unless edited again since. */
-  function settle(saved: FormEdits): void {
-    if (saved.entryId !== entryId.value) return
-    marks.value = marksAfterSave(marks.value, saved.marks)
-    failedSave.value = null
-  }
-
-  /** A save of `sent` failed: its edits stay in the form, marked unsaved until a save stores them. */
-  function saveFailed(sent: FormEdits, reason: string | null): void {
-    if (sent.entryId !== null && sent.entryId === entryId.value) failedSave.value = { entryId: sent.entryId, reason }
-  }
+  // "Not saved" is read from the running entry's draft: a failed save marked the edits it carried.
+  const unsaved = computed(() => {
+    const entry = running()
+    return entry ? draftFailure(entryDrafts.draft(entry.id)) : null
+  })
 
   function onEdit(listener: EditListener): () => void {
     listeners.add(listener)
@@ -139,22 +92,18 @@ export function useTimerFormState() {
   }
 
   return {
-    description: readonly(description),
-    projectId: readonly(projectId),
-    tagIds: readonly(tagIds) as Readonly<Ref<readonly Id[]>>,
-    billable: readonly(billable),
-    entryId: readonly(entryId),
+    description: field('description'),
+    projectId: field('projectId'),
+    tagIds: field('tagIds') as Readonly<Ref<readonly Id[]>>,
+    billable: field('billable'),
+    startTime,
     values,
-    edit: <F extends FormField>(field: F, value: FormValues[F]) => keepingUnsaved(() => edit(field, value)),
-    write: (next: Partial<FormValues>) => keepingUnsaved(() => write(next)),
-    writeUnedited,
-    show: (id: Id | null, next: FormValues) => keepingUnsaved(() => show(id, next)),
-    started,
-    edits,
-    settle: (saved: FormEdits) => keepingUnsaved(() => settle(saved)),
-    saveFailed: (sent: FormEdits, reason: string | null) => keepingUnsaved(() => saveFailed(sent, reason)),
+    shownEntry,
+    edit,
+    editStart,
+    letGo,
+    reset,
     unsaved,
     onEdit,
-    reset: () => keepingUnsaved(() => show(null, emptyForm())),
   }
 }

@@ -1,19 +1,30 @@
-// The home page's answers to the list's actions: save, save a group, continue, duplicate and delete,
-// each reported with a toast. A failed write leaves the list as it was, and a failed save keeps the
-// user's values in their row, unsaved, until a later save stores them.
+// The answers of a page with an entry list (home, report) to the list's actions: save a row's edits,
+// continue, duplicate and delete, each reported with a toast. A row's save sends only what the user edited,
+// through each entry's line of saves, over the freshest copy the page has; a failed one leaves the edits in
+// the entry's draft, marked not saved, until a later save stores them. A delete and a duplicate go through
+// the entry's line too: they wait for its saves under way, so a delete never overtakes one.
 import { computed, ref } from 'vue'
-import { errorMessage } from '../core/api'
+import { entryDrafts, entryFields, saveEntryEdits } from '../core/entry-drafts'
+import { writeInLine } from '../core/save-line'
 import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'
-import { dropUnsaved, keepUnsaved } from './list/row-unsaved'
 import { showPushFailures } from './push-toasts'
 import { showTimerFailure } from './timer-failure-toast'
-import { entryTagIds, type Id, type TimeEntry, type TimeEntryUpdateRequest } from '../core/time-entry-types'
+import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
 import { useContinueEntry } from './use-continue-entry'
-import type { useTimeEntries } from './use-time-entries'
 
-/** `store` is the entry store whose writes reload the caller's list. */
-export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, 'create' | 'update' | 'remove'>) {
+/** The page's entries: where its writes go, and what reloads it. */
+export interface EntryStore {
+  /** The page's freshest copy of a shown entry, which a save's request is built over. */
+  latest(id: Id): TimeEntry | undefined
+  create(workspaceId: string | null, request: TimeEntryCreateRequest): Promise<TimeEntry>
+  /** Deletes a shown entry through its line (deleteEntryInLine), in the workspace shown when asked. */
+  remove(id: Id): Promise<void>
+  /** Reloads what is shown without its placeholder (order, totals, links changed from a row). */
+  refresh(): Promise<unknown>
+}
+
+export function useEntryActions(store: EntryStore) {
   const { startFromEntry } = useContinueEntry()
   const pendingDelete = ref<Id[]>([])
   const deleteBusy = ref(false)
@@ -24,32 +35,25 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     },
   })
 
-  async function save(id: Id, request: TimeEntryUpdateRequest): Promise<void> {
-    try {
-      const updated = await store.update(id, request)
-      dropUnsaved([id])
-      if (!showPushFailures(updated?.pushResults)) showToast({ title: 'Entry updated' })
-    } catch (error) {
-      keepUnsaved([id], request, errorMessage(error) ?? null)
-      showFailure('Failed to update', error)
-    }
+  const latest = (entry: TimeEntry) => () => store.latest(entry.id) ?? entry
+
+  // Each entry's answer counts for itself: those stored leave their drafts, the refused stay not saved.
+  async function saveEdits(entries: readonly TimeEntry[]): Promise<void> {
+    const answers = await Promise.allSettled(entries.map((entry) => saveEntryEdits(entry, latest(entry))))
+    void store.refresh()
+    const failure = answers.find((answer): answer is PromiseRejectedResult => answer.status === 'rejected')
+    if (failure) return showFailure(entries.length > 1 ? 'Failed to update entries' : 'Failed to update', failure.reason)
+    const stored = answers.flatMap((answer) => ((answer as PromiseFulfilledResult<TimeEntry | null>).value ?? []))
+    // Nothing edited (a link changed from the row): the reload shows the entry as the service has it now.
+    if (stored.length === 0) return
+    const pushFailures = stored.reduce((count, answer) => count + showPushFailures(answer.pushResults), 0)
+    if (!pushFailures) showToast({ title: stored.length > 1 ? `${stored.length} entries updated` : 'Entry updated' })
   }
 
-  // Each entry's answer counts for itself: those stored leave the unsaved edit, the refused keep it.
-  async function saveGroup(ids: Id[], request: TimeEntryUpdateRequest): Promise<void> {
-    const answers = await Promise.allSettled(ids.map((id) => store.update(id, request)))
-    const refused = ids.filter((_, i) => answers[i]!.status === 'rejected')
-    dropUnsaved(ids.filter((id) => !refused.includes(id)))
-    const failure = answers.find((answer): answer is PromiseRejectedResult => answer.status === 'rejected')
-    if (failure) {
-      keepUnsaved(refused, request, errorMessage(failure.reason) ?? null)
-      showFailure('Failed to update entries', failure.reason)
-      return
-    }
-    const stored = answers.map((answer) => (answer as PromiseFulfilledResult<TimeEntry>).value)
-    const pushFailures = stored.reduce((count, answer) => count + showPushFailures(answer?.pushResults), 0)
-    if (!pushFailures) showToast({ title: `${ids.length} entries updated` })
-  }
+  /** Saves the user's edits of one entry's row. */
+  const save = (entry: TimeEntry) => saveEdits([entry])
+  /** Saves the user's edits of every entry of a merged row. */
+  const saveGroup = (entries: TimeEntry[]) => saveEdits(entries)
 
   async function start(entry: TimeEntry): Promise<void> {
     try {
@@ -60,14 +64,12 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     }
   }
 
+  // A copy of the entry as stored, once the saves of it under way are through.
   async function duplicate(entry: TimeEntry): Promise<void> {
     try {
-      await store.create(entry.workspaceId, {
-        projectId: entry.projectId ?? null,
-        description: entry.description ?? '',
-        startTime: entry.startTime,
-        endTime: entry.endTime,
-        tagIds: entryTagIds(entry),
+      await writeInLine(entryDrafts.lineKey(entry.id), () => {
+        const { description, projectId, tagIds, startTime, endTime } = entryFields(latest(entry)())
+        return store.create(entry.workspaceId, { description, projectId, tagIds, startTime, endTime })
       })
       showToast({ title: 'Entry duplicated', color: 'success' })
     } catch (error) {
@@ -83,8 +85,13 @@ export function useEntryActions(store: Pick<ReturnType<typeof useTimeEntries>, '
     const ids = pendingDelete.value
     deleteBusy.value = true
     try {
-      await Promise.all(ids.map((id) => store.remove(id)))
-      dropUnsaved(ids)
+      await Promise.all(
+        ids.map(async (id) => {
+          await store.remove(id)
+          // Gone: its edits have nothing left to save into.
+          entryDrafts.drop(id)
+        }),
+      )
       showToast({ title: ids.length > 1 ? `${ids.length} entries deleted` : 'Entry deleted', color: 'success' })
       pendingDelete.value = []
     } catch (error) {

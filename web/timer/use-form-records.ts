@@ -1,15 +1,14 @@
 // The records the timer form names (its project and tags) against the window's lists. A list can be older
 // than the entry it is compared with (a project made on another device and used by the running timer):
 // a record the list lacks makes the list load again, and only when that newer answer lacks it too is the
-// record gone and let go of. Letting go is the app's write, never the user's edit, so it is never saved.
+// record gone and let go of: the form no longer shows it, and only that id leaves the user's choice.
 import { effectScope, watch } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
 import { useProjects } from '../core/requests/projects'
 import { useTags } from '../core/requests/tags'
 import type { Id } from '../core/time-entry-types'
-import type { FormValues } from './form-draft'
 import { useTimer } from './use-timer'
-import { useTimerForm } from './use-timer-form'
+import { useTimerFormState } from './timer-form-state'
 
 interface RecordList {
   items: { readonly value: readonly { readonly id: Id }[] }
@@ -23,8 +22,6 @@ interface Named {
   list: RecordList
   /** The ids of this kind the form names. */
   named(): readonly Id[]
-  /** The form without `id`. */
-  without(id: Id): Partial<FormValues>
 }
 
 // Per window: the running-timer slot the check runs for, and the records whose list loads again for them.
@@ -38,7 +35,7 @@ export function useFormRecords(): void {
   confirming.clear()
   // A detached scope: the check runs for the window's life, not for the component that asked first.
   effectScope(true).run(() => {
-    const form = useTimerForm()
+    const form = useTimerFormState()
     const activeWorkspaceId = useActiveWorkspaceId()
     const projects = useProjects()
     const tags = useTags()
@@ -46,12 +43,10 @@ export function useFormRecords(): void {
       project: {
         list: { ...projects, items: projects.projects },
         named: () => (form.projectId.value === null ? [] : [form.projectId.value]),
-        without: () => ({ projectId: null }),
       },
       tag: {
         list: { ...tags, items: tags.tags },
         named: () => form.tagIds.value,
-        without: (id) => ({ tagIds: form.tagIds.value.filter((tagId) => tagId !== id) }),
       },
     }
 
@@ -68,13 +63,13 @@ export function useFormRecords(): void {
       const key = `${kind}:${id}`
       if (confirming.has(key)) return
       confirming.add(key)
-      const { list, named, without } = kinds[kind]
+      const { list, named } = kinds[kind]
       try {
         await list.fetch()
       } finally {
         confirming.delete(key)
       }
-      if (judges(list) && named().includes(id) && lacks(list, id)) form.write(without(id))
+      if (judges(list) && named().includes(id) && lacks(list, id)) form.letGo(kind, id)
     }
 
     function check(): void {

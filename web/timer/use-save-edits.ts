@@ -1,58 +1,66 @@
-// Saving the user's edits into the running entry: the one door for the bar, the widget, the link section,
-// leaving the page and every stop. Only the edited fields are sent; a field stays the user's unsaved edit
-// until a save of that very value succeeds, and a save that fails says so and leaves the text in the form.
+// Saving the user's edits of the running entry (or of the entry a stop just ended): the one door for the
+// bar, the widget, the link section, leaving the page and every stop. The edits go through the entry's
+// line of saves (one request in flight, later edits merged into the next, answers in order), only the
+// fields the user edited; a failure marks what that request carried "not saved" in the entry's draft,
+// where the bar, the widget and the entry's row show it, until a save of it succeeds.
 import { errorMessage } from '../core/api'
+import { draftFailure } from '../core/edit-draft'
+import { entryDrafts, entryFields } from '../core/entry-drafts'
 import { useTracksIn } from '../core/role-gates'
-import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
+import type { TimeEntry } from '../core/time-entry-types'
 import { showToast } from '../core/ui/toast'
-import { NOT_STOPPED_HINT, NOT_STOPPED_TITLE, notSaved, viewerNotSaved } from './edit-messages'
+import { notSaved, viewerNotSaved } from './edit-messages'
+import { useTimerFormState } from './timer-form-state'
 import { useTimer } from './use-timer'
-import { useTimerForm } from './use-timer-form'
 
-/** A save of the user's edits failed; the user has been told. */
-export class EditsNotSavedError extends Error {
-  readonly code = 'EDITS_NOT_SAVED'
+/** A viewer's edit, refused here as the service would refuse it: the edits stay marked not saved. */
+class ViewerEditRefused extends Error {}
 
-  constructor(readonly reason: unknown) {
-    super('Edits not saved')
-    this.name = 'EditsNotSavedError'
-  }
+export interface SaveOptions {
+  /** The copy of the entry to save over (by default the window's copy of the running entry). */
+  latest?: () => TimeEntry
+  /** Whether a failure is told here; a stop tells it once, itself. */
+  tell?: boolean
 }
 
 export function useSaveEdits() {
   const timer = useTimer()
-  const form = useTimerForm()
+  const form = useTimerFormState()
   const tracksIn = useTracksIn()
 
+  /** The window's freshest copy of `entry`: its running copy while it runs. */
+  function freshest(entry: TimeEntry): TimeEntry {
+    const running = timer.currentEntry.value as TimeEntry | null
+    return running?.id === entry.id ? running : entry
+  }
+
   /**
-   * Saves the edits of the running entry (with `extra`, a start time). `forStop` words the failure as a
-   * stop that did not happen. Throws `EditsNotSavedError` once the user has been told of a failure.
+   * Saves the user's edits of `entry` through its line. Answers whether they are stored (true too when
+   * there was nothing to save); never throws. Asked for in the same turn as the caller's next write of the
+   * entry, so that write goes after it.
    */
-  async function saveEdits(extra: Pick<TimeEntryUpdateRequest, 'startTime'> = {}, forStop = false): Promise<void> {
-    const entry = timer.currentEntry.value
-    const pending = form.edits()
-    if (!entry || pending.entryId !== entry.id) return
-    const request: TimeEntryUpdateRequest = { ...pending.changes, ...extra }
-    if (Object.keys(request).length === 0) return
-    // A viewer's timer can only be stopped: the service refuses any edit of it, and the stop goes on.
-    if (!tracksIn(entry.workspaceId)) {
-      showToast(viewerNotSaved())
-      return
-    }
+  async function saveEdits(entry = timer.currentEntry.value as TimeEntry | null, options: SaveOptions = {}): Promise<boolean> {
+    if (!entry) return true
+    const { latest = () => freshest(entry), tell = true } = options
+    const over = () => form.shownEntry(latest())
+    // A timer started before its user became a viewer can only be stopped: the service refuses any edit of it.
+    const viewer = !tracksIn(entry.workspaceId)
     try {
-      await timer.updateCurrent(request)
+      if (viewer) await entryDrafts.save(entry.id, () => entryFields(over()), () => Promise.reject(new ViewerEditRefused()))
+      else await timer.saveEdits(entry, over)
+      return true
     } catch (error) {
-      form.saveFailed(pending, errorMessage(error) ?? null)
-      showToast(forStop ? notSaved(error, NOT_STOPPED_HINT, NOT_STOPPED_TITLE) : notSaved(error))
-      throw new EditsNotSavedError(error)
+      if (tell) showToast(viewer ? viewerNotSaved() : notSaved(errorMessage(error) ?? null))
+      return false
     }
-    form.settle(pending)
   }
 
-  /** The same save for the callers that go on either way: the failure has been told. */
-  async function saveEditsQuietly(extra: Pick<TimeEntryUpdateRequest, 'startTime'> = {}): Promise<void> {
-    await saveEdits(extra).catch(() => undefined)
+  /** Tells the user once, `hint` saying where they are now, when edits of `entry` are left not saved; answers whether it did. */
+  function tellIfNotSaved(entry: TimeEntry, hint: string): boolean {
+    const failure = draftFailure(entryDrafts.draft(entry.id))
+    if (failure) showToast(tracksIn(entry.workspaceId) ? notSaved(failure.reason, hint) : viewerNotSaved())
+    return failure !== null
   }
 
-  return { saveEdits, saveEditsQuietly }
+  return { saveEdits, tellIfNotSaved }
 }

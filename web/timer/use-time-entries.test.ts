@@ -2,6 +2,7 @@ import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, ref, type EffectScope } from 'vue'
 import { useActiveWorkspaceId } from '../core/active-workspace'
+import { entryDrafts, entryFields, saveEntryEdits } from '../core/entry-drafts'
 import { useState } from '../core/state'
 import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { entryAt } from '../core/testing/entries'
@@ -111,19 +112,16 @@ describe('writes', () => {
     expect(store.entries.value).toEqual([b])
   })
 
-  it('shows a saved entry at once and reloads the same page in the background', async () => {
+  it('shows an entry a save of edits stored at once, whichever screen saved it, without a reload', async () => {
     api.on('GET', '/api/time-entries', () => ({ entries: [a], total: 1 }))
     api.on('PUT', `/api/time-entries/${a.id}`, () => ({ ...a, description: 'Saved', pushResults: [] }))
     const { store } = mountStore({ limit: 100, offset: 100 })
     await flushPromises()
-    api.on('GET', '/api/time-entries', () => new Promise(() => {}))
-    await expect(store.update(a.id, { description: 'Saved' })).resolves.toMatchObject({ description: 'Saved' })
+    entryDrafts.edit(a.id, entryFields(a), 'description', 'Saved')
+    await saveEntryEdits(a, () => a)
     expect(store.entries.value[0]?.description).toBe('Saved')
-    expect(store.loaded.value).toBe(true)
-    expect(api.sent('GET', '/api/time-entries').map((r) => r.query)).toEqual([
-      { limit: 100, offset: 100 },
-      { limit: 100, offset: 100 },
-    ])
+    expect(store.latest(a.id)?.description).toBe('Saved')
+    expect(api.sent('GET', '/api/time-entries')).toHaveLength(1)
   })
 
   it('a save started before a switch goes to the workspace of its row and changes nothing in the new one', async () => {
@@ -132,14 +130,16 @@ describe('writes', () => {
     api.on('PUT', `/api/time-entries/${a.id}`, () => answer.promise)
     const { store } = mountStore()
     await flushPromises()
-    const save = store.update(a.id, { description: 'Late' })
-    api.on('GET', '/api/time-entries', () => ({ entries: [b], total: 1 }))
+    entryDrafts.edit(a.id, entryFields(a), 'description', 'Late')
+    const save = saveEntryEdits(a, () => a)
+    const late = { ...b, id: a.id }
+    api.on('GET', '/api/time-entries', () => ({ entries: [late], total: 1 }))
     useActiveWorkspaceId().value = 'w2'
     await flushPromises()
     answer.resolve({ ...a, description: 'Late' })
     await save
     await flushPromises()
-    expect(store.entries.value).toEqual([b])
+    expect(store.entries.value).toEqual([late])
     expect(sentTo('PUT', `/api/time-entries/${a.id}`)).toEqual(['w1'])
     expect(sentTo('GET', '/api/time-entries')).toEqual(['w1', 'w2'])
   })

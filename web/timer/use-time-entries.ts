@@ -1,13 +1,16 @@
 // One page of the user's entries in the active workspace with the service's day totals, loaded for the
 // caller's choice (page and size). A switch or a new choice drops what is shown at once, so the page shows
 // its placeholder, never another workspace's rows or figures; a write's answer changes the list only while
-// its workspace is still the active one. Each caller has its own store.
-import { computed } from 'vue'
+// its workspace is still the active one. A shown entry follows every save of it in this window (a row's, the
+// timer bar's), so its copy is never older than what this window stored. Each caller has its own store.
+import { computed, onScopeDispose } from 'vue'
 import { useAuth } from '../core/auth'
+import { onEntryStored } from '../core/entry-drafts'
 import { instanceKind } from '../core/latest-request'
-import { createTimeEntry, deleteTimeEntry, fetchDailyTotals, fetchTimeEntries, updateTimeEntry } from '../core/requests/time-entries'
-import type { Id, TimeEntry, TimeEntryCreateRequest, TimeEntryUpdateRequest } from '../core/time-entry-types'
+import { createTimeEntry, fetchDailyTotals, fetchTimeEntries } from '../core/requests/time-entries'
+import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
 import { useScopedLoad, writeForWorkspace } from '../core/workspace-scope'
+import { deleteEntryInLine } from './delete-entry-in-line'
 
 export interface EntryQuery {
   from?: string
@@ -75,20 +78,22 @@ export function useTimeEntries(query: () => EntryQuery | null) {
     return answer
   }
 
-  async function update(id: Id, request: TimeEntryUpdateRequest): Promise<TimeEntry> {
-    const { answer } = await writeForWorkspace(
-      shownWorkspace(),
-      (workspaceId) => updateTimeEntry(workspaceId, id, request),
-      // The saved values show at once.
-      (updated) => showChange((page) => ({ ...page, entries: page.entries.map((entry) => (entry.id === id ? { ...entry, ...updated } : entry)) })),
-    )
-    return answer
-  }
+  // The stored values show at once, on the page of the entry's workspace only.
+  onScopeDispose(
+    onEntryStored((stored) => {
+      const page = scoped.data.value
+      if (stored.workspaceId !== shownWorkspace() || !page?.entries.some((entry) => entry.id === stored.id)) return
+      scoped.update((shown) => ({ ...shown, entries: shown.entries.map((entry) => (entry.id === stored.id ? { ...entry, ...stored } : entry)) }))
+    }),
+  )
+
+  /** The shown copy of an entry, as fresh as this window knows it. */
+  const latest = (id: Id) => scoped.data.value?.entries.find((entry) => entry.id === id)
 
   async function remove(id: Id): Promise<void> {
     await writeForWorkspace(
       shownWorkspace(),
-      (workspaceId) => deleteTimeEntry(workspaceId, id),
+      (workspaceId) => deleteEntryInLine(workspaceId, id),
       () =>
         showChange((page) => ({
           ...page,
@@ -108,8 +113,8 @@ export function useTimeEntries(query: () => EntryQuery | null) {
     error: scoped.error,
     workspaceId: scoped.workspaceId,
     refresh: scoped.refresh,
+    latest,
     create,
-    update,
     remove,
   }
 }

@@ -6,6 +6,7 @@ import { entryAt } from '../core/testing/entries'
 import type { TimeEntry } from '../core/time-entry-types'
 import { useEntriesRevision } from './use-entries-revision'
 import { useTimer } from './use-timer'
+import { useSaveEdits } from './use-save-edits'
 import { useTimerForm } from './use-timer-form'
 import { useTimerToggle } from './use-timer-toggle'
 
@@ -261,47 +262,47 @@ describe('starting, stopping and discarding', () => {
   })
 })
 
-describe('updateCurrent', () => {
-  it.each([
-    ['an older edit answered last', 'PUT'],
-    ['a read answered while an edit is under way', 'GET'],
-  ])('does not show what %s brings back', async (_, lateMethod) => {
-    const entry = running(5, { description: 'Start' })
+describe('saves of the running entry', () => {
+  // A read of the running timer answered while a save of it is under way shows a state about to change:
+  // it must not replace the window's copy (the bar, the widget and the row read it).
+  it('ignore a read answered while the entry\'s line is busy', async () => {
+    const entry = running(5, { description: 'Start', projectId: null })
     api.on('GET', '/api/time-entries/current', () => entry)
     const timer = useTimer()
     await timer.fetchCurrent()
-    const late = deferred<TimeEntry>()
-    const newest = deferred<TimeEntry>()
-    api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ((r.body as { description: string }).description === 'Old' ? late.promise : newest.promise))
-    api.on('GET', '/api/time-entries/current', () => late.promise)
-    const first = lateMethod === 'PUT' ? timer.updateCurrent({ description: 'Old' }) : timer.fetchCurrent()
-    const second = timer.updateCurrent({ description: 'New' })
-    late.resolve({ ...entry, description: 'Old' })
-    await first
-    expect(timer.currentEntry.value?.description).toBe('Start')
-    newest.resolve({ ...entry, description: 'New' })
-    await second
-    expect(timer.currentEntry.value?.description).toBe('New')
+    const saved = deferred<TimeEntry>()
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => saved.promise)
+    useTimerForm().edit('description', 'New')
+    const saving = useSaveEdits().saveEdits()
+    api.on('GET', '/api/time-entries/current', () => ({ ...entry, projectId: 'p-before-the-save' }))
+    await timer.fetchCurrent()
+    expect(timer.currentEntry.value).toMatchObject({ description: 'Start', projectId: null })
+    saved.resolve({ ...entry, description: 'New' })
+    await saving
+    expect(timer.currentEntry.value).toMatchObject({ description: 'New', projectId: null })
   })
 
-  it('sends nothing while idle', async () => {
-    await useTimer().updateCurrent({ description: 'x' })
+  it('send nothing while idle', async () => {
+    useTimerForm().edit('description', 'x')
+    await expect(useSaveEdits().saveEdits()).resolves.toBe(true)
     expect(api.requests).toHaveLength(0)
   })
 
-  it('overlays the answer and restarts the tick for a new start time', async () => {
+  it('overlay the answer and restart the tick for a new start time', async () => {
     const entry = running(5, { description: 'Old' })
     const earlier = new Date(now.getTime() - 30 * 60_000).toISOString()
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, () => ({ id: entry.id, description: 'New', startTime: earlier }))
     const timer = useTimer()
     await timer.fetchCurrent()
-    await timer.updateCurrent({ startTime: earlier })
+    useTimerForm().editStart(earlier)
+    await useSaveEdits().saveEdits()
+    expect(api.requests.at(-1)?.body).toEqual({ startTime: earlier })
     expect(timer.currentEntry.value).toMatchObject({ description: 'New', startTime: earlier, workspaceId: 'w1' })
     expect(timer.elapsed.value).toBe(30 * 60)
   })
 
-  it('drops an answer that arrives after the timer stopped', async () => {
+  it('go before a stop asked for meanwhile, which waits for them', async () => {
     const entry = running(5)
     const answer = deferred<TimeEntry>()
     api.on('GET', '/api/time-entries/current', () => entry)
@@ -309,10 +310,13 @@ describe('updateCurrent', () => {
     api.on('POST', '/api/time-entries/stop', () => entry)
     const timer = useTimer()
     await timer.fetchCurrent()
-    const update = timer.updateCurrent({ description: 'late' })
-    await timer.stop()
+    useTimerForm().edit('description', 'late')
+    const saving = useSaveEdits().saveEdits()
+    const stopping = timer.stop()
+    await vi.waitFor(() => expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT']))
     answer.resolve({ ...entry, description: 'late' })
-    await update
+    await Promise.all([saving, stopping])
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
     expect(timer.currentEntry.value).toBeNull()
   })
 })
@@ -368,7 +372,7 @@ describe('useTimerToggle', () => {
   it('keeps what the user typed when the stop fails', async () => {
     const entry = running(5)
     api.on('GET', '/api/time-entries/current', () => entry)
-    api.on('PUT', `/api/time-entries/${entry.id}`, () => entry)
+    api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
     api.on('POST', '/api/time-entries/stop', () => apiError(0))
     await useTimer().fetchCurrent()
     const form = useTimerForm()

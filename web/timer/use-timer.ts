@@ -1,24 +1,25 @@
 // The window's copy of the running timer and its one-second tick. Only the service's answers change it:
-// a read that fails, or that was overtaken by a newer read or a local start/stop, leaves it as it was.
+// a read that fails, or that was overtaken by a newer read or a local start/stop/save, leaves it as it
+// was, and so does a read answered while the entry's line of writes is busy (it shows a state about to
+// change). Every write of the running entry (a save, the stop, the discard) goes through that line.
 import { computed, readonly } from 'vue'
 import { errorStatus } from '../core/api'
 import { coalesce } from '../core/coalesce'
 import { wholeSecondsBetween } from '../core/entry-seconds'
+import { entryDrafts, saveEntryEdits } from '../core/entry-drafts'
 import { applyLatest } from '../core/latest-request'
-import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer, updateTimeEntry } from '../core/requests/time-entries'
-import { useTracksIn } from '../core/role-gates'
+import { deleteTimeEntry, fetchRunningTimer, startTimer, stopTimer } from '../core/requests/time-entries'
+import { useLineBusy, writeInLine } from '../core/save-line'
 import { useState } from '../core/state'
 import { formatDuration } from '../core/time-format'
 import { TimerAlreadyRunningError, TimerStopRefusedError } from './timer-errors'
-import type { RunningTimer, TimeEntry, TimeEntryUpdateRequest, TimerStartRequest } from '../core/time-entry-types'
+import type { RunningTimer, TimeEntry, TimerStartRequest } from '../core/time-entry-types'
 import { useEntriesRevision } from './use-entries-revision'
 import { restoreKeptEdits } from './restore-kept-edits'
 
-// Per window: one tick, a count of this window's own changes, which overtake any read under way, and
-// the edits of the running entry still unanswered, while which a read shows a state about to change.
+// Per window: one tick, and a count of this window's own changes, which overtake any read under way.
 let tick: ReturnType<typeof setInterval> | null = null
 let localChanges = 0
-let pendingUpdates = 0
 // Reads of the running timer, which every notice of a change elsewhere asks for: one under way and
 // one waiting (per page, with its state), made by the latest caller's reader.
 let readLatest: () => Promise<void> = () => Promise.resolve()
@@ -48,7 +49,7 @@ export function useTimer() {
   const { requestRefresh } = useEntriesRevision()
   const coalescedRead = useState('timer-current-reads', () => coalesce(() => readLatest()))
   const noticedRead = useState('timer-noticed-reads', () => coalesce(() => coalescedRead.value(), { spacingMs: NOTICE_SPACING_MS }))
-  const tracksIn = useTracksIn()
+  const shownLineBusy = useLineBusy(() => (currentEntry.value ? entryDrafts.lineKey(currentEntry.value.id) : null))
 
   const isRunning = computed(() => currentEntry.value !== null)
   const formattedTime = computed(() => formatDuration(elapsed.value))
@@ -86,8 +87,8 @@ export function useTimer() {
       'timer-current',
       () => fetchRunningTimer(),
       (answer) => {
-        restoreKeptEdits(answer?.id ?? null)
-        if (changesAtSend !== localChanges || pendingUpdates > 0) return
+        restoreKeptEdits()
+        if (changesAtSend !== localChanges || shownLineBusy.value) return
         const shown = currentEntry.value
         if (shown && shown.id !== answer?.id) for (const listener of [...endedElsewhere]) listener(shown)
         currentEntry.value = answer ?? null
@@ -143,7 +144,8 @@ export function useTimer() {
     let stopped: TimeEntry
     try {
       // The running entry's own workspace, which need not be the active one.
-      stopped = await rereadOnConflict(() => stopTimer(entry.workspaceId, entry.id), requestRefresh)
+      // Behind the saves of the entry asked for before it, in its line.
+      stopped = await rereadOnConflict(() => writeInLine(entryDrafts.lineKey(entry.id), () => stopTimer(entry.workspaceId, entry.id)), requestRefresh)
     } catch (error) {
       if (errorStatus(error) !== 409) throw error
       // The window shows the service's timer by now (or none): say whether another one runs.
@@ -160,36 +162,29 @@ export function useTimer() {
     if (!entry) return
     // Only while it still runs: stopped elsewhere meanwhile, it is a finished entry the user meant to keep.
     await rereadOnConflict(
-      () => deleteTimeEntry(entry.workspaceId, entry.id, { running: true }),
+      () => writeInLine(entryDrafts.lineKey(entry.id), () => deleteTimeEntry(entry.workspaceId, entry.id, { running: true })),
       requestRefresh,
     )
+    // Gone: nothing the user typed into it can be stored.
+    entryDrafts.drop(entry.id)
     setRunning(null)
     requestRefresh()
   }
 
-  async function updateCurrent(request: TimeEntryUpdateRequest): Promise<void> {
-    const entry = currentEntry.value
-    // A timer started before its user became a viewer can only be stopped: the service refuses any edit of it.
-    if (!entry || !tracksIn(entry.workspaceId)) return
+  /**
+   * Saves the user's edits of `entry` through its line, over `latest()` as it stands when the request
+   * leaves; the answer updates the window's copy while the entry still runs. Null when nothing was edited.
+   */
+  async function saveEdits(entry: ShownEntry, latest: () => TimeEntry): Promise<TimeEntry | null> {
     localChanges += 1
-    pendingUpdates += 1
-    try {
-      // Only the newest edit's answer is shown: an older one would bring back what the user just changed.
-      await applyLatest(
-        'timer-update',
-        () => updateTimeEntry(entry.workspaceId, entry.id, request),
-        (answer) => {
-          const running = currentEntry.value
-          // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
-          if (!running || running.id !== entry.id) return
-          localChanges += 1
-          currentEntry.value = { ...running, ...answer }
-          if (request.startTime !== undefined || answer.startTime !== running.startTime) restartTick()
-        },
-      )
-    } finally {
-      pendingUpdates -= 1
-    }
+    const answer = await saveEntryEdits(entry, latest)
+    const running = currentEntry.value
+    // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
+    if (!answer || !running || running.id !== entry.id) return answer
+    localChanges += 1
+    currentEntry.value = { ...running, ...answer }
+    if (answer.startTime !== running.startTime) restartTick()
+    return answer
   }
 
   return {
@@ -202,6 +197,6 @@ export function useTimer() {
     start,
     stop,
     discard,
-    updateCurrent,
+    saveEdits,
   }
 }

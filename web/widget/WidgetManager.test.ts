@@ -224,7 +224,7 @@ describe('commands from the widget', () => {
     expect(showToast).toHaveBeenCalledWith({ title: 'Another timer is running', description: 'It was started elsewhere — showing it here.', color: 'warning' })
   })
 
-  it('keeps one save in flight and then saves the newest values, so fast typing never lands an older text', async () => {
+  it('keeps one save in flight and then saves the newest values in one, so fast typing never lands an older text', async () => {
     const entry = await startRunning()
     const first = deferred<TimeEntry>()
     const puts: unknown[] = []
@@ -234,7 +234,9 @@ describe('commands from the widget', () => {
     })
     const { shell } = await mountManager()
 
-    for (const text of ['W', 'Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
+    shell.deliver('timer:update', { description: 'W' })
+    await flushPromises()
+    for (const text of ['Wr', 'Wri', 'Writ']) shell.deliver('timer:update', { description: text })
     shell.deliver('timer:update', { startTime: '2026-03-02T08:00:00.000Z' })
     await flushPromises()
     expect(puts).toHaveLength(1)
@@ -258,7 +260,7 @@ describe('commands from the widget', () => {
     expect(api.sent('PUT', `/api/time-entries/${entry.id}`).map((r) => r.body)).toEqual([{ billable: false }])
   })
 
-  it('saves the last edit before stopping', async () => {
+  it('saves the last edit before stopping, the stop waiting for the save under way', async () => {
     const entry = await startRunning()
     const first = deferred<TimeEntry>()
     const order: string[] = []
@@ -273,9 +275,12 @@ describe('commands from the widget', () => {
     const { shell } = await mountManager()
 
     shell.deliver('timer:update', { description: 'Fix' })
+    await flushPromises()
     shell.deliver('timer:update', { description: 'Fix bug' })
     shell.deliver('timer:toggle', null)
-    first.resolve(entry)
+    await flushPromises()
+    expect(order).toEqual(['PUT Fix'])
+    first.resolve({ ...entry, description: 'Fix' })
     await flushPromises()
     expect(order).toEqual(['PUT Fix', 'PUT Fix bug', 'stop'])
   })

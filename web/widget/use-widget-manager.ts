@@ -7,15 +7,13 @@ import { useRoleGates } from '../core/role-gates'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
 import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
-import type { TimeEntryUpdateRequest } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
-import { toldAlready } from '../timer/timer-failure-toast'
+import { showTimerConflict } from '../timer/timer-failure-toast'
 import { useFormRecords } from '../timer/use-form-records'
 import { useSaveEdits } from '../timer/use-save-edits'
 import { useStopTimer } from '../timer/use-stop-timer'
 import { oneStartStopAtATime } from '../timer/use-timer-toggle'
-import { createLatestSave } from './latest-save'
 import { updateRequestOf, widgetDataMessage } from './message-builders'
 import type { TimerUpdateMessage } from './messages'
 import { useWidget } from './use-widget'
@@ -52,31 +50,29 @@ export function useWidgetManager(): void {
     sendData()
   }
 
-  // Edits are saved one at a time, each with the user's edits as they stand when it goes out (a start
-  // time rides along): fast typing in the widget never lets an older text land last. A failure is told,
-  // and the edits stay in the form for the next save or the stop.
-  const saves = createLatestSave<Pick<TimeEntryUpdateRequest, 'startTime'>>((extra) => saveEdits(extra))
-
   // The window's one start/stop at a time: a widget press while the bar starts a timer does nothing.
   function onToggle(): Promise<void> {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
-          // The saves under way settle first; what they did not save is saved before the stop.
-          await saves.settled()
+          // The stop waits in the entry's line for the saves under way.
           await stopShownTimer()
         } else {
           await form.startFromForm()
         }
       } catch (error) {
-        // A timer changed elsewhere is shown by now and said so, and so are edits not saved; after any
-        // other failure the widget shows what the service has.
-        if (!toldAlready(error)) await timer.fetchCurrent()
+        // A timer changed elsewhere is shown by now and said so; after any other failure the widget shows
+        // what the service has.
+        if (!showTimerConflict(error)) await timer.fetchCurrent()
       }
     })
   }
 
-  /** An edit the user made in the widget: theirs, as if made in the bar; one without fields is "Save again". */
+  /**
+   * An edit the user made in the widget: theirs, as if made in the bar, kept in the draft at once and saved
+   * through the entry's line (edits sent while a save is under way join the next one); one without fields
+   * is "Save again".
+   */
   function onUpdate(message: TimerUpdateMessage): void {
     const edits = updateRequestOf(message)
     if (edits.description !== undefined) form.edit('description', edits.description)
@@ -84,7 +80,8 @@ export function useWidgetManager(): void {
     if (edits.tagIds !== undefined) form.edit('tagIds', [...edits.tagIds])
     if (edits.billable !== undefined) form.edit('billable', edits.billable)
     // A start time alone, while nothing runs, changes nothing.
-    if (timer.isRunning.value) void saves.request(edits.startTime ? { startTime: edits.startTime } : {})
+    if (edits.startTime) form.editStart(edits.startTime)
+    if (timer.isRunning.value) void saveEdits()
   }
 
   const watchers: WatchStopHandle[] = []

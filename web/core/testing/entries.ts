@@ -1,5 +1,5 @@
 // Small builders of time entries for the timer's tests.
-import type { TimeEntry } from '../time-entry-types'
+import type { TimeEntry, TimeEntryUpdateRequest } from '../time-entry-types'
 
 let nextId = 1
 
@@ -24,4 +24,13 @@ export function entryAt(
     workspaceId: 'w1',
     ...rest,
   }
+}
+
+/** The entry as a service stores an update of it: the body's fields over it, tags by id, the duration again. */
+export function updatedEntry(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry {
+  const { tagIds, ...rest } = body
+  const next: TimeEntry = { ...entry, ...rest }
+  if (tagIds) next.timeEntryTags = tagIds.map((id) => ({ tag: { id, name: id, color: '#888888' } }))
+  if (next.endTime) next.duration = (Date.parse(next.endTime) - Date.parse(next.startTime)) / 1000
+  return next
 }

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, onTestFinished } from 'vitest'
 import { flushPromises, mount } from '@vue/test-utils'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService } from '@/core/testing/fake-service'
@@ -63,6 +63,36 @@ describe('CalendarDayView', () => {
     const put = fake.requests.find((r) => r.method === 'PUT')!
     expect(JSON.parse(put.body!)).toEqual({ startTime: '2030-03-06T14:00:07.000Z', endTime: '2030-03-06T15:30:00.000Z' })
     expect(fake.calls().filter((c) => c.startsWith('GET /api/scheduled-entries'))).toHaveLength(2)
+    wrapper.unmount()
+  })
+
+  it("a planned block's delete from its editor leaves only once the save of its drag has answered", async () => {
+    const dragged = deferred<ScriptedAnswer>()
+    const fake = fakeService({
+      'GET /api/time-entries': { status: 200, body: { entries: tracked, total: 2 } },
+      'GET /api/scheduled-entries': { status: 200, body: { entries: planned } },
+      'GET /api/projects': { status: 200, body: [] },
+      'PUT /api/scheduled-entries/s1': () => dragged.promise,
+      'DELETE /api/scheduled-entries/s1': { status: 204 },
+    })
+    // Answered whatever happens, so that no later test waits behind this block's line.
+    onTestFinished(() => dragged.resolve({ status: 200, body: {} }))
+    const wrapper = await mountDay()
+    wrapper.find('[data-block="scheduled:s1"] [data-edge="bottom"]').element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 500, bubbles: true, cancelable: true }))
+    document.dispatchEvent(new PointerEvent('pointermove', { clientY: 532 }))
+    document.dispatchEvent(new PointerEvent('pointerup', { clientY: 532 }))
+    await flushPromises()
+    // The click that ends a drag opens nothing; the next one, a turn later, opens the editor.
+    await new Promise((resolve) => setTimeout(resolve))
+    await wrapper.get('[data-block="scheduled:s1"]').trigger('click')
+    await flushPromises()
+    ;[...document.querySelectorAll<HTMLButtonElement>('[role="dialog"] button')].find((button) => button.textContent?.trim() === 'Delete')!.click()
+    await flushPromises()
+    const writes = () => fake.calls().filter((call) => !call.startsWith('GET'))
+    expect(writes()).toEqual(['PUT /api/scheduled-entries/s1'])
+    dragged.resolve({ status: 200, body: {} })
+    await flushPromises()
+    expect(writes()).toEqual(['PUT /api/scheduled-entries/s1', 'DELETE /api/scheduled-entries/s1'])
     wrapper.unmount()
   })
 
@@ -170,7 +200,8 @@ describe('CalendarDayView', () => {
     document.dispatchEvent(new PointerEvent('pointerup', { clientY: 232 }))
     await flushPromises()
     const put = fake.requests.find((r) => r.method === 'PUT')!
-    expect(JSON.parse(put.body!)).toEqual({ startTime: '2030-03-07T09:00:00.000Z', endTime: '2030-03-07T10:30:00.000Z' })
+    // The dragged edge only: the start stays what the service has.
+    expect(JSON.parse(put.body!)).toEqual({ endTime: '2030-03-07T10:30:00.000Z' })
     wrapper.unmount()
   })
 

@@ -1,11 +1,14 @@
 // The data and the interactions of a week or day time grid: tracked and planned entries of a range in the
 // active workspace, edge resizing that saves on release, and the editor opened on free time or a planned
-// block. While a range loads nothing is drawn, so nothing of the previous range can be dragged; another
+// block. A dragged edge of a tracked entry is the user's edit of its time, kept in the entry's draft and
+// saved through its line like a row's; a planned block has a line of its own. While a range loads nothing is drawn, so nothing of the previous range can be dragged; another
 // member's grid is read-only, since only its owner may change an entry.
 import { computed, onBeforeUnmount, ref, watch } from 'vue'
 import { errorMessage } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
-import { fetchEveryTimeEntry, updateTimeEntry } from '@/core/requests/time-entries'
+import { entryDrafts, entryFields, saveEntryEdits } from '@/core/entry-drafts'
+import { fetchEveryTimeEntry } from '@/core/requests/time-entries'
+import { recordKey, writeInLine } from '@/core/save-line'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
@@ -13,6 +16,9 @@ import type { ScheduledEntry } from '@/core/scheduled-entry-types'
 import { fetchScheduledEntries, useScheduledEntries } from '@/core/requests/scheduled-entries'
 import { useDrawnInSlices } from './drawn-in-slices'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
+
+/** The line of writes of one planned block (that of its form's drafts): every change or delete of it goes through it. */
+export const planLineKey = (id: string) => recordKey('planned-block', id)
 
 export interface GridRange {
   from: string
@@ -127,15 +133,30 @@ export function useTimeGrid(options: TimeGridOptions) {
     const body = resizeBody({ block: state.block, edge: state.edge, dateKey: state.dateKey, top: state.currentTop, height: state.currentHeight })
     const id = state.block.id
     try {
-      await writeForWorkspace<unknown>(state.workspaceId, (workspaceId) =>
-        state.block.type === 'scheduled' ? useScheduledEntries(() => workspaceId).update(id, body) : updateTimeEntry(workspaceId, id, body),
-      )
+      if (state.block.type === 'scheduled') {
+        await writeForWorkspace(state.workspaceId, (workspaceId) => writeInLine(planLineKey(id), () => useScheduledEntries(() => workspaceId).update(id, body)))
+      } else {
+        await saveDraggedTimes(id, body)
+      }
     } catch (failure) {
       showToast({ title: 'Failed to save the change', description: errorMessage(failure), color: 'error' })
     }
     // The block keeps its dragged size until the reload shows what the service kept.
     resize.value = null
     await scope.reload()
+  }
+
+  /** The dragged edge goes into the entry's draft (the edge left alone does not), and the draft is saved. */
+  async function saveDraggedTimes(id: string, times: { startTime?: string; endTime?: string }): Promise<void> {
+    const latest = () => tracked.value.find((entry) => entry.id === id)
+    const entry = latest()
+    if (!entry) return
+    const stored = entryFields(entry)
+    for (const field of ['startTime', 'endTime'] as const) {
+      const time = times[field]
+      if (time !== undefined && Date.parse(time) !== Date.parse(stored[field] ?? '')) entryDrafts.edit(id, stored, field, time)
+    }
+    await saveEntryEdits(entry, () => latest() ?? entry)
   }
 
   function stopListening() {

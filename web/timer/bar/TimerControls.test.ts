@@ -173,7 +173,7 @@ describe('start and stop', () => {
 
   it.each([
     ['a start', false, 'POST', '/api/time-entries/start', (wrapper: Awaited<ReturnType<typeof mountBar>>) => wrapper.get('[aria-label="Start timer"]').trigger('click'), 'Something went wrong', 'Your role in this workspace does not allow you to track time'],
-    ['a save of the running entry', true, 'PUT', /^\/api\/time-entries\//, (wrapper: Awaited<ReturnType<typeof mountBar>>) => field(wrapper).trigger('blur'), 'Changes not saved', 'Your edits stay in the timer; they are saved again with the next change or at Stop. (Your role in this workspace does not allow you to track time)'],
+    ['a save of the running entry', true, 'PUT', /^\/api\/time-entries\//, (wrapper: Awaited<ReturnType<typeof mountBar>>) => field(wrapper).trigger('blur'), 'Changes not saved', 'Your edits stay in the timer, marked not saved; they are saved again with the next change or at Stop. (Your role in this workspace does not allow you to track time)'],
   ] as const)('says why the service refused %s', async (_, isRunning, method, path, act, title, description) => {
     if (isRunning) current = running()
     const wrapper = await mountBar()
@@ -227,7 +227,13 @@ describe('the mark of unsaved edits', () => {
 
   it.each([
     ['a save fails', async () => undefined, 'Not saved: Service unavailable', [EDIT]],
-    ['a Stop whose save fails', async (w: Bar) => w.get('[aria-label="Stop timer"]').trigger('click'), 'Not saved: Service unavailable', [EDIT, EDIT]],
+    // The clock stops all the same: the edits stay on the stopped entry's row, not in the bar.
+    ['a Stop whose save fails', async (w: Bar) => {
+      api.on('POST', '/api/time-entries/stop', () => ({ ...current!, endTime: new Date().toISOString(), pushResults: [] }))
+      await w.get('[aria-label="Stop timer"]').trigger('click')
+      await flushPromises()
+      current = null
+    }, null, [EDIT, EDIT]],
     ['"Save again" fails too', async (w: Bar) => saveAgain(w), 'Not saved: Service unavailable', [EDIT, EDIT]],
     ['"Save again" succeeds', async (w: Bar) => (stored(), saveAgain(w)), null, [EDIT, EDIT]],
     ['the next save of the edits succeeds', async (w: Bar) => (stored(), typeAndSave(w, EDIT)), null, [EDIT, EDIT]],
@@ -283,7 +289,7 @@ describe('the mark of unsaved edits', () => {
     expect(field(wrapper).element.value).toBe(`${EDIT} more`)
   })
 
-  it('goes when the only edit it marked is let go of: a project the service no longer has', async () => {
+  it('goes when the only edit it marked is let go of: a project the service no longer has, the entry\'s own shown again', async () => {
     useActiveWorkspaceId().value = 'w1'
     api.on('GET', '/api/projects', () => [project('p1'), project('p2')])
     current = running({ id: 'A', projectId: 'p1' })
@@ -295,7 +301,7 @@ describe('the mark of unsaved edits', () => {
     api.on('GET', '/api/projects', () => [project('p1')])
     await useProjects().fetch()
     await flushPromises()
-    expect(useTimerForm().projectId.value).toBeNull()
+    expect(useTimerForm().projectId.value).toBe('p1')
     expect(mark(wrapper).exists()).toBe(false)
   })
 })
@@ -395,5 +401,11 @@ describe('the focus shortcuts', () => {
     await flushPromises()
     expect(served(wrapper)).toBe(true)
     expect(focusTarget.value).toBeNull()
+  })
+
+  it('serve the request that brought the user to the bar once it is ready', async () => {
+    useState<string | null>('timer-focus-target', () => null).value = 'tags'
+    const wrapper = await mountBar()
+    expect(tagMenu(wrapper).props('open')).toBe(true)
   })
 })

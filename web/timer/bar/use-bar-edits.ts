@@ -1,6 +1,7 @@
 // The user's acts in the timer bar: typing the description, choosing a project, tags, the billable switch
-// or a suggestion. Each is recorded as the user's edit when it happens and, while a timer runs, saved;
-// "Save again" saves what a failed save left.
+// or a suggestion. Each is the user's edit from the moment it happens (kept in the draft at each keystroke)
+// and, while a timer runs, saved through the entry's line: a choice at once, the description when the
+// field is left; "Save again" saves what a failed save left.
 import { useProjects } from '../../core/requests/projects'
 import type { Id } from '../../core/time-entry-types'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
@@ -13,7 +14,8 @@ export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, sugge
   const timer = useTimer()
   const form = useTimerForm()
   const { projects } = useProjects()
-  const { saveEditsQuietly } = useSaveEdits()
+  const { saveEdits } = useSaveEdits()
+  const save = () => saveEdits()
 
   const knownProject = (id: Id | null) => (id !== null && projects.value.some((p) => p.id === id) ? id : null)
 
@@ -24,17 +26,17 @@ export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, sugge
 
   function chooseProject(id: Id | null): void {
     form.edit('projectId', id)
-    void saveEditsQuietly()
+    void save()
   }
 
   function chooseTags(ids: Id[]): void {
     form.edit('tagIds', ids)
-    void saveEditsQuietly()
+    void save()
   }
 
   function toggleBillable(): void {
     form.edit('billable', !form.billable.value)
-    void saveEditsQuietly()
+    void save()
   }
 
   function chooseSuggestion(suggestion: TimerSuggestion): void {
@@ -46,7 +48,7 @@ export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, sugge
   }
 
   async function chosenSuggestionSaved(): Promise<void> {
-    await saveEditsQuietly()
+    await save()
     const entry = timer.currentEntry.value
     if (entry) await linkSection()?.applyPendingLinks(entry)
   }
@@ -62,7 +64,7 @@ export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, sugge
     toggleBillable,
     chooseSuggestion,
     onDescriptionFocus,
-    onDescriptionBlur: () => saveEditsQuietly(),
-    saveAgain: () => saveEditsQuietly(),
+    onDescriptionBlur: save,
+    saveAgain: save,
   }
 }

@@ -1,42 +1,40 @@
-// The running timer's start time in the bar: shown as HH:MM, and a typed time moves the start.
+// The running timer's start time in the bar: shown as HH:MM (the user's edit of it over the entry's), and a
+// typed time moves the start, saved through the entry's line like every edit of it.
 import { ref, watch } from 'vue'
-import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 import { parseTimeInput } from '../../core/time-input'
 import { timeOfDay } from '../../core/time-format'
-import { useTimer } from '../use-timer'
+import { useTimerFormState } from '../timer-form-state'
+import { useSaveEdits } from '../use-save-edits'
 
 export function useStartTimeEdit() {
-  const timer = useTimer()
+  const form = useTimerFormState()
+  const { saveEdits } = useSaveEdits()
   const startTimeText = ref('')
 
-  const showEntryStart = () => (startTimeText.value = timer.currentEntry.value ? timeOfDay(timer.currentEntry.value.startTime) : '')
-  watch(() => timer.currentEntry.value, showEntryStart)
+  const showEntryStart = () => (startTimeText.value = form.startTime.value ? timeOfDay(form.startTime.value) : '')
+  watch(form.startTime, showEntryStart)
 
   async function commitStartTime(): Promise<void> {
-    const entry = timer.currentEntry.value
-    if (!entry) return
+    const shown = form.startTime.value
+    if (!shown) return
     const typed = parseTimeInput(startTimeText.value)
     // Closing the panel leaves the field unchanged: that must not cut the start's seconds.
-    if (typed === null || typed === timeOfDay(entry.startTime)) {
-      startTimeText.value = timeOfDay(entry.startTime)
+    if (typed === null || typed === timeOfDay(shown)) {
+      showEntryStart()
       return
     }
     const [hours, minutes] = typed.split(':').map(Number)
-    const start = new Date(entry.startTime)
+    const start = new Date(shown)
     start.setHours(hours, minutes, 0, 0)
     if (start.getTime() >= Date.now()) {
-      startTimeText.value = timeOfDay(entry.startTime)
+      showEntryStart()
       showToast({ title: "Start time can't be in the future", color: 'error' })
       return
     }
-    startTimeText.value = typed
-    try {
-      await timer.updateCurrent({ startTime: start.toISOString() })
-    } catch (error) {
-      startTimeText.value = timeOfDay(timer.currentEntry.value?.startTime ?? entry.startTime)
-      showFailure('Failed to update', error)
-    }
+    form.editStart(start.toISOString())
+    showEntryStart()
+    await saveEdits()
   }
 
   return { startTimeText, showEntryStart, commitStartTime }

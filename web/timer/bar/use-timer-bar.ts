@@ -1,11 +1,10 @@
-// What the timer bar does: its start/stop action, clearing and discarding, and serving the focus shortcuts.
-// The user's acts are recorded by `useBarEdits`, the start time by `useStartTimeEdit`; the form follows the
-// running entry by itself, and keeps what the user typed through every failure.
+// What the timer bar does: its start/stop action, clearing and discarding. The user's acts are recorded by
+// `useBarEdits`, the start time by `useStartTimeEdit`, the focus shortcuts served by `useFocusRequests`;
+// the form shows the running entry's draft by itself, and keeps what the user typed through every failure.
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
 import { useRoleGates } from '../../core/role-gates'
-import { useState } from '../../core/state'
 import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
@@ -21,6 +20,7 @@ import { useTimerForm } from '../use-timer-form'
 import { useTimerSuggestions } from '../use-timer-suggestions'
 import { oneStartStopAtATime, useTimerToggle } from '../use-timer-toggle'
 import { useBarEdits } from './use-bar-edits'
+import { useFocusRequests } from './use-focus-requests'
 import { useStartTimeEdit } from './use-start-time-edit'
 
 export type FocusTarget = 'description' | 'project' | 'tags'
@@ -37,7 +37,7 @@ export function useTimerBar(view: TimerBarView) {
   const timer = useTimer()
   const form = useTimerForm()
   const { stopShownTimer } = useStopTimer()
-  const { saveEditsQuietly } = useSaveEdits()
+  const { saveEdits } = useSaveEdits()
   const { register, unregister } = useTimerToggle()
   const { fetch: fetchProjects } = useProjects()
   const { fetch: fetchTags } = useTags()
@@ -45,7 +45,7 @@ export function useTimerBar(view: TimerBarView) {
   const suggestions = useTimerSuggestions()
   const edits = useBarEdits(view.linkSection, suggestions)
   const startTime = useStartTimeEdit()
-  const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
+  const focusRequests = useFocusRequests(view)
   const gates = useRoleGates()
   useFormRecords()
 
@@ -75,10 +75,11 @@ export function useTimerBar(view: TimerBarView) {
     busy.value = true
     try {
       if (timer.isRunning.value) {
-        const stopped = await stopShownTimer()
+        const { stopped, editsStored } = await stopShownTimer()
         clearForm()
-        showToast({ title: 'Timer stopped' })
-        showPushFailures(stopped?.pushResults)
+        // Edits left not saved were told with the stop, in one toast.
+        if (editsStored) showToast({ title: 'Timer stopped' })
+        showPushFailures(stopped.pushResults)
       } else if (!gates.value.track) {
         showToast({ title: 'Failed to start timer', description: gates.value.trackRefusal ?? undefined, color: 'error' })
       } else {
@@ -128,22 +129,6 @@ export function useTimerBar(view: TimerBarView) {
     }
   }
 
-  // A shortcut's request is served as it comes while the bar is shown, and the one that brought the
-  // user here once the bar is ready; it never waits for a later visit.
-  let ready = false
-  async function serveFocusTarget(): Promise<void> {
-    const target = focusTarget.value
-    if (!target) return
-    focusTarget.value = null
-    await nextTick()
-    if (target === 'description') view.focusDescription()
-    else if (target === 'project') view.openProjectMenu()
-    else if (target === 'tags') view.openTagMenu()
-  }
-  watch(focusTarget, (target) => {
-    if (target && ready) void serveFocusTarget()
-  })
-
   register(startStop)
 
   onMounted(async () => {
@@ -157,8 +142,7 @@ export function useTimerBar(view: TimerBarView) {
     const entry = timer.currentEntry.value as TimeEntry | null
     startTime.showEntryStart()
     if (entry) view.linkSection()?.syncActivityIdsFromEntry(entry)
-    ready = true
-    await serveFocusTarget()
+    await focusRequests.barReady()
   })
 
   onBeforeUnmount(() => {
@@ -166,7 +150,7 @@ export function useTimerBar(view: TimerBarView) {
     suggestions.cancel()
     // Edits not yet saved reach the entry before the user leaves the page; a failure is told, and the
     // edits stay in the window's form, shown again when the user comes back.
-    void saveEditsQuietly()
+    void saveEdits()
   })
 
   return {

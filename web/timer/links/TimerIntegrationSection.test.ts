@@ -231,7 +231,7 @@ describe('only the user\'s own choice moves the activity', () => {
   it.each<[string, (wrapper: Wrapper) => Promise<void>, object[]]>([
     ['the user chooses the project: its activity\'s tag follows, and both are saved', async (wrapper) => {
       wrapper.getComponent(ProjectMenu).vm.$emit('update:modelValue', 'p2')
-    }, [{ projectId: 'p2' }, { projectId: 'p2', tagIds: ['design'] }]],
+    }, [{ projectId: 'p2' }, { tagIds: ['design'] }]],
     ['a re-read brings the project chosen elsewhere: nothing follows, nothing is saved', async () => {
       current = { ...current!, projectId: 'p2' }
       await useTimer().fetchCurrent()

@@ -9,6 +9,7 @@ import TimeEntryList from '../list/TimeEntryList.vue'
 import { entryAt } from '../../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import type { TimeEntry } from '../../core/time-entry-types'
+import { entryDrafts, entryFields } from '../../core/entry-drafts'
 
 let api: FakeApi
 vi.mock('../../core/api', async (importOriginal) => ({
@@ -58,7 +59,8 @@ async function mountList(entries: TimeEntry[]) {
   await useTags().fetch()
   const saves: Array<[string, { tagIds?: string[] }]> = []
   const wrapper = mount(TimeEntryList, {
-    props: { entries, onSave: (id: string, request: { tagIds?: string[] }) => void saves.push([id, request]) },
+    // A save sends the row's draft: what it shows is what the save carries.
+    props: { entries, onSave: (entry: TimeEntry) => void saves.push([entry.id, entryDrafts.values(entry.id, entryFields(entry))]) },
     attachTo: document.body,
     global: { stubs: { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } } },
   })

@@ -25,7 +25,10 @@ export interface EditActivitiesHost {
 export function useEditActivities(host: EditActivitiesHost) {
   const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue } = useIntegrations()
   const form = useTimerForm()
-  const { saveEditsQuietly } = useSaveEdits()
+  const { saveEdits } = useSaveEdits()
+  const save = async (): Promise<void> => {
+    await saveEdits()
+  }
   const { choices, pending, activityTags } = host
 
   /** The activity the form's tags ask for, else the running link's, else the connection's default. */
@@ -65,14 +68,14 @@ export function useEditActivities(host: EditActivitiesHost) {
       if (entry && link) {
         try {
           await linkIssue(entry.workspaceId, entry.id, c.instanceId, targetOf(link), resolved, link.linkType)
-          await saveEditsQuietly()
+          await save()
           relinked = true
         } catch {
           // Pushed with the old activity until the next change.
         }
       }
     }
-    if (tagsChanged && !relinked) await saveEditsQuietly()
+    if (tagsChanged && !relinked) await save()
   }
 
   // After the screen updates, as a watcher of the form would: an edit's own consequences are settled first.

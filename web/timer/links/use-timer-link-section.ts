@@ -48,7 +48,10 @@ export function useTimerLinkSection() {
   const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue, unlinkIssue, fetchActivities } = integrations
   const timer = useTimer()
   const form = useTimerForm()
-  const { saveEditsQuietly } = useSaveEdits()
+  const { saveEdits } = useSaveEdits()
+  const save = async (): Promise<void> => {
+    await saveEdits()
+  }
 
   const { openRows, toggle, keepKnown } = useOpenLinkRows()
   const choices = createLinkChoices()
@@ -64,11 +67,11 @@ export function useTimerLinkSection() {
   const tagsHost = {
     tagIds: () => [...form.tagIds.value],
     setTagIds: (ids: Id[]) => form.edit('tagIds', ids),
-    afterMapping: saveEditsQuietly,
+    afterMapping: save,
   }
   const activityTags = useActivityTags(tagsHost)
   const chosenProject = computed({ get: () => form.projectId.value, set: (id: Id | null) => form.edit('projectId', id) })
-  const projectPrompt = useUnmappedProjectPrompt(chosenProject, saveEditsQuietly)
+  const projectPrompt = useUnmappedProjectPrompt(chosenProject, save)
 
   const runningEntry = () => timer.currentEntry.value as TimeEntry | null
   const runningLink = (instanceId: string): TimeEntryLink | undefined =>
@@ -136,7 +139,7 @@ export function useTimerLinkSection() {
       if (item) {
         await linkIssue(entry.workspaceId, entry.id, instanceId, item, activityIds.get(instanceId) ?? null, type)
         projectPrompt.applyPicked(instanceId, item, true)
-        await saveEditsQuietly()
+        await save()
       } else {
         await unlinkIssue(entry.workspaceId, entry.id, instanceId)
         projectPrompt.dismiss()
@@ -167,11 +170,11 @@ export function useTimerLinkSection() {
       try {
         if (entry && link) {
           await linkIssue(entry.workspaceId, entry.id, instanceId, targetOf(link), activityId, link.linkType)
-          await saveEditsQuietly()
+          await save()
           await timer.fetchCurrent()
         } else if (entry && tagsChanged) {
           // Otherwise the next re-read of the running entry would take the automatic tag away again.
-          await saveEditsQuietly()
+          await save()
         }
       } catch {
         // The choice stays on screen; the next link or save carries it.

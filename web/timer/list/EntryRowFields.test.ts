@@ -1,52 +1,50 @@
 import { mount } from '@vue/test-utils'
-import { expect, it } from 'vitest'
+import { expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
+import { entryDrafts, entryFields } from '../../core/entry-drafts'
 import { entryAt } from '../../core/testing/entries'
+import { apiError } from '../../core/testing/fake-api'
+import BillableToggle from '../controls/BillableToggle.vue'
 import EntryRowFields from './EntryRowFields.vue'
-import { dropUnsaved, keepUnsaved } from './row-unsaved'
 
 const stubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } }
 
-it('keeps the text being typed through a reload with the same values, and takes a changed one', async () => {
-  const entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review' })
-  const wrapper = mount(EntryRowFields, { props: { entry }, global: { stubs } })
-  const input = wrapper.get<HTMLInputElement>('[data-testid="entry-description"]')
+function mountRow(entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review', billable: true })) {
+  const save = vi.fn()
+  const wrapper = mount(EntryRowFields, { props: { entries: [entry], save }, global: { stubs } })
+  return { wrapper, save, entry, input: wrapper.get<HTMLInputElement>('[data-testid="entry-description"]') }
+}
+
+it('keeps the text being typed in the entry\'s draft through any reload, while the fields not edited follow it', async () => {
+  const { wrapper, entry, input } = mountRow()
   await input.setValue('Review of the')
+  expect(entryDrafts.values(entry.id, entryFields(entry)).description).toBe('Review of the')
 
-  await wrapper.setProps({ entry: { ...entry } })
+  await wrapper.setProps({ entries: [{ ...entry, description: 'Renamed elsewhere', billable: false }] })
   expect(input.element.value).toBe('Review of the')
-
-  await wrapper.setProps({ entry: { ...entry, description: 'Renamed elsewhere' } })
-  expect(input.element.value).toBe('Renamed elsewhere')
+  expect(wrapper.findComponent(BillableToggle).props('billable')).toBe(false)
 })
 
-it('emits the whole set when the description is left changed, and nothing when unchanged', async () => {
-  const entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review', projectId: 'p1', billable: false, tags: ['a'] })
-  const wrapper = mount(EntryRowFields, { props: { entry }, global: { stubs } })
-  const input = wrapper.get('[data-testid="entry-description"]')
+it('leaving the description saves once something was typed, and nothing when not', async () => {
+  const { save, input } = mountRow()
   await input.trigger('blur')
-  expect(wrapper.emitted('change')).toBeUndefined()
+  expect(save).not.toHaveBeenCalled()
   await input.setValue('Reviewed')
   await input.trigger('blur')
-  expect(wrapper.emitted('change')).toEqual([[{ description: 'Reviewed', projectId: 'p1', tagIds: ['a'], billable: false }]])
+  expect(save).toHaveBeenCalledTimes(1)
 })
 
-it('after a failed save shows the unsaved text, sends it with the next edit, and follows the entry once it is stored', async () => {
-  const entry = entryAt(new Date(2026, 2, 7, 9), 30, { description: 'Review', billable: true })
-  const wrapper = mount(EntryRowFields, { props: { entry }, global: { stubs } })
-  const input = wrapper.get<HTMLInputElement>('[data-testid="entry-description"]')
+it('marks an edit a save could not store, "Save again" saves it, and the row follows the entry once it is stored', async () => {
+  const { wrapper, save, entry, input } = mountRow()
   await input.setValue('Rejected text')
-  await input.trigger('blur')
-  keepUnsaved([entry.id], { description: 'Rejected text', projectId: null, tagIds: [], billable: true }, 'Service unavailable')
+  await entryDrafts.save(entry.id, () => entryFields(entry), () => Promise.reject(apiError(503, 'Service unavailable'))).catch(() => undefined)
   await nextTick()
-  expect(input.element.value).toBe('Rejected text')
   expect(wrapper.get('[data-testid="entry-unsaved"]').attributes('title')).toBe('Not saved: Service unavailable')
+  await wrapper.get('[data-testid="entry-save-again"]').trigger('click')
+  expect(save).toHaveBeenCalledTimes(1)
 
-  await wrapper.get('button[aria-label^="Billable"]').trigger('click')
-  expect(wrapper.emitted<[{ description: string }]>('change')?.at(-1)?.[0].description).toBe('Rejected text')
-
-  dropUnsaved([entry.id])
-  await wrapper.setProps({ entry: { ...entry, description: 'Stored text' } })
+  await entryDrafts.save(entry.id, () => entryFields(entry), async () => 'stored')
+  await wrapper.setProps({ entries: [{ ...entry, description: 'Stored text' }] })
   expect(input.element.value).toBe('Stored text')
   expect(wrapper.find('[data-testid="entry-unsaved"]').exists()).toBe(false)
 })

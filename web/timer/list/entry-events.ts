@@ -1,10 +1,12 @@
 // What an entry row hands up through the list to the page. Handlers rather than events: a row's button
 // gets back the promise of its action and stays busy until the action ends.
-import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
+import type { TimeEntry } from '../../core/time-entry-types'
 
 export interface EntryRowHandlers {
-  onSave?: (id: string, request: TimeEntryUpdateRequest) => unknown
-  onSaveGroup?: (ids: string[], request: TimeEntryUpdateRequest) => unknown
+  /** Saves the user's edits of a row's entry (kept in its draft). */
+  onSave?: (entry: TimeEntry) => unknown
+  /** Saves the user's edits of every entry of a merged row. */
+  onSaveGroup?: (entries: TimeEntry[]) => unknown
   onStart?: (entry: TimeEntry) => unknown
   onDuplicate?: (entry: TimeEntry) => unknown
   onDelete?: (entry: TimeEntry) => unknown

@@ -1,12 +1,13 @@
-// A row edit whose save fails is never lost: the row keeps the typed or chosen value, says it is not saved,
-// and keeps it through a reload of the list or of the page and a visit to another page, until a save stores it.
+// A row edit whose save fails is never lost: the row keeps the typed or chosen value (the entry's draft), says
+// it is not saved, and keeps it through a reload of the list or of the page and a visit to another page, until
+// a save stores it.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { afterEach, beforeEach, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { showToast } from '../../core/ui/toast'
 import type { User } from '../../core/session-types'
 import { resetAllState, useState } from '../../core/state'
-import { entryAt } from '../../core/testing/entries'
+import { entryAt, updatedEntry } from '../../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import { joinWorkspaces } from '../../core/testing/workspaces'
 import type { TimeEntry, TimeEntryUpdateRequest } from '../../core/time-entry-types'
@@ -15,7 +16,6 @@ import ProjectMenu from '../controls/ProjectMenu.vue'
 import TagMenu from '../controls/TagMenu.vue'
 import { useEntryActions } from '../use-entry-actions'
 import { useTimeEntries } from '../use-time-entries'
-import { useTimer } from '../use-timer'
 import EntryDateEditor from './EntryDateEditor.vue'
 import TimeEntryList from './TimeEntryList.vue'
 
@@ -30,13 +30,6 @@ vi.mock('../../core/ui/toast', () => ({ showToast: vi.fn() }))
 let stored: Map<string, TimeEntry>
 let down = false
 
-function applyUpdate(entry: TimeEntry, body: TimeEntryUpdateRequest): TimeEntry {
-  const next = { ...entry, ...body } as TimeEntry & { tagIds?: string[] }
-  if (body.tagIds) next.timeEntryTags = body.tagIds.map((id) => ({ tag: { id, name: id, color: '#888888' } }))
-  delete next.tagIds
-  if (next.endTime) next.duration = (Date.parse(next.endTime) - Date.parse(next.startTime)) / 1000
-  return next
-}
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['Date'] })
@@ -59,7 +52,7 @@ beforeEach(() => {
   api.on('PUT', /^\/api\/time-entries\/\w+$/, ({ path, body }) => {
     if (down) return apiError(503, 'Service unavailable')
     const id = path.split('/').pop()!
-    stored.set(id, applyUpdate(stored.get(id)!, body as TimeEntryUpdateRequest))
+    stored.set(id, updatedEntry(stored.get(id)!, body as TimeEntryUpdateRequest))
     return stored.get(id)
   })
   vi.mocked(showToast).mockClear()
@@ -125,50 +118,60 @@ const fields = [
 
 const successToasts = () => vi.mocked(showToast).mock.calls.filter(([toast]) => toast.color !== 'error')
 
-const afterwards = {
-  /** Leaving the field again (or "Save again") once the service is back stores the value. */
-  'saved again': async (w: VueWrapper, again: (w: VueWrapper, row: Row) => unknown, row: Row) => {
-    down = false
-    await again(w, row)
-    await flushPromises()
-    return w
-  },
-  'the page left and opened again': async (w: VueWrapper) => {
-    w.unmount()
-    return openList()
-  },
-  // A reload of the page or a restart of the app: nothing of the window's memory is left, the storage is.
-  'the page reloaded': async (w: VueWrapper) => {
-    w.unmount()
-    resetAllState()
-    signedIn()
-    await useTimer().fetchCurrent()
-    return openList()
-  },
-  'the list reloaded': async (w: VueWrapper) => {
-    await reload()
-    await flushPromises()
-    return w
-  },
+/** What the user sees of the row now: the value, and whether it is marked not saved. */
+function expectRow(w: VueWrapper, { row, shown, typed }: (typeof fields)[number], marked: boolean): void {
+  expect(shown(w, row)).toBe(typed)
+  expect(rowOf(w, row).find('[data-testid="entry-unsaved"]').exists()).toBe(marked)
 }
 
-it.each(fields.flatMap((f) => Object.keys(afterwards).map((then) => ({ ...f, then: then as keyof typeof afterwards }))))(
-  '$field: a failed save keeps the value, marked unsaved, and $then keeps it',
-  async ({ row, edit, again, shown, typed, then }) => {
-    let wrapper = await openList()
-    down = true
-    await edit(wrapper, row)
-    await flushPromises()
+// Each field goes through every way the page can go while its save fails, then is saved again.
+it.each(fields)('$field: a failed save keeps the value, marked, through a reload of the list, a visit elsewhere and a page reload, until a save stores it', async (field) => {
+  let wrapper = await openList()
+  down = true
+  await field.edit(wrapper, field.row)
+  await flushPromises()
+  expectRow(wrapper, field, true)
+  expect(rowOf(wrapper, field.row).get('[data-testid="entry-unsaved"]').attributes('title')).toBe('Not saved: Service unavailable')
 
-    expect(shown(wrapper, row)).toBe(typed)
-    expect(rowOf(wrapper, row).find('[data-testid="entry-unsaved"]').text()).toContain('Not saved')
-    expect(successToasts()).toEqual([])
+  await reload()
+  await flushPromises()
+  expectRow(wrapper, field, true)
 
-    wrapper = await afterwards[then](wrapper, again, row)
-    expect(shown(wrapper, row)).toBe(typed)
-    const saved = then === 'saved again'
-    expect(rowOf(wrapper, row).find('[data-testid="entry-unsaved"]').exists()).toBe(!saved)
-    expect(successToasts().length > 0).toBe(saved)
-    wrapper.unmount()
-  },
-)
+  // Another page and back: the window's memory is left.
+  wrapper.unmount()
+  wrapper = await openList()
+  expectRow(wrapper, field, true)
+
+  // A reload of the page or a restart of the app: nothing of the window's memory is left, the storage is.
+  wrapper.unmount()
+  resetAllState()
+  signedIn()
+  wrapper = await openList()
+  expectRow(wrapper, field, true)
+  expect(successToasts()).toEqual([])
+
+  down = false
+  await field.again(wrapper, field.row)
+  await flushPromises()
+  expectRow(wrapper, field, false)
+  expect(successToasts().length).toBeGreaterThan(0)
+  wrapper.unmount()
+})
+
+it('a tag deleted elsewhere while the row\'s tag choice is not saved leaves the user\'s other choice, and only it is sent', async () => {
+  const wrapper = await openList()
+  down = true
+  await wrapper.findAllComponents(TagMenu)[0]!.vm.$emit('update:modelValue', ['t1', 't2'])
+  await flushPromises()
+  // Another device deletes the tag t1: the entry has no tag left.
+  stored.set('e1', { ...stored.get('e1')!, timeEntryTags: [] })
+  await reload()
+  await flushPromises()
+  expect(wrapper.findAllComponents(TagMenu)[0]!.props('modelValue')).toEqual(['t2'])
+
+  down = false
+  await saveAgainButton(wrapper, 0)
+  await flushPromises()
+  expect(api.sent('PUT', '/api/time-entries/e1').at(-1)?.body).toEqual({ tagIds: ['t2'] })
+  wrapper.unmount()
+})

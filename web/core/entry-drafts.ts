@@ -1,7 +1,7 @@
 // The user's edits of time entries: one draft per entry, whichever screen made them (the timer bar, the
 // widget, the link section, a row, a report, the calendar), and one line of saves per entry.
 import { updateTimeEntry } from './requests/time-entries'
-import { createDraftStore } from './record-drafts'
+import { createDraftStore, type FieldChecks } from './record-drafts'
 import { entryTagIds, type Id, type TimeEntry } from './time-entry-types'
 
 /** The fields of an entry a user edits. */
@@ -16,13 +16,18 @@ export interface EntryFields {
 
 const isTime = (v: unknown) => typeof v === 'string' && !Number.isNaN(Date.parse(v))
 
+/** The checks of the fields a timer's form shows, which a draft of the next timer shares. */
+export const formFieldChecks: FieldChecks<Pick<EntryFields, 'description' | 'projectId' | 'tagIds' | 'billable'>> = {
+  description: (v) => typeof v === 'string',
+  projectId: (v) => v === null || typeof v === 'string',
+  tagIds: (v) => Array.isArray(v) && v.every((id) => typeof id === 'string'),
+  billable: (v) => typeof v === 'boolean',
+}
+
 export const entryDrafts = createDraftStore<EntryFields>({
   kind: 'entry',
   checks: {
-    description: (v) => typeof v === 'string',
-    projectId: (v) => v === null || typeof v === 'string',
-    tagIds: (v) => Array.isArray(v) && v.every((id) => typeof id === 'string'),
-    billable: (v) => typeof v === 'boolean',
+    ...formFieldChecks,
     startTime: isTime,
     endTime: (v) => v === null || isTime(v),
   },

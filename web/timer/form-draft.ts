@@ -1,5 +1,6 @@
 // The timer form's fields, and the draft of the next timer while none runs: kept in storage like every
 // draft, so that what the user typed for it survives a reload, a closed window or a quit.
+import { formFieldChecks } from '../core/entry-drafts'
 import { createDraftStore } from '../core/record-drafts'
 import type { Id } from '../core/time-entry-types'
 
@@ -28,10 +29,5 @@ export const IDLE = 'idle'
 
 export const idleDrafts = createDraftStore<FormValues>({
   kind: 'timer-idle',
-  checks: {
-    description: (v) => typeof v === 'string',
-    projectId: (v) => v === null || typeof v === 'string',
-    tagIds: (v) => Array.isArray(v) && v.every((id) => typeof id === 'string'),
-    billable: (v) => typeof v === 'boolean',
-  },
+  checks: formFieldChecks,
 })

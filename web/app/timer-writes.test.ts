@@ -317,6 +317,7 @@ describe('a stop', () => {
       { title: 'Changes not saved', description: expect.stringContaining('The timer stopped. Your edits stay on its entry in the list'), color: 'error' },
     ])
     expect(told.map((toast) => toast.description ?? '').join(' ')).not.toContain('Press Stop')
+    expect(told.map((toast) => toast.title)).not.toContain('Timer stopped')
   })
 })
 
@@ -457,7 +458,6 @@ describe('a viewer\'s timer', () => {
     expect(writes()).toEqual(['POST /api/time-entries/stop {"id":"A"}'])
     expect(vi.mocked(showToast).mock.calls.map(([toast]) => [toast.title, toast.description])).toEqual([
       ['Changes not saved', 'Viewers can only stop a timer in this workspace.'],
-      ['Timer stopped', undefined],
     ])
   })
 })

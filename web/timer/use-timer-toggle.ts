@@ -33,16 +33,18 @@ export function useTimerToggle() {
     if (registered === handler) registered = null
   }
 
+  /** `handled`: the user has been told already (by the timer bar, or by a stop whose edits were not saved). */
   async function toggle(): Promise<{ handled: boolean }> {
     if (registered) {
       await registered()
       return { handled: true }
     }
+    let told = false
     await oneStartStopAtATime(async () => {
-      if (isRunning.value) await stopShownTimer()
+      if (isRunning.value) told = !(await stopShownTimer()).editsStored
       else await form.startFromForm()
     })
-    return { handled: false }
+    return { handled: told }
   }
 
   return { register, unregister, toggle }

@@ -43,17 +43,23 @@ beforeEach(() => {
 })
 afterEach(() => vi.useRealTimers())
 
+/** The Default Activities screen of connection c1, inside its frame. */
+async function openDefaultActivities() {
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: 'default-activities', component: DefaultActivitiesPage }] }],
+  })
+  await router.push('/settings/integrations/c1/default-activities')
+  const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
+  await flushPromises()
+  return wrapper
+}
+
 describe('default activities', () => {
   it('saves a workspace default for the workspace it was chosen in, also when the user switches before the save', async () => {
     const active = useActiveWorkspaceId()
     active.value = 'home'
-    const router = createRouter({
-      history: createMemoryHistory(),
-      routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: 'default-activities', component: DefaultActivitiesPage }] }],
-    })
-    await router.push('/settings/integrations/c1/default-activities')
-    const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
-    await flushPromises()
+    const wrapper = await openDefaultActivities()
 
     wrapper.findAllComponents(NullableSelect)[1]!.vm.$emit('change', '11')
     active.value = 'crew'
@@ -75,13 +81,7 @@ describe('default activities', () => {
       'PATCH /api/integrations/c1/activity-mappings': { status: 200, body: {} },
     })
     useActiveWorkspaceId().value = 'home'
-    const router = createRouter({
-      history: createMemoryHistory(),
-      routes: [{ path: '/settings/integrations/:instanceId', component: ConnectionFrame, children: [{ path: 'default-activities', component: DefaultActivitiesPage }] }],
-    })
-    await router.push('/settings/integrations/c1/default-activities')
-    const wrapper = mount(defineComponent({ render: () => h(RouterView) }), { global: { plugins: [router] } })
-    await flushPromises()
+    const wrapper = await openDefaultActivities()
 
     wrapper.findAllComponents(NullableSelect)[1]!.vm.$emit('change', '11')
     await vi.advanceTimersByTimeAsync(600)

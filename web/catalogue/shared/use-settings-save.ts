@@ -1,21 +1,43 @@
-// "Save changes" of a settings tab: nothing while the name is blank, then the user's edits of the record (its
-// form sends only those, once at a time), a reload and a toast. After a failure the edits stay in the form.
+// "Save changes" of a settings tab: nothing while the name is blank or the role may not edit the catalogue,
+// then the user's edits of the record (its form sends only those, through the record's line), a reload and a
+// toast. After a failure the edits stay in the form.
+import type { Ref } from 'vue'
+import { useRoleGates } from '../../core/role-gates'
 import type { RecordForm } from '../../core/use-record-form'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 
-export function useSettingsSave<R, V extends { name: string }>(draft: RecordForm<R, V>, texts: { done: string; failed: string }) {
-  async function save(update: (changes: Partial<V>) => Promise<R>, reload: () => Promise<void>): Promise<void> {
-    if (!draft.values.value.name.trim()) return
+export interface SettingsSaveOptions {
+  record: Readonly<Ref<{ id: string } | null | undefined>>
+  /** The workspace of the record on screen. */
+  workspaceId: Readonly<Ref<string | null>>
+  reload: () => Promise<void>
+  done: string
+  failed: string
+}
+
+export function useSettingsSave<R, V extends { name: string }>(draft: RecordForm<R, V>, options: SettingsSaveOptions) {
+  const gates = useRoleGates()
+
+  async function save(update: (id: string, changes: Partial<V>, workspaceId: string | null) => Promise<R>): Promise<void> {
+    const id = options.record.value?.id
+    // The record's workspace as it is now: the save may leave later, behind another save of the record.
+    const workspaceId = options.workspaceId.value
+    if (!id || !gates.value.editCatalogue || !draft.values.value.name.trim()) return
     try {
-      if ((await draft.submit(update)) !== 'stored') return
+      if ((await draft.submit((changes) => update(id, changes, workspaceId))) !== 'stored') return
     } catch (error) {
-      showFailure(texts.failed, error)
+      showFailure(options.failed, error)
       return
     }
-    await reload()
-    showToast({ title: texts.done })
+    await options.reload()
+    showToast({ title: options.done })
   }
 
   return { save }
+}
+
+/** An emptied description is sent as none. */
+export function withDescriptionOrNone<C extends { description?: string | null }>({ description, ...changes }: C): Omit<C, 'description'> & { description?: string | null } {
+  return { ...changes, ...(description === undefined ? {} : { description: description || null }) }
 }

@@ -1,70 +1,14 @@
+// The mapping screens of a connection: changes saved together after a pause, on leaving, on a reload and
+// across a workspace switch; outside projects paged and searched; a custom field and a workspace's default.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
-import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
+import { choose, connectByApi, integrationSteps, storedConnection, waitFor } from './integrations-fixture.ts'
 
 const suite = browserSuite()
-const password = 'password-123'
-const SECRET = 'key-that-stays-on-the-service'
-
-interface Seeded {
-  users: Array<{ email: string; token: string }>
-  tags: Array<{ id: string; name: string }>
-}
-
-interface Account {
-  email: string
-  tagId: string
-  api<T = any>(method: string, path: string, body?: unknown): Promise<T>
-}
-
-async function seedAccount(): Promise<Account> {
-  const email = uniqueEmail('integrations')
-  const seeded = await suite.seed<Seeded>({
-    users: [{ email, name: 'Integration Tester', password }],
-    tags: [{ email, name: 'design', color: '#ec4899' }],
-    projects: [{ email, name: 'Acme Website', color: '#3b82f6' }],
-  })
-  const { token } = seeded.users[0]!
-  const api = async (method: string, path: string, body?: unknown) => {
-    const response = await fetch(`${suite.service().origin}${path}`, {
-      method,
-      headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    })
-    assert.ok(response.ok, `${method} ${path}: ${response.status}`)
-    return response.json()
-  }
-  return { email, tagId: seeded.tags[0]!.id, api }
-}
-
-async function connectByApi(account: Account): Promise<string> {
-  const { instanceId } = await account.api('POST', '/api/integrations', {
-    integrationId: 'redmine',
-    name: '',
-    enabled: true,
-    settings: { url: 'https://redmine.example.test', apiKey: SECRET },
-  })
-  return instanceId
-}
-
-const storedConnection = async (account: Account) => (await account.api('GET', '/api/integrations'))[0].instances[0]
-
-async function openSignedIn(account: Account, path: string, { clock = false } = {}): Promise<Page> {
-  const { page } = await suite.open()
-  if (clock) await page.clock.install()
-  await signIn(page, account.email, password)
-  await page.waitForURL(`${suite.service().origin}/`)
-  await page.goto(path)
-  return page
-}
-
-async function choose(page: Page, select: string, option: string): Promise<void> {
-  await page.getByRole('combobox', { name: select }).click()
-  await page.getByRole('option', { name: option, exact: true }).click()
-}
+const { seedAccount, openSignedIn } = integrationSteps(suite)
 
 /** Records the bodies of the page's PATCH requests to one mapping path. */
 function recordPatches(page: Page, path: string): unknown[] {
@@ -74,77 +18,6 @@ function recordPatches(page: Page, path: string): unknown[] {
   })
   return bodies
 }
-
-async function waitFor(condition: () => Promise<boolean>, what: string): Promise<void> {
-  for (let tries = 0; tries < 100; tries += 1) {
-    if (await condition()) return
-    await new Promise((resolve) => setTimeout(resolve, 100))
-  }
-  assert.fail(`timed out waiting for ${what}`)
-}
-
-describe('integration connections', () => {
-  it('connects after a failed and a passing test; the stored key shows as set but never comes back', async () => {
-    const account = await seedAccount()
-    const page = await openSignedIn(account, '/settings/integrations')
-    await page.getByTestId('integration-card').filter({ hasText: 'Not connected' }).click()
-    await page.getByRole('heading', { name: 'Connect Redmine' }).waitFor()
-    await page.getByLabel('Redmine URL *').fill('https://redmine.example.test')
-    await page.getByLabel('API key *').fill('invalid')
-    await page.getByLabel('User ID').fill('7')
-    await page.getByRole('button', { name: 'Test connection' }).click()
-    await page.getByText('The tracker refused the API key (401)').waitFor()
-    await page.getByLabel('API key *').fill(SECRET)
-    await page.getByRole('button', { name: 'Test connection' }).click()
-    await page.getByText('Connection successful').waitFor()
-    await page.getByRole('button', { name: 'Connect', exact: true }).click()
-    await page.getByText('Redmine connected').waitFor()
-    await page.waitForURL((url) => /^\/settings\/integrations\/[^/]+$/.test(url.pathname) && !url.pathname.endsWith('/new'))
-
-    const answers: string[] = []
-    page.on('response', async (response) => {
-      if (!response.url().endsWith('/api/integrations') || response.request().method() !== 'GET') return
-      // An answer to a request the reload cut off has no body left to read.
-      answers.push(await response.text().catch(() => ''))
-    })
-    await page.reload()
-    const key = page.getByLabel('API key *')
-    await page.getByText('A value is stored. Leave empty to keep it.').waitFor()
-    await waitFor(async () => answers.some((answer) => answer.includes('"storedSecrets"')), 'the list answer')
-    assert.ok(answers.every((answer) => !answer.includes(SECRET)), 'no list answer holds the secret')
-    assert.equal(await key.inputValue(), '')
-    assert.equal(await page.getByLabel('User ID').inputValue(), '7')
-    assert.equal(await page.getByText('Unsaved changes').count(), 0)
-
-    // A test and a save with the key left empty use and keep the stored key.
-    await page.getByRole('button', { name: 'Test connection' }).click()
-    await page.getByText('Connection successful').waitFor()
-    await page.getByLabel('Name').fill('Client A')
-    await page.getByText('Unsaved changes').waitFor()
-    await page.getByRole('button', { name: 'Save', exact: true }).click()
-    await page.getByText('Client A saved').waitFor()
-    await page.getByText('Unsaved changes').waitFor({ state: 'detached' })
-    assert.deepEqual((await storedConnection(account)).storedSecrets, ['apiKey'])
-  })
-
-  it('holds a leave with unsaved settings until they are discarded', async () => {
-    const account = await seedAccount()
-    const instanceId = await connectByApi(account)
-    const page = await openSignedIn(account, `/settings/integrations/${instanceId}`)
-    await page.getByLabel('Name').fill('Not yet saved')
-    await page.getByRole('link', { name: 'Tag Mappings' }).click()
-    const dialog = page.getByRole('dialog', { name: 'Discard changes?' })
-    await dialog.getByRole('button', { name: 'Keep editing' }).click()
-    await dialog.waitFor({ state: 'detached' })
-    assert.equal(await page.getByLabel('Name').inputValue(), 'Not yet saved')
-    assert.match(page.url(), new RegExp(`/settings/integrations/${instanceId}$`))
-
-    await page.getByRole('link', { name: 'Tag Mappings' }).click()
-    await dialog.getByRole('button', { name: 'Discard' }).click()
-    await page.getByRole('heading', { name: 'Tag Mappings' }).waitFor()
-    assert.equal((await storedConnection(account)).name, '')
-  })
-})
 
 describe('mapping screens', () => {
   it('saves three quick tag mapping changes with one request, and a change left pending when leaving', async () => {
@@ -234,17 +107,6 @@ describe('mapping screens', () => {
     await page.getByText('Saved', { exact: true }).waitFor()
     assert.deepEqual((await storedConnection(account)).activityMappings.workspaces, { [personal]: '11', [team]: '10' })
     assert.equal(await page.getByText('Integration not found').count(), 0)
-  })
-
-  it('offers to read a connection again when it cannot be read, instead of "not found"', async () => {
-    const account = await seedAccount()
-    const instanceId = await connectByApi(account)
-    await suite.service().control('fail', { status: 503, path: '/api/integrations', method: 'GET', count: 2 })
-    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/default-activities`)
-    await page.getByText('Could not load the integration').waitFor()
-    assert.equal(await page.getByText('Integration not found').count(), 0)
-    await page.getByRole('button', { name: 'Retry' }).click()
-    await page.getByRole('heading', { name: 'Default Activities' }).waitFor()
   })
 
   describe('a workspace switch while a change waits for its save', () => {

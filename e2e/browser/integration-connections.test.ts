@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { browserSuite } from '../support/suite.ts'
-import { connectByApi, integrationSteps, SECRET, storedConnection, waitFor } from './integrations-fixture.ts'
+import { connectByApi, integrationSteps, SECRET, storedConnection, waitFor } from './integration-fixture.ts'
 
 const suite = browserSuite()
 const { seedAccount, openSignedIn } = integrationSteps(suite)

@@ -5,7 +5,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
-import { choose, connectByApi, integrationSteps, storedConnection, waitFor } from './integrations-fixture.ts'
+import { choose, connectByApi, integrationSteps, storedConnection, waitFor } from './integration-fixture.ts'
 
 const suite = browserSuite()
 const { seedAccount, openSignedIn } = integrationSteps(suite)

@@ -1,7 +1,7 @@
 // Small import files for the browser tests: the own CSV export shape written from entries, and the two
 // trackers' export shapes with the columns their readers use.
 
-interface ExportedEntry {
+export interface ExportedEntry {
   description: string
   project: { name: string } | null
   timeEntryTags: Array<{ tag: { name: string } }>

@@ -5,6 +5,7 @@ import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import type { Suite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
+import type { ExportedEntry } from './import-files.ts'
 import { password } from './timer-fixture.ts'
 
 export interface Seeded {
@@ -12,13 +13,7 @@ export interface Seeded {
   workspaces: Array<{ id: string }>
 }
 
-export interface ListedEntry {
-  description: string
-  project: { name: string } | null
-  timeEntryTags: Array<{ tag: { name: string } }>
-  billable: boolean
-  startTime: string
-  endTime: string | null
+export interface ListedEntry extends ExportedEntry {
   duration: number | null
 }
 

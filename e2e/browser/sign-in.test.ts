@@ -1,21 +1,12 @@
+// Registering, signing in and out, and a forgotten password reset by its link.
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { register, signIn, signOut, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
+import { password, pathOf, signInSteps } from './sign-in-fixture'
 
 const suite = browserSuite()
-const password = 'password-123'
-
-async function seededUser(options: { isAdmin?: boolean } = {}) {
-  const email = uniqueEmail()
-  await suite.seed({ users: [{ email, password, name: 'Grace Hopper', ...options }] })
-  return email
-}
-
-function pathOf(url: string): string {
-  const parsed = new URL(url)
-  return parsed.pathname + parsed.search
-}
+const { seededUser } = signInSteps(suite)
 
 describe('sign-in pages', () => {
   it('registering lands on the home page signed in, and signing out lands on the sign-in page', async () => {
@@ -47,22 +38,6 @@ describe('sign-in pages', () => {
     assert.equal(pathOf(page.url()), '/login')
     assert.equal(await page.getByLabel('Email').inputValue(), email)
   })
-
-  for (const [redirect, expected] of [
-    ['/invite/abc', '/invite/abc'],
-    ['//evil.example', '/'],
-    ['https://x', '/'],
-    ['/\\x', '/'],
-  ] as const) {
-    it(`signing in with redirect ${JSON.stringify(redirect)} lands on ${expected}`, async () => {
-      const email = await seededUser()
-      const { page } = await suite.open()
-      await signIn(page, email, password, `/login?redirect=${encodeURIComponent(redirect)}`)
-      await page.waitForURL((url) => url.pathname !== '/login')
-      assert.equal(new URL(page.url()).origin, suite.service().origin)
-      assert.equal(pathOf(page.url()), expected)
-    })
-  }
 
   it('forgot-password shows "Check your inbox" even when the service fails', async () => {
     await suite.service().control('fail', { path: '/api/auth/forgot-password', status: 500 })
@@ -99,23 +74,5 @@ describe('sign-in pages', () => {
     await page.goto('/reset-password')
     await page.getByText('Invalid reset link').waitFor()
     assert.equal(await page.getByRole('button', { name: 'Set new password' }).count(), 0)
-  })
-
-  it('"/admin" sends a user who is not an administrator home, and an administrator stays', async () => {
-    const memberEmail = await seededUser()
-    const adminEmail = await seededUser({ isAdmin: true })
-    const { page } = await suite.open()
-    await signIn(page, memberEmail, password)
-    await page.waitForURL((url) => url.pathname === '/')
-    await page.goto('/admin')
-    await page.getByTestId('user-menu').waitFor()
-    assert.equal(pathOf(page.url()), '/')
-
-    const admin = await suite.open()
-    await signIn(admin.page, adminEmail, password)
-    await admin.page.waitForURL((url) => url.pathname === '/')
-    await admin.page.goto('/admin')
-    await admin.page.getByTestId('user-menu').waitFor()
-    assert.equal(pathOf(admin.page.url()), '/admin')
   })
 })

@@ -28,6 +28,31 @@ vitest_counts() {
     echo "0 1 0"
 }
 
+# GoogleTest's JSON report of one process (--gtest_output=json) and its exit status. A SKIPPED test and a
+# disabled one (NOTRUN) are skipped. gtest writes the report when its last test is done: a process that
+# crashed or was killed leaves none, or one cut short, and counts as one failure; so does a process that
+# failed for a reason no test shows.
+gtest_counts() {
+  local json=$1 status=$2
+  node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"))
+    const tests = r.testsuites.flatMap((suite) => suite.testsuite)
+    const failing = tests.filter((t) => t.failures?.length).length
+    const skipped = tests.filter((t) => !t.failures?.length && (t.status === "NOTRUN" || t.result === "SKIPPED")).length
+    const failed = failing === 0 && process.argv[2] !== "0" ? 1 : failing
+    console.log(tests.length - failing - skipped, failed, skipped)' "$json" "$status" 2>/dev/null ||
+    echo "0 1 0"
+}
+
+# What a gtest process printed of each test that failed, and of the test it was in when it ended without
+# finishing (a crash, or killed at its time limit): why the run failed, for the CI output.
+gtest_failures() {
+  awk '/^\[ RUN      \] / { block = $0; running = 1; next }
+    running { block = block "\n" $0 }
+    /^\[  FAILED  \] .* \([0-9]+ ms\)$/ { print block; running = 0 }
+    /^\[ +(OK|SKIPPED) \] / { running = 0 }
+    END { if (running) print block "\n(the process ended in this test)" }' "$1"
+}
+
 # The TAP log of `node --test` and its exit status. A cancelled test (its file or a hook failed first)
 # did not pass; a test to do counts as skipped. A file's own line shows only when it reported no test:
 # passed, it ran none, and it fails. A log whose plan or totals disagree with the results it lists (cut

@@ -80,7 +80,7 @@ gtest_suite() {
     run=${run%.status} status=$(cat "$run.status")
     read -r p f s < <(gtest_counts "$run.json" "$status")
     passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
-    grep -E '^\[ (DISABLED|SKIPPED) \]' "$run.log"
+    grep -E '^\[ DISABLED \] |^\[  SKIPPED \] .* \([0-9]+ ms\)$' "$run.log"
     if [ "$f" -gt 0 ]; then
       echo "FAIL ${run#"$logs/"}: exit status $status"
       ((status == 124 || status == 137)) && echo "    ended at its limit of $gtest_limit s"

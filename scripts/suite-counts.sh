@@ -1,5 +1,6 @@
-# Reads a test runner's log and prints "<passed> <failed> <skipped>". Sourced by test.sh; the table in
-# suite-counts.test.ts runs each function over the saved logs in suite-counts-logs/.
+# Reads a test runner's log and prints "<passed> <failed> <skipped>" (gtest_failures: why a gtest process
+# failed). Sourced by test.sh; the tables in suite-counts.test.ts run each function over the saved logs in
+# suite-counts-logs/.
 # A log that says nothing of its tests counts as one failure: a run that cannot be read never passes.
 
 # ctest counts a skipped test among those that passed and leaves a disabled one out of its total; here

@@ -57,6 +57,7 @@ for (const [name, fn, log, status, expected] of cases) {
 const failureReports: Array<[string, string, RegExp, RegExp]> = [
   ['a failed test, with its message', 'gtest-failed.log', /^\[ RUN {6}\] Timer\.StopsOnce\n(.*\n)*stopped twice\n\[ {2}FAILED {2}\] Timer\.StopsOnce \(/m, /StartsAtZero|CountsSeconds/],
   ['the test a crashed process was in', 'gtest-aborted.log', /^\[ RUN {6}\] Store\.Aborts\n\(the process ended in this test\)$/m, /NeedsRoot|StopsOnce/],
+  ['nothing where every test finished, the last one skipped', 'gtest-skipped.log', /^$/, /./],
 ]
 
 for (const [name, log, shown, left] of failureReports) {

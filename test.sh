@@ -55,9 +55,9 @@ ctest_suite() {
 # The C++ unit tests, the test binary run directly: a process loads Qt and the web engine once for many
 # tests. Shards side by side, and one process for each test that needs its own; each process has a time
 # limit, past which it ends, counted failed, and the others go on.
+gtest_limit=300
 # These need the process's session bus connection, made once per process, to go to a bus of their own
 # (a Secret Service they start, or none at all).
-gtest_limit=300
 own_process_tests=(
   KeychainSecretStore.StoresReadsAndDeletesBothItemsInARealSecretService
   KeychainSecretStore.IsTheProcessStoreWhereverASecretServiceIsOnTheBus

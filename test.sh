@@ -10,9 +10,10 @@ scripts/install-deps.sh || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 logs=$(mktemp -d)
 cores=$(nproc)
-# Browser test files at once, each with its own service and browser: three on 8 cores, one on 4 or fewer.
-browser_jobs=$((cores / 2 - 1))
-((browser_jobs > 3)) && browser_jobs=3
+# Browser test files at once, each with its own service and browser: six on 8 cores, two on 4. Much of a
+# browser test is waiting for the page, so more files than free processors still shorten the suite.
+browser_jobs=$((cores - 2))
+((browser_jobs > 6)) && browser_jobs=6
 ((browser_jobs < 1)) && browser_jobs=1
 
 # Each suite writes "<passed> <failed> <skipped>" to $logs/<name>.count and what to show to

@@ -54,10 +54,18 @@ describe('tracking stays sound', () => {
   it('a double Ctrl+Enter starts one timer and shows no error', async () => {
     const { context, page } = await openWith([])
     const writes = entryWrites(page)
-    await suite.service().control('delay', { method: 'POST', path: '/api/time-entries/start', ms: 600 })
+    // The start is answered only once both presses are made: a second press after the answer would rightly
+    // stop the timer, and on a busy machine a press can take longer than any fixed delay.
+    let answerStart!: () => void
+    const bothPressed = new Promise<void>((resolve) => (answerStart = resolve))
+    await page.route((url) => url.pathname === '/api/time-entries/start', async (route) => {
+      await bothPressed
+      await route.continue()
+    })
     await page.getByTestId('timer-description').fill('Only once')
     await page.getByTestId('timer-description').press('Control+Enter')
     await page.getByTestId('timer-description').press('Control+Enter')
+    answerStart()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     assert.equal(writes.filter((w) => w.method === 'POST').length, 1)
     assert.equal(await page.getByText('A timer is already running').count(), 0)

@@ -1,5 +1,6 @@
 // Starts the real shell (test build) under the current X display with remote debugging on
 // loopback, and drives its pages with puppeteer-core. Each shell gets its own HOME and XDG dirs.
+import './own-display.ts'
 import { spawn, type ChildProcess } from 'node:child_process'
 import { mkdtempSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
@@ -21,7 +22,8 @@ export function freePort(): Promise<number> {
   })
 }
 
-export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 15000): Promise<T> {
+// The default is long: shell test files run side by side, and a busy machine is slow to start a shell and to answer.
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 30000): Promise<T> {
   // The monotonic clock: a wall clock set forward on a busy machine must not cut the wait short.
   const deadline = performance.now() + timeoutMs
   let lastError: unknown
@@ -146,7 +148,8 @@ export interface KeyringSession {
 
 /** A D-Bus session with an unlocked gnome-keyring of its own, so that secrets outlive a restart. */
 export async function startKeyring(home: string): Promise<KeyringSession> {
-  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data') }
+  // The keyring's control socket goes into XDG_RUNTIME_DIR: this home's, never the session's of whoever runs the tests.
+  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_RUNTIME_DIR: home }
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'inherit'] })
   const address = await new Promise<string>((ok, fail) => {
     bus.stdout!.once('data', (chunk: Buffer) => ok(chunk.toString().trim()))

@@ -22,8 +22,14 @@ export function freePort(): Promise<number> {
   })
 }
 
-// The default is long: shell test files run side by side, and a busy machine is slow to start a shell and to answer.
-export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 30000): Promise<T> {
+/**
+ * How long a wait for something a shell or a service will do may last before it counts as never: long,
+ * since shell test files run side by side and a busy machine is slow to start a shell and to answer.
+ * A wait that is the behaviour under test ("at once", "within the shell's own wait") gives its own.
+ */
+export const patienceMs = 60_000
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = patienceMs): Promise<T> {
   // The monotonic clock: a wall clock set forward on a busy machine must not cut the wait short.
   const deadline = performance.now() + timeoutMs
   let lastError: unknown
@@ -132,7 +138,7 @@ export async function windowPage(browser: Browser, label: 'main' | 'widget'): Pr
 }
 
 /** Runs the shell to its end and answers its exit code and output. */
-export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = 20000): Promise<{ code: number | null; output: string }> {
+export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = patienceMs): Promise<{ code: number | null; output: string }> {
   const shell = await launchShell({ env })
   const timer = setTimeout(() => shell.child.kill('SIGKILL'), timeoutMs)
   const code = await shell.exited
@@ -168,7 +174,7 @@ export async function startKeyring(home: string): Promise<KeyringSession> {
       probe.stdout.on('data', (d) => (out += d))
       probe.on('exit', () => ok(out.includes('boolean true')))
     })
-  await waitFor('the Secret Service', registered, 10000)
+  await waitFor('the Secret Service', registered)
   const stop = async (child: ChildProcess) => {
     if (child.exitCode !== null) return
     const exited = new Promise((ok) => child.once('exit', ok))

@@ -40,7 +40,7 @@ describe('a locked keyring whose prompt nobody answers', () => {
         return !!notice && !notice.hidden && notice.textContent!.includes('Waiting for the system keyring')
       }),
     )
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')), 30_000)
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')))
 
     await main.type('input[type=email]', email)
     await main.type('input[type=password]', 'password-123')
@@ -58,7 +58,7 @@ describe('a locked keyring whose prompt nobody answers', () => {
     )
     await waitFor('the word that the sign-in is not kept', () =>
       main.evaluate(() => (window as unknown as { notKeptSeen: boolean }).notKeptSeen),
-    30_000)
+    )
     assert.equal(await main.evaluate(() => location.pathname), '/')
   })
 })

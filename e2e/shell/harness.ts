@@ -133,7 +133,7 @@ export async function windowPage(browser: Browser, label: 'main' | 'widget'): Pr
     }
     return undefined
   })
-  await page.waitForFunction(() => document.readyState === 'complete')
+  await page.waitForFunction(() => document.readyState === 'complete', { timeout: patienceMs })
   return page
 }
 

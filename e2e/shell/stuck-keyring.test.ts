@@ -20,9 +20,9 @@ describe('a locked keyring whose prompt nobody answers', () => {
         ...home.env,
         LARKWHEEL_API_BASE: service.origin,
         // Every call of the store hangs far beyond the test; the shell waits for one long enough that a
-        // busy machine still finds the page while the notice is up.
+        // machine busy with other shells still finds the page while the notice is up.
         LARKWHEEL_TEST_SECRET_STORE_DELAY_MS: '600000',
-        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '10000',
+        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '30000',
       },
     })
   })

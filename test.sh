@@ -7,17 +7,13 @@ cd "$(dirname "$0")"
 export TZ=UTC CI=${CI:-}
 
 scripts/install-deps.sh || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
-if ! scripts/build.sh test; then
-  echo "build failed"
-  echo "0 passed, 1 failed, 0 skipped"
-  exit 1
-fi
 
 logs=$(mktemp -d)
 cores=$(nproc)
-# Browser test files at once, each with its own service and browser: three on 8 cores, one on 4 or fewer.
-browser_jobs=$((cores / 2 - 1))
-((browser_jobs > 3)) && browser_jobs=3
+# Browser test files at once, each with its own service and browser: six on 8 cores, two on 4. Much of a
+# browser test is waiting for the page, so more files than free processors still shorten the suite.
+browser_jobs=$((cores - 2))
+((browser_jobs > 6)) && browser_jobs=6
 ((browser_jobs < 1)) && browser_jobs=1
 
 # Each suite writes "<passed> <failed> <skipped>" to $logs/<name>.count and what to show to
@@ -57,6 +53,50 @@ ctest_suite() {
   elif [ "$f" -gt 0 ]; then grep -E 'Failed|\*\*\*' "$log" | head -40; fi
 }
 
+# The C++ unit tests, the test binary run directly: a process loads Qt and the web engine once for many
+# tests. Shards side by side, and one process for each test that needs its own; each process has a time
+# limit, past which it ends, counted failed, and the others go on.
+gtest_limit=300
+# These need the process's session bus connection, made once per process, to go to a bus of their own
+# (a Secret Service they start, or none at all).
+own_process_tests=(
+  KeychainSecretStore.StoresReadsAndDeletesBothItemsInARealSecretService
+  KeychainSecretStore.IsTheProcessStoreWhereverASecretServiceIsOnTheBus
+  KeychainSecretStore.IsUnavailableWithoutASecretService
+)
+gtest_suite() {
+  local name=$1 shards=4 i test run status p f s passed=0 failed=0 skipped=0 processes=()
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      gtest_process "$name.shard-$i" --gtest_filter="-ShellProcess.*:$(IFS=:; echo "${own_process_tests[*]}")" &
+    processes+=($!)
+  done
+  for test in "${own_process_tests[@]}"; do
+    gtest_process "$name.$test" --gtest_filter="$test" &
+    processes+=($!)
+  done
+  wait "${processes[@]}"
+  for run in "$logs/$name".*.status; do
+    run=${run%.status} status=$(cat "$run.status")
+    read -r p f s < <(gtest_counts "$run.json" "$status")
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+    grep -E '^\[ DISABLED \] |^\[  SKIPPED \] .* \([0-9]+ ms\)$' "$run.log"
+    if [ "$f" -gt 0 ]; then
+      echo "FAIL ${run#"$logs/"}: exit status $status"
+      ((status == 124 || status == 137)) && echo "    ended at its limit of $gtest_limit s"
+      gtest_failures "$run.log" | head -60
+    fi
+  done
+  counts "$name" "$passed" "$failed" "$skipped"
+}
+gtest_process() {
+  local run=$logs/$1
+  shift
+  (cd build/test && QT_QPA_PLATFORM=offscreen timeout --kill-after=10 "$gtest_limit" ./larkwheel_tests --gtest_output="json:$run.json" "$@") \
+    >"$run.log" 2>&1
+  echo $? >"$run.status"
+}
+
 vitest_suite() {
   local config=$1 name=$2 status p f s
   limited npx vitest run --config "$config" --reporter=default --reporter=json --outputFile="$logs/$name.json" \
@@ -83,15 +123,15 @@ node_test_suite() {
 }
 node_test=(node --import tsx --import ./scripts/test-limits.ts --test)
 
-suites=(typecheck lint-compat scripts ctest-unit web dev-service ctest-process shell browser)
+suites=(typecheck lint-compat scripts cpp-unit web dev-service ctest-process shell browser)
 # Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
 # against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
-# The unit lane's steps run side by side: the web suite spreads over the processors, and the rest
-# (single-threaded checks, short suites) fill what it leaves.
+# The unit lane's steps run side by side: the web suites spread over the processors, and the rest
+# (single-threaded checks, short suites) fill what they leave.
 unit_lane() {
   run web vitest_suite web/vitest.config.ts &
-  run ctest-unit ctest_suite -j4 -E '^ShellProcess\.' &
-  { run typecheck check npm run --silent typecheck; run dev-service vitest_suite dev-service/vitest.config.ts; } &
+  run dev-service vitest_suite dev-service/vitest.config.ts &
+  run typecheck check npm run --silent typecheck &
   {
     run lint-compat check npm run --silent lint:compat
     LARKWHEEL_TEST_LIMIT=60 LARKWHEEL_FILE_LIMIT=300 run scripts node_test_suite "${node_test[@]}" scripts/*.test.ts
@@ -112,18 +152,37 @@ shell_lane() {
 browser_lane() {
   LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
 }
+# What a lane needs is built while the lanes that need nothing built already run: the checks and unit
+# suites at once, the browser suite once the web app is built, the shell's suites once the shell is.
+# A part that fails to build fails every suite that needs it: their counts are missing.
+build_then() {
+  local part=$1 began=$SECONDS
+  shift
+  if scripts/build.sh test "$part" >"$logs/build-$part.log" 2>&1; then
+    echo "built the $part in $((SECONDS - began))s"
+    "$@"
+  else
+    echo "FAIL the $part did not build:"
+    tail -40 "$logs/build-$part.log"
+  fi
+}
+yielding() { (renice -n 5 -p $BASHPID >/dev/null; "$@"); }
+cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  # The real shells' deadlines go first: the other lanes yield the processor to them when it is short.
-  (renice -n 5 -p $BASHPID >/dev/null; unit_lane) &
-  shell_lane &
-  (renice -n 5 -p $BASHPID >/dev/null; browser_lane) &
+  # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
+  # is short.
+  after_shell_build() { yielding cpp_unit & shell_lane; wait; }
+  after_web_build() { build_then shell after_shell_build & yielding browser_lane & wait; }
+  yielding unit_lane &
+  build_then web after_web_build
   wait
 else
+  after_shell_build() { cpp_unit; shell_lane; }
+  after_web_build() { build_then shell after_shell_build; browser_lane; }
   unit_lane
-  shell_lane
-  browser_lane
+  build_then web after_web_build
 fi
 
 passed=0 failed=0 skipped=0

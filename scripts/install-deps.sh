@@ -29,6 +29,7 @@ fi
 # npm ci only when the lock changed since the last install.
 stamp=node_modules/.larkwheel-lock
 if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
-  npm ci --no-audit --no-fund
+  # Packages already in the cache are taken from it without asking the registry again.
+  npm ci --no-audit --no-fund --prefer-offline
   cp package-lock.json "$stamp"
 fi

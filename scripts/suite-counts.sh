@@ -1,5 +1,6 @@
-# Reads a test runner's log and prints "<passed> <failed> <skipped>". Sourced by test.sh; the table in
-# suite-counts.test.ts runs each function over the saved logs in suite-counts-logs/.
+# Reads a test runner's log and prints "<passed> <failed> <skipped>" (gtest_failures: why a gtest process
+# failed). Sourced by test.sh; the tables in suite-counts.test.ts run each function over the saved logs in
+# suite-counts-logs/.
 # A log that says nothing of its tests counts as one failure: a run that cannot be read never passes.
 
 # ctest counts a skipped test among those that passed and leaves a disabled one out of its total; here
@@ -26,6 +27,31 @@ vitest_counts() {
     if (failed === 0 && (process.argv[2] !== "0" || !r.success)) failed = 1
     console.log(r.numPassedTests, failed, r.numPendingTests + r.numTodoTests)' "$json" "$status" 2>/dev/null ||
     echo "0 1 0"
+}
+
+# GoogleTest's JSON report of one process (--gtest_output=json) and its exit status. A SKIPPED test and a
+# disabled one (NOTRUN) are skipped. gtest writes the report when its last test is done: a process that
+# crashed or was killed leaves none, or one cut short, and counts as one failure; so does a process that
+# failed for a reason no test shows.
+gtest_counts() {
+  local json=$1 status=$2
+  node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"))
+    const tests = r.testsuites.flatMap((suite) => suite.testsuite)
+    const failing = tests.filter((t) => t.failures?.length).length
+    const skipped = tests.filter((t) => !t.failures?.length && (t.status === "NOTRUN" || t.result === "SKIPPED")).length
+    const failed = failing === 0 && process.argv[2] !== "0" ? 1 : failing
+    console.log(tests.length - failing - skipped, failed, skipped)' "$json" "$status" 2>/dev/null ||
+    echo "0 1 0"
+}
+
+# What a gtest process printed of each test that failed, and of the test it was in when it ended without
+# finishing (a crash, or killed at its time limit): why the run failed, for the CI output.
+gtest_failures() {
+  awk '/^\[ RUN      \] / { block = $0; running = 1; next }
+    running { block = block "\n" $0 }
+    /^\[  FAILED  \] .* \([0-9]+ ms\)$/ { print block; running = 0 }
+    /^\[ +(OK|SKIPPED) \] / { running = 0 }
+    END { if (running) print block "\n(the process ended in this test)" }' "$1"
 }
 
 # The TAP log of `node --test` and its exit status. A cancelled test (its file or a hook failed first)

@@ -41,10 +41,31 @@ const cases: Array<[string, string, string, number | undefined, string]> = [
   ['node --test: a file that exits in its second test', 'node_test_counts', 'node-test-exits-early.log', 1, '1 1 0'],
   ['node --test: a hanging test, ended by its limit', 'node_test_counts', 'node-test-hang.log', 1, '2 1 0'],
   ['node --test: a result missing from the list its plan counts', 'node_test_counts', 'node-test-result-missing.log', 0, '0 1 0'],
+  ['gtest: every test passed', 'gtest_counts', 'gtest-passed.json', 0, '3 0 0'],
+  ['gtest: a failed test beside passed ones', 'gtest_counts', 'gtest-failed.json', 1, '2 1 0'],
+  ['gtest: a skipped and a disabled test are skipped, not passed', 'gtest_counts', 'gtest-skipped.json', 0, '3 0 2'],
+  ['gtest: no report (the process crashed or was killed)', 'gtest_counts', 'no-such-report.json', 134, '0 1 0'],
+  ['gtest: a report cut short', 'gtest_counts', 'gtest-cut-short.json', 0, '0 1 0'],
+  ['gtest: every test passed but the process failed', 'gtest_counts', 'gtest-passed.json', 139, '3 1 0'],
 ]
 
 for (const [name, fn, log, status, expected] of cases) {
   it(name, () => assert.equal(counts(fn, saved(log), status), expected))
+}
+
+// [case, saved gtest log, what the failure report shows, what it leaves out]
+const failureReports: Array<[string, string, RegExp, RegExp]> = [
+  ['a failed test, with its message', 'gtest-failed.log', /^\[ RUN {6}\] Timer\.StopsOnce\n(.*\n)*stopped twice\n\[ {2}FAILED {2}\] Timer\.StopsOnce \(/m, /StartsAtZero|CountsSeconds/],
+  ['the test a crashed process was in', 'gtest-aborted.log', /^\[ RUN {6}\] Store\.Aborts\n\(the process ended in this test\)$/m, /NeedsRoot|StopsOnce/],
+  ['nothing where every test finished, the last one skipped', 'gtest-skipped.log', /^$/, /./],
+]
+
+for (const [name, log, shown, left] of failureReports) {
+  it(`gtest failures: ${name}`, () => {
+    const report = counts('gtest_failures', saved(log))
+    assert.match(report, shown)
+    assert.doesNotMatch(report, left)
+  })
 }
 
 const fixture = (name: string) => fileURLToPath(new URL(`./suite-counts-fixtures/${name}.ts`, import.meta.url))

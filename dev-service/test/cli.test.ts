@@ -23,7 +23,8 @@ function launch(args: string[], env: Record<string, string> = {}): Promise<{ bas
   let err = ''
   child.stderr!.on('data', (d) => (err += d))
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`no listening line; stderr: ${err}`)), 20_000)
+    // Starting Node with tsx takes many seconds on a busy machine: this ends just inside the test's own limit.
+    const timer = setTimeout(() => reject(new Error(`no listening line; stderr: ${err}`)), 50_000)
     child.stdout!.on('data', (d) => {
       out += d
       const m = /^listening (http:\/\/127\.0\.0\.1:\d+)$/m.exec(out)

@@ -258,7 +258,7 @@ describe('renderPdf', { timeout: 120_000 }, () => {
   const page = (html: string) => `data:text/html,${encodeURIComponent(html)}`
 
   it('prints once the page marks itself ready', async () => {
-    const pdf = await renderPdf(page('<p id="pdf-ready">Ready</p>'), { browserPath: '/usr/bin/chromium', timeoutMs: 30_000 })
+    const pdf = await renderPdf(page('<p id="pdf-ready">Ready</p>'), { browserPath: '/usr/bin/chromium', timeoutMs: 50_000 })
     expect(pdf.subarray(0, 4).toString()).toBe('%PDF')
   })
 

@@ -1,5 +1,6 @@
-// One dev service and one browser per test file; a fresh browser context (no cookies) per test.
-import { after, before } from 'node:test'
+// One dev service and one browser per test file; a fresh browser context (no cookies) per test, closed
+// when the test ends.
+import { after, afterEach, before } from 'node:test'
 import type { Browser } from 'playwright-core'
 import { launchBrowser, openApp, type AppPage, type OpenOptions } from './browser'
 import { startService, type RunningService } from './service'
@@ -25,8 +26,14 @@ export function browserSuite(timeZone = 'UTC'): Suite {
     service = await startService(timeZone)
     browser = await launchBrowser()
   })
+  const closeContexts = async () => {
+    for (const { context } of contexts.splice(0)) await context.close().catch(() => undefined)
+  }
+  // Left open, a test's pages would go on ticking, polling and streaming through every later test of the
+  // file, taking the processor and the service's answers (a failure set up for the next test included).
+  afterEach(closeContexts)
   after(async () => {
-    for (const { context } of contexts) await context.close().catch(() => undefined)
+    await closeContexts()
     await browser?.close()
     await service?.stop()
   })

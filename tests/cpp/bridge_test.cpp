@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "fake_service.h"
 #include "shell/bridge.h"
 #include "shell/window.h"
 
@@ -35,7 +36,9 @@ TEST_P(BridgeOrigin, RefusesACallFromAPageOffOurOrigin) {
     if (!GetParam().loaded.isEmpty()) {
         QSignalSpy loaded(window.view(), &QWebEngineView::loadFinished);
         window.view()->load(GetParam().loaded);
-        ASSERT_TRUE(loaded.wait(20000));
+        // Polled, not QSignalSpy::wait: once an earlier test's App::exit has asked the application to
+        // quit, every later QEventLoop::exec in this process returns at once.
+        ASSERT_TRUE(larkwheel_test::wait_until([&] { return !loaded.isEmpty(); }, 20000));
     }
     ShellBridge bridge(*fixture.app, window);
     QSignalSpy replies(&bridge, &ShellBridge::reply);

@@ -139,9 +139,15 @@ unit_lane() {
   wait
 }
 shell_lane() {
-  run ctest-process ctest_suite -R '^ShellProcess\.'
-  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=900 run shell node_test_suite xvfb-run -a -s "-screen 0 1600x1000x24" \
-    "${node_test[@]}" --test-concurrency=1 e2e/shell/*.test.ts
+  # Each process test has an X server, a home and a runtime folder of its own, and so has each shell test
+  # file (its X server from e2e/shell/own-display.ts): they run side by side, four at a time from 8 cores.
+  # The two suites one after the other: the files' shells would crowd the process test that runs alone
+  # (its starting shell must answer within a wait of its own).
+  local jobs=$((cores / 2))
+  ((jobs > 4)) && jobs=4
+  ((jobs < 1)) && jobs=1
+  run ctest-process ctest_suite -j"$jobs" -R '^ShellProcess\.'
+  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=900 run shell node_test_suite "${node_test[@]}" --test-concurrency="$jobs" e2e/shell/*.test.ts
 }
 browser_lane() {
   LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts

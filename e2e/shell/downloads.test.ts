@@ -5,7 +5,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import type { Page } from 'puppeteer-core'
-import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
+import { launchShell, makeHome, patienceMs, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
 const email = `shell-downloads-${process.pid}@example.test`
@@ -50,7 +50,7 @@ describe('downloads in the shell', () => {
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/'))
     await main.evaluate(() => history.pushState({}, '', '/reports/export'))
     await main.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')))
-    await main.waitForSelector('[data-testid=export-row]', { timeout: 30000 })
+    await main.waitForSelector('[data-testid=export-row]', { timeout: patienceMs })
     await waitFor('the CSV button', () =>
       main.evaluate(() => {
         const button = [...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'CSV')
@@ -61,7 +61,7 @@ describe('downloads in the shell', () => {
     )
 
     const saved = join(downloads, 'time-entries (1).csv')
-    await waitFor('the saved file', async () => existsSync(saved) && readFileSync(saved, 'utf8').length > 0, 30000)
+    await waitFor('the saved file', async () => existsSync(saved) && readFileSync(saved, 'utf8').length > 0)
     assert.equal(
       readFileSync(saved, 'utf8'),
       `description,project,tags,billable,startTime,endTime,duration,issues\n"Exported, from the shell",,,true,${start.toISOString()},${end.toISOString()},5400,`,

@@ -1,5 +1,6 @@
 // Starts the real shell (test build) under the current X display with remote debugging on
 // loopback, and drives its pages with puppeteer-core. Each shell gets its own HOME and XDG dirs.
+import './own-display.ts'
 import { spawn, type ChildProcess } from 'node:child_process'
 import { mkdtempSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
@@ -21,7 +22,14 @@ export function freePort(): Promise<number> {
   })
 }
 
-export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 15000): Promise<T> {
+/**
+ * How long a wait for something a shell or a service will do may last before it counts as never: long,
+ * since shell test files run side by side and a busy machine is slow to start a shell and to answer.
+ * A wait that is the behaviour under test ("at once", "within the shell's own wait") gives its own.
+ */
+export const patienceMs = 60_000
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = patienceMs): Promise<T> {
   // The monotonic clock: a wall clock set forward on a busy machine must not cut the wait short.
   const deadline = performance.now() + timeoutMs
   let lastError: unknown
@@ -125,12 +133,12 @@ export async function windowPage(browser: Browser, label: 'main' | 'widget'): Pr
     }
     return undefined
   })
-  await page.waitForFunction(() => document.readyState === 'complete')
+  await page.waitForFunction(() => document.readyState === 'complete', { timeout: patienceMs })
   return page
 }
 
 /** Runs the shell to its end and answers its exit code and output. */
-export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = 20000): Promise<{ code: number | null; output: string }> {
+export async function runShellToExit(env: NodeJS.ProcessEnv, timeoutMs = patienceMs): Promise<{ code: number | null; output: string }> {
   const shell = await launchShell({ env })
   const timer = setTimeout(() => shell.child.kill('SIGKILL'), timeoutMs)
   const code = await shell.exited
@@ -146,7 +154,8 @@ export interface KeyringSession {
 
 /** A D-Bus session with an unlocked gnome-keyring of its own, so that secrets outlive a restart. */
 export async function startKeyring(home: string): Promise<KeyringSession> {
-  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data') }
+  // The keyring's control socket goes into XDG_RUNTIME_DIR: this home's, never the session's of whoever runs the tests.
+  const env = { ...process.env, HOME: home, XDG_DATA_HOME: join(home, 'data'), XDG_RUNTIME_DIR: home }
   const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'inherit'] })
   const address = await new Promise<string>((ok, fail) => {
     bus.stdout!.once('data', (chunk: Buffer) => ok(chunk.toString().trim()))
@@ -165,7 +174,7 @@ export async function startKeyring(home: string): Promise<KeyringSession> {
       probe.stdout.on('data', (d) => (out += d))
       probe.on('exit', () => ok(out.includes('boolean true')))
     })
-  await waitFor('the Secret Service', registered, 10000)
+  await waitFor('the Secret Service', registered)
   const stop = async (child: ChildProcess) => {
     if (child.exitCode !== null) return
     const exited = new Promise((ok) => child.once('exit', ok))

@@ -55,7 +55,6 @@ describe('a service that redirects requests to another origin', () => {
       async () =>
         stranger.requests.some((r) => r.method === 'GET') ||
         (times('/api/goals/progress') >= 2 && times('/api/time-entries/stream') >= 2),
-      30000,
     )
     assert.deepEqual(
       stranger.requests.filter((r) => r.authorization?.includes(account.token)),

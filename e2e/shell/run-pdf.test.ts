@@ -7,7 +7,7 @@ import { mkdirSync, readdirSync, readFileSync, rmSync, symlinkSync } from 'node:
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import puppeteer, { type Browser, type Page } from 'puppeteer-core'
-import { freePort, makeHome, shellBinary, waitFor, windowPage } from './harness.ts'
+import { freePort, makeHome, patienceMs, shellBinary, waitFor, windowPage } from './harness.ts'
 import { processesIn, runScriptCopy } from './run-script-copy.ts'
 
 /** A copy of the project in which ./run.sh starts the real dev service and the real shell. */
@@ -32,8 +32,8 @@ describe('./run.sh exports a PDF', () => {
     run = spawn('bash', [join(dir, 'run.sh')], { cwd: dir, env, stdio: ['ignore', 'pipe', 'pipe'] })
     run.stdout!.on('data', (chunk) => (output += chunk))
     run.stderr!.on('data', (chunk) => (output += chunk))
-    await waitFor('the dev service', async () => output.includes('dev service at'), 30000)
-    browser = await waitFor('the shell', () => puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null }), 30000)
+    await waitFor('the dev service', async () => output.includes('dev service at'))
+    browser = await waitFor('the shell', () => puppeteer.connect({ browserURL: `http://127.0.0.1:${debugPort}`, defaultViewport: null }))
   })
   after(async () => {
     await browser?.disconnect().catch(() => undefined)
@@ -46,14 +46,14 @@ describe('./run.sh exports a PDF', () => {
 
   it('signs in as the demo user, exports the last 30 days as PDF and finds the file in Downloads', async () => {
     const main = await windowPage(browser!, 'main')
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'), 30000)
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'))
     await main.type('input[type=email]', 'demo@larkwheel.test')
     await main.type('input[autocomplete=current-password]', 'demo-password-1')
     await main.click('button[type=submit]')
-    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/'), 30000)
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/'))
     await main.evaluate(() => history.pushState({}, '', '/reports/export'))
     await main.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')))
-    await main.waitForSelector('[data-testid=export-row]', { timeout: 30000 })
+    await main.waitForSelector('[data-testid=export-row]', { timeout: patienceMs })
     await waitFor('the PDF button', () =>
       main.evaluate(() => {
         const button = [...document.querySelectorAll('button')].find((b) => b.textContent?.trim() === 'PDF')

@@ -22,7 +22,8 @@ describe('./run.sh', () => {
     it(`leaves no process of its own behind when it ${how}`, async () => {
       const dir = projectCopy()
       try {
-        const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: ':0', LARKWHEEL_API_BASE: '' }
+        // The file's own display (set by the harness): run.sh starts the app itself, not under xvfb-run.
+        const env: NodeJS.ProcessEnv = { ...process.env, LARKWHEEL_API_BASE: '' }
         const run = spawn('bash', [join(dir, 'run.sh')], { cwd: dir, env, stdio: ['ignore', 'pipe', 'pipe'] })
         let output = ''
         run.stdout!.on('data', (chunk) => (output += chunk))

@@ -91,15 +91,12 @@ describe('a session in the shell', () => {
       const item = [...document.querySelectorAll<HTMLElement>('[role=menuitem]')].find((i) => i.textContent?.includes(name))
       item!.click()
     }, teamName)
-    await waitFor('the team active', async () => (await main.evaluate(shownText, activeWorkspaceName)) === teamName, 5000)
+    await waitFor('the team active', async () => (await main.evaluate(shownText, activeWorkspaceName)) === teamName)
 
     await shell.stop()
     shell = await launchShell({ env: env() })
     main = await shell.page('main')
-    // The restarted shell reads the keyring and loads the app anew: on a busy machine that takes longer.
-    await waitFor('the team after the restart', () =>
-      main.evaluate(shownText, activeWorkspaceName).then((name) => name === teamName),
-    60_000)
+    await waitFor('the team after the restart', () => main.evaluate(shownText, activeWorkspaceName).then((name) => name === teamName))
   })
 
   it('signs out by deleting the token and the sync configuration', async () => {
@@ -120,15 +117,14 @@ describe('a session in the shell', () => {
     await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('[data-testid=timer-bar]')))
     const mark = shell.output().length
     await click(main, '[data-testid=timer-toggle]')
-    await waitFor('the running image', async () => shell.output().slice(mark).includes('test-seam: tray image running'), 20_000)
+    await waitFor('the running image', async () => shell.output().slice(mark).includes('test-seam: tray image running'))
 
     const idleMark = shell.output().length
     await service.control('revoke', { token: await token(main) })
-    // The user comes back to the window: its next request learns that the session is gone. The bounds
-    // leave room for a machine busy with other suites.
+    // The user comes back to the window: its next request learns that the session is gone.
     await main.evaluate(() => window.dispatchEvent(new Event('focus')))
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'), 20_000)
-    await waitFor('the idle image', async () => shell.output().slice(idleMark).includes('test-seam: tray image idle'), 20_000)
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login'))
+    await waitFor('the idle image', async () => shell.output().slice(idleMark).includes('test-seam: tray image idle'))
     assert.equal(await token(main), null)
     await waitFor('no sync configuration', async () => !('config' in syncFile(home.dir)))
   })

@@ -214,7 +214,7 @@ describe('a slow system keyring', () => {
     try {
       const main = await shell.page('main')
       await waitFor('the keyring notice', () => keyringNoticeShown(main), 5000)
-      await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')), 20000)
+      await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')))
       assert.equal(await keyringNoticeShown(main), false)
     } finally {
       await shell.stop()

@@ -20,9 +20,9 @@ describe('a locked keyring whose prompt nobody answers', () => {
         ...home.env,
         LARKWHEEL_API_BASE: service.origin,
         // Every call of the store hangs far beyond the test; the shell waits for one long enough that a
-        // busy machine still finds the page while the notice is up.
+        // machine busy with other shells still finds the page while the notice is up.
         LARKWHEEL_TEST_SECRET_STORE_DELAY_MS: '600000',
-        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '10000',
+        LARKWHEEL_TEST_SECRET_STORE_WAIT_MS: '30000',
       },
     })
   })
@@ -40,7 +40,7 @@ describe('a locked keyring whose prompt nobody answers', () => {
         return !!notice && !notice.hidden && notice.textContent!.includes('Waiting for the system keyring')
       }),
     )
-    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')), 30_000)
+    await waitFor('the sign-in page', () => main.evaluate(() => location.pathname === '/login' && !!document.querySelector('input[type=email]')))
 
     await main.type('input[type=email]', email)
     await main.type('input[type=password]', 'password-123')
@@ -58,7 +58,7 @@ describe('a locked keyring whose prompt nobody answers', () => {
     )
     await waitFor('the word that the sign-in is not kept', () =>
       main.evaluate(() => (window as unknown as { notKeptSeen: boolean }).notKeptSeen),
-    30_000)
+    )
     assert.equal(await main.evaluate(() => location.pathname), '/')
   })
 })

@@ -34,6 +34,11 @@ private:
     QString text_;
 };
 
+/// How long a wait for something a process will do may last before it counts as never: long, since a
+/// machine running the suites side by side is slow to start a shell and to answer. A deadline that is
+/// the behaviour under test (a wait of the shell's own) is the test's, not this.
+inline constexpr int kPatienceMs = 60000;
+
 inline void spin(int ms) {
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -44,11 +49,11 @@ public:
     Xvfb() {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty()) return;
         process_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        if (process_.waitForReadyRead(10000)) display_ = ":" + QString::fromUtf8(process_.readLine()).trimmed();
+        if (process_.waitForReadyRead(kPatienceMs)) display_ = ":" + QString::fromUtf8(process_.readLine()).trimmed();
     }
     ~Xvfb() {
         process_.terminate();
-        process_.waitForFinished(3000);
+        process_.waitForFinished(kPatienceMs);
     }
     const QString& display() const { return display_; }
 
@@ -66,7 +71,7 @@ public:
         process_.setStandardErrorFile(QProcess::nullDevice());
         // node itself, so that stopping it stops the server (npx would leave it behind).
         process_.start("node", {"--import", "tsx", "dev-service/src/main.ts", "--port", QString::number(port), "--test-mode"});
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(kPatienceMs);
         static const QRegularExpression listening("listening (http://127\\.0\\.0\\.1:(\\d+))");
         while (!deadline.hasExpired()) {
             process_.waitForReadyRead(200);
@@ -101,7 +106,7 @@ public:
         QNetworkReply* reply = net_.sendCustomRequest(request, method, QJsonDocument(body).toJson());
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kPatienceMs, &loop, &QEventLoop::quit);
         loop.exec();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
@@ -127,7 +132,7 @@ public:
     explicit Shell(const QString& display, const std::map<QString, QString>& overrides = {}) {
         ::chmod(runtime_.path().toLocal8Bit().constData(), 0700);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"QT_QPA_PLATFORM", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LARKWHEEL_API_BASE", "WAYLAND_DISPLAY"})
+        for (const char* name : {"QT_QPA_PLATFORM", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "LARKWHEEL_API_BASE", "WAYLAND_DISPLAY"})
             env.remove(name);
         // No secret service answers here: the shell keeps its tokens in memory.
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtime_.path() + "/no-bus");
@@ -155,7 +160,7 @@ public:
 
     bool start(const QStringList& args = {}) {
         process_.start(QCoreApplication::applicationDirPath() + "/larkwheel", args);
-        return process_.waitForStarted(10000);
+        return process_.waitForStarted(kPatienceMs);
     }
     void send(const QString& line) { process_.write((line + "\n").toUtf8()); }
     qint64 pid() const { return process_.processId(); }
@@ -171,13 +176,13 @@ public:
     QString eval(const QString& label, const QString& script) {
         const qsizetype mark = out.mark();
         send("eval " + label + " " + script);
-        if (!wait_for("test-seam: eval ", 10000, mark)) return {};
+        if (!wait_for("test-seam: eval ", kPatienceMs, mark)) return {};
         const qsizetype at = out.text().indexOf("test-seam: eval ", mark) + 16;
         return out.text().mid(at, out.text().indexOf('\n', at) - at);
     }
     bool wait_pages_ready() {
         for (const char* label : {"main", "widget"}) {
-            QDeadlineTimer deadline(30000);
+            QDeadlineTimer deadline(kPatienceMs);
             // Until its page starts loading, a view holds a blank document that is already complete.
             while (eval(label, "!!window.__LARKWHEEL__ && document.readyState === 'complete'") != "true")
                 if (deadline.hasExpired()) return false;
@@ -189,7 +194,7 @@ public:
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject{};
     }
     /// Waits for the process to end; answers its exit code, or -1.
-    int wait_exit(int ms) {
+    int wait_exit(int ms = kPatienceMs) {
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(ms)) return -1;
         QCoreApplication::processEvents();
         return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;

@@ -19,6 +19,7 @@
 
 #include "full_disk.h"
 #include "shell_process.h"
+#include "shell_process_turn.h"
 
 using namespace larkwheel_test;
 
@@ -40,14 +41,20 @@ protected:
     void expect_launch_beside_ends(Shell& first, const std::map<QString, QString>& env, int code) {
         Shell launch(xvfb.display(), env);
         ASSERT_TRUE(launch.start());
-        EXPECT_EQ(launch.wait_exit(20000), code) << qPrintable(launch.err.text());
+        EXPECT_EQ(launch.wait_exit(), code) << qPrintable(launch.err.text());
         EXPECT_TRUE(first.running());
         first.send("menu quit");
-        EXPECT_EQ(first.wait_exit(15000), 0);
+        EXPECT_EQ(first.wait_exit(), 0);
     }
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
     }
+    /// A test whose shell must answer within a wait of its own while it starts, which shells starting
+    /// beside it could make it miss, runs alone.
+    static bool runs_alone() {
+        return std::strcmp(testing::UnitTest::GetInstance()->current_test_info()->name(), "SimultaneousDoubleLaunchesLeaveExactlyOneInstance") == 0;
+    }
+    ProcessTestTurn turn{runs_alone()};
     Xvfb xvfb;
     std::unique_ptr<Shell> shell;
 };
@@ -61,29 +68,29 @@ TEST_F(ShellProcess, MainWindowHidesOnCloseAndTheMenuActsThenQuitWritesStoresAnd
     shell->send("close main");
     qsizetype mark = shell->out.mark();
     shell->send("visible main");
-    ASSERT_TRUE(shell->wait_for("test-seam: visible main false", 5000, mark));
+    ASSERT_TRUE(shell->wait_for("test-seam: visible main false", kPatienceMs, mark));
     spin(500);
     EXPECT_TRUE(shell->running());
 
     // The hidden main window's page still hears the menu's "Toggle Widget".
     shell->send("menu toggle_widget");
-    QDeadlineTimer deadline(15000);  // waits here are generous: a busy machine is slow to answer and to hand over focus
+    QDeadlineTimer deadline(kPatienceMs);
     while (shell->eval("main", "window.__toggles") != "1" && !deadline.hasExpired()) spin(100);
     EXPECT_EQ(shell->eval("main", "window.__toggles"), "1");
 
     mark = shell->out.mark();
     shell->send("menu no_such_item");
-    EXPECT_TRUE(shell->wait_for("menu item no_such_item not handled\n", 5000, mark));
+    EXPECT_TRUE(shell->wait_for("menu item no_such_item not handled\n", kPatienceMs, mark));
 
     // A left click on the item brings main back.
     shell->send("tray-click");
     mark = shell->out.mark();
     shell->send("visible main");
-    EXPECT_TRUE(shell->wait_for("test-seam: visible main true", 5000, mark));
+    EXPECT_TRUE(shell->wait_for("test-seam: visible main true", kPatienceMs, mark));
 
     shell->send("close main");
     shell->send("menu quit");
-    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->wait_exit(), 0);
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 42}}));
 }
 
@@ -92,7 +99,7 @@ QString invoke_from(Shell& shell, const QString& label, const QString& command, 
     shell.eval(label, QStringLiteral("window.__answer = undefined; window.__LARKWHEEL__.invoke('%1', %2)"
                                      ".then(v => window.__answer = JSON.stringify(v), e => window.__answer = 'error ' + e); 1")
                           .arg(command, args));
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(kPatienceMs);
     QString answer;
     while ((answer = shell.eval(label, "window.__answer")) == "null" && !deadline.hasExpired()) spin(50);
     return answer;
@@ -102,13 +109,13 @@ QString panel(Shell& shell, const QString& label = "widget") {
     const qsizetype mark = shell.out.mark();
     const QString seam = "test-seam: panel " + label + " ";
     shell.send("panel " + label);
-    if (!shell.wait_for(seam, 5000, mark)) return {};
+    if (!shell.wait_for(seam, kPatienceMs, mark)) return {};
     const qsizetype at = shell.out.text().indexOf(seam, mark) + seam.size();
     return shell.out.text().mid(at, shell.out.text().indexOf('\n', at) - at);
 }
 
 bool wait_active(Shell& shell, const QString& label) {
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(kPatienceMs);
     while (!panel(shell, label).startsWith("active=1") && !deadline.hasExpired()) spin(100);
     return panel(shell, label).startsWith("active=1");
 }
@@ -121,7 +128,7 @@ TEST_F(ShellProcess, WidgetPanelFloatsAndTakesFocusOnlyWhileInteractive) {
     ASSERT_EQ(invoke_from(*shell, "main", "plugin:window|show", "{label: 'widget'}"), "\"null\"");
     EXPECT_EQ(panel(*shell), "active=0 on-top=1 frameless=1 takes-focus=0 translucent=1");
     EXPECT_EQ(invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: true}"), "\"null\"");
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(kPatienceMs);
     while (!panel(*shell).startsWith("active=1") && !deadline.hasExpired()) spin(100);
     EXPECT_EQ(panel(*shell), "active=1 on-top=1 frameless=1 takes-focus=1 translucent=1");
     invoke_from(*shell, "widget", "set_widget_interactive", "{interactive: false}");
@@ -154,9 +161,9 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     qsizetype mark = shell->out.mark();
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1/', token: '%2'}); 1")
                             .arg(service.base(), token));
-    ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", 15000, mark));
+    ASSERT_TRUE(shell->wait_for("test-seam: tray image idle", kPatienceMs, mark));
     // The store is written after the secret store has taken the token, which a busy machine delays.
-    ASSERT_TRUE(wait_store(*shell, true, 15000));
+    ASSERT_TRUE(wait_store(*shell, true, kPatienceMs));
     EXPECT_EQ(shell->read_store("sync.json"), (QJsonObject{{"config", QJsonObject{{"base_url", service.base()}}}}));
 
     mark = shell->out.mark();
@@ -182,13 +189,13 @@ TEST_F(ShellProcess, SyncFollowsTheServiceWhileMainIsHidden) {
     const QString second = service.seed_user("sync-b@larkwheel.test");
     shell->eval("main", QStringLiteral("window.__LARKWHEEL__.invoke('set_sync_config', {baseUrl: '%1', token: '%2'}); 1")
                             .arg(service.base(), second));
-    ASSERT_TRUE(wait_store(*shell, true, 15000));
+    ASSERT_TRUE(wait_store(*shell, true, kPatienceMs));
     spin(1000);
     service.request("POST", "/__test/revoke", {{"token", second}});
     EXPECT_TRUE(wait_store(*shell, false, 20000));
 
     shell->send("menu quit");
-    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->wait_exit(), 0);
     // No token in any file of the data directory, nor in anything the shell printed.
     QDirIterator files(shell->data_dir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
@@ -210,7 +217,7 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
         Shell b(xvfb.display(), shared);
         ASSERT_TRUE(a.start() && b.start());
         // One of them finds the other, hands its arguments over and ends; the other runs on.
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kPatienceMs);
         while (a.running() && b.running() && !deadline.hasExpired()) spin(20);
         // What both said, for a failure under load.
         const auto said = [&] { return ("a: " + a.err.text() + "\nb: " + b.err.text()).toStdString(); };
@@ -220,7 +227,7 @@ TEST_F(ShellProcess, SimultaneousDoubleLaunchesLeaveExactlyOneInstance) {
         EXPECT_EQ(handed_over.wait_exit(1000), 0) << round << "\n" << said();
         ASSERT_TRUE(survivor.wait_pages_ready()) << round << "\n" << said();
         survivor.send("menu quit");
-        EXPECT_EQ(survivor.wait_exit(15000), 0) << round << "\n" << said();
+        EXPECT_EQ(survivor.wait_exit(), 0) << round << "\n" << said();
     }
 }
 
@@ -240,16 +247,16 @@ TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLau
     QLocalSocket silent;
     flood.connectToServer(socket);
     silent.connectToServer(socket);
-    ASSERT_TRUE(flood.waitForConnected(5000) && silent.waitForConnected(5000));
+    ASSERT_TRUE(flood.waitForConnected(kPatienceMs) && silent.waitForConnected(kPatienceMs));
     const QByteArray line_without_end(1 << 20, 'x');
     for (int i = 0; i < 16 && flood.state() == QLocalSocket::ConnectedState; ++i) {
         flood.write(line_without_end);
         flood.waitForBytesWritten(1000);
     }
-    EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState || flood.waitForDisconnected(10000));
-    EXPECT_TRUE(silent.state() == QLocalSocket::UnconnectedState || silent.waitForDisconnected(10000));
+    EXPECT_TRUE(flood.state() == QLocalSocket::UnconnectedState || flood.waitForDisconnected(kPatienceMs));
+    EXPECT_TRUE(silent.state() == QLocalSocket::UnconnectedState || silent.waitForDisconnected(kPatienceMs));
     // The flood is cut once it has sent what a hand-over may take, 64 KiB, and no more is read.
-    ASSERT_TRUE(shell->wait_for("test-seam: hand-over dropped at ", 10000));
+    ASSERT_TRUE(shell->wait_for("test-seam: hand-over dropped at ", kPatienceMs));
     const qsizetype at = shell->out.text().indexOf("test-seam: hand-over dropped at ") + 32;
     const qint64 taken = shell->out.text().mid(at, shell->out.text().indexOf(' ', at) - at).toLongLong();
     EXPECT_GE(taken, 64 * 1024);
@@ -258,13 +265,13 @@ TEST_F(ShellProcess, DropsAHandOverPeerThatSendsTooMuchOrNothingAndStillTakesLau
     // A launch of ours with more than that never sends it, and says so.
     Shell oversized(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
     ASSERT_TRUE(oversized.start({QString(70 * 1024, 'x')}));
-    EXPECT_EQ(oversized.wait_exit(20000), 1);
+    EXPECT_EQ(oversized.wait_exit(), 1);
     EXPECT_TRUE(oversized.err.text().contains("this launch's arguments are more than it takes (65536 bytes): nothing was handed over"))
         << qPrintable(oversized.err.text());
 
     Shell second(xvfb.display(), {{"XDG_RUNTIME_DIR", shell->runtime_dir()}});
     ASSERT_TRUE(second.start());
-    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_TRUE(shell->running());
     EXPECT_EQ(shell->out.text().count("test-seam: hand-over from "), 1);  // the second's; none of the oversized
     EXPECT_EQ(shell->out.text().count("test-seam: hand-over dropped at "), 1);
@@ -357,12 +364,12 @@ TEST_F(ShellProcess, ALaunchTrustsNoSocketOrLockOfAnotherUserInTheSharedTemporar
     // The guard still works: a second launch goes to the first.
     Shell second(xvfb.display(), env);
     ASSERT_TRUE(second.start());
-    EXPECT_EQ(second.wait_exit(20000), 0);
+    EXPECT_EQ(second.wait_exit(), 0);
     EXPECT_TRUE(first.running());
     EXPECT_EQ(beside.heard(), QByteArray());
     EXPECT_EQ(inside.heard(), QByteArray());
     first.send("menu quit");
-    EXPECT_EQ(first.wait_exit(15000), 0);
+    EXPECT_EQ(first.wait_exit(), 0);
 }
 
 // The offscreen platform offers the X11 interface without a connection: nothing may take it for one.
@@ -379,10 +386,10 @@ TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTh
     shell->eval("main", "window.__LARKWHEEL__.invoke('plugin:store|load', {path: 'quit-check.json'})"
                         ".then(rid => window.__LARKWHEEL__.invoke('plugin:store|set', {rid, key: 'k', value: 7}))"
                         ".then(() => window.__stored = true); 1");
-    QDeadlineTimer deadline(15000);
+    QDeadlineTimer deadline(kPatienceMs);
     while (shell->eval("main", "window.__stored === true") != "true" && !deadline.hasExpired()) spin(50);
     shell->send("close main");
-    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->wait_exit(), 0);
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 7}}));
 }
 
@@ -412,7 +419,7 @@ TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInst
     }
     int queued = 0;
     for (auto& launch : launches) {
-        EXPECT_EQ(launch->wait_exit(20000), 1) << "a launch became a second instance, or said its hand-over arrived";
+        EXPECT_EQ(launch->wait_exit(), 1) << "a launch became a second instance, or said its hand-over arrived";
         const QString said = launch->err.text();
         if (said.contains("already running but did not confirm that it took this launch; it may still act on it once it answers")) ++queued;
         else EXPECT_TRUE(said.contains("already running but does not answer")) << qPrintable(said);
@@ -420,15 +427,15 @@ TEST_F(ShellProcess, AFrozenInstanceAndMoreLaunchesThanItsQueueHoldsLeaveOneInst
     EXPECT_GE(queued, 1);
     EXPECT_LT(queued, 8);  // more launches than the queue holds
     ASSERT_EQ(::kill(pid_t(first.pid()), SIGCONT), 0);
-    EXPECT_TRUE(wait_hand_overs(first, queued, 15000)) << hand_overs(first) << " of " << queued;
+    EXPECT_TRUE(wait_hand_overs(first, queued, kPatienceMs)) << hand_overs(first) << " of " << queued;
 
     Shell later(xvfb.display(), shared);
     ASSERT_TRUE(later.start());
-    EXPECT_EQ(later.wait_exit(20000), 0);
-    EXPECT_TRUE(wait_hand_overs(first, queued + 1, 10000));
+    EXPECT_EQ(later.wait_exit(), 0);
+    EXPECT_TRUE(wait_hand_overs(first, queued + 1, kPatienceMs));
     EXPECT_TRUE(first.running());
     first.send("menu quit");
-    EXPECT_EQ(first.wait_exit(15000), 0);
+    EXPECT_EQ(first.wait_exit(), 0);
 }
 
 // The socket goes only when nobody is there: a listener that takes no connection (its queue full)
@@ -454,7 +461,7 @@ TEST_F(ShellProcess, ALaunchNeverReplacesASocketWhoseListenerIsBusy) {
 
     Shell launch(xvfb.display(), {{"XDG_RUNTIME_DIR", runtime.path()}, {"HOME", runtime.path()}});
     ASSERT_TRUE(launch.start());
-    EXPECT_EQ(launch.wait_exit(20000), 1);
+    EXPECT_EQ(launch.wait_exit(), 1);
     EXPECT_TRUE(launch.err.text().contains("already running but does not answer")) << qPrintable(launch.err.text());
     struct stat after {};
     ASSERT_EQ(::lstat(address.sun_path, &after), 0);
@@ -482,17 +489,17 @@ TEST_F(ShellProcess, WithoutADisplayALaunchHandsOverOrEndsWithAMessage) {
     {
         Shell alone("", shared);
         ASSERT_TRUE(alone.start());
-        EXPECT_EQ(alone.wait_exit(20000), 1);
+        EXPECT_EQ(alone.wait_exit(), 1);
         EXPECT_TRUE(alone.err.text().contains("Larkwheel cannot open its windows")) << qPrintable(alone.err.text());
     }
     Shell first(xvfb.display(), shared);
     ASSERT_TRUE(first.start() && first.wait_pages_ready());
     Shell headless("", shared);
     ASSERT_TRUE(headless.start());
-    EXPECT_EQ(headless.wait_exit(20000), 0) << qPrintable(headless.err.text());
-    EXPECT_TRUE(wait_hand_overs(first, 1, 10000));
+    EXPECT_EQ(headless.wait_exit(), 0) << qPrintable(headless.err.text());
+    EXPECT_TRUE(wait_hand_overs(first, 1, kPatienceMs));
     first.send("menu quit");
-    EXPECT_EQ(first.wait_exit(15000), 0);
+    EXPECT_EQ(first.wait_exit(), 0);
 }
 
 /// A page's store call on `file`; answers its result as JSON text, or "error <reason>" in quotes.
@@ -527,7 +534,7 @@ TEST_F(ShellProcess, OnAFullDiskStoreWritesFailWithTheReasonAndAQuitEmptiesNoFil
     EXPECT_EQ(store_call(*shell, "settings.json", "set", "{key: 'widgetEnabled', value: false}"), "\"null\"");
     EXPECT_EQ(store_call(*shell, "settings.json", "save", "{}"), "\"error cannot write settings.json: " + no_space + "\"");
     shell->send("menu quit");
-    EXPECT_EQ(shell->wait_exit(15000), 0);
+    EXPECT_EQ(shell->wait_exit(), 0);
     EXPECT_TRUE(shell->err.text().contains("quit without saving a store: cannot write settings.json: " + no_space))
         << qPrintable(shell->err.text());
 
@@ -574,7 +581,7 @@ TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStore
             }
         }
         shell->send("menu quit");
-        EXPECT_EQ(shell->wait_exit(15000), 0);
+        EXPECT_EQ(shell->wait_exit(), 0);
 
         for (const auto& [name, bytes] : unreadable) {
             const QStringList aside = QDir(shell->data_dir()).entryList({name + ".unreadable-*"}, QDir::Files | QDir::Hidden);
@@ -602,7 +609,7 @@ TEST_F(ShellProcess, ALegacyTokenWithoutASecretServiceSurvivesARestart) {
         ASSERT_TRUE(run.start() && run.wait_pages_ready()) << start;
         EXPECT_EQ(invoke_from(run, "main", "get_auth_token", "{}"), "\"\\\"legacy-token\\\"\"") << start;
         run.send("menu quit");
-        EXPECT_EQ(run.wait_exit(15000), 0) << start;
+        EXPECT_EQ(run.wait_exit(), 0) << start;
         EXPECT_EQ(bytes_of(data + "/auth.json"), auth) << start;
     }
 }
@@ -618,7 +625,7 @@ void download_from_main(Shell& shell, const QString& name, int bytes) {
 }
 
 QJsonObject download_finished(Shell& shell) {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(kPatienceMs);
     QString heard;
     while ((heard = shell.eval("main", "window.__finished")) == "null" && !deadline.hasExpired()) spin(50);
     return QJsonDocument::fromJson(QJsonDocument::fromJson("[" + heard.toUtf8() + "]").array().first().toString().toUtf8()).object();
@@ -640,7 +647,7 @@ TEST_F(ShellProcess, ADownloadOnAFullDiskFailsWithTheReasonAndLeavesNothing) {
     EXPECT_EQ(finished.value("ok"), QJsonValue(false)) << qPrintable(QJsonDocument(finished).toJson());
     EXPECT_EQ(finished.value("fileName"), QJsonValue("report (1).csv"));
     EXPECT_FALSE(finished.value("error").toString().isEmpty());
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(kPatienceMs);
     const auto listing = [&] { return QDir(home.filePath("Downloads")).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     while (listing() != QStringList{"report.csv"} && !deadline.hasExpired()) spin(50);
     EXPECT_EQ(listing(), QStringList{"report.csv"});

@@ -166,16 +166,18 @@ build_then() {
     tail -40 "$logs/build-$part.log"
   fi
 }
-yielding() { (renice -n 5 -p $BASHPID >/dev/null; "$@"); }
+# `yielding N lane…` runs a lane at niceness N.
+yielding() { (renice -n "$1" -p $BASHPID >/dev/null; "${@:2}"); }
 cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
-  # is short.
-  after_shell_build() { yielding cpp_unit & shell_lane; wait; }
-  after_web_build() { build_then shell after_shell_build & yielding browser_lane & wait; }
-  yielding unit_lane &
+  # The longest chain goes first: the builds and the real shells, which also have deadlines of their own.
+  # The browser suite yields the processor to them, and the unit lane, short work that need not wait for
+  # anything, to both: it fills what they leave.
+  after_shell_build() { yielding 5 cpp_unit & shell_lane; wait; }
+  after_web_build() { build_then shell after_shell_build & yielding 5 browser_lane & wait; }
+  yielding 15 unit_lane &
   build_then web after_web_build
   wait
 else

@@ -172,12 +172,11 @@ cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  # The longest chain goes first: the builds and the real shells, which also have deadlines of their own.
-  # The browser suite yields the processor to them, and the unit lane, short work that need not wait for
-  # anything, to both: it fills what they leave.
+  # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
+  # is short. (Yielding more starves the unit suites' own timings.)
   after_shell_build() { yielding 5 cpp_unit & shell_lane; wait; }
   after_web_build() { build_then shell after_shell_build & yielding 5 browser_lane & wait; }
-  yielding 15 unit_lane &
+  yielding 5 unit_lane &
   build_then web after_web_build
   wait
 else

@@ -85,7 +85,7 @@ describe('command line', () => {
       }).on('error', reject).end()
     })
     expect(raw).not.toContain('root:')
-  }, 30_000)
+  })
 
   it("buckets days in the process's own time zone", async () => {
     const { base } = await launch(['--test-mode'], { TZ: 'Asia/Tokyo' })
@@ -101,7 +101,7 @@ describe('command line', () => {
     expect(totals.body).toEqual({ dailyTotals: [{ date: '2030-03-03', totalDuration: 3600 }] })
     const list = await call(base, '/api/time-entries?from=2030-03-02&to=2030-03-02', { token })
     expect(list.body.total).toBe(0)
-  }, 30_000)
+  })
 
   it.each([
     [['--host', '0.0.0.0'], /loopback/],

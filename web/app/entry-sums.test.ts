@@ -14,6 +14,7 @@ import ProjectOverviewPage from '@/catalogue/ProjectOverviewPage.vue'
 import TagOverviewPage from '@/catalogue/TagOverviewPage.vue'
 import { clientKey, projectKey, tagKey } from '@/catalogue/detail-keys'
 import CalendarDayView from '@/dashboard/calendar/CalendarDayView.vue'
+import { patience } from '@/core/testing/patience'
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 
@@ -90,6 +91,6 @@ it.each([
   await vi.waitFor(async () => {
     await flushPromises()
     expect(read(wrapper)).toEqual(expected)
-  }, { timeout: 30_000 })
+  }, patience)
   wrapper.unmount()
 })

@@ -11,6 +11,7 @@ import { useState } from './state'
 import { useTags } from './requests/tags'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { deferred, fakeService } from './testing/fake-service'
+import { patience } from '@/core/testing/patience'
 
 const ada = { id: 'u1', name: 'Ada', email: 'ada@example.test', isAdmin: false }
 
@@ -161,7 +162,7 @@ describe('logout', () => {
 
     await end()
 
-    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/login'))
+    await vi.waitFor(() => expect(router.currentRoute.value.path).toBe('/login'), patience)
     expect(auth.user.value).toBeNull()
     expect(shell.token()).toBeNull()
     expect(shell.invocations.filter((call) => call.command === 'set_sync_config').at(-1)?.args).toMatchObject({ token: null })
@@ -189,7 +190,7 @@ describe('logout', () => {
     await useTags().fetch()
 
     const userAfterLogout = auth.logout().then(() => auth.user.value)
-    await vi.waitFor(() => expect(service.calls()).toContain('POST /api/auth/logout'))
+    await vi.waitFor(() => expect(service.calls()).toContain('POST /api/auth/logout'), patience)
     await flushPromises()
     keyring.resolve(null)
 

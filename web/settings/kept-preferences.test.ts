@@ -6,6 +6,7 @@ import { useShortcuts } from '@/settings/shortcuts/use-shortcuts'
 import { COLOR_MODE_KEY, useColorMode } from '../core/color-mode'
 import { readPreference, restorePreferences, writePreference } from '../core/kept-preferences'
 import { installFakeShell, type FakeShell } from '../core/testing/fake-shell'
+import { patience } from '@/core/testing/patience'
 
 /** A shell whose store keeps what it is sent, as the real one does. */
 function shellWithStore(initial: Record<string, unknown> = {}, failing = false): FakeShell & { stored: Map<string, unknown> } {
@@ -29,13 +30,13 @@ it.each([
   const shell = shellWithStore()
   change()
   expect(readPreference(key)).toContain(expected)
-  await vi.waitFor(() => expect(shell.stored.get(key)).toBe(readPreference(key)))
+  await vi.waitFor(() => expect(shell.stored.get(key)).toBe(readPreference(key)), patience)
 })
 
 it('keeps the last of quick changes in the store', async () => {
   const shell = shellWithStore()
   for (const value of ['a', 'b', 'c']) writePreference('k', value)
-  await vi.waitFor(() => expect(shell.invocations.filter((call) => call.command === 'plugin:store|set')).toHaveLength(3))
+  await vi.waitFor(() => expect(shell.invocations.filter((call) => call.command === 'plugin:store|set')).toHaveLength(3), patience)
   expect(shell.stored.get('k')).toBe('c')
 })
 

@@ -9,6 +9,7 @@ import { useTimer } from './use-timer'
 import { useSaveEdits } from './use-save-edits'
 import { useTimerForm } from './use-timer-form'
 import { useTimerToggle } from './use-timer-toggle'
+import { patience } from '@/core/testing/patience'
 
 let api: FakeApi
 vi.mock('../core/api', async (importOriginal) => ({
@@ -313,7 +314,7 @@ describe('saves of the running entry', () => {
     useTimerForm().edit('description', 'late')
     const saving = useSaveEdits().saveEdits()
     const stopping = timer.stop()
-    await vi.waitFor(() => expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT']))
+    await vi.waitFor(() => expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT']), patience)
     answer.resolve({ ...entry, description: 'late' })
     await Promise.all([saving, stopping])
     expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])

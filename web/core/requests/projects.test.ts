@@ -4,6 +4,7 @@ import { useProjects } from './projects'
 import { useTags } from './tags'
 import type { ScriptedAnswer } from '../testing/fake-fetch'
 import { deferred, fakeService } from '../testing/fake-service'
+import { patience } from '@/core/testing/patience'
 
 const project = (id: string, name: string) => ({ id, name, color: '#000000', description: null, currency: 'EUR', clientId: null, archived: false })
 
@@ -40,7 +41,7 @@ describe('project list', () => {
     await create({ name: 'b' }, 'ws1')
     firstLoad.resolve({ status: 200, body: [project('1', 'a')] })
     await loading
-    await vi.waitFor(() => expect(projects.value.map((p) => p.name)).toEqual(['a', 'b']))
+    await vi.waitFor(() => expect(projects.value.map((p) => p.name)).toEqual(['a', 'b']), patience)
   })
 
   it('empties the list when a load fails and keeps it when a change fails', async () => {

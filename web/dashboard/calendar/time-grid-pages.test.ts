@@ -11,6 +11,7 @@ import type { TimeEntry } from '@/core/time-entry-types'
 import CalendarDayView from './CalendarDayView.vue'
 import CalendarWeekView from './CalendarWeekView.vue'
 import { DRAW_SLICE } from './drawn-in-slices'
+import { patience } from '@/core/testing/patience'
 
 // 600 one-minute entries one after another from 7:00 on Wednesday, each a second longer than the one
 // before, so that an entry missed or drawn twice shows in the count, the blocks and the sum.
@@ -33,8 +34,6 @@ function serve(list: TimeEntry[], change: (list: TimeEntry[], answers: number) =
 
 const drawnIds = (wrapper: VueWrapper) => wrapper.findAll('[data-block^="actual:"]').map((block) => block.attributes('data-block')!.slice('actual:'.length))
 const sorted = (ids: string[]) => [...ids].sort()
-// Drawing hundreds of blocks in the test page takes a while.
-const drawing = { timeout: 20_000 }
 
 afterEach(() => vi.useRealTimers())
 
@@ -52,7 +51,7 @@ describe.each(views)('the $view grid', ({ view, open }) => {
     await vi.waitFor(async () => {
       await flushPromises()
       expect(sorted(drawnIds(wrapper))).toEqual(sorted(list.map((e) => e.id)))
-    }, drawing)
+    }, patience)
     if (view === 'day') {
       const seconds = list.reduce((sum, e) => sum + e.duration!, 0)
       expect(wrapper.get('[data-testid="day-footer"]').text()).toBe(`${list.length} entries ${formatHms(seconds)}`)
@@ -66,7 +65,7 @@ describe.each(views)('the $view grid', ({ view, open }) => {
     await vi.waitFor(async () => {
       await flushPromises()
       expect(wrapper.find('[data-testid="grid-error"]').text()).toBe('Failed to load the calendar')
-    }, drawing)
+    }, patience)
     expect(wrapper.find('[data-block]').exists()).toBe(false)
     expect(wrapper.find('[data-testid="day-footer"]').exists()).toBe(false)
     wrapper.unmount()

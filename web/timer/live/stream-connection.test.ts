@@ -1,5 +1,6 @@
 import { afterEach, expect, it, vi } from 'vitest'
 import { openBearerStream, type StreamHandlers } from './stream-connection'
+import { patience } from '@/core/testing/patience'
 
 function handlers() {
   return { onOpen: vi.fn(), onMessage: vi.fn(), onPing: vi.fn(), onError: vi.fn() } satisfies StreamHandlers
@@ -22,7 +23,7 @@ it('sends the token in the Authorization header, not in the address, and reads f
   vi.stubGlobal('fetch', fetch)
   const h = handlers()
   const stream = openBearerStream('https://api.test/api/time-entries/stream', 's3cret', h)
-  await vi.waitFor(() => expect(h.onError).toHaveBeenCalled())
+  await vi.waitFor(() => expect(h.onError).toHaveBeenCalled(), patience)
   const [url, init] = fetch.mock.calls[0] as unknown as [string, RequestInit]
   expect(url).toBe('https://api.test/api/time-entries/stream')
   expect(new Headers(init.headers).get('Authorization')).toBe('Bearer s3cret')
@@ -41,7 +42,7 @@ it.each([
   vi.stubGlobal('fetch', vi.fn(answer))
   const h = handlers()
   openBearerStream('/api/time-entries/stream', 't', h)
-  await vi.waitFor(() => expect(h.onError).toHaveBeenCalledWith(true))
+  await vi.waitFor(() => expect(h.onError).toHaveBeenCalledWith(true), patience)
   expect(h.onOpen).not.toHaveBeenCalled()
 })
 

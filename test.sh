@@ -174,7 +174,8 @@ began=$SECONDS
 if ((cores >= 4)); then
   # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
   # is short. (Yielding more starves the unit suites' own timings.)
-  after_shell_build() { yielding 5 cpp_unit & shell_lane; wait; }
+  # The C++ unit tests go at full priority too: their sync tests answer within a few hundred milliseconds.
+  after_shell_build() { cpp_unit & shell_lane; wait; }
   after_web_build() { build_then shell after_shell_build & yielding 5 browser_lane & wait; }
   yielding 5 unit_lane &
   build_then web after_web_build

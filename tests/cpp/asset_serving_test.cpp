@@ -8,6 +8,7 @@
 
 #include "assets/asset_table.h"
 #include "shell/asset_serving.h"
+#include "test_paths.h"
 
 using larkwheel::assets::embedded_assets;
 using larkwheel::shell::content_type_for;
@@ -101,7 +102,7 @@ TEST(AssetTable, EveryKeyFindsItsOwnEntryAndOthersAreAbsent) {
 }
 
 TEST(AssetTable, StoresEveryFileOfTheWebBuildCompressed) {
-    const QDir dist(QStringLiteral(LARKWHEEL_TEST_WEB_DIST));
+    const QDir dist(larkwheel_test::web_dist());
     std::set<std::string> on_disk;
     for (QDirIterator it(dist.absolutePath(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();

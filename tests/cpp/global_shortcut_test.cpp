@@ -6,6 +6,7 @@
 #include "shell/services/accelerator.h"
 #include "shell/services/global_shortcut_service.h"
 #include "shell/services/key_repeat.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -105,7 +106,7 @@ TEST(GlobalShortcuts, AnotherSpellingOfAHeldCombinationIsRefused) {
 
 // The page offers exactly the keys and modifier names of its table: the shell takes every one.
 TEST(GlobalShortcuts, AcceptsEveryKeyAndModifierThePageOffers) {
-    QFile file(QStringLiteral(LARKWHEEL_TEST_SOURCE_DIR "/web/settings/shortcuts/global-keys.json"));
+    QFile file(larkwheel_test::source_dir() + "/web/settings/shortcuts/global-keys.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonArray keys = table.value("keys").toArray();

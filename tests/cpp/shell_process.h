@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+#include "test_paths.h"
+
 namespace larkwheel_test {
 
 /// Output of a process as it arrives, searchable from a mark.
@@ -64,7 +66,7 @@ private:
 
 class DevService {
 public:
-    static QString source_root() { return QDir(LARKWHEEL_TEST_WEB_DIST "/../..").canonicalPath(); }
+    static QString source_root() { return QDir(web_dist() + "/../..").canonicalPath(); }
 
     bool start(int port = 0) {
         process_.setWorkingDirectory(source_root());

@@ -124,8 +124,7 @@ node_test_suite() {
 node_test=(node --import tsx --import ./scripts/test-limits.ts --test)
 
 suites=(typecheck lint-compat scripts cpp-unit web dev-service ctest-process shell browser)
-# Three lanes: the checks and unit suites; the real shell (its process tests drive real shells
-# against deadlines of their own, so nothing else of its lane runs beside them); the browser suite.
+# Three lanes: the checks and unit suites; the real shell and the C++ unit tests; the browser suite.
 # The unit lane's steps run side by side: the web suites spread over the processors, and the rest
 # (single-threaded checks, short suites) fill what they leave.
 unit_lane() {
@@ -166,8 +165,7 @@ build_then() {
     tail -40 "$logs/build-$part.log"
   fi
 }
-# `yielding N lane…` runs a lane at niceness N.
-yielding() { (renice -n "$1" -p $BASHPID >/dev/null; "${@:2}"); }
+yielding() { (renice -n 5 -p $BASHPID >/dev/null; "$@"); }
 cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
@@ -176,8 +174,8 @@ if ((cores >= 4)); then
   # is short. (Yielding more starves the unit suites' own timings.)
   # The C++ unit tests go at full priority too: their sync tests answer within a few hundred milliseconds.
   after_shell_build() { cpp_unit & shell_lane; wait; }
-  after_web_build() { build_then shell after_shell_build & yielding 5 browser_lane & wait; }
-  yielding 5 unit_lane &
+  after_web_build() { build_then shell after_shell_build & yielding browser_lane & wait; }
+  yielding unit_lane &
   build_then web after_web_build
   wait
 else

@@ -29,7 +29,7 @@ public:
     ~SingleInstance() override;
 
     /// Decides what this launch is; before the application exists, so that a launch without a
-    /// display still reaches the running instance. An instance keeps the lock for its whole life
+    /// display still reaches the running instance. An instance keeps the lock until its process ends
     /// and listens at once, so that launches meanwhile queue up for it.
     Launch claim(const QString& identifier, const QStringList& args, const QString& cwd);
 

@@ -30,7 +30,8 @@ export interface OpenOptions {
 
 export async function openApp(browser: Browser, origin: string, options: OpenOptions = {}): Promise<AppPage> {
   const { colorScheme = 'light', timezoneId = 'UTC', askConsent = false } = options
-  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, viewport: { width: 1280, height: 800 } })
+  // Less motion: the endless animations of a running timer would each keep the software renderer busy.
+  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, reducedMotion: 'reduce', viewport: { width: 1280, height: 800 } })
   // A wait ends when its condition comes; on a machine busy with other work that can take several times
   // Playwright's 30 s. Past two minutes it fails with what it waited for, before the test's own limit.
   context.setDefaultTimeout(120_000)

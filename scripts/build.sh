@@ -30,7 +30,9 @@ build_shell() {
   echo 'int trial;' >"$trial/trial.cpp"
   ccache c++ -c "$trial/trial.cpp" -o "$trial/trial.o" 2>/dev/null && launcher=ccache
   rm -rf "$trial"
+  # lld links the test executable in about half the processor time of the default linker.
   cmake -S . -B "build/$flavour" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=$launcher \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
     -DLARKWHEEL_TEST_SEAMS=$seams -DLARKWHEEL_BUILD_TESTS=$seams -DLARKWHEEL_BUILD_BENCH=$seams >/dev/null
   ninja -C "build/$flavour" >/dev/null
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ lld pkg-config ccache
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev libqt6webenginecore6-bin
   qtkeychain-qt6-dev libsodium-dev libbrotli-dev libxcb-keysyms1-dev libx11-xcb-dev
   libgtest-dev libbenchmark-dev

@@ -26,9 +26,10 @@ export default defineConfig({
     environment: 'happy-dom',
     setupFiles: ['core/testing/setup.ts'],
     // Mounting the whole app is slow on a small, busy machine; 5 s would fail on the machine, not the code.
-    // A hook (a mount before each test) has the same limit.
-    testTimeout: 30000,
-    hookTimeout: 30000,
+    // A hook (a mount before each test) has the same limit. Twice a wait's patience (core/testing/patience.ts),
+    // so that a test ends with what it waited for, not with the limit cutting its wait short.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
     // Each file gets a fresh context in a worker that stays: a process of its own per file spent about
     // two thirds of the suite's processor time starting up and loading the page environment.
     // A file that hands bytes to Node's own stream and fetch classes keeps a process of its own: in a

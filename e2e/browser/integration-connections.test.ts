@@ -75,10 +75,13 @@ describe('mapping screens', () => {
   it('offers to read a connection again when it cannot be read, instead of "not found"', async () => {
     const account = await seedAccount()
     const instanceId = await connectByApi(account)
-    await suite.service().control('fail', { status: 503, path: '/api/integrations', method: 'GET', count: 2 })
+    // Every read fails until the retry: however many reads the page makes on a busy machine, none of them
+    // can be the one that shows the connection before the failure does.
+    await suite.service().control('fail', { status: 503, path: '/api/integrations', method: 'GET', count: 1000 })
     const page = await openSignedIn(account, `/settings/integrations/${instanceId}/default-activities`)
     await page.getByText('Could not load the integration').waitFor()
     assert.equal(await page.getByText('Integration not found').count(), 0)
+    await suite.service().control('faults/clear', {})
     await page.getByRole('button', { name: 'Retry' }).click()
     await page.getByRole('heading', { name: 'Default Activities' }).waitFor()
   })

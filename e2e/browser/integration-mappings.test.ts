@@ -83,9 +83,15 @@ describe('mapping screens', () => {
   it('maps the billable flag to a yes/no custom field once a state has a value', async () => {
     const account = await seedAccount()
     const instanceId = await connectByApi(account)
-    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/custom-field-mappings`)
+    const page = await openSignedIn(account, `/settings/integrations/${instanceId}/custom-field-mappings`, { clock: true })
+    const patches = recordPatches(page, '/custom-field-mappings')
     await choose(page, 'Field for Billable', 'Overtime')
     await page.getByText('Set a value for at least one state').waitFor()
+    // The pause before the save ends at once: the field without a value is saved (as nothing) before a value
+    // is picked, and stays chosen.
+    await page.clock.runFor(1000)
+    await page.getByText('Saved', { exact: true }).waitFor()
+    assert.deepEqual(patches, [{ tags: [] }])
     await choose(page, 'Value when billable', 'Yes (1)')
     await page.getByText('Set a value for at least one state').waitFor({ state: 'detached' })
     const expected = JSON.stringify({ tags: [], billable: { fieldId: 3, trueValue: '1' } })

@@ -13,6 +13,9 @@ describe('the home page tracks time', () => {
     await page.getByRole('button', { name: 'Start timer' }).click()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     await page.getByTestId('timer-elapsed').filter({ hasNotText: '00:00:00' }).waitFor()
+    // The browser asks for less motion: the running timer's pulses play once, none for as long as it runs.
+    const endless = await page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().iterations === Infinity).length)
+    assert.equal(endless, 0)
     await page.getByRole('button', { name: 'Stop timer' }).click()
 
     await page.getByText('Timer stopped').waitFor()

@@ -80,6 +80,8 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
       ...process.env,
       QTWEBENGINE_DISABLE_SANDBOX: '1',
       QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
+      // Less motion: a running timer's endless animations would keep each shell's software renderer busy.
+      QTWEBENGINE_CHROMIUM_FLAGS: '--force-prefers-reduced-motion',
       ...options.env,
     },
     stdio: ['ignore', 'pipe', 'pipe'],

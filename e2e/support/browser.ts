@@ -12,9 +12,19 @@ const launchArgs = [
   '--disable-sync',
 ]
 
+const launchOptions = { executablePath: '/usr/bin/chromium', args: launchArgs, headless: true }
+
+/** Where a browser started for a whole run (shared-browser.ts) takes connections; unset when a file runs alone. */
+export const sharedBrowserVariable = 'LARKWHEEL_SHARED_BROWSER'
+
+/** The run's shared browser when there is one (closing it then ends only this file's contexts), else a browser of this file's own. */
 export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: launchArgs, headless: true })
+  const shared = process.env[sharedBrowserVariable]
+  return shared ? chromium.connect(shared) : chromium.launch(launchOptions)
 }
+
+/** A browser that takes connections from other processes, for a run of many test files. */
+export const launchSharedBrowser = () => chromium.launchServer(launchOptions)
 
 export interface AppPage {
   context: BrowserContext
@@ -30,7 +40,8 @@ export interface OpenOptions {
 
 export async function openApp(browser: Browser, origin: string, options: OpenOptions = {}): Promise<AppPage> {
   const { colorScheme = 'light', timezoneId = 'UTC', askConsent = false } = options
-  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, viewport: { width: 1280, height: 800 } })
+  // Less motion: the endless animations of a running timer would each keep the software renderer busy.
+  const context = await browser.newContext({ baseURL: origin, colorScheme, timezoneId, reducedMotion: 'reduce', viewport: { width: 1280, height: 800 } })
   // A wait ends when its condition comes; on a machine busy with other work that can take several times
   // Playwright's 30 s. Past two minutes it fails with what it waited for, before the test's own limit.
   context.setDefaultTimeout(120_000)

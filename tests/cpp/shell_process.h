@@ -142,6 +142,8 @@ public:
         env.insert("XDG_RUNTIME_DIR", runtime_.path());
         env.insert("DISPLAY", display);
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // Less motion: a running timer's endless animations would keep the software renderer busy.
+        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--force-prefers-reduced-motion");
         env.insert("LARKWHEEL_TEST_CONTROLS", "1");
         env.insert("LARKWHEEL_TEST_TRAY_LOG", "1");
         env.insert("LARKWHEEL_TEST_TRAY", "present");  // Xvfb has no tray host

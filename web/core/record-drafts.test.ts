@@ -46,6 +46,16 @@ describe('a kept draft', () => {
     expect(store.draft('1')).toEqual({})
   })
 
+  it('keeps an edit the save leaves out unfinished, and settles the others it carried', async () => {
+    store.edit('1', record, 'description', 'half typed')
+    store.edit('1', record, 'tagIds', ['alpha', 'beta'])
+    const sent: unknown[] = []
+    await store.save('1', () => record, async (changes) => sent.push(changes), (field, value) => field === 'description' && value === 'half typed')
+    expect(sent).toEqual([{ description: 'half typed', tagIds: ['alpha', 'beta'] }])
+    expect(Object.keys(store.draft('1'))).toEqual(['description'])
+    expect(store.values('1', record)).toEqual({ description: 'half typed', tagIds: ['alpha'] })
+  })
+
   it('stays marked after a failed save, across a reload', async () => {
     store.edit('1', record, 'description', 'refused')
     await expect(store.save('1', () => record, () => Promise.reject(new Error('down')))).rejects.toThrow('down')

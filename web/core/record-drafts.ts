@@ -96,16 +96,25 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
   /**
    * Saves the user's edits of `id` through its line: the request leaves with the edits as they stand then,
    * over `record()` as it stands then, and settles only the marks it carried. Answers null when nothing was
-   * edited; a failure marks what it carried not saved and reaches the caller.
+   * edited; a failure marks what it carried not saved and reaches the caller. An edit `unfinished` names is
+   * one the request leaves out until the user completes it (a row without its value): the service does not
+   * store it, so it stays the user's after the save.
    */
-  function save<A>(id: string, record: () => V, send: (changes: Partial<V>) => Promise<A>): Promise<A | null> {
+  function save<A>(
+    id: string,
+    record: () => V,
+    send: (changes: Partial<V>) => Promise<A>,
+    unfinished: (field: keyof V, value: unknown) => boolean = () => false,
+  ): Promise<A | null> {
     return saveInLine(recordKey(kind, id), async () => {
       const sending = draft(id)
       if (!hasEdits(sending)) return null
       const sent = draftMarks(sending)
+      const changes = draftChanges(sending, record())
+      const kept = (Object.keys(changes) as (keyof V)[]).filter((field) => unfinished(field, changes[field]))
       try {
-        const answer = await send(draftChanges(sending, record()))
-        put(id, afterStored(draft(id), sent))
+        const answer = await send(changes)
+        put(id, afterStored(draft(id), draftMarks(withoutFields(sending, kept))))
         return answer
       } catch (error) {
         put(id, afterFailed(draft(id), sent, errorMessage(error) ?? null))

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <brotli/encode.h>
 
@@ -32,7 +33,10 @@ struct Asset {
 std::string compress(const QByteArray& input) {
     std::string out(BrotliEncoderMaxCompressedSize(input.size()) + 64, '\0');
     size_t size = out.size();
-    if (!BrotliEncoderCompress(9, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+    // A window no larger than the file: the encoder's tables, which it fills anew for every file, shrink with it.
+    int window = BROTLI_MIN_WINDOW_BITS;
+    while (window < BROTLI_DEFAULT_WINDOW && (qsizetype(1) << window) - 16 < input.size()) ++window;
+    if (!BrotliEncoderCompress(9, window, BROTLI_MODE_GENERIC, input.size(),
                                reinterpret_cast<const uint8_t*>(input.constData()), &size,
                                reinterpret_cast<uint8_t*>(out.data()))) {
         std::fprintf(stderr, "brotli failed\n");
@@ -150,11 +154,11 @@ int main(int argc, char** argv) {
     out += "constexpr Displacement kDisplacements[] = {\n";
     for (const auto& d : displacements) out += "    {" + std::to_string(d.d1) + "u, " + std::to_string(d.d2) + "u},\n";
     out += "};\n\n";
-    for (size_t slot = 0; slot < slot_to_key.size(); ++slot) {
-        const Asset& a = assets[slot_to_key[slot]];
-        const std::string stored = compress(a.contents);
-        out += "constexpr char kData" + std::to_string(slot) + "[] =\n" + literal(stored) + ";\n";
-    }
+    // Compressing is most of the tool's time, and each file is compressed on its own: all processors at once.
+    const QList<std::string> stored = QtConcurrent::blockingMapped(
+        QList<size_t>(slot_to_key.begin(), slot_to_key.end()), [&](size_t key) { return compress(assets[key].contents); });
+    for (size_t slot = 0; slot < slot_to_key.size(); ++slot)
+        out += "constexpr char kData" + std::to_string(slot) + "[] =\n" + literal(stored[slot]) + ";\n";
     out += "\nconstexpr AssetEntry kEntries[] = {\n";
     for (size_t slot = 0; slot < slot_to_key.size(); ++slot) {
         const Asset& a = assets[slot_to_key[slot]];

@@ -1,7 +1,7 @@
 import { mount } from '@vue/test-utils'
 import { describe, expect, it } from 'vitest'
 import type { CustomFieldMappings } from '@/core/integration-types'
-import { customFieldBody, fieldRules, readCustomFieldCopy, readFieldId, tagChoice, type FieldListState } from './custom-fields'
+import { customFieldBody, customFieldEntries, fieldRules, readCustomFieldCopy, readFieldId, tagChoice, type FieldListState } from './custom-fields'
 import FieldChoice from './FieldChoice.vue'
 
 const list: FieldListState = {
@@ -70,6 +70,18 @@ describe('custom-field body', () => {
     ['both values and a type', { fieldId: 9, trueValue: '1', falseValue: '0', format: 'bool' }, { fieldId: 9, trueValue: '1', falseValue: '0', format: 'bool' }],
   ])('billable with %s', (_name, billable, sent) => {
     expect(customFieldBody({ tags: {}, billable }).billable).toEqual(sent)
+  })
+
+  it.each<[string, string, unknown, boolean]>([
+    ['billable without a field', 'billable', { fieldId: null, trueValue: '', falseValue: '', format: null }, false],
+    ['billable with a field and no value', 'billable', { fieldId: 3, trueValue: '', falseValue: '', format: 'bool' }, true],
+    ['billable with one value', 'billable', { fieldId: 3, trueValue: '', falseValue: '0', format: null }, false],
+    ['a tag row with a field and no value', 'tag:design', { fieldId: 4, value: '', format: null }, true],
+    ['a tag row with its value', 'tag:design', { fieldId: 4, value: 'Travel', format: null }, false],
+    ['a tag row without a field', 'tag:design', { fieldId: null, value: '', format: null }, false],
+    ['a removed tag row', 'tag:design', undefined, false],
+  ])('counts %s (%s) as unfinished: %s', (_name, key, value, unfinished) => {
+    expect(customFieldEntries.unfinished!(key, value)).toBe(unfinished)
   })
 
   it('drops incomplete tag rows', () => {

@@ -77,10 +77,22 @@ export function readCustomFieldCopy(mappings: CustomFieldMappings | undefined): 
   }
 }
 
-/** Entries: one per tag row, and the billable row. */
+/** A row is sent once it names a field and a value to send to it. */
+const tagRowComplete = (row: TagFieldChoice) => row.fieldId !== null && row.value !== ''
+const billableComplete = ({ fieldId, trueValue, falseValue }: BillableFieldChoice) => fieldId !== null && (trueValue !== '' || falseValue !== '')
+
+/**
+ * Entries: one per tag row, and the billable row. A row with a field but no value yet is unfinished: it is
+ * not sent, and the user's choice of the field stays on screen after a save until they complete or clear it.
+ */
 export const customFieldEntries: MappingEntries<CustomFieldCopy> = {
   split: ({ tags, billable }) => ({ billable, ...prefixed('tag:', tags) }),
   join: (entries) => ({ billable: entries.billable as BillableFieldChoice, tags: unprefixed<TagFieldChoice>('tag:', entries) }),
+  unfinished: (key, value) => {
+    const row = value as TagFieldChoice | BillableFieldChoice | undefined
+    if (row === undefined || row.fieldId === null) return false
+    return key === 'billable' ? !billableComplete(row as BillableFieldChoice) : !tagRowComplete(row as TagFieldChoice)
+  },
 }
 
 /**
@@ -90,14 +102,14 @@ export const customFieldEntries: MappingEntries<CustomFieldCopy> = {
  */
 export function customFieldBody(copy: CustomFieldCopy): CustomFieldMappings {
   const tags = Object.entries(copy.tags)
-    .filter(([, row]) => row.fieldId !== null && row.value !== '')
+    .filter(([, row]) => tagRowComplete(row))
     .map(([tagId, row]) => ({ tagId, fieldId: row.fieldId!, value: row.value, ...(row.format ? { format: row.format } : {}) }))
+  if (!billableComplete(copy.billable)) return { tags }
   const { fieldId, trueValue, falseValue, format } = copy.billable
-  if (fieldId === null || (trueValue === '' && falseValue === '')) return { tags }
   return {
     tags,
     billable: {
-      fieldId,
+      fieldId: fieldId!,
       ...(trueValue !== '' ? { trueValue } : {}),
       ...(falseValue !== '' ? { falseValue } : {}),
       ...(format ? { format } : {}),

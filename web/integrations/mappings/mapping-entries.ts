@@ -6,6 +6,8 @@ export type Entries = Record<string, unknown>
 export interface MappingEntries<Working> {
   split(copy: Working): Entries
   join(entries: Entries): Working
+  /** An entry the body leaves out until the user completes it; none without this. */
+  unfinished?: (key: string, value: unknown) => boolean
 }
 
 /** The entries of `map`, each under `prefix` + its key. */

@@ -10,9 +10,11 @@ import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
 import { showToast } from '@/core/ui/toast'
 import { useWorkspaces } from '@/core/workspaces'
 import ConnectionFrame from '../ConnectionFrame.vue'
+import CustomFieldMappingsPage from '../CustomFieldMappingsPage.vue'
 import DefaultActivitiesPage from '../DefaultActivitiesPage.vue'
 import ProjectMappingsPage from '../ProjectMappingsPage.vue'
 import TagMappingsPage from '../TagMappingsPage.vue'
+import FieldValue from './FieldValue.vue'
 import NullableSelect from './NullableSelect.vue'
 
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
@@ -70,6 +72,7 @@ async function openTagMappings(screen = 'tag-mappings') {
           { path: 'tag-mappings', component: TagMappingsPage },
           { path: 'default-activities', component: DefaultActivitiesPage },
           { path: 'project-mappings', component: ProjectMappingsPage },
+          { path: 'custom-field-mappings', component: CustomFieldMappingsPage },
         ],
       },
       { path: '/elsewhere', component: { render: () => null } },
@@ -230,6 +233,62 @@ describe('a mapping screen when the user moves on', () => {
     await flushPromises()
     expect(vi.mocked(showToast).mock.calls[0]![0]).toMatchObject({ title: 'Tag Mappings not saved', color: 'error' })
     if (answer !== 'network') expect(vi.mocked(showToast).mock.calls[0]![0].description).toContain('Unknown activity')
+  })
+})
+
+describe('custom field mappings', () => {
+  // The service keeps what it is sent, so that the list read before the next save holds it.
+  beforeEach(() => {
+    const connection = structuredClone(catalogue[0]!.instances[0]!)
+    service = fakeService({
+      'GET /api/integrations': () => ({ status: 200, body: [{ ...catalogue[0]!, instances: [structuredClone(connection)] }] }),
+      'GET /api/tags': { status: 200, body: tags },
+      'GET /api/projects': { status: 200, body: [] },
+      'GET /api/integrations/c1/activities': { status: 200, body: [] },
+      'GET /api/integrations/c1/custom-fields': {
+        status: 200,
+        body: { available: true, fields: [{ id: 3, name: 'Overtime', format: 'bool' }, { id: 4, name: 'Work type', format: 'list', possibleValues: ['Regular', 'Travel'] }] },
+      },
+      'PATCH /api/integrations/c1/custom-field-mappings': ({ json }) => {
+        connection.customFieldMappings = json as typeof connection.customFieldMappings
+        return { status: 200, body: {} }
+      },
+    })
+  })
+
+  it.each([
+    {
+      row: 'the billable flag',
+      field: 'Field for Billable',
+      fieldId: '3',
+      hint: 'Set a value for at least one state',
+      value: { label: 'Value when billable', options: ['1', '0'], chosen: '1' },
+      body: { tags: [], billable: { fieldId: 3, trueValue: '1' } },
+    },
+    {
+      row: 'a tag',
+      field: 'Field for design',
+      fieldId: '4',
+      hint: 'Enter a value',
+      value: { label: 'Value for design', options: ['Regular', 'Travel'], chosen: 'Travel' },
+      body: { tags: [{ tagId: 't1', fieldId: 4, value: 'Travel' }] },
+    },
+  ])('keep $row with a field and no value yet on screen after a save leaves it out, until a value completes it', async ({ field, fieldId, hint, value, body }) => {
+    const { wrapper, sent } = await openTagMappings('custom-field-mappings')
+    const fieldSelect = () => wrapper.findAllComponents(NullableSelect).find((select) => select.props('ariaLabel') === field)!
+    const valueSelect = () => wrapper.findAllComponents(FieldValue).find((select) => select.props('label') === value.label)
+    fieldSelect().vm.$emit('change', fieldId)
+    await flushPromises()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(sent()).toEqual([{ tags: [] }])
+
+    expect(fieldSelect().props('modelValue')).toBe(fieldId)
+    expect(wrapper.text()).toContain(hint)
+    expect(valueSelect()!.props('options').map((option) => option.value)).toEqual(value.options)
+    valueSelect()!.vm.$emit('update:modelValue', value.chosen)
+    await vi.runAllTimersAsync()
+    expect(sent()).toEqual([{ tags: [] }, body])
+    expect(wrapper.text()).not.toContain(hint)
   })
 })
 

@@ -55,11 +55,16 @@ export function useMappingCopy<Working, Body>({ title, field, read, entries, bod
     async (mode) => {
       // The page is going away and cannot wait for the line: what the user changed goes at once.
       if (mode.keepalive) return save(instanceId, bodyOver(instance.value, draftChanges(mappingDrafts.draft(draftId), storedEntries())), mode)
-      return mappingDrafts.save(draftId, storedEntries, async (changes) => {
-        // Read again first; a failed read leaves the connection as last read, which the change goes on top of.
-        await fetchIntegrations()
-        return save(instanceId, bodyOver(instance.value, changes), mode)
-      })
+      return mappingDrafts.save(
+        draftId,
+        storedEntries,
+        async (changes) => {
+          // Read again first; a failed read leaves the connection as last read, which the change goes on top of.
+          await fetchIntegrations()
+          return save(instanceId, bodyOver(instance.value, changes), mode)
+        },
+        entries.unfinished,
+      )
     },
     { delay, onLost: sayLost },
   )

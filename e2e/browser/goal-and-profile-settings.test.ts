@@ -6,6 +6,7 @@ import { before, describe, it } from 'node:test'
 import { signIn, signOut, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { card, dashboardSteps, now, password, switchTo } from './dashboard-fixture.ts'
 
 describe('the dashboard, goal settings and profile', () => {
@@ -17,9 +18,10 @@ describe('the dashboard, goal settings and profile', () => {
     const page = await signedIn(await seedTracker())
     await page.goto('/settings/goals')
     const daily = page.getByLabel('Daily goal', { exact: true })
+    const toasts = await toastsFromNow(page)
     await daily.fill('2')
     await daily.press('Enter')
-    await page.getByText('Daily goal saved').waitFor()
+    await toasts.shown('Daily goal saved')
 
     await page.goto('/dashboard')
     // (25m 13s + 1h running) of 2h is 71 %.
@@ -40,9 +42,10 @@ describe('the dashboard, goal settings and profile', () => {
     const page = await signedIn(email)
     await page.goto('/settings')
 
+    const toasts = await toastsFromNow(page)
     await page.getByLabel('Name').fill('Ada Byron')
     await page.getByRole('button', { name: 'Save' }).click()
-    await page.getByText('Profile updated').waitFor()
+    await toasts.shown('Profile updated')
     await page.getByTestId('user-menu').getByText('Ada Byron', { exact: true }).waitFor()
 
     await page.getByLabel('Email').fill(taken)
@@ -65,17 +68,20 @@ describe('the dashboard, goal settings and profile', () => {
       await page.getByLabel('Confirm new password').fill('brand-new-pass')
       await page.getByRole('button', { name: 'Change password' }).click()
     }
+    const refused = await toastsFromNow(page)
     await fillPasswords('not-my-password')
-    await page.getByText('Current password is incorrect').waitFor()
+    await refused.shown('Failed to change password', 'Current password is incorrect')
     assert.equal(await page.getByLabel('Current password').inputValue(), 'not-my-password')
 
+    const changed = await toastsFromNow(page)
     await fillPasswords(password)
-    await page.getByText('Password changed').waitFor()
+    await changed.shown('Password changed')
     assert.equal(await page.getByLabel('Current password').inputValue(), '')
 
     await signOut(page)
+    const signInRefused = await toastsFromNow(page)
     await signIn(page, email, password)
-    await page.getByText('Invalid credentials').waitFor()
+    await signInRefused.shown('Invalid credentials')
     await signIn(page, email, 'brand-new-pass')
     await page.waitForURL(`${suite.service().origin}/`)
   })
@@ -96,11 +102,13 @@ describe('the dashboard, goal settings and profile', () => {
     await switchTo(page, teamName)
     await dailyShows('5')
     const weekly = page.getByLabel('Weekly goal', { exact: true })
+    const saved = await toastsFromNow(page)
     await weekly.fill('10')
     await weekly.press('Enter')
-    await page.getByText('Weekly goal saved').waitFor()
+    await saved.shown('Weekly goal saved')
+    const removed = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Remove Daily goal' }).click()
-    await page.getByText('Goal removed').waitFor()
+    await removed.shown('Goal removed')
 
     type Goals = { type: string; targetSeconds: number }[]
     const goalsOf = async (workspaceId?: string) =>
@@ -120,10 +128,11 @@ describe('the dashboard, goal settings and profile', () => {
     })
     // A slow answer keeps the first removal in flight while the second click lands.
     await suite.service().control('delay', { ms: 600, method: 'DELETE', path: '/api/goals/' })
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Remove Daily goal' }).dblclick()
-    await page.getByText('Goal removed').waitFor()
+    await toasts.shown('Goal removed')
     assert.equal(deletes.length, 1)
-    assert.equal(await page.getByText('Failed to remove goal').count(), 0)
+    assert.deepEqual((await toasts.seen()).map((toast) => toast.title), ['Goal removed'])
     assert.deepEqual(await api(user.token, '/api/goals'), [])
   })
 })

@@ -1,6 +1,7 @@
 // Launches Debian's Chromium through playwright-core, one fresh context (cookies, storage) per test.
 import { buffer } from 'node:stream/consumers'
 import { chromium, type Browser, type BrowserContext, type Download, type Page } from 'playwright-core'
+import { recordToastsOf } from './toasts'
 
 const launchArgs = [
   '--headless',
@@ -46,6 +47,7 @@ export async function openApp(browser: Browser, origin: string, options: OpenOpt
   // A wait ends when its condition comes; on a machine busy with other work that can take several times
   // Playwright's 30 s. Past two minutes it fails with what it waited for, before the test's own limit.
   context.setDefaultTimeout(120_000)
+  await recordToastsOf(context)
   if (!askConsent) await context.addCookies([{ name: 'larkwheel-app-isConsentGiven', value: 'true', url: origin }])
   const page = await context.newPage()
   return { context, page }

@@ -3,6 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
+import { toastsFromNow } from '../support/toasts'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -82,8 +83,9 @@ describe('privacy and administration', () => {
     const text = `<b>bold</b> ${'y'.repeat(1988)}`
     assert.equal(text.length, 2000)
     await description.fill(text)
+    const toasts = await toastsFromNow(adaPage)
     await adaPage.getByRole('button', { name: 'Submit' }).click()
-    await adaPage.getByText('Bug report submitted').waitFor()
+    await toasts.shown('Bug report submitted')
 
     // A reporter can send any address as the session link; only the configured player is linked.
     const phishing = 'https://phish.test/player/login'

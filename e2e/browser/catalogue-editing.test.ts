@@ -5,6 +5,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts'
 import { browserSuite, type SeedResult } from '../support/suite'
+import { toastsFromNow } from '../support/toasts'
 import { catalogueSteps, password, shot } from './catalogue-fixture'
 
 const suite = browserSuite()
@@ -101,8 +102,9 @@ describe('a settings tab and another device', () => {
 
     // The save fails once: the typed name stays on screen, marked with the service's reason.
     await suite.service().control('fail', { status: 503, method: 'PUT', path: `/api/projects/${id}`, message: 'Service unavailable' })
+    const refused = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Save changes' }).click()
-    await page.getByText('Failed to update project').waitFor()
+    await refused.shown('Failed to update project')
     await page.getByTestId('form-unsaved').getByText('Not saved: Service unavailable').waitFor()
     await waitForValue(page, nameInput, 'Orbit renamed')
     await shot(page, 'project-settings-after-failed-save')
@@ -111,8 +113,9 @@ describe('a settings tab and another device', () => {
     const elsewhere = await page.request.put(`/api/projects/${id}`, { headers, data: { color: '#ef4444' } })
     assert.equal(elsewhere.status(), 200, await elsewhere.text())
 
+    const saved = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Save changes' }).click()
-    await page.getByText('Project updated').waitFor()
+    await saved.shown('Project updated')
     await page.getByTestId('form-unsaved').waitFor({ state: 'detached' })
     const stored = (await (await page.request.get(`/api/projects/${id}`, { headers })).json()) as { name: string; color: string }
     assert.deepEqual({ name: stored.name, color: stored.color }, { name: 'Orbit renamed', color: '#ef4444' })

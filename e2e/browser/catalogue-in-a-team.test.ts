@@ -4,6 +4,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { browserSuite } from '../support/suite'
+import { toastsFromNow } from '../support/toasts'
 import { catalogueSteps, shot, switchTo } from './catalogue-fixture'
 
 const suite = browserSuite()
@@ -36,8 +37,9 @@ describe('projects, clients, tags and rates', () => {
     await page.getByRole('combobox', { name: 'Client' }).click()
     assert.deepEqual(await page.getByRole('option').allInnerTexts(), ['No client', 'Team Client'])
     await page.getByRole('option', { name: 'Team Client' }).click()
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Create project' }).click()
-    await page.getByText('Project created').waitFor()
+    await toasts.shown('Project created')
     await page.getByTestId('project-row').filter({ hasText: 'Team Site' }).waitFor()
 
     const teamProjects = (await (await page.request.get('/api/projects', { headers: { 'X-Workspace-Id': teamId } })).json()) as { name: string }[]

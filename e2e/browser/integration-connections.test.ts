@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { connectByApi, integrationSteps, SECRET, storedConnection, waitFor } from './integration-fixture.ts'
 
 const suite = browserSuite()
@@ -22,8 +23,9 @@ describe('integration connections', () => {
     await page.getByLabel('API key *').fill(SECRET)
     await page.getByRole('button', { name: 'Test connection' }).click()
     await page.getByText('Connection successful').waitFor()
+    const connected = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Connect', exact: true }).click()
-    await page.getByText('Redmine connected').waitFor()
+    await connected.shown('Redmine connected')
     await page.waitForURL((url) => /^\/settings\/integrations\/[^/]+$/.test(url.pathname) && !url.pathname.endsWith('/new'))
 
     const answers: string[] = []
@@ -46,8 +48,9 @@ describe('integration connections', () => {
     await page.getByText('Connection successful').waitFor()
     await page.getByLabel('Name').fill('Client A')
     await page.getByText('Unsaved changes').waitFor()
+    const saved = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Save', exact: true }).click()
-    await page.getByText('Client A saved').waitFor()
+    await saved.shown('Client A saved')
     await page.getByText('Unsaved changes').waitFor({ state: 'detached' })
     assert.deepEqual((await storedConnection(account)).storedSecrets, ['apiKey'])
   })

@@ -5,6 +5,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { choose, connectByApi, integrationSteps, storedConnection, waitFor } from './integration-fixture.ts'
 
 const suite = browserSuite()
@@ -128,10 +129,11 @@ describe('mapping screens', () => {
       await page.getByText(`Workspace: ${personal.name}`).waitFor()
       // The page's clock stands still: the autosave pause cannot end before the switch.
       await page.clock.pauseAt(new Date(Date.now() + 1000))
+      const toasts = await toastsFromNow(page)
       await choose(page, 'Default activity for the workspace', 'Design')
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: teamName }).click()
-      return { account, page, instanceId, personal, team: { id: seeded.workspaces[0]!.id, name: teamName } }
+      return { account, page, toasts, instanceId, personal, team: { id: seeded.workspaces[0]!.id, name: teamName } }
     }
 
     it('saves the change at once for the workspace it was made in, then shows the new workspace', async () => {
@@ -149,9 +151,8 @@ describe('mapping screens', () => {
 
     it('says the change was lost when its save is refused, and never shows it as saved', async () => {
       await suite.service().control('fail', { status: 409, message: 'Mappings are locked', path: '/api/integrations/', method: 'PATCH' })
-      const { account, page, team } = await withTeam()
-      await page.getByText('Default Activities not saved').waitFor()
-      await page.getByText('Your last change was lost: Mappings are locked').waitFor()
+      const { account, page, toasts, team } = await withTeam()
+      await toasts.shown('Default Activities not saved', 'Your last change was lost: Mappings are locked')
       await page.getByText(`Workspace: ${team.name}`).waitFor()
       await page.clock.resume()
       assert.equal(await page.getByText('Saved', { exact: true }).count(), 0)

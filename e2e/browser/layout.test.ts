@@ -6,6 +6,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { password, seedCrowdedUser } from './layout-fixture.ts'
 
 /** The room a text is sure to get, however short its row: its own width up to this many px. */
@@ -71,10 +72,9 @@ describe('keyboard and layout', () => {
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     assert.deepEqual(await crampedTexts(page, '[data-testid="entry-description"], [data-testid="timer-description"]'), [])
 
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    const toast = page.locator('[data-sonner-toast]').filter({ hasText: 'Timer stopped' })
-    await toast.waitFor()
-    assert.match(await toast.evaluate((element) => getComputedStyle(element).fontFamily), /^Outfit\b/)
+    assert.match((await toasts.shown('Timer stopped')).font, /^Outfit\b/)
 
     await page.goto('/reports')
     await page.getByTestId('entry-table').waitFor()

@@ -3,6 +3,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { register, signIn, signOut, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
+import { toastsFromNow } from '../support/toasts'
 import { password, pathOf, signInSteps } from './sign-in-fixture'
 
 const suite = browserSuite()
@@ -33,8 +34,9 @@ describe('sign-in pages', () => {
   it('a wrong password shows "Invalid credentials" and keeps the fields', async () => {
     const email = await seededUser()
     const { page } = await suite.open()
+    const toasts = await toastsFromNow(page)
     await signIn(page, email, 'not-the-password')
-    await page.getByText('Invalid credentials').waitFor()
+    await toasts.shown('Invalid credentials')
     assert.equal(pathOf(page.url()), '/login')
     assert.equal(await page.getByLabel('Email').inputValue(), email)
   })

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { entryWrites, guardSteps } from './timer-guards-fixture.ts'
 import { rowByDescription, todayAt } from './timer-fixture.ts'
 
@@ -23,8 +24,9 @@ describe('tracking stays sound', () => {
     await page.keyboard.press('ArrowRight')
     for (const digit of '2025') await page.keyboard.press(digit)
     assert.deepEqual(writes, [])
+    const toasts = await toastsFromNow(page)
     await page.keyboard.press('Enter')
-    await page.getByText('Entry updated').waitFor()
+    await toasts.shown('Entry updated')
     assert.equal(writes.length, 1)
     assert.match(String(writes[0]!.body.startTime), /^2025-/)
     await context.close()
@@ -36,13 +38,14 @@ describe('tracking stays sound', () => {
     // A slow answer keeps the first copy in flight while the second click lands.
     await suite.service().control('delay', { ms: 600, method: 'POST', path: '/api/time-entries' })
     const row = await rowByDescription(page, 'Copied')
+    const toasts = await toastsFromNow(page)
     await row.getByTestId('entry-duplicate').dblclick()
-    await page.getByText('Entry duplicated').waitFor()
+    await toasts.shown('Entry duplicated')
     assert.deepEqual(
       writes.map((write) => write.method),
       ['POST'],
     )
-    assert.equal(await page.getByText('Entry duplicated').count(), 1)
+    assert.equal((await toasts.seen()).filter((toast) => toast.title === 'Entry duplicated').length, 1)
     const stored = await api<{ entries: Array<{ description: string }> }>('GET', '/api/time-entries')
     assert.deepEqual(
       stored.entries.map((entry) => entry.description),
@@ -63,13 +66,14 @@ describe('tracking stays sound', () => {
       await route.continue()
     })
     await page.getByTestId('timer-description').fill('Only once')
+    const toasts = await toastsFromNow(page)
     await page.getByTestId('timer-description').press('Control+Enter')
     await page.getByTestId('timer-description').press('Control+Enter')
     answerStart()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     assert.equal(writes.filter((w) => w.method === 'POST').length, 1)
-    assert.equal(await page.getByText('A timer is already running').count(), 0)
-    assert.equal(await page.getByText('Something went wrong').count(), 0)
+    const titles = (await toasts.seen()).map((toast) => toast.title)
+    for (const error of ['A timer is already running', 'Something went wrong']) assert.equal(titles.includes(error), false, error)
     await context.close()
   })
 
@@ -83,8 +87,9 @@ describe('tracking stays sound', () => {
     await page.getByTestId('page-switcher').getByRole('button', { name: '2', exact: true }).click()
     const row = await rowByDescription(page, 'Oldest')
     await row.getByRole('button', { name: 'Delete this entry' }).click()
+    const toasts = await toastsFromNow(page)
     await page.getByTestId('confirm-delete').click()
-    await page.getByText('Entry deleted').waitFor()
+    await toasts.shown('Entry deleted')
     await rowByDescription(page, 'Entry 0')
     assert.equal(await page.getByTestId('entry-row').count(), 50)
     await context.close()

@@ -6,6 +6,7 @@ import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForActiveWorkspace } from '../support/text.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { gateRunningReads, guardSteps, type RunningReads } from './timer-guards-fixture.ts'
 import { rowByDescription, rowDescriptions, todayAt } from './timer-fixture.ts'
 
@@ -47,8 +48,9 @@ describe('tracking stays sound', () => {
     await page.getByRole('menuitem', { name: /Night Shift/ }).click()
     await teamProjects
     // Stopping saves the form into the entry first: a project dropped by the switch would go with it.
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.getByText('Timer stopped').waitFor()
+    await toasts.shown('Timer stopped')
     const { entries } = await api<{ entries: Array<{ id: string; projectId: string | null }> }>('GET', '/api/time-entries')
     assert.equal(entries.find((e) => e.id === running.id)?.projectId, running.projectId)
     await context.close()
@@ -95,17 +97,7 @@ describe('tracking stays sound', () => {
     await api('POST', `/api/time-entries/stop?id=${a.id}`)
     const b = await api<{ id: string }>('POST', '/api/time-entries/start', { description: 'Timer B' })
 
-    // Every toast is recorded as it appears: on a busy machine one may be gone before a poll would see it.
-    await page.evaluate(() => {
-      const seen: string[] = ((window as unknown as { toastsSeen: string[] }).toastsSeen = [])
-      new MutationObserver(() => {
-        for (const toast of document.querySelectorAll('[data-sonner-toast]')) {
-          const text = toast.textContent ?? ''
-          if (!seen.includes(text)) seen.push(text)
-        }
-      }).observe(document.body, { childList: true, subtree: true, characterData: true })
-    })
-    const toastsSeen = () => page.evaluate(() => (window as unknown as { toastsSeen: string[] }).toastsSeen)
+    const toasts = await toastsFromNow(page)
     const stopSent = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/time-entries/stop')
     const stopAnswered = page.waitForResponse((answer) => new URL(answer.url()).pathname === '/api/time-entries/stop')
     await page.getByRole('button', { name: 'Stop timer' }).click()
@@ -121,13 +113,9 @@ describe('tracking stays sound', () => {
       undefined,
       untilShown,
     )
-    await page.waitForFunction(
-      () => (window as unknown as { toastsSeen: string[] }).toastsSeen.some((text) => text.includes('Another timer is running')),
-      undefined,
-      untilShown,
-    )
+    await toasts.shown('Another timer is running')
     assert.equal(await page.getByRole('button', { name: 'Stop timer' }).isVisible(), true)
-    assert.equal((await toastsSeen()).some((text) => text.includes('Timer stopped')), false)
+    assert.equal((await toasts.seen()).some((toast) => toast.title === 'Timer stopped'), false)
     const running = await api<{ id: string; endTime: string | null } | null>('GET', '/api/time-entries/current')
     assert.deepEqual([running?.id, running?.endTime], [b.id, null])
     await context.close()

@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { openTimerHome, rowByDescription, rowDescriptions } from './timer-fixture.ts'
 
 describe('the home page tracks time', () => {
@@ -16,9 +17,10 @@ describe('the home page tracks time', () => {
     // The browser asks for less motion: the running timer's pulses play once, none for as long as it runs.
     const endless = await page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().iterations === Infinity).length)
     assert.equal(endless, 0)
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
 
-    await page.getByText('Timer stopped').waitFor()
+    await toasts.shown('Timer stopped')
     await page.getByRole('button', { name: 'Start timer' }).waitFor()
     assert.equal(await page.getByTestId('timer-description').inputValue(), '')
     await page.waitForFunction(() =>
@@ -32,8 +34,9 @@ describe('the home page tracks time', () => {
 
     await page.getByTestId('timer-description').fill('Survives a failure')
     await suite.service().control('fail', { method: 'POST', path: '/api/time-entries/start', status: 503 })
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Start timer' }).click()
-    await page.getByText('Something went wrong').waitFor()
+    await toasts.shown('Something went wrong')
     assert.equal(await page.getByTestId('timer-description').inputValue(), 'Survives a failure')
 
     await page.getByRole('button', { name: 'Start timer' }).click()
@@ -47,8 +50,9 @@ describe('the home page tracks time', () => {
 
     const row = await rowByDescription(page, 'Wireframes')
     await row.getByTestId('entry-description').fill('Wireframes v2')
+    const toasts = await toastsFromNow(page)
     await row.getByTestId('entry-description').press('Enter')
-    await page.getByText('Entry updated').first().waitFor()
+    await toasts.shown('Entry updated')
 
     const edited = await rowByDescription(page, 'Wireframes v2')
     await edited.getByTestId('entry-start-time').fill('0002')
@@ -91,8 +95,9 @@ describe('the home page tracks time', () => {
     assert.equal((await group.getByTestId('entry-group-count').textContent())?.trim(), '2x')
     await group.getByRole('button', { name: 'Delete these entries' }).click()
     await page.getByRole('dialog', { name: 'Delete entries' }).waitFor()
+    const toasts = await toastsFromNow(page)
     await page.getByTestId('confirm-delete').click()
-    await page.getByText('2 entries deleted').waitFor()
+    await toasts.shown('2 entries deleted')
     await group.waitFor({ state: 'detached' })
 
     await page.reload()

@@ -3,6 +3,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { password } from './timer-fixture.ts'
 
 const suite = browserSuite()
@@ -76,8 +77,9 @@ describe('issue links on time entries', () => {
     await page.reload()
     await page.getByTestId('timer-links').getByTestId('linked-item').filter({ hasText: 'Add CSV export' }).waitFor()
 
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.getByText('Timer stopped').waitFor()
+    await toasts.shown('Timer stopped')
     const pill = page.getByTestId('entry-link-pill').filter({ hasText: '#102' })
     await pill.waitFor()
     await pill.getByTestId('link-status-synced').waitFor()
@@ -106,8 +108,9 @@ describe('issue links on time entries', () => {
     await page.getByText('"Development" has no tag mapping.').waitFor({ state: 'detached' })
     await page.waitForFunction(() => document.querySelector('[data-testid="timer-bar"] [data-testid="tag-menu"]')?.textContent?.includes('Development'))
 
+    const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.getByText('Timer stopped').waitFor()
+    await toasts.shown('Timer stopped')
     const row = page.getByTestId('entry-row').filter({ has: page.getByTestId('entry-link-pill').filter({ hasText: '#103' }) })
     await row.waitFor()
     assert.match(await row.getByTestId('tag-menu').innerText(), /Development/)
@@ -123,8 +126,9 @@ describe('issue links on time entries', () => {
     await page.getByRole('button', { name: 'Start timer' }).click()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     await linkIssueInBar(page, '#101', '#101', 'Fix login redirect loop')
+    const stopped = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await page.getByText('Saved locally — redmine sync failed').waitFor()
+    await stopped.shown('Saved locally — redmine sync failed')
 
     const pill = page.getByTestId('entry-link-pill').filter({ hasText: '#101' })
     await pill.getByTestId('link-status-error').waitFor()
@@ -133,8 +137,9 @@ describe('issue links on time entries', () => {
       'Not synced to the integration: Redmine answered 422: Activity cannot be blank',
     )
     await suite.service().control('push-failure', { fail: false })
+    const retried = await toastsFromNow(page)
     await pill.getByRole('button', { name: 'Retry sync' }).click()
-    await page.getByText('Synced', { exact: true }).waitFor()
+    await retried.shown('Synced')
     await pill.getByTestId('link-status-synced').waitFor()
     assert.equal(await pill.getByRole('button', { name: 'Retry sync' }).count(), 0)
   })

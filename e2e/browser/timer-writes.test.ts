@@ -6,6 +6,7 @@ import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import { browserSuite } from '../support/suite.ts'
+import { toastsFromNow } from '../support/toasts.ts'
 import { password, rowByDescription, todayAt } from './timer-fixture.ts'
 
 const suite = browserSuite()
@@ -172,10 +173,11 @@ describe('timer writes', () => {
     await suite.service().control('delay', { method: 'POST', path: '/api/time-entries/stop', ms: 2500 })
 
     const stop = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/time-entries/stop')
+    const toasts = await toastsFromNow(page)
     await row.getByRole('button', { name: 'Start a timer for this entry' }).click()
     await stop
     await switchTo(page, /Writer's workspace/)
-    await page.getByText('Timer started').waitFor()
+    await toasts.shown('Timer started')
 
     const started = await api<Entry>('/api/time-entries/current')
     assert.deepEqual([started.description, started.workspaceId], ['Harbour report', teamId])

@@ -5,6 +5,7 @@ import { describe, it } from 'node:test'
 import { signIn, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
 import { waitForActiveWorkspace } from '../support/text'
+import { toastsFromNow } from '../support/toasts'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -53,6 +54,7 @@ describe('workspaces', () => {
       const { page, api, ids, names, switchTo, listLoaded } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings/invitations')
       await page.getByText('No pending invitations').waitFor()
+      const toasts = await toastsFromNow(page)
       await suite.service().control('delay', { ms: 1500, path: `/api/workspaces/${ids.alpha}/invitations`, method: 'POST' })
       await page.getByRole('button', { name: 'Invite' }).click()
       await page.getByLabel('Email').fill('slow@example.test')
@@ -60,7 +62,7 @@ describe('workspaces', () => {
       // The old workspace's list says the same: the new one's answer first.
       const betaLoaded = listLoaded(ids.beta, 'invitations')
       await switchTo(names.beta)
-      await page.getByText('Invitation sent').waitFor()
+      await toasts.shown('Invitation sent')
       await betaLoaded
       await page.getByText('No pending invitations').waitFor()
 
@@ -74,7 +76,7 @@ describe('workspaces', () => {
       assert.deepEqual(await emails(ids.alpha), ['slow@example.test'])
       assert.deepEqual(await emails(ids.beta), ['after@example.test'])
       assert.equal(await page.getByTestId('invitation-row').count(), 1)
-      assert.equal(await page.getByText('Failed to send invitation').count(), 0)
+      assert.equal((await toasts.seen()).some((toast) => toast.title === 'Failed to send invitation'), false)
     })
 
     it('members and rates reload for the new workspace; a role change and a rate land there; a double delete deletes once', async () => {
@@ -95,8 +97,9 @@ describe('workspaces', () => {
       await page.getByRole('link', { name: 'Rates' }).last().click()
       await page.getByText('No rates configured yet.').waitFor()
       await page.getByRole('spinbutton', { name: 'Hourly rate' }).fill('90')
+      const added = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Add', exact: true }).click()
-      await page.getByText('Rate added').waitFor()
+      await added.shown('Rate added')
       await page.getByTestId('rate-step').getByText('€90.00/hr').waitFor()
       await switchTo(names.alpha)
       await page.getByText('No rates configured yet.').waitFor()
@@ -105,10 +108,11 @@ describe('workspaces', () => {
       assert.equal((await api<unknown[]>('GET', `/api/workspaces/${ids.alpha}/rates`)).length, 0)
 
       await suite.service().control('delay', { ms: 800, path: `/api/workspaces/${ids.beta}/rates`, method: 'DELETE' })
+      const deleted = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Delete rate' }).dblclick()
-      await page.getByText('Rate deleted').waitFor()
+      await deleted.shown('Rate deleted')
       await page.getByText('No rates configured yet.').waitFor()
-      assert.equal(await page.getByText('Failed to delete rate').count(), 0)
+      assert.equal((await deleted.seen()).some((toast) => toast.title === 'Failed to delete rate'), false)
     })
 
     it("a switch during a save of one workspace's General waits for it, and what is typed in the next stays", async () => {
@@ -119,11 +123,12 @@ describe('workspaces', () => {
       await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.beta)
       await suite.service().control('delay', { ms: 3000, path: `/api/workspaces/${ids.beta}`, method: 'PUT' })
       await name.fill('Beta renamed')
+      const toasts = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Save' }).click()
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: names.alpha }).click()
       // The save of Beta lands before Alpha is shown.
-      await page.getByText('Workspace updated').waitFor()
+      await toasts.shown('Workspace updated')
       await waitForActiveWorkspace(page, names.alpha)
       const listed = await api<Array<{ id: string; name: string }>>('GET', '/api/workspaces')
       assert.deepEqual([ids.alpha, ids.beta].map((id) => listed.find((w) => w.id === id)?.name), [names.alpha, 'Beta renamed'])
@@ -140,12 +145,15 @@ describe('workspaces', () => {
       const { page, api, ids, names, personalName } = await ownerOfTwoTeams()
       await page.goto('/workspace/settings')
       await page.getByRole('link', { name: 'Members' }).last().waitFor()
+      const toasts = await toastsFromNow(page)
       await api('DELETE', `/api/workspaces/${ids.alpha}`)
       await page.getByRole('link', { name: 'Members' }).last().click()
       await waitForActiveWorkspace(page, personalName)
       await page.waitForURL((url) => url.pathname === '/workspace/settings/rates')
       await page.getByText('Default hourly rate').waitFor()
-      assert.equal(await page.getByText(`Workspace "${names.alpha}" is no longer available`).count(), 1)
+      const gone = `Workspace "${names.alpha}" is no longer available`
+      await toasts.shown(gone)
+      assert.equal((await toasts.seen()).filter((toast) => toast.title === gone).length, 1)
       const cookie = (await page.context().cookies()).find((c) => c.name === 'active-workspace-id')
       assert.equal(cookie?.value, encodeURIComponent(ids.personal))
     })
@@ -183,9 +191,9 @@ describe('workspaces', () => {
       await page.getByTestId('member-row').filter({ hasText: 'Mia Member' }).waitFor()
       await suite.service().control('fail', { status: 409, message: 'Roles are frozen', path: `/api/workspaces/${ids.alpha}/members`, method: 'PUT' })
       await page.getByRole('button', { name: 'Actions for Mia Member' }).click()
+      const toasts = await toastsFromNow(page)
       await page.getByRole('menuitem', { name: 'Make admin' }).click()
-      await page.getByText('Failed to update role').waitFor()
-      await page.getByText('Roles are frozen').waitFor()
+      await toasts.shown('Failed to update role', 'Roles are frozen')
     })
   })
 })

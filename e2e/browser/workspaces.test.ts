@@ -5,6 +5,7 @@ import type { Page, Request } from 'playwright-core'
 import { signIn, signOut, uniqueEmail } from '../support/accounts'
 import { browserSuite } from '../support/suite'
 import { waitForActiveWorkspace } from '../support/text'
+import { toastsFromNow } from '../support/toasts'
 
 const suite = browserSuite()
 const password = 'password-123'
@@ -172,8 +173,9 @@ describe('workspaces', () => {
     assert.equal(await row.getByTestId('entry-description').isDisabled(), true)
     assert.equal(await row.getByTestId('entry-fields').getAttribute('title'), reason)
 
+    const toasts = await toastsFromNow(page)
     await page.locator('body').press('c')
-    await page.locator('[data-sonner-toast]').filter({ hasText: 'Failed to continue entry' }).filter({ hasText: reason }).waitFor()
+    await toasts.shown('Failed to continue entry', reason)
     await page.goto('/reports/import')
     // Once the role is known, the page says why its file input stays off.
     await page.getByTestId('import-refusal').filter({ hasText: reason }).waitFor()

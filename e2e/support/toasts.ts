@@ -8,6 +8,8 @@ export interface Toast {
   title: string
   /** '' for a toast without one. */
   description: string
+  /** Its computed font family as it appeared. */
+  font: string
 }
 
 const recordKey = 'larkwheel-e2e-toasts'
@@ -42,14 +44,15 @@ function recordToasts(key: string): void {
       const text = JSON.stringify({ title, description })
       if (recorded.get(toast) === text) continue
       recorded.set(toast, text)
-      storage.setItem(key, JSON.stringify([...JSON.parse(storage.getItem(key) ?? '[]'), { title, description }]))
+      const shown = { title, description, font: getComputedStyle(toast).fontFamily }
+      storage.setItem(key, JSON.stringify([...JSON.parse(storage.getItem(key) ?? '[]'), shown]))
     }
   }).observe(document, { childList: true, subtree: true, characterData: true })
 }
 
 /** Records the toasts of every page of `context`, for `toastsFromNow`. */
-export function recordToastsOf(context: BrowserContext): Promise<void> {
-  return context.addInitScript(recordToasts, recordKey)
+export async function recordToastsOf(context: BrowserContext): Promise<void> {
+  await context.addInitScript(recordToasts, recordKey)
 }
 
 /** The record, in the page; none yet in a document without session storage. */
@@ -67,7 +70,7 @@ export interface ToastsFromNow {
    * Waits for a toast titled `title` (and described `description`, where given), each read whole, shown after
    * the mark: one shown before it, with the same title, does not count.
    */
-  shown(title: string, description?: string): Promise<void>
+  shown(title: string, description?: string): Promise<Toast>
   /** Every toast shown since the mark, in order, however briefly. */
   seen(): Promise<Toast[]>
 }
@@ -81,7 +84,7 @@ export async function toastsFromNow(page: Page): Promise<ToastsFromNow> {
     async shown(title, description) {
       const wanted = { title: collapsed(title), description: description === undefined ? null : collapsed(description) }
       try {
-        await page.waitForFunction(
+        const found = await page.waitForFunction(
           ({ key, mark, wanted }) => {
             let record: Toast[] = []
             try {
@@ -89,11 +92,12 @@ export async function toastsFromNow(page: Page): Promise<ToastsFromNow> {
             } catch {
               // Between documents: the next poll reads the new one's.
             }
-            return record.slice(mark).some((toast) => toast.title === wanted.title && (wanted.description === null || toast.description === wanted.description))
+            return record.slice(mark).find((toast) => toast.title === wanted.title && (wanted.description === null || toast.description === wanted.description))
           },
           { key: recordKey, mark, wanted },
           { polling: 100 },
         )
+        return (await found.jsonValue()) as Toast
       } catch (error) {
         const since = await seen().catch(() => 'unknown, the page is gone')
         const what = `"${wanted.title}"${wanted.description === null ? '' : ` described "${wanted.description}"`}`

@@ -19,7 +19,6 @@
 
 #include "full_disk.h"
 #include "shell_process.h"
-#include "shell_process_turn.h"
 
 using namespace larkwheel_test;
 
@@ -49,12 +48,6 @@ protected:
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
     }
-    /// A test whose shell must answer within a wait of its own while it starts, which shells starting
-    /// beside it could make it miss, runs alone.
-    static bool runs_alone() {
-        return std::strcmp(testing::UnitTest::GetInstance()->current_test_info()->name(), "SimultaneousDoubleLaunchesLeaveExactlyOneInstance") == 0;
-    }
-    ProcessTestTurn turn{runs_alone()};
     Xvfb xvfb;
     std::unique_ptr<Shell> shell;
 };

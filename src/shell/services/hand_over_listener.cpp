@@ -116,7 +116,7 @@ void HandOverListener::run() {
         }
         if (!watched[1].revents) continue;
         for (int fd; (fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
-            peers.push_back({fd, Clock::now() + std::chrono::milliseconds(kPeerTimeoutMs), {}});
+            peers.push_back({fd, Clock::now() + std::chrono::milliseconds(HandOver::kSendWithinMs), {}});
     }
     for (const Peer& peer : peers) ::close(peer.fd);
 }

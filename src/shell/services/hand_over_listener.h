@@ -21,9 +21,6 @@ public:
     HandOverListener(const HandOverListener&) = delete;
     HandOverListener& operator=(const HandOverListener&) = delete;
 
-    /// How long a peer has to send its whole hand-over before it is dropped.
-    static constexpr int kPeerTimeoutMs = 2000;
-
 private:
     void run();
 

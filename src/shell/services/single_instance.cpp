@@ -26,10 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHandOverTimeoutMs = 2000;
-// How long a launch waits for the instance to confirm: its listener answers at once, however busy
-// the instance is starting; a machine under load delays that thread by a second at most, and a
-// frozen instance never answers.
+// How long a launch waits for the instance to confirm: its listener thread answers at once, whatever
+// the start of its windows is doing; a frozen instance never does.
 constexpr int kConfirmWaitMs = 10000;
 // How long a launch keeps trying while an instance holds the lock without taking its hand-over:
 // one that is starting, quitting, or has more launches queued than its socket holds.
@@ -95,7 +93,7 @@ Reach hand_over(const QString& path, const QByteArray& message) {
     }
     // Queued on the socket: the instance reads it when it can, even once this launch has ended.
     qsizetype sent = 0;
-    while (sent < message.size() && wait_for(fd, POLLOUT, kHandOverTimeoutMs)) {
+    while (sent < message.size() && wait_for(fd, POLLOUT, HandOver::kSendWithinMs)) {
         const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += n;

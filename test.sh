@@ -167,7 +167,9 @@ shell_lane() {
   LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=900 run shell node_test_suite "${node_test[@]}" --test-concurrency="$jobs" e2e/shell/*.test.ts
 }
 browser_lane() {
-  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
+  # One browser for every file (each test still has a fresh context of its own).
+  LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite node --import tsx e2e/support/shared-browser.ts \
+    "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
 }
 # What a lane needs is built while the lanes that need nothing built already run: the checks and unit
 # suites at once, the browser suite once the web app is built, the shell's suites once the shell is.

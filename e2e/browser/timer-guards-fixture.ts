@@ -1,7 +1,7 @@
 // A user signed in on the home page with the entries a guard's test needs, and a record of the writes the
 // page sends, for the browser tests of what must not go wrong while tracking.
 import assert from 'node:assert/strict'
-import type { Page } from 'playwright-core'
+import type { Page, Request, Route } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
 import type { AppPage } from '../support/browser.ts'
 import type { Suite } from '../support/suite.ts'
@@ -54,4 +54,48 @@ export function entryWrites(page: Page): Array<{ method: string; body: Record<st
     writes.push({ method: request.method(), body: (request.postDataJSON() as Record<string, unknown>) ?? {} })
   })
   return writes
+}
+
+/** The page's reads of the running timer, let through until `hold`. */
+export interface RunningReads {
+  /**
+   * From now on each read waits, unanswered, until `release`. Settles once every read let through before
+   * has been answered: none of them can see a change made after it.
+   */
+  hold(): Promise<void>
+  /** Lets the held reads go, in the order sent, and every later one. */
+  release(): Promise<void>
+}
+
+/** Gates the page's reads of the running timer; set up before the page sends any (before sign-in). */
+export async function gateRunningReads(page: Page): Promise<RunningReads> {
+  const isRead = (url: URL) => url.pathname === '/api/time-entries/current'
+  const unanswered = new Set<Request>()
+  let answeredAll: (() => void) | null = null
+  let held: Route[] | null = null
+  const answered = (request: Request) => {
+    unanswered.delete(request)
+    if (unanswered.size === 0) answeredAll?.()
+  }
+  page.on('requestfinished', answered)
+  page.on('requestfailed', answered)
+  await page.route(isRead, async (route) => {
+    if (held) held.push(route)
+    else {
+      unanswered.add(route.request())
+      await route.continue()
+    }
+  })
+  return {
+    async hold() {
+      held = []
+      if (unanswered.size > 0) await new Promise<void>((resolve) => (answeredAll = resolve))
+      answeredAll = null
+    },
+    async release() {
+      const waiting = held ?? []
+      held = null
+      for (const route of waiting) await route.continue()
+    },
+  }
 }

@@ -6,7 +6,7 @@ import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForActiveWorkspace } from '../support/text.ts'
-import { guardSteps } from './timer-guards-fixture.ts'
+import { gateRunningReads, guardSteps, type RunningReads } from './timer-guards-fixture.ts'
 import { rowByDescription, rowDescriptions, todayAt } from './timer-fixture.ts'
 
 const suite = browserSuite()
@@ -76,14 +76,21 @@ describe('tracking stays sound', () => {
   })
 
   it('a stop of a timer replaced elsewhere keeps the other timer running and shows it', async () => {
-    // The page's event stream never opens: it learns nothing of what another device does.
-    const holdStream = ({ page }: AppPage) => page.route('**/api/time-entries/stream**', () => undefined)
-    const { context, page, api } = await openWith([], holdStream)
+    // The page's event stream never opens, and its reads of the running timer can be held: it learns
+    // nothing of what another device does until it is let.
+    let reads!: RunningReads
+    const gateReads = async ({ page }: AppPage) => {
+      await page.route('**/api/time-entries/stream**', () => undefined)
+      reads = await gateRunningReads(page)
+    }
+    const { context, page, api } = await openWith([], gateReads)
     await page.getByTestId('timer-description').fill('Timer A')
     await page.getByRole('button', { name: 'Start timer' }).click()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
 
-    // Another device stops A and starts B.
+    // Another device stops A and starts B, unseen by the page (a read of its own, such as the timer bar's
+    // when it is drawn, would show B, and the click would rightly stop B).
+    await reads.hold()
     const a = await api<{ id: string }>('GET', '/api/time-entries/current')
     await api('POST', `/api/time-entries/stop?id=${a.id}`)
     const b = await api<{ id: string }>('POST', '/api/time-entries/start', { description: 'Timer B' })
@@ -99,7 +106,13 @@ describe('tracking stays sound', () => {
       }).observe(document.body, { childList: true, subtree: true, characterData: true })
     })
     const toastsSeen = () => page.evaluate(() => (window as unknown as { toastsSeen: string[] }).toastsSeen)
+    const stopSent = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/time-entries/stop')
+    const stopAnswered = page.waitForResponse((answer) => new URL(answer.url()).pathname === '/api/time-entries/stop')
     await page.getByRole('button', { name: 'Stop timer' }).click()
+    assert.equal(new URL((await stopSent).url()).searchParams.get('id'), a.id, 'the page stops the timer it shows')
+    // Refused: from now on the page may read what runs.
+    await stopAnswered
+    await reads.release()
     // The refused stop, the re-read and the toast come in their own time on a busy machine: the waits end
     // when they come, and the test's own limit ends a re-read that never does.
     const untilShown = { timeout: 0 }

@@ -69,7 +69,8 @@ export interface ShellProcess {
   exited: Promise<number | null>
   browser?: Browser
   page(label: 'main' | 'widget'): Promise<Page>
-  stop(): Promise<void>
+  /** Quits the shell as the end of a desktop session does (SIGTERM); answers its exit code, null if it had to be killed. */
+  stop(): Promise<number | null>
 }
 
 export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: boolean; binary?: string } = {}): Promise<ShellProcess> {
@@ -112,12 +113,14 @@ export async function launchShell(options: { env?: NodeJS.ProcessEnv; debug?: bo
     },
     async stop() {
       await shell.browser?.disconnect().catch(() => {})
-      if (child.exitCode === null) {
+      if (child.exitCode === null && child.signalCode === null) {
         child.kill('SIGTERM')
-        const timer = setTimeout(() => child.kill('SIGKILL'), 5000)
+        // Killed only when it never ends: a quit cut short on a busy machine loses what the quit writes.
+        const timer = setTimeout(() => child.kill('SIGKILL'), patienceMs)
         await exited
         clearTimeout(timer)
       }
+      return child.exitCode
     },
   }
   return shell

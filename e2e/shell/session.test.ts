@@ -93,7 +93,7 @@ describe('a session in the shell', () => {
     }, teamName)
     await waitFor('the team active', async () => (await main.evaluate(shownText, activeWorkspaceName)) === teamName)
 
-    await shell.stop()
+    assert.equal(await shell.stop(), 0, 'the shell quits by itself')
     shell = await launchShell({ env: env() })
     main = await shell.page('main')
     await waitFor('the team after the restart', () => main.evaluate(shownText, activeWorkspaceName).then((name) => name === teamName))

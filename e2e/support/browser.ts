@@ -12,9 +12,19 @@ const launchArgs = [
   '--disable-sync',
 ]
 
+const launchOptions = { executablePath: '/usr/bin/chromium', args: launchArgs, headless: true }
+
+/** Where a browser started for a whole run (shared-browser.ts) takes connections; unset when a file runs alone. */
+export const sharedBrowserVariable = 'LARKWHEEL_SHARED_BROWSER'
+
+/** The run's shared browser when there is one (closing it then ends only this file's contexts), else a browser of this file's own. */
 export function launchBrowser(): Promise<Browser> {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: launchArgs, headless: true })
+  const shared = process.env[sharedBrowserVariable]
+  return shared ? chromium.connect(shared) : chromium.launch(launchOptions)
 }
+
+/** A browser that takes connections from other processes, for a run of many test files. */
+export const launchSharedBrowser = () => chromium.launchServer(launchOptions)
 
 export interface AppPage {
   context: BrowserContext

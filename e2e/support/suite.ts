@@ -1,5 +1,5 @@
-// One dev service and one browser per test file; a fresh browser context (no cookies) per test, closed
-// when the test ends.
+// One dev service per test file, one browser (the run's shared one where there is one), and a fresh
+// browser context (no cookies) per test, closed when the test ends.
 import { after, afterEach, before } from 'node:test'
 import type { Browser } from 'playwright-core'
 import { launchBrowser, openApp, type AppPage, type OpenOptions } from './browser'

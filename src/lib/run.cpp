@@ -78,6 +78,55 @@ void prepare_web_engine() {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+/// Runs the shell until it quits and answers its exit code. The Qt application is gone when this returns:
+/// only its end shuts the web engine down in order, which waits for what the pages put in their storage
+/// (the active workspace, kept edits) to reach the disk. Ended without it, the process may go before the
+/// storage, written moments after the page changed it, is.
+int run_until_quit(int& argc, char** argv, config::Context&& context, std::unique_ptr<shell::SingleInstance> guard) {
+    prepare_web_engine();
+    qt_messages = qInstallMessageHandler(platform_failure_ends_the_launch);
+    QApplication qt(argc, argv);
+    qInstallMessageHandler(qt_messages);
+
+    shell::AppBuilder builder;
+    builder.plugin(std::move(guard))
+        .plugin(std::make_unique<shell::UpdaterService>())
+        .plugin(std::make_unique<shell::ProcessService>())
+        .invoke_handler(dispatch_command)
+        .setup(setup_app)
+        .plugin(std::make_unique<shell::GlobalShortcutService>())
+        .plugin(std::make_unique<shell::OpenerService>())
+        .plugin(std::make_unique<shell::OsService>())
+        .plugin(std::make_unique<shell::StoreService>());
+
+    std::unique_ptr<App> app;
+    try {
+        app = builder.build(std::move(context));
+    } catch (const std::exception& error) {
+        const std::string message = std::string("error while building the application: ") + error.what();
+        fail(message.c_str());
+    }
+    if (!app) return 0;  // a service ended the start-up
+
+    QStringList capabilities = page_capabilities();
+    // "updates": pages offer updates only where the build has a feed and a key to verify against.
+    if (shell::updates_configured(app->context())) capabilities << QStringLiteral("updates");
+    app->set_page_capabilities(std::move(capabilities));
+    shell::watch_termination_signals([&app] {
+        if (app) app->exit(0);
+    });
+    const int code = app->run(handle_run_event);
+    // The windows are gone and the stores written; secret-store work still queued gets a moment.
+    const QStringList unfinished = macos::finish_secret_jobs(*app, QDeadlineTimer(kSecretJobsAtQuit));
+    if (!unfinished.isEmpty()) {
+        std::fprintf(stderr, "quit before the secret store finished: %s\n", qPrintable(unfinished.join("; ")));
+        std::fflush(stderr);
+        std::_Exit(code);  // a job still uses the application, which therefore is never freed
+    }
+    app.reset();  // the windows and their profile before the application
+    return code;
+}
+
 }  // namespace
 
 config::Context run_inner(const assets::AssetRecord& assets) {
@@ -122,46 +171,7 @@ void run(int& argc, char** argv) {
         break;
     }
 
-    prepare_web_engine();
-    qt_messages = qInstallMessageHandler(platform_failure_ends_the_launch);
-    QApplication qt(argc, argv);
-    qInstallMessageHandler(qt_messages);
-
-    shell::AppBuilder builder;
-    builder.plugin(std::move(guard))
-        .plugin(std::make_unique<shell::UpdaterService>())
-        .plugin(std::make_unique<shell::ProcessService>())
-        .invoke_handler(dispatch_command)
-        .setup(setup_app)
-        .plugin(std::make_unique<shell::GlobalShortcutService>())
-        .plugin(std::make_unique<shell::OpenerService>())
-        .plugin(std::make_unique<shell::OsService>())
-        .plugin(std::make_unique<shell::StoreService>());
-
-    std::unique_ptr<App> app;
-    try {
-        app = builder.build(std::move(context));
-    } catch (const std::exception& error) {
-        const std::string message = std::string("error while building the application: ") + error.what();
-        fail(message.c_str());
-    }
-    if (!app) std::exit(0);  // a service ended the start-up
-
-    QStringList capabilities = page_capabilities();
-    // "updates": pages offer updates only where the build has a feed and a key to verify against.
-    if (shell::updates_configured(app->context())) capabilities << QStringLiteral("updates");
-    app->set_page_capabilities(std::move(capabilities));
-    shell::watch_termination_signals([&app] { app->exit(0); });
-    const int code = app->run(handle_run_event);
-    // The windows are gone and the stores written; secret-store work still queued gets a moment.
-    const QStringList unfinished = macos::finish_secret_jobs(*app, QDeadlineTimer(kSecretJobsAtQuit));
-    if (!unfinished.isEmpty()) {
-        std::fprintf(stderr, "quit before the secret store finished: %s\n", qPrintable(unfinished.join("; ")));
-        std::fflush(stderr);
-        std::_Exit(code);  // a job still uses the application, which therefore is never freed
-    }
-    app.reset();
-    std::exit(code);
+    std::exit(run_until_quit(argc, argv, std::move(context), std::move(guard)));
 }
 
 void handle_run_event(App& app, RunEvent event) {

@@ -386,6 +386,26 @@ TEST_F(ShellProcess, WithoutAStatusBarItemClosingMainQuitsWithZeroAfterWritingTh
     EXPECT_EQ(shell->read_store("quit-check.json"), (QJsonObject{{"k", 7}}));
 }
 
+// What a page put in its storage (the active workspace, kept edits) moments before a quit is there at
+// the next start, whichever way the quit comes. The web engine writes the storage a while after a page
+// changes it; some megabytes of it take longer to write than the rest of the quit.
+TEST_F(ShellProcess, AQuitRightAfterAPageWroteItsStorageKeepsItForTheNextStart) {
+    for (const QString quit : {"menu quit", "SIGTERM"}) {
+        QTemporaryDir home;
+        const std::map<QString, QString> env{{"HOME", home.path()}, {"LARKWHEEL_API_BASE", "http://127.0.0.1:9"}};
+        Shell first(xvfb.display(), env);
+        ASSERT_TRUE(first.start() && first.wait_pages_ready()) << qPrintable(quit);
+        ASSERT_EQ(first.eval("main", "localStorage.setItem('bulk', 'x'.repeat(2000000)); localStorage.setItem('kept', 'yes'); 1"), "1");
+        if (quit == "SIGTERM") ::kill(pid_t(first.pid()), SIGTERM);
+        else first.send(quit);
+        ASSERT_EQ(first.wait_exit(), 0) << qPrintable(quit);
+
+        Shell next(xvfb.display(), env);
+        ASSERT_TRUE(next.start() && next.wait_pages_ready()) << qPrintable(quit);
+        EXPECT_EQ(next.eval("main", "localStorage.getItem('kept')").toStdString(), "\"yes\"") << qPrintable(quit);
+    }
+}
+
 /// How many hand-overs the shell has taken so far.
 qsizetype hand_overs(const Shell& shell) { return shell.out.text().count("test-seam: hand-over from "); }
 

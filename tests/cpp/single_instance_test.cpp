@@ -70,12 +70,4 @@ TEST_F(SingleInstanceGuard, ConfirmsLaunchesWhileItsMainThreadIsBusyAndDeliversT
     EXPECT_EQ(received, expected);
 }
 
-// Once the instance has gone, its lock and socket go with it: the next launch is the instance.
-TEST_F(SingleInstanceGuard, TheNextLaunchAfterTheInstanceIsTheInstance) {
-    auto guard = recording_guard();
-    ASSERT_EQ(guard->claim(kIdentifier, {"larkwheel"}, "/first"), Launch::Instance);
-    guard.reset();
-    EXPECT_EQ(recording_guard()->claim(kIdentifier, {"larkwheel"}, "/second"), Launch::Instance);
-}
-
 }  // namespace

@@ -263,6 +263,68 @@ describe('starting, stopping and discarding', () => {
   })
 })
 
+describe('the re-read after a refused stop', () => {
+  // The entry shown was stopped elsewhere and another started. Whatever else the window does around the
+  // stop, the read the refusal asks for shows the other timer, and the refusal says that one runs.
+  type Step = 'read sent before the change' | 'stop' | 'save asked for' | 'refusal' | 'old read answered' | 'save answered' | 're-read answered'
+  it.each<[string, Step[]]>([
+    ['a save asked for during the stop is under way', ['stop', 'save asked for', 'refusal', 're-read answered', 'save answered']],
+    ['a save asked for during the stop is answered first', ['stop', 'save asked for', 'refusal', 'save answered', 're-read answered']],
+    ['a read sent before the change answers after the refusal', ['read sent before the change', 'stop', 'refusal', 'old read answered', 're-read answered']],
+  ])('lands when %s', async (_, steps) => {
+    const entry = running(5)
+    const other = running(1, { description: 'Started elsewhere' })
+    api.on('GET', '/api/time-entries/current', () => entry)
+    const timer = useTimer()
+    await timer.fetchCurrent()
+    const refusal = deferred<TimeEntry>()
+    api.on('POST', '/api/time-entries/stop', () => refusal.promise)
+    const saved = deferred<TimeEntry>()
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => saved.promise)
+    const old = deferred<TimeEntry | null>()
+    const reread = deferred<TimeEntry | null>()
+    let rereadSent = false
+
+    let stopping: Promise<unknown> = Promise.resolve()
+    const pending: Promise<unknown>[] = []
+    const run: Record<Step, () => Promise<unknown>> = {
+      'read sent before the change': async () => {
+        api.on('GET', '/api/time-entries/current', () => old.promise)
+        pending.push(timer.fetchCurrentNoticed())
+      },
+      stop: async () => {
+        api.on('GET', '/api/time-entries/current', () => ((rereadSent = true), reread.promise))
+        stopping = timer.stop()
+        stopping.catch(() => undefined)
+        await vi.waitFor(() => expect(api.sent('POST', '/api/time-entries/stop')).toHaveLength(1), patience)
+      },
+      'save asked for': async () => {
+        useTimerForm().edit('description', 'Typed during the stop')
+        pending.push(useSaveEdits().saveEdits())
+      },
+      refusal: async () => refusal.reject(apiError(409)),
+      'old read answered': async () => {
+        old.resolve(entry)
+        await pending[0]
+      },
+      'save answered': async () => {
+        await vi.waitFor(() => expect(api.sent('PUT', `/api/time-entries/${entry.id}`)).toHaveLength(1), patience)
+        saved.resolve({ ...entry, description: 'Typed during the stop', endTime: now.toISOString() })
+        await pending.at(-1)
+      },
+      're-read answered': async () => {
+        await vi.waitFor(() => expect(rereadSent).toBe(true), patience)
+        reread.resolve(other)
+      },
+    }
+    for (const step of steps) await run[step]()
+
+    await expect(stopping).rejects.toMatchObject({ code: 'TIMER_STOP_REFUSED', anotherRunning: true })
+    await Promise.all(pending)
+    expect(timer.currentEntry.value?.id).toBe(other.id)
+  })
+})
+
 describe('saves of the running entry', () => {
   // A read of the running timer answered while a save of it is under way shows a state about to change:
   // it must not replace the window's copy (the bar, the widget and the row read it).

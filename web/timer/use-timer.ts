@@ -2,6 +2,8 @@
 // a read that fails, or that was overtaken by a newer read or a local start/stop/save, leaves it as it
 // was, and so does a read answered while the entry's line of writes is busy (it shows a state about to
 // change). Every write of the running entry (a save, the stop, the discard) goes through that line.
+// Once the service refused a write because the timer changed elsewhere, the entry shown is known gone:
+// the next read lands over the saves of it, and only a local start/stop or a newer read overtakes it.
 import { computed, readonly } from 'vue'
 import { errorStatus } from '../core/api'
 import { coalesce } from '../core/coalesce'
@@ -17,9 +19,13 @@ import type { RunningTimer, TimeEntry, TimerStartRequest } from '../core/time-en
 import { useEntriesRevision } from './use-entries-revision'
 import { restoreKeptEdits } from './restore-kept-edits'
 
-// Per window: one tick, and a count of this window's own changes, which overtake any read under way.
+// Per window: one tick, and counts of this window's own changes, which overtake any read under way: its
+// starts, stops and discards, and its saves of the running entry.
 let tick: ReturnType<typeof setInterval> | null = null
-let localChanges = 0
+let localSwitches = 0
+let localSaves = 0
+// Per window: a write of the entry shown was refused (the timer changed elsewhere) and no read has landed since.
+let shownRefused = false
 // Reads of the running timer, which every notice of a change elsewhere asks for: one under way and
 // one waiting (per page, with its state), made by the latest caller's reader.
 let readLatest: () => Promise<void> = () => Promise.resolve()
@@ -76,19 +82,24 @@ export function useTimer() {
   }
 
   function setRunning(entry: RunningTimer): void {
-    localChanges += 1
+    localSwitches += 1
+    shownRefused = false
     currentEntry.value = entry
     restartTick()
   }
 
   async function readCurrent(): Promise<void> {
-    const changesAtSend = localChanges
+    const switchesAtSend = localSwitches
+    const savesAtSend = localSaves
+    const afterRefusal = shownRefused
     await applyLatest(
       'timer-current',
       () => fetchRunningTimer(),
       (answer) => {
         restoreKeptEdits()
-        if (changesAtSend !== localChanges || shownLineBusy.value) return
+        if (switchesAtSend !== localSwitches) return
+        if (!afterRefusal && (savesAtSend !== localSaves || shownLineBusy.value)) return
+        shownRefused = false
         const shown = currentEntry.value
         if (shown && shown.id !== answer?.id) for (const listener of [...endedElsewhere]) listener(shown)
         currentEntry.value = answer ?? null
@@ -128,6 +139,7 @@ export function useTimer() {
       return await send()
     } catch (error) {
       if (errorStatus(error) === 409) {
+        shownRefused = true
         await fetchCurrent()
         onConflict()
       }
@@ -176,12 +188,12 @@ export function useTimer() {
    * leaves; the answer updates the window's copy while the entry still runs. Null when nothing was edited.
    */
   async function saveEdits(entry: ShownEntry, latest: () => TimeEntry): Promise<TimeEntry | null> {
-    localChanges += 1
+    localSaves += 1
     const answer = await saveEntryEdits(entry, latest)
     const running = currentEntry.value
     // Stopped or replaced meanwhile: the answer belongs to an entry that no longer runs.
     if (!answer || !running || running.id !== entry.id) return answer
-    localChanges += 1
+    localSaves += 1
     currentEntry.value = { ...running, ...answer }
     if (answer.startTime !== running.startTime) restartTick()
     return answer

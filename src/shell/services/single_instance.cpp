@@ -162,7 +162,8 @@ SingleInstance::SingleInstance(Callback callback) : callback_(std::move(callback
 
 SingleInstance::~SingleInstance() {
     listener_.reset();
-    if (lock_fd_ >= 0) ::close(lock_fd_);  // closing releases the lock
+    // The lock stays until the process ends: the web engine still writes the profile after the application
+    // is freed, and a launch meanwhile must wait for that, not open the same profile beside it.
 }
 
 Launch SingleInstance::claim(const QString& identifier, const QStringList& args, const QString& cwd) {

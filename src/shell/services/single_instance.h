@@ -34,7 +34,7 @@ public:
     ~SingleInstance() override;
 
     /// Decides what this launch is; before the application exists, so that a launch without a
-    /// display still reaches the running instance. An instance keeps the lock for its whole life
+    /// display still reaches the running instance. An instance keeps the lock until its process ends
     /// and confirms hand-overs from then on, on a thread of its own, while its windows start.
     Launch claim(const QString& identifier, const QStringList& args, const QString& cwd);
 

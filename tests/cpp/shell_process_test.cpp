@@ -19,6 +19,7 @@
 
 #include "full_disk.h"
 #include "shell_process.h"
+#include "shell_process_turn.h"
 
 using namespace larkwheel_test;
 
@@ -48,6 +49,12 @@ protected:
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
     }
+    /// A test that starts shell after shell, one at a time, runs alone: beside other shells starting on
+    /// a busy machine its starts would overrun its time limit.
+    static bool runs_alone() {
+        return std::strcmp(testing::UnitTest::GetInstance()->current_test_info()->name(), "SimultaneousDoubleLaunchesLeaveExactlyOneInstance") == 0;
+    }
+    ProcessTestTurn turn{runs_alone()};
     Xvfb xvfb;
     std::unique_ptr<Shell> shell;
 };

@@ -1,9 +1,9 @@
 // The own exports read back by the import: the CSV the reports write, and the CSV and JSON files the
 // export page downloads, into another workspace with the same entries and names.
 import assert from 'node:assert/strict'
-import { readFileSync } from 'node:fs'
 import { describe, it } from 'node:test'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { downloadedBytes } from '../support/browser.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForActiveWorkspace, waitForText } from '../support/text.ts'
 import { importFromMapping, importSteps, next, type Seeded, summary, upload } from './import-fixture.ts'
@@ -87,7 +87,7 @@ describe('import of time entries', () => {
       await page.goto('/reports/export')
       await waitForText(page.getByTestId('selection-count'), '4 of 4 selected')
       const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: format, exact: true }).click()])
-      const exported = readFileSync((await file.path())!)
+      const exported = await downloadedBytes(file)
 
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: /Second/ }).click()

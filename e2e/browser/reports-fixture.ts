@@ -2,9 +2,9 @@
 // choosing a range and filters, reading the cards, downloading what the export gives.
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
-import { readFileSync } from 'node:fs'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { downloadedBytes } from '../support/browser.ts'
 import type { Suite } from '../support/suite.ts'
 
 // A zone with summer time: the fixture's week holds its end (Sunday 25 October 2026 has 25 hours).
@@ -122,7 +122,7 @@ export async function openWeek(suite: Suite) {
 /** Downloads what the button gives; the PDF is printed by a browser the service starts: slow on a busy machine. */
 export async function download(page: Page, button: string) {
   const [file] = await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), page.getByRole('button', { name: button, exact: true }).click()])
-  return { name: file.suggestedFilename(), bytes: readFileSync((await file.path())!) }
+  return { name: file.suggestedFilename(), bytes: await downloadedBytes(file) }
 }
 
 export const card = (page: Page, label: string) => page.getByTestId('summary-cards').locator('div', { hasText: label }).first()

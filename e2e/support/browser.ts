@@ -1,5 +1,6 @@
 // Launches Debian's Chromium through playwright-core, one fresh context (cookies, storage) per test.
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core'
+import { buffer } from 'node:stream/consumers'
+import { chromium, type Browser, type BrowserContext, type Download, type Page } from 'playwright-core'
 
 const launchArgs = [
   '--headless',
@@ -48,4 +49,9 @@ export async function openApp(browser: Browser, origin: string, options: OpenOpt
   if (!askConsent) await context.addCookies([{ name: 'larkwheel-app-isConsentGiven', value: 'true', url: origin }])
   const page = await context.newPage()
   return { context, page }
+}
+
+/** A download's bytes, read through the browser's connection: a shared browser keeps its files where this process cannot open them. */
+export async function downloadedBytes(download: Download): Promise<Buffer> {
+  return buffer(await download.createReadStream())
 }

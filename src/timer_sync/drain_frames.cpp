@@ -38,6 +38,7 @@ bool drain_frames(FrameBuffer& buffer) {
         const QStringView frame = text.mid(start, end - start);
         if (frame.size() > kBodyCap) buffer.oversized = true;
         if (!is_keep_alive(frame)) event = true;
+        buffer.complete = true;
         start = end;
         buffer.scanned = end;
     }

@@ -14,6 +14,7 @@ struct FrameBuffer {
     QString text;
     qsizetype scanned = 0;   // no separator begins before this index
     bool oversized = false;  // a frame, finished or not, grew past kBodyCap
+    bool complete = false;   // at least one frame has been cut
 };
 
 /// Removes every complete frame (ended by "\n\n" or "\r\n\r\n", whichever comes first) from the

@@ -27,7 +27,7 @@ void FrameReader::take(const QByteArray& chunk) {
     watcher_.setFuture(QtConcurrent::run([text = text_, chunk] {
         text->frames.text += text->decoder.decode(chunk);
         const bool event = drain_frames(text->frames);
-        return ParsedChunk{event, text->frames.oversized};
+        return ParsedChunk{event, text->frames.oversized, text->frames.complete};
     }));
 }
 

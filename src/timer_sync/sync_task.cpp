@@ -120,7 +120,7 @@ private:
         QNetworkReply* reply = nullptr;
         FrameReader* reader;  // cuts the body into frames off the UI thread
         bool answered = false;
-        bool received = false;
+        bool received = false;  // a whole frame came: part of one does not make a connection that went well
         bool body_ended = false;
         bool event_seen = false;  // a frame that asks for a poll came, and that poll has not begun
         /// Set once the connection is dropped while a poll is under way: the poll's answer decides.
@@ -241,7 +241,6 @@ private:
         if (stream_->reply->bytesAvailable() > 0) {
             const QByteArray chunk = stream_->reply->readAll();
             if (!current()) return stream_done(SyncOutcome::Failed);
-            stream_->received = true;
             chunk_wait_.stop();  // the chunk came; the wait starts again once it has been cut
             return stream_->reader->take(chunk);
         }
@@ -259,6 +258,7 @@ private:
 
     void chunk_parsed(ParsedChunk parsed) {
         stream_->event_seen |= parsed.event;
+        stream_->received |= parsed.frame;
         if (parsed.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
         read_stream();
     }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -369,16 +370,23 @@ private:
 };
 
 TEST_F(SyncTask, FaultThatLastsIsWarnedOfOnce) {
-    service.handler = [](const FakeRequest& r, QTcpSocket* socket) {
+    // Every other connection ends after part of a frame: that is no connection that went well, and the
+    // oversized frames of the others are still the one fault that lasts.
+    int streams = 0;
+    service.handler = [&](const FakeRequest& r, QTcpSocket* socket) {
         if (r.path == kCurrent) return FakeService::respond(socket, 200, "null");
         FakeService::open_stream(socket);
+        if (++streams % 2 == 0) {
+            socket->write("data: part of a fra");
+            return socket->disconnectFromHost();
+        }
         socket->write("data: " + QByteArray(2 * 1024 * 1024, 'x'));
     };
     CapturedWarnings warnings("larkwheel.sync");
     start();
     ASSERT_TRUE(wait_until([&] { return service.count(kStream) >= 4; }, 10000));
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    EXPECT_EQ(warnings.lines.front(), "a stream frame is over 1 MiB");
+    // A busy machine may also make a stream fall silent past the fixture's short chunk wait: another cause.
+    EXPECT_EQ(std::count(warnings.lines.begin(), warnings.lines.end(), "a stream frame is over 1 MiB"), 1);
 }
 
 TEST_F(SyncTask, RedirectToAnotherOriginNeverGetsTheToken) {

@@ -159,7 +159,7 @@ shell_lane() {
   # Each process test has an X server, a home and a runtime folder of its own, and so has each shell test
   # file (its X server from e2e/shell/own-display.ts): they run side by side, four at a time from 8 cores.
   # The two suites one after the other: the files' shells would crowd the process test that runs alone
-  # (its starting shell must answer within a wait of its own).
+  # (eight rounds of two starting shells, within its time limit).
   local jobs=$((cores / 2))
   ((jobs > 4)) && jobs=4
   ((jobs < 1)) && jobs=1

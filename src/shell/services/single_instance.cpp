@@ -195,7 +195,7 @@ Launch SingleInstance::claim(const QString& identifier, const QStringList& args,
         }
         std::this_thread::sleep_for(kRetryEvery);
     }
-    lock_fd_ = lock;
+    // `lock` stays open, and the lock held, until the process ends.
 #ifdef LARKWHEEL_TEST_SEAMS
     // Widens the moment between taking the lock and listening, where two launches could meet.
     if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);

@@ -52,7 +52,6 @@ private:
     void deliver();
 
     Callback callback_;
-    int lock_fd_ = -1;
     std::mutex kept_mutex_;
     std::vector<HandOverMessage> kept_;
     App* app_ = nullptr;

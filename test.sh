@@ -50,7 +50,25 @@ ctest_suite() {
   counts "$name" "$p" "$f" "$s"
   grep -E '\((Skipped|Disabled)\)$' "$log"
   if ! grep -qE 'tests failed out of' "$log"; then tail -40 "$log"
-  elif [ "$f" -gt 0 ]; then grep -E 'Failed|\*\*\*' "$log" | head -40; fi
+  elif [ "$f" -gt 0 ]; then
+    # Each failed test and why: its assertions with what they said, or, where it has none (a crash, its
+    # time limit), the end of its output; at most 40 lines a test.
+    awk '
+      function show(   i, at, kept) {
+        if (test == "") return
+        print test
+        for (i = 1; i <= n && kept < 40; i++) {
+          if (line[i] ~ /: Failure$/) at = 1
+          else if (line[i] ~ /^\[ *(FAILED|OK|RUN) *\]|^\[[-=]+\]/) at = 0
+          if (at) { print "  " line[i]; kept++ }
+        }
+        if (!kept) for (i = n > 40 ? n - 39 : 1; i <= n; i++) print "  " line[i]
+        test = ""
+      }
+      /(^| )Test +#[0-9]+: |^ *Start +[0-9]+: |tests passed, / { show(); n = 0; if (/\*\*\*/) test = $0; next }
+      test != "" { line[++n] = $0 }
+      END { show() }' "$log"
+  fi
 }
 
 # The C++ unit tests, the test binary run directly: a process loads Qt and the web engine once for many
@@ -141,7 +159,7 @@ shell_lane() {
   # Each process test has an X server, a home and a runtime folder of its own, and so has each shell test
   # file (its X server from e2e/shell/own-display.ts): they run side by side, four at a time from 8 cores.
   # The two suites one after the other: the files' shells would crowd the process test that runs alone
-  # (its starting shell must answer within a wait of its own).
+  # (eight rounds of two starting shells, within its time limit).
   local jobs=$((cores / 2))
   ((jobs > 4)) && jobs=4
   ((jobs < 1)) && jobs=1

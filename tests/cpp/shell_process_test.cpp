@@ -49,8 +49,8 @@ protected:
     void TearDown() override {
         if (HasFailure() && shell) std::fprintf(stderr, "shell output:\n%s\n", qPrintable(shell->out.text()));
     }
-    /// A test whose shell must answer within a wait of its own while it starts, which shells starting
-    /// beside it could make it miss, runs alone.
+    /// A test that starts shell after shell, one at a time, runs alone: beside other shells starting on
+    /// a busy machine its starts would overrun its time limit.
     static bool runs_alone() {
         return std::strcmp(testing::UnitTest::GetInstance()->current_test_info()->name(), "SimultaneousDoubleLaunchesLeaveExactlyOneInstance") == 0;
     }

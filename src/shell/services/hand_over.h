@@ -19,6 +19,8 @@ public:
     /// The most a hand-over may take, its line end included: a few hundred bytes are usual, and a
     /// peer that sends more is no launch of ours.
     static constexpr qint64 kMaxBytes = 64 * 1024;
+    /// How long a launch has, once connected, to send its whole hand-over: the instance drops it after.
+    static constexpr int kSendWithinMs = 2000;
 
     /// The line a launch sends.
     static QByteArray frame(const HandOverMessage& message);

@@ -1,10 +1,7 @@
 #include "single_instance.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -21,7 +18,7 @@
 #include <unistd.h>
 
 #include "../app.h"
-#include "hand_over.h"
+#include "hand_over_listener.h"
 #include "instance_folder.h"
 
 namespace larkwheel::shell {
@@ -29,23 +26,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kHandOverTimeoutMs = 2000;
-// How long a launch waits for the instance to confirm: one that is starting answers once its event
-// loop runs, which a busy machine delays by seconds.
+// How long a launch waits for the instance to confirm: its listener thread answers at once, whatever
+// the start of its windows is doing; a frozen instance never does.
 constexpr int kConfirmWaitMs = 10000;
 // How long a launch keeps trying while an instance holds the lock without taking its hand-over:
 // one that is starting, quitting, or has more launches queued than its socket holds.
 constexpr std::chrono::milliseconds kClaimWait{5000};
 constexpr std::chrono::milliseconds kRetryEvery{50};
 constexpr int kListenBacklog = 50;
-
-#ifdef LARKWHEEL_TEST_SEAMS
-void seam_say(const QString& line) {
-    if (!qEnvironmentVariableIsSet("LARKWHEEL_TEST_CONTROLS")) return;
-    std::printf("test-seam: %s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-#endif
 
 bool trusted_at(const QString& path, GuardPath kind) {
     struct stat found {};
@@ -105,7 +93,7 @@ Reach hand_over(const QString& path, const QByteArray& message) {
     }
     // Queued on the socket: the instance reads it when it can, even once this launch has ended.
     qsizetype sent = 0;
-    while (sent < message.size() && wait_for(fd, POLLOUT, kHandOverTimeoutMs)) {
+    while (sent < message.size() && wait_for(fd, POLLOUT, HandOver::kSendWithinMs)) {
         const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += n;
@@ -173,8 +161,7 @@ int listen_at(const QString& path) {
 SingleInstance::SingleInstance(Callback callback) : callback_(std::move(callback)) {}
 
 SingleInstance::~SingleInstance() {
-    server_.reset();
-    if (listen_fd_ >= 0) ::close(listen_fd_);
+    listener_.reset();
     // The lock stays until the process ends: the web engine still writes the profile after the application
     // is freed, and a launch meanwhile must wait for that, not open the same profile beside it.
 }
@@ -208,59 +195,42 @@ Launch SingleInstance::claim(const QString& identifier, const QStringList& args,
         }
         std::this_thread::sleep_for(kRetryEvery);
     }
-    lock_fd_ = lock;
+    // `lock` stays open, and the lock held, until the process ends.
 #ifdef LARKWHEEL_TEST_SEAMS
     // Widens the moment between taking the lock and listening, where two launches could meet.
     if (const int pause = qEnvironmentVariableIntValue("LARKWHEEL_TEST_GUARD_PAUSE_MS")) QThread::msleep(pause);
 #endif
-    listen_fd_ = listen_at(socket);
-    if (listen_fd_ < 0) std::fprintf(stderr, "second launches cannot reach this instance: %s\n", std::strerror(errno));
+    const int listening = listen_at(socket);
+    if (listening < 0) std::fprintf(stderr, "second launches cannot reach this instance: %s\n", std::strerror(errno));
+    else listener_ = std::make_unique<HandOverListener>(listening, [this](HandOverMessage message) { keep(std::move(message)); });
     return Launch::Instance;
 }
 
-bool SingleInstance::on_build(App& app) {
-    if (listen_fd_ < 0) return true;
-    server_ = std::make_unique<QLocalServer>();
-    if (!server_->listen(listen_fd_)) {
-        std::fprintf(stderr, "second launches cannot reach this instance: %s\n", qPrintable(server_->errorString()));
-        return true;
+void SingleInstance::keep(HandOverMessage message) {
+    std::lock_guard lock(kept_mutex_);
+    kept_.push_back(std::move(message));
+    if (receiver_) QMetaObject::invokeMethod(receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void SingleInstance::deliver() {
+    std::vector<HandOverMessage> messages;
+    {
+        std::lock_guard lock(kept_mutex_);
+        messages.swap(kept_);
     }
-    listen_fd_ = -1;  // the server's now
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this, &app] {
-        while (QLocalSocket* peer = server_->nextPendingConnection()) {
-            peer->setReadBufferSize(HandOver::kMaxBytes);
-            const auto drop = [peer] {
-                peer->abort();
-                peer->deleteLater();
-            };
-            QTimer::singleShot(kHandOverTimeoutMs, peer, drop);
-            QObject::connect(peer, &QLocalSocket::readyRead, peer, [this, &app, peer, drop] {
-                if (!peer->canReadLine()) {
-                    if (HandOver::too_long(peer->bytesAvailable())) {
-#ifdef LARKWHEEL_TEST_SEAMS
-                        seam_say(QStringLiteral("hand-over dropped at %1 bytes").arg(peer->bytesAvailable()));
-#endif
-                        drop();
-                    }
-                    return;
-                }
-                const HandOverMessage message = HandOver::parse(peer->readLine());
-                peer->write(HandOver::taken());
-                peer->flush();
-                peer->disconnectFromServer();
-#ifdef LARKWHEEL_TEST_SEAMS
-                seam_say(QStringLiteral("hand-over from %1").arg(message.cwd));
-#endif
-                callback_(app, message.args, message.cwd);
-            });
-            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        }
-    });
+    for (const HandOverMessage& message : messages) callback_(*app_, message.args, message.cwd);
+}
+
+bool SingleInstance::on_build(App& app) {
+    std::lock_guard lock(kept_mutex_);
+    app_ = &app;
+    receiver_ = std::make_unique<QObject>();
+    if (!kept_.empty()) QMetaObject::invokeMethod(receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
     return true;
 }
 
 void SingleInstance::on_exit(App&) {
-    if (server_) server_->close();
+    listener_.reset();
 }
 
 }  // namespace larkwheel::shell

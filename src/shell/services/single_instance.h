@@ -1,15 +1,20 @@
 // Hands a second launch over to the running instance over a per-user local socket.
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "../service.h"
-
-class QLocalServer;
+#include "hand_over.h"
 
 namespace larkwheel::shell {
+
+class HandOverListener;
 
 /// What a launch is, once the guard has looked.
 enum class Launch {
@@ -30,20 +35,28 @@ public:
 
     /// Decides what this launch is; before the application exists, so that a launch without a
     /// display still reaches the running instance. An instance keeps the lock until its process ends
-    /// and listens at once, so that launches meanwhile queue up for it.
+    /// and confirms hand-overs from then on, on a thread of its own, while its windows start.
     Launch claim(const QString& identifier, const QStringList& args, const QString& cwd);
 
     QString name() const override { return QStringLiteral("single-instance"); }
     bool invoke(App&, const QString&, const Invocation&, const Reply&) override { return false; }
-    /// Takes the launches that queue on the claimed socket.
+    /// From now on the callback receives the hand-overs, those taken before first, on the main thread.
     bool on_build(App& app) override;
+    /// Takes no more hand-overs.
     void on_exit(App& app) override;
 
 private:
+    /// On the listener's thread: keeps a confirmed hand-over for the application.
+    void keep(HandOverMessage message);
+    /// On the main thread: passes the kept hand-overs to the callback.
+    void deliver();
+
     Callback callback_;
-    int lock_fd_ = -1;
-    int listen_fd_ = -1;
-    std::unique_ptr<QLocalServer> server_;
+    std::mutex kept_mutex_;
+    std::vector<HandOverMessage> kept_;
+    App* app_ = nullptr;
+    std::unique_ptr<QObject> receiver_;  // the main thread's, once the application is built
+    std::unique_ptr<HandOverListener> listener_;  // last, so that it stops before what it keeps for goes
 };
 
 }  // namespace larkwheel::shell

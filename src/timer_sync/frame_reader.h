@@ -16,7 +16,7 @@ namespace larkwheel_lib::timer_sync {
 struct ParsedChunk {
     bool event = false;
     bool oversized = false;
-    bool frame = false;  // at least one frame is complete by now (a keep-alive too)
+    bool complete = false;  // at least one frame has been cut by now (a keep-alive too)
 };
 
 class FrameReader : public QObject {

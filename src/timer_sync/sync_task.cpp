@@ -258,7 +258,7 @@ private:
 
     void chunk_parsed(ParsedChunk parsed) {
         stream_->event_seen |= parsed.event;
-        stream_->received |= parsed.frame;
+        stream_->received |= parsed.complete;
         if (parsed.oversized) return stream_done(SyncOutcome::Failed, "a stream frame is over 1 MiB");
         read_stream();
     }

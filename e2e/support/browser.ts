@@ -1,5 +1,6 @@
 // Launches Debian's Chromium through playwright-core, one fresh context (cookies, storage) per test.
 import { buffer } from 'node:stream/consumers'
+import { fileURLToPath } from 'node:url'
 import { chromium, type Browser, type BrowserContext, type Download, type Page } from 'playwright-core'
 import { recordToastsOf } from './toasts'
 
@@ -12,9 +13,12 @@ const launchArgs = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  // Each context is a window whose address bar popup is a page of its own, drawn by a renderer of its own:
+  // about two processor seconds per context, for a bar nobody sees.
+  '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup',
 ]
 
-const launchOptions = { executablePath: '/usr/bin/chromium', args: launchArgs, headless: true }
+const launchOptions = { executablePath: fileURLToPath(new URL('chromium.sh', import.meta.url)), args: launchArgs, headless: true }
 
 /** Where a browser started for a whole run (shared-browser.ts) takes connections; unset when a file runs alone. */
 export const sharedBrowserVariable = 'LARKWHEEL_SHARED_BROWSER'

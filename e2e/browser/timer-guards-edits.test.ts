@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { toastsFromNow } from '../support/toasts.ts'
 import { entryWrites, guardSteps } from './timer-guards-fixture.ts'
@@ -35,11 +36,13 @@ describe('tracking stays sound', () => {
   it('a double click on Duplicate makes one copy with one toast', async () => {
     const { context, page, api } = await openWith([{ description: 'Copied', startTime: todayAt(0, 0), endTime: todayAt(0, 30) }])
     const writes = entryWrites(page)
-    // A slow answer keeps the first copy in flight while the second click lands.
-    await suite.service().control('delay', { ms: 600, method: 'POST', path: '/api/time-entries' })
+    // The first copy is held in flight until the second click has landed.
+    const copies = await holdRequests(page, 'POST', '/api/time-entries')
     const row = await rowByDescription(page, 'Copied')
     const toasts = await toastsFromNow(page)
     await row.getByTestId('entry-duplicate').dblclick()
+    await copies.arrived
+    await copies.release()
     await toasts.shown('Entry duplicated')
     assert.deepEqual(
       writes.map((write) => write.method),

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { signIn, uniqueEmail } from '../support/accounts'
+import { holdRequests } from '../support/held-requests'
 import { browserSuite } from '../support/suite'
 import { waitForActiveWorkspace } from '../support/text'
 import { toastsFromNow } from '../support/toasts'
@@ -107,9 +108,13 @@ describe('workspaces', () => {
       await page.getByTestId('rate-step').waitFor()
       assert.equal((await api<unknown[]>('GET', `/api/workspaces/${ids.alpha}/rates`)).length, 0)
 
-      await suite.service().control('delay', { ms: 800, path: `/api/workspaces/${ids.beta}/rates`, method: 'DELETE' })
+      // The first delete is held in flight until the second click has landed.
+      const [rate] = await api<Array<{ id: string }>>('GET', `/api/workspaces/${ids.beta}/rates`)
+      const rateDeletes = await holdRequests(page, 'DELETE', `/api/workspaces/${ids.beta}/rates/${encodeURIComponent(rate!.id)}`)
       const deleted = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Delete rate' }).dblclick()
+      await rateDeletes.arrived
+      await rateDeletes.release()
       await deleted.shown('Rate deleted')
       await page.getByText('No rates configured yet.').waitFor()
       assert.equal((await deleted.seen()).some((toast) => toast.title === 'Failed to delete rate'), false)

@@ -62,17 +62,12 @@ describe('tracking stays sound', () => {
     const writes = entryWrites(page)
     // The start is answered only once both presses are made: a second press after the answer would rightly
     // stop the timer, and on a busy machine a press can take longer than any fixed delay.
-    let answerStart!: () => void
-    const bothPressed = new Promise<void>((resolve) => (answerStart = resolve))
-    await page.route((url) => url.pathname === '/api/time-entries/start', async (route) => {
-      await bothPressed
-      await route.continue()
-    })
+    const starts = await holdRequests(page, 'POST', '/api/time-entries/start')
     await page.getByTestId('timer-description').fill('Only once')
     const toasts = await toastsFromNow(page)
     await page.getByTestId('timer-description').press('Control+Enter')
     await page.getByTestId('timer-description').press('Control+Enter')
-    answerStart()
+    await starts.release()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     assert.equal(writes.filter((w) => w.method === 'POST').length, 1)
     const titles = (await toasts.seen()).map((toast) => toast.title)

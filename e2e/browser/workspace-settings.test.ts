@@ -126,12 +126,15 @@ describe('workspaces', () => {
       await switchTo(names.beta)
       const name = page.getByLabel('Name')
       await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.beta)
-      await suite.service().control('delay', { ms: 3000, path: `/api/workspaces/${ids.beta}`, method: 'PUT' })
+      // The save is held until the switch is asked for.
+      const saves = await holdRequests(page, 'PUT', `/api/workspaces/${ids.beta}`)
       await name.fill('Beta renamed')
       const toasts = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Save' }).click()
+      await saves.arrived
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: names.alpha }).click()
+      await saves.release()
       // The save of Beta lands before Alpha is shown.
       await toasts.shown('Workspace updated')
       await waitForActiveWorkspace(page, names.alpha)

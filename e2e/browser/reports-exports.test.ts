@@ -68,11 +68,11 @@ describe('reports', () => {
 
     // While the next range's read is held, its placeholder, never the old figures.
     const reads = await holdRequests(page, 'GET', '/api/reports/detailed')
-    const answer = reportAnswer(page, 'from', '2026-10-22T22:00:00.000Z')
     await pickDay(page, 'date-from', '23', '10', '2026')
     await reads.arrived
     await page.getByTestId('reports-skeleton').waitFor()
     assert.equal(await page.getByTestId('summary-cards').count(), 0)
+    const answer = reportAnswer(page, 'from', '2026-10-22T22:00:00.000Z')
     await reads.release()
     await answer
     // 23 to 28 October: 6 days; Design review and Standup of the 22nd drop out.

@@ -2,6 +2,7 @@ import assert from 'node:assert/strict'
 import { before, describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
 
@@ -143,11 +144,13 @@ describe('the calendar plans and resizes blocks', () => {
     await page.getByRole('button', { name: /^day$/i }).click()
     await page.locator(`[data-block="actual:${entryIds[0]}"]`).waitFor()
 
-    await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 3000 })
+    const entryReads = await holdRequests(page, 'GET', '/api/time-entries')
     await page.getByRole('button', { name: 'Next' }).click()
+    await entryReads.arrived
     await waitForText(page.getByTestId('period-label'), 'Thu, Mar 12, 2026')
     assert.equal(await page.locator('[data-block]').count(), 0)
     assert.equal(await page.getByTestId('grid-column').count(), 0)
+    await entryReads.release()
 
     await page.locator(`[data-block="actual:${entryIds[1]}"]`).waitFor()
     assert.equal(await page.locator(`[data-block="actual:${entryIds[0]}"]`).count(), 0)

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts'
+import { holdRequests } from '../support/held-requests'
 import { browserSuite } from '../support/suite'
 import { catalogueSteps, password, shot } from './catalogue-fixture'
 
@@ -163,10 +164,12 @@ describe('projects, clients, tags and rates', () => {
     const ratePath = `/api/projects/${encodeURIComponent(id)}/rate`
     const card = page.getByRole('region', { name: 'Project rate' })
 
-    await suite.service().control('delay', { method: 'GET', path: ratePath, ms: 1500 })
+    const rateRead = await holdRequests(page, 'GET', ratePath)
     await page.goto(`/projects/${encodeURIComponent(id)}/rates`)
+    await rateRead.arrived
     await card.getByTestId('rate-placeholders').waitFor()
     assert.equal(await card.getByText('No project rate set').count(), 0)
+    await rateRead.release()
     await card.getByText('No project rate set. Workspace rate applies.').waitFor()
 
     // The path also begins the tag rates' path, and a GET is tried twice on a 5xx: all four fail.

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
+import { holdRequests } from '../support/held-requests'
 import { browserSuite } from '../support/suite'
 import { toastsFromNow } from '../support/toasts'
 import { catalogueSteps, shot, switchTo } from './catalogue-fixture'
@@ -62,25 +63,18 @@ describe('projects, clients, tags and rates', () => {
     })
     for (const [path, label] of [['/projects', 'New project'], ['/clients', 'New client'], ['/tags', 'New tag']] as const) {
       // The workspace list is held in the browser until the page has drawn, then let through.
-      let release!: () => void
-      const held = new Promise<void>((resolve) => (release = resolve))
-      const isList = (url: URL) => url.pathname === '/api/workspaces'
-      await page.route(isList, async (route) => {
-        await held
-        await route.continue()
-      })
+      const lists = await holdRequests(page, 'GET', '/api/workspaces')
       await page.goto(path)
       const button = page.getByRole('button', { name: label, exact: true })
       await button.waitFor()
       assert.equal(await page.getByTestId('workspace-switcher').getByText(team).count(), 0, 'the role is not known yet')
       assert.equal(await button.isDisabled(), true, `${label} before the list arrives`)
       await shot(page, `member-${path.slice(1)}-list-held`)
-      release()
+      await lists.release()
       await page.getByTestId('workspace-switcher').getByText(team).waitFor()
       assert.equal(await button.isDisabled(), true, `${label} after the list arrives`)
       await shot(page, `member-${path.slice(1)}-list-arrived`)
       assert.deepEqual(await page.evaluate(() => (window as unknown as { everEnabled: string[] }).everEnabled), [])
-      await page.unroute(isList)
     }
   })
 })

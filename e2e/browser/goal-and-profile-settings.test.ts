@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict'
 import { before, describe, it } from 'node:test'
 import { signIn, signOut, uniqueEmail } from '../support/accounts.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
 import { toastsFromNow } from '../support/toasts.ts'
@@ -119,17 +120,19 @@ describe('the dashboard, goal settings and profile', () => {
 
   it('a double click on a goal\'s remove removes it once and says only that it was removed', async () => {
     const { email, user } = await userWithTeam()
-    await api(user.token, '/api/goals', { method: 'POST', body: { type: 'daily', targetSeconds: 2 * 3600 } })
+    const goal = await api<{ id: string }>(user.token, '/api/goals', { method: 'POST', body: { type: 'daily', targetSeconds: 2 * 3600 } })
     const page = await signedIn(email)
     await page.goto('/settings/goals')
     const deletes: string[] = []
     page.on('request', (request) => {
       if (request.method() === 'DELETE' && new URL(request.url()).pathname.startsWith('/api/goals/')) deletes.push(request.url())
     })
-    // A slow answer keeps the first removal in flight while the second click lands.
-    await suite.service().control('delay', { ms: 600, method: 'DELETE', path: '/api/goals/' })
+    // The first removal is held in flight until the second click has landed.
+    const removals = await holdRequests(page, 'DELETE', `/api/goals/${encodeURIComponent(goal.id)}`)
     const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Remove Daily goal' }).dblclick()
+    await removals.arrived
+    await removals.release()
     await toasts.shown('Goal removed')
     assert.equal(deletes.length, 1)
     assert.deepEqual((await toasts.seen()).map((toast) => toast.title), ['Goal removed'])

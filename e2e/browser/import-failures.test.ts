@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { uniqueEmail } from '../support/accounts.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { importFromMapping, importSteps, type ListedEntry, next, openImport, type Seeded, upload } from './import-fixture.ts'
 import { numberedCsv } from './import-files.ts'
@@ -87,9 +88,11 @@ describe('import of time entries', () => {
     await page.getByRole('heading', { name: 'Entry preview' }).waitFor()
 
     await page.getByRole('button', { name: 'Review import' }).click()
-    await suite.service().control('delay', { ms: 1500, path: '/api/time-entries/import' })
+    const imports = await holdRequests(page, 'POST', '/api/time-entries/import')
     await page.getByRole('button', { name: 'Import 2 entries' }).dblclick()
+    await imports.arrived
     await page.getByText('Importing entries… 0 of 2').waitFor()
+    await imports.release()
     await page.getByText('Import complete').waitFor()
     assert.deepEqual((await stored()).map((e) => e.description).sort(), ['One', 'Two'])
   })

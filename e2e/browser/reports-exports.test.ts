@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { execFileSync } from 'node:child_process'
 import { describe, it } from 'node:test'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForText } from '../support/text.ts'
 import { chooseFilter, download, expectCards, openWeek, pickDay, reportAnswer, seedWeek, ZONE } from './reports-fixture.ts'
@@ -65,12 +66,14 @@ describe('reports', () => {
     const notice = page.getByTestId('reports-notice')
     const exportButtons = () => page.getByRole('button', { name: /^(CSV|JSON|PDF)$/ }).count()
 
-    // While the next range loads, its placeholder, never the old figures.
-    await suite.service().control('delay', { method: 'GET', path: '/api/reports/detailed', ms: 1500 })
-    const answer = reportAnswer(page, 'from', '2026-10-22T22:00:00.000Z')
+    // While the next range's read is held, its placeholder, never the old figures.
+    const reads = await holdRequests(page, 'GET', '/api/reports/detailed')
     await pickDay(page, 'date-from', '23', '10', '2026')
+    await reads.arrived
     await page.getByTestId('reports-skeleton').waitFor()
     assert.equal(await page.getByTestId('summary-cards').count(), 0)
+    const answer = reportAnswer(page, 'from', '2026-10-22T22:00:00.000Z')
+    await reads.release()
     await answer
     // 23 to 28 October: 6 days; Design review and Standup of the 22nd drop out.
     await expectCards(page, { 'Total hours': '3h 45m', Entries: '3' })

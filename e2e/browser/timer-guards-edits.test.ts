@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { toastsFromNow } from '../support/toasts.ts'
 import { entryWrites, guardSteps } from './timer-guards-fixture.ts'
@@ -35,11 +36,13 @@ describe('tracking stays sound', () => {
   it('a double click on Duplicate makes one copy with one toast', async () => {
     const { context, page, api } = await openWith([{ description: 'Copied', startTime: todayAt(0, 0), endTime: todayAt(0, 30) }])
     const writes = entryWrites(page)
-    // A slow answer keeps the first copy in flight while the second click lands.
-    await suite.service().control('delay', { ms: 600, method: 'POST', path: '/api/time-entries' })
+    // The first copy is held in flight until the second click has landed.
+    const copies = await holdRequests(page, 'POST', '/api/time-entries')
     const row = await rowByDescription(page, 'Copied')
     const toasts = await toastsFromNow(page)
     await row.getByTestId('entry-duplicate').dblclick()
+    await copies.arrived
+    await copies.release()
     await toasts.shown('Entry duplicated')
     assert.deepEqual(
       writes.map((write) => write.method),
@@ -59,17 +62,12 @@ describe('tracking stays sound', () => {
     const writes = entryWrites(page)
     // The start is answered only once both presses are made: a second press after the answer would rightly
     // stop the timer, and on a busy machine a press can take longer than any fixed delay.
-    let answerStart!: () => void
-    const bothPressed = new Promise<void>((resolve) => (answerStart = resolve))
-    await page.route((url) => url.pathname === '/api/time-entries/start', async (route) => {
-      await bothPressed
-      await route.continue()
-    })
+    const starts = await holdRequests(page, 'POST', '/api/time-entries/start')
     await page.getByTestId('timer-description').fill('Only once')
     const toasts = await toastsFromNow(page)
     await page.getByTestId('timer-description').press('Control+Enter')
     await page.getByTestId('timer-description').press('Control+Enter')
-    answerStart()
+    await starts.release()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     assert.equal(writes.filter((w) => w.method === 'POST').length, 1)
     const titles = (await toasts.seen()).map((toast) => toast.title)

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { AppPage } from '../support/browser.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { waitForActiveWorkspace } from '../support/text.ts'
 import { toastsFromNow } from '../support/toasts.ts'
@@ -62,13 +63,15 @@ describe('tracking stays sound', () => {
       { description: 'Team row', startTime: todayAt(0, 30), endTime: todayAt(0, 40), workspace: 'Night Shift' },
     ])
     await rowByDescription(page, 'Personal row')
-    await suite.service().control('delay', { method: 'GET', path: '/api/time-entries', ms: 1500, count: 4 })
+    const lists = await holdRequests(page, 'GET', '/api/time-entries')
     await page.getByTestId('workspace-switcher').click()
     await page.getByRole('menuitem', { name: /Night Shift/ }).click()
     await waitForActiveWorkspace(page, 'Night Shift')
+    await lists.arrived
     // The previous workspace's list is gone with the switch: nothing of it can be edited, continued or duplicated.
     assert.equal(await page.getByTestId('entry-row').count(), 0)
     assert.equal(await page.getByTestId('entry-placeholders').isVisible(), true)
+    await lists.release()
     await rowByDescription(page, 'Team row')
     assert.deepEqual(await rowDescriptions(page), ['Team row'])
 

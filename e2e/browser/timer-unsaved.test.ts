@@ -5,6 +5,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { password, todayAt } from './timer-fixture.ts'
 
@@ -53,7 +54,8 @@ async function runningBase(name: string) {
 describe('the running entry\'s saves and Stop', () => {
   it('a slow save, then a second edit and Stop: the service ends with the last text, the timer stopped', async () => {
     const { service, running, context, page } = await runningBase('slow')
-    await suite.service().control('delay', { method: 'PUT', path: `/api/time-entries/${running.id}`, ms: 1500, count: 1 })
+    // The first save is held until the second edit and Stop are made.
+    const saves = await holdRequests(page, 'PUT', `/api/time-entries/${running.id}`)
     // Both saves answered, the slow one too, before the service is asked what it holds.
     const bothSavesAnswered = new Promise<void>((resolve) => {
       let answered = 0
@@ -64,8 +66,10 @@ describe('the running entry\'s saves and Stop', () => {
     const field = page.getByTestId('timer-description')
     await field.fill('base A')
     await field.press('Tab')
+    await saves.arrived
     await field.fill('base A B')
     await page.getByTestId('timer-toggle').click()
+    await saves.release()
     await page.locator('[data-testid="timer-toggle"][aria-label="Start timer"]').waitFor()
     await bothSavesAnswered
     assert.equal(await service.current(), null)

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import type { Page } from 'playwright-core'
 import { signIn, uniqueEmail } from '../support/accounts.ts'
+import { holdRequests } from '../support/held-requests.ts'
 import { browserSuite } from '../support/suite.ts'
 import { toastsFromNow } from '../support/toasts.ts'
 import { password, rowByDescription, todayAt } from './timer-fixture.ts'
@@ -134,22 +135,14 @@ describe('timer writes', () => {
     const running = await api<Entry>('/api/time-entries/current')
     const writes = entryWrites(page)
     // The stop is held until the user has typed: its answer then empties the bar for the next timer.
-    let typed!: () => void
-    const typing = new Promise<void>((resolve) => (typed = resolve))
-    let held!: () => void
-    const stopHeld = new Promise<void>((resolve) => (held = resolve))
-    await page.route((url) => url.pathname === '/api/time-entries/stop', async (route) => {
-      held()
-      await typing
-      await route.continue()
-    })
+    const stops = await holdRequests(page, 'POST', '/api/time-entries/stop')
 
     await page.getByRole('button', { name: 'Stop timer' }).click()
-    await stopHeld
+    await stops.arrived
     const description = page.getByTestId('timer-description')
     await description.press('End')
     await description.pressSequentially(' LATE')
-    typed()
+    await stops.release()
     await page.getByRole('button', { name: 'Start timer' }).waitFor()
     await rowByDescription(page, 'Landing page LATE')
 
@@ -170,13 +163,13 @@ describe('timer writes', () => {
     const teamId = seeded.workspaces[0]!.id
     await switchTo(page, /Night Shift/)
     const row = await rowByDescription(page, 'Harbour report')
-    await suite.service().control('delay', { method: 'POST', path: '/api/time-entries/stop', ms: 2500 })
+    const stops = await holdRequests(page, 'POST', '/api/time-entries/stop')
 
-    const stop = page.waitForRequest((request) => new URL(request.url()).pathname === '/api/time-entries/stop')
     const toasts = await toastsFromNow(page)
     await row.getByRole('button', { name: 'Start a timer for this entry' }).click()
-    await stop
+    await stops.arrived
     await switchTo(page, /Writer's workspace/)
+    await stops.release()
     await toasts.shown('Timer started')
 
     const started = await api<Entry>('/api/time-entries/current')

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict'
 import { describe, it } from 'node:test'
 import { signIn, uniqueEmail } from '../support/accounts'
+import { holdRequests } from '../support/held-requests'
 import { browserSuite } from '../support/suite'
 import { waitForActiveWorkspace } from '../support/text'
 import { toastsFromNow } from '../support/toasts'
@@ -107,9 +108,13 @@ describe('workspaces', () => {
       await page.getByTestId('rate-step').waitFor()
       assert.equal((await api<unknown[]>('GET', `/api/workspaces/${ids.alpha}/rates`)).length, 0)
 
-      await suite.service().control('delay', { ms: 800, path: `/api/workspaces/${ids.beta}/rates`, method: 'DELETE' })
+      // The first delete is held in flight until the second click has landed.
+      const [rate] = await api<Array<{ id: string }>>('GET', `/api/workspaces/${ids.beta}/rates`)
+      const rateDeletes = await holdRequests(page, 'DELETE', `/api/workspaces/${ids.beta}/rates/${encodeURIComponent(rate!.id)}`)
       const deleted = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Delete rate' }).dblclick()
+      await rateDeletes.arrived
+      await rateDeletes.release()
       await deleted.shown('Rate deleted')
       await page.getByText('No rates configured yet.').waitFor()
       assert.equal((await deleted.seen()).some((toast) => toast.title === 'Failed to delete rate'), false)
@@ -121,12 +126,15 @@ describe('workspaces', () => {
       await switchTo(names.beta)
       const name = page.getByLabel('Name')
       await page.waitForFunction((expected) => (document.querySelector('input[placeholder="Workspace name"]') as HTMLInputElement | null)?.value === expected, names.beta)
-      await suite.service().control('delay', { ms: 3000, path: `/api/workspaces/${ids.beta}`, method: 'PUT' })
+      // The save is held until the switch is asked for.
+      const saves = await holdRequests(page, 'PUT', `/api/workspaces/${ids.beta}`)
       await name.fill('Beta renamed')
       const toasts = await toastsFromNow(page)
       await page.getByRole('button', { name: 'Save' }).click()
+      await saves.arrived
       await page.getByTestId('workspace-switcher').click()
       await page.getByRole('menuitem', { name: names.alpha }).click()
+      await saves.release()
       // The save of Beta lands before Alpha is shown.
       await toasts.shown('Workspace updated')
       await waitForActiveWorkspace(page, names.alpha)

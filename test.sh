@@ -166,10 +166,15 @@ shell_lane() {
   run ctest-process ctest_suite -j"$jobs" -R '^ShellProcess\.'
   LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=900 run shell node_test_suite "${node_test[@]}" --test-concurrency="$jobs" e2e/shell/*.test.ts
 }
+# The longest browser files, started first: one of them started late would run on alone at the end.
+browser_longest=(integration-mappings catalogue-editing reports-exports reports-figures reports-members-and-zones layout)
 browser_lane() {
+  local files=() file
+  for file in "${browser_longest[@]}"; do files+=("e2e/browser/$file.test.ts"); done
+  for file in e2e/browser/*.test.ts; do [[ " ${files[*]} " == *" $file "* ]] || files+=("$file"); done
   # One browser for every file (each test still has a fresh context of its own).
   LARKWHEEL_TEST_LIMIT=300 LARKWHEEL_FILE_LIMIT=1200 run browser node_test_suite node --import tsx e2e/support/shared-browser.ts \
-    "${node_test[@]}" --test-concurrency=$browser_jobs e2e/browser/*.test.ts
+    "${node_test[@]}" --test-concurrency=$browser_jobs "${files[@]}"
 }
 # What a lane needs is built while the lanes that need nothing built already run: the checks and unit
 # suites at once, the browser suite once the web app is built, the shell's suites once the shell is.
@@ -190,11 +195,12 @@ cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
-  # is short. (Yielding more starves the unit suites' own timings.)
+  # The builds, the real shells' deadlines and the browser suite, the longest lane, go first: the unit lane,
+  # which ends well before the others, yields the processor to them when it is short. (Yielding more starves
+  # the unit suites' own timings.)
   # The C++ unit tests go at full priority too: their sync tests answer within a few hundred milliseconds.
   after_shell_build() { cpp_unit & shell_lane; wait; }
-  after_web_build() { build_then shell after_shell_build & yielding browser_lane & wait; }
+  after_web_build() { build_then shell after_shell_build & browser_lane & wait; }
   yielding unit_lane &
   build_then web after_web_build
   wait

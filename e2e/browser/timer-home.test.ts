@@ -14,9 +14,12 @@ describe('the home page tracks time', () => {
     await page.getByRole('button', { name: 'Start timer' }).click()
     await page.getByRole('button', { name: 'Stop timer' }).waitFor()
     await page.getByTestId('timer-elapsed').filter({ hasNotText: '00:00:00' }).waitFor()
-    // The browser asks for less motion: the running timer's pulses play once, none for as long as it runs.
-    const endless = await page.evaluate(() => document.getAnimations().filter((a) => a.effect?.getComputedTiming().iterations === Infinity).length)
-    assert.equal(endless, 0)
+    // The browser asks for less motion: nothing moves, neither the running timer's pulses (endless otherwise)
+    // nor the button's transition; each ends at once.
+    const moving = await page.evaluate(() =>
+      document.getAnimations().filter((a) => Number(a.effect?.getComputedTiming().endTime) > 1).map((a) => (a as CSSAnimation).animationName ?? 'a transition'),
+    )
+    assert.deepEqual(moving, [])
     const toasts = await toastsFromNow(page)
     await page.getByRole('button', { name: 'Stop timer' }).click()
 

@@ -15,7 +15,10 @@ const launchArgs = [
   '--disable-sync',
   // Each context is a window whose address bar popup is a page of its own, drawn by a renderer of its own:
   // about two processor seconds per context, for a bar nobody sees.
-  '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup',
+  // A page's first visit to the service keeps the renderer it opened in rather than moving to one of the
+  // service's own: the browser visits only the tests' own services, so isolating sites guards nothing here.
+  '--disable-site-isolation-trials',
+  '--disable-features=WebUIOmniboxPopup,WebUIOmniboxFullPopup,WebUIOmniboxAimPopup,IsolateOrigins,site-per-process',
 ]
 
 const launchOptions = { executablePath: fileURLToPath(new URL('chromium.sh', import.meta.url)), args: launchArgs, headless: true }

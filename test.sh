@@ -195,12 +195,12 @@ cpp_unit() { run cpp-unit gtest_suite; }
 began=$SECONDS
 # Side by side from 4 cores; with fewer, the lanes would crowd the shell's deadlines.
 if ((cores >= 4)); then
-  # The builds, the real shells' deadlines and the browser suite, the longest lane, go first: the unit lane,
-  # which ends well before the others, yields the processor to them when it is short. (Yielding more starves
-  # the unit suites' own timings.)
+  # The builds and the real shells' deadlines go first: the other lanes yield the processor to them when it
+  # is short. (Yielding more starves the unit suites' own timings; a browser suite at full priority slows
+  # the shell's build, after which the shell's lane is the longest.)
   # The C++ unit tests go at full priority too: their sync tests answer within a few hundred milliseconds.
   after_shell_build() { cpp_unit & shell_lane; wait; }
-  after_web_build() { build_then shell after_shell_build & browser_lane & wait; }
+  after_web_build() { build_then shell after_shell_build & yielding browser_lane & wait; }
   yielding unit_lane &
   build_then web after_web_build
   wait

@@ -32,7 +32,11 @@ function serve(list: TimeEntry[], change: (list: TimeEntry[], answers: number) =
   })
 }
 
-const drawnIds = (wrapper: VueWrapper) => wrapper.findAll('[data-block^="actual:"]').map((block) => block.attributes('data-block')!.slice('actual:'.length))
+// Read straight from the DOM and polled at a quarter second: the waits poll 600 blocks while the grid draws
+// them on the same thread, and on a busy machine a costlier, faster poll would starve the drawing it awaits.
+const drawnIds = (wrapper: VueWrapper) =>
+  Array.from(wrapper.element.querySelectorAll('[data-block^="actual:"]'), (block) => block.getAttribute('data-block')!.slice('actual:'.length))
+const polled = { ...patience, interval: 250 }
 const sorted = (ids: string[]) => [...ids].sort()
 
 afterEach(() => vi.useRealTimers())
@@ -51,7 +55,7 @@ describe.each(views)('the $view grid', ({ view, open }) => {
     await vi.waitFor(async () => {
       await flushPromises()
       expect(sorted(drawnIds(wrapper))).toEqual(sorted(list.map((e) => e.id)))
-    }, patience)
+    }, polled)
     if (view === 'day') {
       const seconds = list.reduce((sum, e) => sum + e.duration!, 0)
       expect(wrapper.get('[data-testid="day-footer"]').text()).toBe(`${list.length} entries ${formatHms(seconds)}`)
@@ -65,7 +69,7 @@ describe.each(views)('the $view grid', ({ view, open }) => {
     await vi.waitFor(async () => {
       await flushPromises()
       expect(wrapper.find('[data-testid="grid-error"]').text()).toBe('Failed to load the calendar')
-    }, patience)
+    }, polled)
     expect(wrapper.find('[data-block]').exists()).toBe(false)
     expect(wrapper.find('[data-testid="day-footer"]').exists()).toBe(false)
     wrapper.unmount()

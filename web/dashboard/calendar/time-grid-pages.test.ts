@@ -35,7 +35,7 @@ function serve(list: TimeEntry[], change: (list: TimeEntry[], answers: number) =
 // Read straight from the DOM and polled at a quarter second: the waits poll 600 blocks while the grid draws
 // them on the same thread, and on a busy machine a costlier, faster poll would starve the drawing it awaits.
 const drawnIds = (wrapper: VueWrapper) =>
-  Array.from(wrapper.element.querySelectorAll('[data-block^="actual:"]'), (block) => block.getAttribute('data-block')!.slice('actual:'.length))
+  Array.from((wrapper.element as Element).querySelectorAll('[data-block^="actual:"]'), (block) => block.getAttribute('data-block')!.slice('actual:'.length))
 const polled = { ...patience, interval: 250 }
 const sorted = (ids: string[]) => [...ids].sort()
 

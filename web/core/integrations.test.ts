@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useActiveWorkspaceId } from './active-workspace'
 import type { Integration, IntegrationConnection } from './integration-types'
-import { linkRequest, useIntegrations } from './integrations'
+import { useIntegrations } from './integrations'
 import { fakeService } from './testing/fake-service'
 
 function connection(instanceId: string, enabled = true, extra: Partial<IntegrationConnection> = {}): IntegrationConnection {
@@ -92,23 +92,6 @@ describe('connection lists', () => {
     await store.listProjects('c1')
     await store.listProjects('c1', { offset: 0, limit: 50, search: 'two words' })
     expect(service.calls().slice(-2)).toEqual(['GET /api/integrations/c1/projects', 'GET /api/integrations/c1/projects?offset=0&limit=50&search=two+words'])
-  })
-})
-
-describe('entry links', () => {
-  const target = { id: '9', key: 'ABC-9', title: 'Fix', url: 'https://t.example/ABC-9' }
-
-  it.each([
-    ['no project and no activity', { ...target, projectName: '' }, undefined, { linkType: 'issue', externalIssueId: '9', externalIssueKey: 'ABC-9', externalIssueTitle: 'Fix', externalIssueUrl: 'https://t.example/ABC-9' }],
-    ['a project and an activity', { ...target, projectName: 'Web' }, 4, { linkType: 'issue', externalIssueId: '9', externalIssueKey: 'ABC-9', externalIssueTitle: 'Fix', externalIssueUrl: 'https://t.example/ABC-9', externalProjectName: 'Web', activityId: 4 }],
-  ])('a link with %s', (_, given, activity, expected) => {
-    expect(linkRequest(given, 'issue', activity)).toEqual(expected)
-  })
-
-  it('are sent to the entry path with both ids encoded', async () => {
-    const { store, service } = await loaded()
-    await store.linkIssue('ws1', 'e 1', 'c1', target)
-    expect(service.calls().at(-1)).toBe('PUT /api/time-entries/e%201/links/c1')
   })
 })
 

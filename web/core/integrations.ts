@@ -1,5 +1,5 @@
 // The kinds of outside tracker with the user's connections, and every request about connections,
-// outside look-ups, mappings and entry links.
+// outside look-ups and mappings (an entry's links are written through its line: core/lines/entry-links).
 import { computed, readonly, ref } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
 import { apiFetch, errorMessage } from './api'
@@ -13,32 +13,16 @@ import type {
   IntegrationConnection,
   LinkTarget,
   LinkTargetSearchResult,
-  LinkType,
   ListProjectsOptions,
   ProjectMappings,
   TagMappings,
-  TimeEntryLinkRequest,
 } from './integration-types'
 import { applyLatest } from './latest-request'
-import { linkTimeEntry, retryLinkPush, unlinkTimeEntry } from './requests/time-entries'
 import { useState } from './state'
 
 type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
 
 const connectionPath = (instanceId: string) => `/api/integrations/${encodeURIComponent(instanceId)}`
-
-export function linkRequest(target: LinkTarget, linkType: LinkType = 'issue', activityId?: number | null): TimeEntryLinkRequest {
-  const body: TimeEntryLinkRequest = {
-    linkType,
-    externalIssueId: target.id,
-    externalIssueKey: target.key,
-    externalIssueTitle: target.title,
-    externalIssueUrl: target.url,
-  }
-  if (target.projectName) body.externalProjectName = target.projectName
-  if (activityId !== undefined && activityId !== null) body.activityId = activityId
-  return body
-}
 
 /** A mapped activity id as a positive number, or null for anything else. */
 function activityNumber(value: unknown): number | null {
@@ -185,10 +169,5 @@ export function useIntegrations() {
       saveMapping(instanceId, 'activityMappings', 'activity-mappings', map, options?.keepalive),
     saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings, options?: { keepalive: boolean }) =>
       saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map, options?.keepalive),
-    // Links belong to an entry: they are changed in the entry's workspace.
-    linkIssue: (workspaceId: string | null, entryId: string, instanceId: string, target: LinkTarget, activityId?: number | null, linkType: LinkType = 'issue') =>
-      linkTimeEntry(workspaceId, entryId, instanceId, linkRequest(target, linkType, activityId)),
-    unlinkIssue: unlinkTimeEntry,
-    retryPush: retryLinkPush,
   }
 }

@@ -1,5 +1,5 @@
 // Starting a new timer from an earlier entry: same description, project, billable flag, tags and links.
-import { useIntegrations } from '../core/integrations'
+import { linkEntry } from '../core/lines/entry-links'
 import { fetchTimeEntries } from '../core/requests/time-entries'
 import { entryTagIds, type TimeEntry } from '../core/time-entry-types'
 import { useStopTimer } from './use-stop-timer'
@@ -12,7 +12,6 @@ export function useContinueEntry() {
   const { isRunning, start, fetchCurrent } = useTimer()
   const { stopShownTimer } = useStopTimer()
   const { toggle } = useTimerToggle()
-  const { linkIssue } = useIntegrations()
 
   /** The new timer goes to the entry's own workspace, whichever is active by the time it is sent. */
   async function startFromEntry(entry: TimeEntry): Promise<TimeEntry> {
@@ -25,20 +24,17 @@ export function useContinueEntry() {
     })
     const links = (entry.links ?? []).filter((link) => link.instanceId)
     for (const link of links) {
-      await linkIssue(
-        started.workspaceId,
-        started.id,
-        link.instanceId as string,
-        {
+      await linkEntry(started, link.instanceId as string, {
+        target: {
           id: link.externalIssueId,
           key: link.externalIssueKey,
           title: link.externalIssueTitle,
           url: link.externalIssueUrl,
           projectName: link.externalProjectName ?? undefined,
         },
-        link.activityId == null ? null : Number(link.activityId),
-        link.linkType,
-      )
+        linkType: link.linkType,
+        activityId: link.activityId == null ? null : Number(link.activityId),
+      })
     }
     if (entry.links?.length) await fetchCurrent()
     return started

@@ -1,5 +1,6 @@
 import { useAuth } from '../auth'
 import { useIntegrations } from '../integrations'
+import { linkEntry } from '../lines/entry-links'
 import { describeAccountWrites, describeWorkspaceWrites, type WorkspaceWrite } from '../testing/workspace-writes'
 import { submitBugReport } from './bug-reports'
 import { useClients } from './clients'
@@ -42,7 +43,7 @@ const writes: [string, WorkspaceWrite][] = [
   ['stop the timer', (ws) => stopTimer(ws, 'e1')],
   ['import entries', (ws) => importTimeEntries(ws, { entries: [] })],
   ['link an entry', (ws) => linkTimeEntry(ws, 'e1', 'c1', { linkType: 'issue' })],
-  ['link an entry to an issue', (ws) => useIntegrations().linkIssue(ws, 'e1', 'c1', target)],
+  ['link an entry to an issue', (ws) => linkEntry({ id: 'e1', workspaceId: ws }, 'c1', { target, linkType: 'issue', activityId: null })],
   ['unlink an entry', (ws) => unlinkTimeEntry(ws, 'e1', 'c1')],
   ['retry a link push', (ws) => retryLinkPush(ws, 'e1', 'c1')],
   ['create a project', (ws) => useProjects().create({ name: 'p' }, ws)],

@@ -1,5 +1,5 @@
 // The link panel of an entry row: per connection a picker and an activity, acting on the row's entry
-// (or on every entry of a merged row at once), each change followed by a save of the row.
+// (or on every entry of a merged row at once) through `useEntryLinks`, each change followed by a save of the row.
 import { computed, reactive, watch, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import type { LinkType } from '../../core/integration-types'
@@ -8,6 +8,7 @@ import type { Id, TimeEntry } from '../../core/time-entry-types'
 import { activityForTags, activityNumber, currentLinkOf, targetOf, type PickedItem } from './link-values'
 import { useActivityLists } from './use-activity-lists'
 import { useActivityTags } from './use-activity-tags'
+import { useEntryLinks } from './use-entry-links'
 import { useUnmappedProjectPrompt } from './use-unmapped-project-prompt'
 
 /** The row the panel belongs to: its current field values, and how to change and save them. */
@@ -20,7 +21,8 @@ export interface LinkPanelHost {
 }
 
 export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, merged: boolean, host: LinkPanelHost) {
-  const { enabledWithIssueSearch, getInstance, defaultActivityFor, linkIssue, unlinkIssue, fetchActivities } = useIntegrations()
+  const { enabledWithIssueSearch, getInstance, defaultActivityFor, fetchActivities } = useIntegrations()
+  const links = useEntryLinks({ entries: () => entryIds.value.map((id) => ({ id, workspaceId: entry.value.workspaceId })), save: host.save })
   const linkModes = reactive(new Map<string, LinkType>())
   const activityIds = reactive(new Map<string, number>())
   const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
@@ -67,20 +69,14 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
     }),
   )
 
-  const allEntries = <T>(work: (id: Id) => Promise<T>) => Promise.all(entryIds.value.map(work))
-
   function mappedProject(instanceId: string, item: PickedItem): Id | null {
     return item.projectId ? (getInstance(instanceId)?.projectMappings[item.projectId] ?? null) : null
   }
 
+  // A refused link or unlink changes nothing on the row, without a message.
   async function onLink(instanceId: string, type: LinkType, item: PickedItem | null): Promise<void> {
     if (!item) {
-      try {
-        await allEntries((id) => unlinkIssue(entry.value.workspaceId, id, instanceId))
-      } catch {
-        return
-      }
-      host.save()
+      await links.unlink(instanceId).catch(() => undefined)
       return
     }
     linkModes.set(instanceId, type)
@@ -89,19 +85,16 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
       activityIds.get(instanceId) ??
       activityForTags(getInstance(instanceId)?.tagMappings ?? {}, host.tagIds()) ??
       defaultActivityFor(instanceId, mapped ?? host.projectId())
-    try {
-      await allEntries((id) => linkIssue(entry.value.workspaceId, id, instanceId, item, activityId, type))
-    } catch {
-      return
+    const linked = () => {
+      if (activityId !== null) activityIds.set(instanceId, activityId)
+      if (merged) {
+        if (mapped) host.setProjectId(mapped)
+      } else {
+        projectPrompt.applyPicked(instanceId, item)
+      }
+      if (canPush(instanceId)) loadActivities(instanceId)
     }
-    if (activityId !== null) activityIds.set(instanceId, activityId)
-    if (merged) {
-      if (mapped) host.setProjectId(mapped)
-    } else {
-      projectPrompt.applyPicked(instanceId, item)
-    }
-    if (canPush(instanceId)) loadActivities(instanceId)
-    host.save()
+    await links.link(instanceId, item, type, activityId, linked).catch(() => undefined)
   }
 
   async function onActivity(instanceId: string, activityId: number | null): Promise<void> {
@@ -112,15 +105,8 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
       activityTags.apply(instanceId, activityId, { fromUser: true, activityName: name })
     }
     const link = linkOf(instanceId)
-    try {
-      if (link) {
-        const mode = linkModes.get(instanceId) ?? link.linkType
-        await allEntries((id) => linkIssue(entry.value.workspaceId, id, instanceId, targetOf(link), activityId, mode))
-      }
-    } catch {
-      // The row is saved all the same; the activity shows what was chosen.
-    }
-    host.save()
+    const shown = link ? { target: targetOf(link), linkType: linkModes.get(instanceId) ?? link.linkType } : null
+    await links.changeActivity(instanceId, activityId, shown)
   }
 
   return { rows, activityTags, projectPrompt, loadAll, onLink, onActivity }

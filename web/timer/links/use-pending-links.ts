@@ -1,14 +1,13 @@
 // Links picked before a timer runs: they wait here and are linked to the entry once it is started. A link
 // that fails is named in a toast; the timer runs either way.
 import { computed, reactive } from 'vue'
-import { useIntegrations } from '../../core/integrations'
+import { linkEntry } from '../../core/lines/entry-links'
 import type { TimeEntry } from '../../core/time-entry-types'
 import { showToast } from '../../core/ui/toast'
 import { failureText } from './failure-text'
 import { targetOf, type PendingLink } from './link-values'
 
 export function usePendingLinks(activityOf: (link: PendingLink) => number | null) {
-  const { linkIssue } = useIntegrations()
   const pending = reactive(new Map<string, PendingLink>())
 
   function linkFailed(link: PendingLink, error: unknown): void {
@@ -22,7 +21,7 @@ export function usePendingLinks(activityOf: (link: PendingLink) => number | null
     const links = [...pending.values()].filter((link) => link.instanceId)
     await Promise.all(
       links.map((link) =>
-        linkIssue(entry.workspaceId, entry.id, link.instanceId, targetOf(link), activityOf(link), link.linkType ?? 'issue').catch((error) =>
+        linkEntry(entry, link.instanceId, { target: targetOf(link), linkType: link.linkType ?? 'issue', activityId: activityOf(link) }).catch((error) =>
           linkFailed(link, error),
         ),
       ),

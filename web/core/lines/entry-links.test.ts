@@ -1,10 +1,10 @@
 // An entry's link writes: their request, and their place in the entry's line beside its field saves.
 import { flushPromises } from '@vue/test-utils'
-import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { entryDrafts, entryFields, saveEntryEdits } from '../entry-drafts'
-import { lineSettled } from '../save-line'
 import { entryAt } from '../testing/entries'
 import { createFakeApi, deferred, type FakeApi } from '../testing/fake-api'
+import type { TimeEntry } from '../time-entry-types'
 import { changeLinkActivity, linkEntry, linkRequest, retryEntryPush, unlinkEntry, type LinkedEntry } from './entry-links'
 
 let api: FakeApi
@@ -16,24 +16,31 @@ vi.mock('../api', async (importOriginal) => ({
 const target = { id: '9', key: 'ABC-9', title: 'Fix', url: 'https://t.example/ABC-9' }
 const other = { id: '10', key: 'ABC-10', title: 'Test', url: 'https://t.example/ABC-10' }
 
-/** Holds every request whose path `path` matches until released, the others answered at once. */
-function holdRequests(path: RegExp) {
-  const held: Array<() => void> = []
+// Requests held by a test, released after it whatever happened, so that no line stays busy for the next.
+let held: Array<() => void> = []
+
+/** Holds the first PUT whose path `path` matches until released; the others are answered at once. */
+function holdFirst(path: RegExp) {
   api.on('PUT', path, async () => {
+    if (held.length > 0) return {}
     const answer = deferred<void>()
     held.push(() => answer.resolve())
     await answer.promise
     return {}
   })
-  return held
 }
 
 beforeEach(() => {
+  held = []
   api = createFakeApi()
   api.on('PUT', /\/links\//, () => ({}))
   api.on('DELETE', /\/links\//, () => undefined)
   api.on('POST', /\/retry$/, () => ({ ok: true }))
   api.on('PUT', /^\/api\/time-entries\/[^/]+$/, () => ({}))
+})
+
+afterEach(() => {
+  for (const release of held) release()
 })
 
 describe('the request of a link', () => {
@@ -51,19 +58,21 @@ describe('the request of a link', () => {
 })
 
 describe('an entry’s link writes and field saves', () => {
-  const entry = entryAt(new Date(2026, 2, 7, 9), 30, { id: 'ordered' })
-  const fieldSave = () => {
+  const fieldSave = (entry: TimeEntry) => {
     entryDrafts.edit(entry.id, entryFields(entry), 'description', 'edited')
     return saveEntryEdits(entry, () => entry)
   }
-  const link = () => linkEntry(entry, 'c1', { target, linkType: 'issue', activityId: null })
+  const link = (entry: TimeEntry) => linkEntry(entry, 'c1', { target, linkType: 'issue', activityId: null })
+  const fields = /^\/api\/time-entries\/[^/]+$/
+  const links = /\/links\/c1$/
 
   it.each([
-    ['a field save, then a link', /^\/api\/time-entries\/ordered$/, fieldSave, link, /\/links\/c1$/],
-    ['a link, then a field save', /\/links\/c1$/, link, fieldSave, /^\/api\/time-entries\/ordered$/],
-  ])('%s: the later waits for the earlier’s answer', async (_, slowPath, first, later, laterPath) => {
-    const held = holdRequests(slowPath)
-    const writes = [first(), later()]
+    ['a field save, then a link', fields, fieldSave, link, links],
+    ['a link, then a field save', links, link, fieldSave, fields],
+  ])('%s: the later waits for the earlier’s answer', async (name, slowPath, first, later, laterPath) => {
+    const entry = entryAt(new Date(2026, 2, 7, 9), 30, { id: name })
+    holdFirst(slowPath)
+    const writes = [first(entry), later(entry)]
     await flushPromises()
     expect(api.sent('PUT', laterPath)).toHaveLength(0)
     held[0]!()
@@ -76,7 +85,7 @@ describe('link writes of one entry’s connection that wait', () => {
   const entry: LinkedEntry = { id: 'merged', workspaceId: 'w1' }
 
   it('are joined: the newest act leaves, a new activity over the link asked for last', async () => {
-    const held = holdRequests(/\/links\/c1$/)
+    holdFirst(/\/links\/c1$/)
     const first = linkEntry(entry, 'c1', { target, linkType: 'issue', activityId: 3 })
     await flushPromises()
     const unlinked = unlinkEntry(entry, 'c1')
@@ -84,8 +93,6 @@ describe('link writes of one entry’s connection that wait', () => {
     const activity = changeLinkActivity(entry, 'c1', 7, { target, linkType: 'issue' })
     const retried = retryEntryPush(entry, 'c1')
     held[0]!()
-    await flushPromises()
-    held[1]!()
     await Promise.all([first, unlinked, relinked, activity, retried])
 
     expect(api.requests.map((r) => `${r.method} ${r.path}`)).toEqual([
@@ -100,10 +107,11 @@ describe('link writes of one entry’s connection that wait', () => {
   })
 
   it('change no activity of a link being removed, nor of an entry without one', async () => {
-    await lineSettled()
-    void unlinkEntry(entry, 'c2')
-    expect(changeLinkActivity(entry, 'c2', 7, { target, linkType: 'issue' })).toBeNull()
-    await lineSettled()
-    expect(changeLinkActivity(entry, 'c2', 7, null)).toBeNull()
+    const removed: LinkedEntry = { id: 'removed', workspaceId: 'w1' }
+    const removal = unlinkEntry(removed, 'c1')
+    expect(changeLinkActivity(removed, 'c1', 7, { target, linkType: 'issue' })).toBeNull()
+    await removal
+    expect(changeLinkActivity(removed, 'c1', 7, null)).toBeNull()
+    expect(api.sent('PUT', /\/links\//)).toHaveLength(0)
   })
 })

@@ -44,11 +44,13 @@ function storedLink(n: number, activityId: number | null, extra: Partial<TimeEnt
  * The service's links of entry e1 to connection c1. A write is stored when it is answered, so a slow one
  * that was overtaken lands last; the next write asked to be slow is held until released.
  */
+// Requests held by a test, released after it whatever happened, so that no line stays busy for the next.
+let held: Array<() => void> = []
+
 function linkService(start: TimeEntryLink | null) {
   let link = start
   const pushes: Array<number | string | null | undefined> = []
   let holdNext = false
-  const held: Array<() => void> = []
   const arrive = async () => {
     if (!holdNext) return
     holdNext = false
@@ -180,6 +182,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  for (const release of held.splice(0)) release()
   vi.useRealTimers()
   document.body.innerHTML = ''
 })

@@ -19,7 +19,7 @@ export function useEditActivities(state: TimerLinkState) {
 
   function onTagsEdited(): void {
     if (choosing.now) return
-    for (const instanceId of state.openRows.openRows.value) {
+    for (const instanceId of state.open.openRows.value) {
       if (state.connection(instanceId)) choices.setActivity(instanceId, resolvedActivity(instanceId))
     }
   }

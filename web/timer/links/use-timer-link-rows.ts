@@ -5,7 +5,7 @@ import { currentLinkOf } from './link-values'
 import type { TimerLinkState } from './use-timer-link-state'
 
 export function useTimerLinkRows(state: TimerLinkState) {
-  const { integrations, choices, pending, activities, projectPrompt, openRows } = state
+  const { integrations, choices, pending, activities, projectPrompt, open } = state
 
   const rows = computed(() =>
     integrations.enabledWithIssueSearch.value.map((c) => {
@@ -16,7 +16,7 @@ export function useTimerLinkRows(state: TimerLinkState) {
       return {
         connection: c,
         name: c.instanceName || c.adapterName,
-        open: openRows.openRows.value.includes(c.instanceId),
+        open: open.openRows.value.includes(c.instanceId),
         currentLink: current,
         linkLabel: current ? (mode === 'project' ? current.title : current.key) : '',
         linkMode: mode,
@@ -29,12 +29,12 @@ export function useTimerLinkRows(state: TimerLinkState) {
   )
 
   function toggleRow(instanceId: string): void {
-    if (openRows.toggle(instanceId)) activities.loadActivities(instanceId)
+    if (open.toggle(instanceId)) activities.loadActivities(instanceId)
   }
 
   /** Forgets open rows of connections that are gone, and loads the activities of those left. */
   async function preLoadActivities(): Promise<void> {
-    for (const id of openRows.keepKnown((instanceId) => state.connection(instanceId) !== undefined)) activities.loadActivities(id)
+    for (const id of open.keepKnown((instanceId) => state.connection(instanceId) !== undefined)) activities.loadActivities(id)
   }
 
   return { rows, toggleRow, preLoadActivities }

@@ -71,7 +71,7 @@ export function useTimerLinkState() {
     activities,
     activityTags,
     projectPrompt,
-    openRows: useOpenLinkRows(),
+    open: useOpenLinkRows(),
     runningEntry,
     runningLink,
     shownLink,

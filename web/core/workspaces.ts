@@ -12,7 +12,7 @@ import { useState } from './state'
 import { useTags } from './requests/tags'
 import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
-import type { Workspace, WorkspaceChanges, WorkspaceRequest } from './workspace-types'
+import type { Workspace, WorkspaceRequest } from './workspace-types'
 
 let checking: Promise<boolean> | null = null
 
@@ -85,16 +85,6 @@ export function useWorkspaces() {
     return created
   }
 
-  async function updateWorkspace(id: string, body: WorkspaceChanges): Promise<Workspace> {
-    const updated = await requests.updateWorkspace(id, body)
-    await fetchWorkspaces()
-    return updated
-  }
-
-  async function deleteWorkspace(id: string): Promise<void> {
-    await requests.deleteWorkspace(id)
-    await loadList(id)
-  }
 
   return {
     workspaces: readonly(workspaces),
@@ -105,10 +95,8 @@ export function useWorkspaces() {
     fetchWorkspaces,
     switchWorkspace,
     createWorkspace,
-    updateWorkspace,
-    deleteWorkspace,
+    /** Loads the list after the user deleted the workspace `id` here (see web/core/lines/workspaces.ts). */
+    reloadAfterDeleting: (id: string) => loadList(id),
     fetchWorkspaceRates: requests.fetchWorkspaceRates,
-    setWorkspaceRate: requests.addWorkspaceRate,
-    deleteWorkspaceRate: requests.deleteWorkspaceRate,
   }
 }

@@ -23,3 +23,8 @@ export function submitInLine<R, V extends object>(form: RecordForm<R, V>, send: 
   const id = form.editingKey.value
   return form.submit((changes) => send(id!, changes))
 }
+
+/** An emptied description is sent as none. */
+export function withDescriptionOrNone<C extends { description?: string | null }>({ description, ...changes }: C): Omit<C, 'description'> & { description?: string | null } {
+  return { ...changes, ...(description === undefined ? {} : { description: description || null }) }
+}

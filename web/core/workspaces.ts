@@ -7,7 +7,7 @@ import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
 import { linesSettledWithin, WRITES_BEFORE_LEAVING_MS } from './save-line'
-import * as requests from './requests/workspaces'
+import { createWorkspace as requestWorkspace, fetchWorkspaceList, fetchWorkspaceRates } from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
 import { holdFailureToasts } from './ui/failure-hold'
@@ -45,7 +45,7 @@ export function useWorkspaces() {
     loading.value = true
     await applyLatest(
       'workspaces',
-      async () => ({ list: await requests.fetchWorkspaceList(), failed: false }),
+      async () => ({ list: await fetchWorkspaceList(), failed: false }),
       ({ list, failed }) => {
         // A failed read leaves the list read before: the pages and the writes built on it stay as they were.
         if (failed) return
@@ -80,7 +80,7 @@ export function useWorkspaces() {
   }
 
   async function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {
-    const created = await requests.createWorkspace(body)
+    const created = await requestWorkspace(body)
     await fetchWorkspaces()
     return created
   }
@@ -97,6 +97,6 @@ export function useWorkspaces() {
     createWorkspace,
     /** Loads the list after the user deleted the workspace `id` here (see web/core/lines/workspaces.ts). */
     reloadAfterDeleting: (id: string) => loadList(id),
-    fetchWorkspaceRates: requests.fetchWorkspaceRates,
+    fetchWorkspaceRates,
   }
 }

@@ -38,14 +38,20 @@ export function useGoals() {
   const saveHours = (goalScope: GoalScope, stored: () => GoalHours, request: (hours: number | null | undefined) => GoalRequest) =>
     saveGoalHours(shownWorkspace(), goalScope, stored, request, applyStored(goalScope))
 
-  /** Removes the goal of the scope, as stored once the saves of its field before it have answered. */
-  const remove = (goalScope: GoalScope): Promise<void> =>
-    removeGoalInLine(
+  /**
+   * Removes the goal of the scope once the saves of its field before it have answered: the one stored by then
+   * (a save before it may have added it), else the one on screen now.
+   */
+  function remove(goalScope: GoalScope): Promise<void> {
+    const find = () => goals.value.find((goal) => sameScope(goal, goalScope))
+    const shown = find()
+    return removeGoalInLine(
       shownWorkspace(),
       goalScope,
-      () => goals.value.find((goal) => sameScope(goal, goalScope)),
+      () => find() ?? shown,
       (id) => scope.update((list) => list.filter((goal) => goal.id !== id)),
     )
+  }
 
   return {
     goals,

@@ -144,7 +144,7 @@ const cases: Record<string, Case & { routes?: (records: Records) => Record<strin
     }),
     stored: (records) => expect(records.get('/api/integrations/c1')!.tagMappings).toEqual({ t0: '1', t1: '9', t2: '10' }),
   },
-  'planned block: a save of its editor (slow), a drag, a delete': {
+  'planned block: a drag (slow), a save of its editor, a delete': {
     seed: { '/api/scheduled-entries/s1': { id: 's1', description: 'Plan', projectId: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z' } },
     open: (records) => {
       const draft = formOf(PLANNED_BLOCK_FORM, records, '/api/scheduled-entries/s1', (entry) => ({
@@ -153,9 +153,10 @@ const cases: Record<string, Case & { routes?: (records: Records) => Record<strin
         start: '09:00',
         end: '10:00',
       }))
+      const save = () => savePlannedBlock(draft as never, 'w1', (changes) => ({ description: changes.description }))
       return {
-        first: () => (draft.edit('description', 'Review'), savePlannedBlock(draft as never, 'w1', (changes) => ({ description: changes.description }))),
-        later: () => (draft.edit('start', '08:00'), Promise.all([dragPlannedBlock('s1', { endTime: '2030-03-06T12:00:00.000Z' }, 'w1'), deletePlannedBlock('s1', 'w1')])),
+        first: () => dragPlannedBlock('s1', { endTime: '2030-03-06T12:00:00.000Z' }, 'w1'),
+        later: () => (draft.edit('description', 'Review'), Promise.all([save(), deletePlannedBlock('s1', 'w1')])),
         screen: () => expect(hasEdits(recordDrafts(PLANNED_BLOCK_FORM).draft('s1'))).toBe(false),
       }
     },

@@ -16,7 +16,7 @@ import { addFlagOverrideInLine, shownFlag, toggleFlag } from '@/core/lines/featu
 import { goalDraftId, goalDrafts } from '@/core/lines/goals'
 import { changeMapping, mappingDraftId, mappingDrafts, saveMappingDraft } from '@/core/lines/mappings'
 import { changeMemberRoleInLine, removeMemberInLine } from '@/core/lines/members'
-import { ownRateChanges } from '@/core/lines/rates'
+import { rateChanges } from '@/core/lines/rates'
 import { deletePlannedBlock, dragPlannedBlock, PLANNED_BLOCK_FORM, savePlannedBlock } from '@/core/lines/scheduled-entries'
 import { deleteWorkspace, saveWorkspaceSettings, WORKSPACE_FORM } from '@/core/lines/workspaces'
 import { patience } from '@/core/testing/patience'
@@ -179,7 +179,7 @@ const cases: Record<string, Case & { routes?: (records: Records) => Record<strin
   "project's rate: a step added (slow), then another on that day": {
     seed: {},
     open: () => {
-      const rates = ownRateChanges('project', 'p1', 'w1')
+      const rates = rateChanges('project', 'p1', 'w1', 'own')
       return { first: () => rates.add({ rate: 100, effectiveFrom: '2030-01-01' }), later: () => rates.add({ rate: 200, effectiveFrom: '2030-01-01' }) }
     },
     // Of two steps of one day, the one added last is in force.

@@ -1,7 +1,7 @@
 // The two histories of a project's or client's "Rates" tab, bound to the record the frame provides and
 // to the workspace that record belongs to (where the tab's requests go).
 import { computed, shallowRef, watch, type Ref } from 'vue'
-import { ownRateChanges, tagRateChanges, type RateOwner } from '../../core/lines/rates'
+import { rateChanges, type RateOwner } from '../../core/lines/rates'
 import type { Rate } from '../../core/workspace-types'
 import { useTags } from '../../core/requests/tags'
 import type { TagRate } from '../../core/workspace-types'
@@ -36,13 +36,13 @@ export function useRatesTab(record: Readonly<Ref<{ id: string } | null>>, worksp
     const bound = loaded.value
     if (!bound) return null
     const { id, workspaceId: ws } = bound
-    return { list: () => requests.fetchOwn(id, ws), ...ownRateChanges(owner, id, ws) }
+    return { list: () => requests.fetchOwn(id, ws), ...rateChanges(owner, id, ws, 'own') }
   })
   const tagSource = computed<RateHistorySource<TagRate> | null>(() => {
     const bound = loaded.value
     if (!bound) return null
     const { id, workspaceId: ws } = bound
-    return { list: () => requests.fetchTags(id, ws), ...tagRateChanges(owner, id, ws) }
+    return { list: () => requests.fetchTags(id, ws), ...rateChanges(owner, id, ws, 'tags') }
   })
 
   return { tags, ownSource, tagSource }

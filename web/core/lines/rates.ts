@@ -20,23 +20,14 @@ function inLine(key: string, add: (body: RateRequest) => Promise<unknown>, remov
   return { add: (body) => writeInLine(key, () => add(body)), remove: (rateId) => writeInLine(key, () => remove(rateId)) }
 }
 
-/** The record's own rate history, in the record's workspace. */
-export function ownRateChanges(owner: RateOwner, id: string, workspaceId: string | null): RateChanges {
+/** The record's own rate history (`own`) or its per-tag histories (`tags`), in the record's workspace. */
+export function rateChanges(owner: RateOwner, id: string, workspaceId: string | null, history: 'own' | 'tags'): RateChanges {
   const rates = ratesOf(owner)
+  const [add, remove] = history === 'own' ? [rates.addOwn, rates.deleteOwn] : [rates.addTag, rates.deleteTag]
   return inLine(
     recordKey('rates', owner, id),
-    (body) => rates.addOwn(id, body, workspaceId),
-    (rateId) => rates.deleteOwn(id, rateId, workspaceId),
-  )
-}
-
-/** The record's per-tag rate histories, in the record's workspace. */
-export function tagRateChanges(owner: RateOwner, id: string, workspaceId: string | null): RateChanges {
-  const rates = ratesOf(owner)
-  return inLine(
-    recordKey('rates', owner, id),
-    (body) => rates.addTag(id, body, workspaceId),
-    (rateId) => rates.deleteTag(id, rateId, workspaceId),
+    (body) => add(id, body, workspaceId),
+    (rateId) => remove(id, rateId, workspaceId),
   )
 }
 

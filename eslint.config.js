@@ -16,11 +16,12 @@ const newerSyntax = [
 // neither by a static import nor by a dynamic import(); its own tests keep to the same rule.
 const features = ['app', 'timer', 'reports', 'catalogue', 'dashboard', 'workspaces', 'integrations', 'settings', 'admin', 'widget', 'auth', 'bug-reports']
 // esquery ends a regular expression at any slash, so the pattern spells the slash as an escape.
+const featurePatterns = [{ group: features.flatMap((f) => [`**/../${f}/**`, `@/${f}/**`]), message: 'web/core imports no feature and not the frame.' }]
 const featurePath = `^(@\\x2F|(\\.\\.\\x2F)+)(${features.join('|')})\\x2F`
 const coreImportsNoFeature = {
   files: ['web/core/**/*.ts', 'web/core/**/*.vue'],
   rules: {
-    'no-restricted-imports': ['error', { patterns: features.flatMap((f) => [`**/../${f}/**`, `@/${f}/**`]) }],
+    'no-restricted-imports': ['error', { patterns: featurePatterns }],
     'no-restricted-syntax': [
       'error',
       ...newerSyntax,
@@ -30,6 +31,35 @@ const coreImportsNoFeature = {
 }
 // Tests and test helpers run in Node under Vitest, not in the target browsers.
 const notShipped = ['**/*.test.ts', 'web/**/testing/**']
+
+// A write of a record already stored (an update, a delete, a map, a link, a toggle, a stop…) goes out only
+// through the record's line: the request modules hand these writers to the line modules of web/core/lines
+// alone, which wrap each in its record's line. Tests may call them directly.
+const writerDoors = ['web/core/lines/**', 'web/core/requests/**']
+const writers = (module, importNames) => ({
+  regex: `(^|/)${module}$`,
+  importNames,
+  message: 'A write of a stored record goes through its line: import it from web/core/lines.',
+})
+const timeEntryWriters = writers('requests/time-entries', ['updateTimeEntry', 'deleteTimeEntry', 'stopTimer', 'linkTimeEntry', 'unlinkTimeEntry', 'retryLinkPush'])
+const otherWriters = [
+  writers('requests/goals', ['saveGoal', 'deleteGoal']),
+  writers('requests/feature-flags', ['updateFeatureFlag', 'addFlagOverride', 'removeFlagOverride']),
+  writers('requests/invitations', ['cancelInvitation']),
+  writers('requests/members', ['changeMemberRole', 'removeMember']),
+  writers('requests/workspaces', ['updateWorkspace', 'deleteWorkspace', 'addWorkspaceRate', 'deleteWorkspaceRate']),
+  writers('requests/scheduled-entries', ['updateScheduledEntry', 'deleteScheduledEntry']),
+  writers('requests/projects', ['projectWrites']),
+  writers('requests/clients', ['clientWrites']),
+  writers('requests/tags', ['tagWrites']),
+  writers('requests/named-list', ['namedListWrites']),
+  writers('requests/rates', ['rateWrites']),
+  writers('integrations', ['connectionWrites']),
+]
+const writerPatterns = [timeEntryWriters, ...otherWriters]
+// TEMPORARY, until the entry writers move into web/core/lines (time-entries.ts, entry-links.ts): the files
+// that still call a time-entry writer themselves. Only time-entry writers may be listed here.
+const pendingTimeEntryMoves = { core: ['web/core/entry-drafts.ts'], features: ['web/timer/use-timer.ts', 'web/timer/delete-entry-in-line.ts'] }
 
 export default [
   { ignores: ['web/dist/**', 'web/build/**', 'web/*.config.ts', 'web/postcss.config.js'] },
@@ -49,4 +79,16 @@ export default [
     rules: { ...compatRules, 'no-restricted-syntax': ['error', ...newerSyntax] },
   },
   coreImportsNoFeature,
+  {
+    files: ['web/**/*.ts', 'web/**/*.vue'],
+    ignores: [...notShipped, 'web/core/**'],
+    rules: { 'no-restricted-imports': ['error', { patterns: writerPatterns }] },
+  },
+  {
+    files: ['web/core/**/*.ts', 'web/core/**/*.vue'],
+    ignores: [...notShipped, ...writerDoors],
+    rules: { 'no-restricted-imports': ['error', { patterns: [...featurePatterns, ...writerPatterns] }] },
+  },
+  { files: pendingTimeEntryMoves.features, rules: { 'no-restricted-imports': ['error', { patterns: otherWriters }] } },
+  { files: pendingTimeEntryMoves.core, rules: { 'no-restricted-imports': ['error', { patterns: [...featurePatterns, ...otherWriters] }] } },
 ]

@@ -14,7 +14,7 @@ import ColorSwatches from './shared/ColorSwatches.vue'
 import { useDetailRecord } from './shared/use-detail-record'
 import { useListDelete } from './shared/use-list-delete'
 import { PROJECT_PALETTE } from './catalogue-rules'
-import { useClients } from '@/core/requests/clients'
+import { clientWrites, useClients } from '@/core/requests/clients'
 
 const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:all(.*)*', component: {} }] })
 const mounted: Array<{ unmount(): void }> = []
@@ -216,13 +216,14 @@ describe('client store', () => {
       'POST /api/clients/c%201/rates': { status: 201, body: {} },
       'DELETE /api/clients/c%201/rate/r%2F1': { status: 204 },
     })
-    const { clients, fetch, create, update, setTagRate, deleteRate } = useClients()
+    const { clients, fetch, create } = useClients()
+    const { update, rates } = clientWrites()
     await fetch()
     await create({ name: 'Acme', color: '#f59e0b', description: null, currency: 'CZK' }, 'ws1')
     await update('3', { name: 'Aardvark', color: '#f59e0b', description: null, currency: 'CZK' }, 'ws1')
     expect(clients.value.map((c) => c.name)).toEqual(['Acme', 'Beta', 'Aardvark'])
-    await setTagRate('c 1', { tagId: 't1', rate: 100, effectiveFrom: '2026-01-01' }, 'ws1')
-    await deleteRate('c 1', 'r/1', 'ws1')
+    await rates.addTag('c 1', { tagId: 't1', rate: 100, effectiveFrom: '2026-01-01' }, 'ws1')
+    await rates.deleteOwn('c 1', 'r/1', 'ws1')
     expect(service.calls().slice(-2)).toEqual(['POST /api/clients/c%201/rates', 'DELETE /api/clients/c%201/rate/r%2F1'])
   })
 })

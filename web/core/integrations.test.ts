@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { useActiveWorkspaceId } from './active-workspace'
 import type { Integration, IntegrationConnection } from './integration-types'
-import { useIntegrations } from './integrations'
+import { connectionWrites, useIntegrations } from './integrations'
 import { fakeService } from './testing/fake-service'
 
 function connection(instanceId: string, enabled = true, extra: Partial<IntegrationConnection> = {}): IntegrationConnection {
@@ -72,9 +72,9 @@ describe('connection lists', () => {
 
   it('drop a removed connection at once and show a saved mapping without a reload', async () => {
     const { store, service } = await loaded()
-    await store.remove('c1')
+    await connectionWrites().remove('c1')
     expect(store.getInstance('c1')).toBeUndefined()
-    await store.saveProjectMappings('h1', { ext9: 'p1' })
+    await connectionWrites().saveMapping('h1', 'projectMappings', { ext9: 'p1' })
     expect(store.getInstance('h1')?.projectMappings).toEqual({ ext9: 'p1' })
     expect(JSON.parse(service.requests.at(-1)!.body!)).toEqual({ ext9: 'p1' })
   })

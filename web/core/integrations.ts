@@ -20,7 +20,7 @@ import type {
 import { applyLatest } from './latest-request'
 import { useState } from './state'
 
-type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
+export type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
 
 const connectionPath = (instanceId: string) => `/api/integrations/${encodeURIComponent(instanceId)}`
 
@@ -100,29 +100,6 @@ export function useIntegrations() {
     }
   }
 
-  async function remove(instanceId: string): Promise<void> {
-    await apiFetch(connectionPath(instanceId), { method: 'DELETE', account: true })
-    integrations.value = integrations.value.map((kind) => ({
-      ...kind,
-      instances: kind.instances.filter((i) => i.instanceId !== instanceId),
-    }))
-  }
-
-  /** `keepalive` sends it so that it outlives a page being closed (see apiFetch). */
-  async function saveMapping(instanceId: string, field: MappingField, path: string, map: object, keepalive = false): Promise<unknown> {
-    // The body is the whole map itself, which replaces the stored one.
-    const answer = await apiFetch(`${connectionPath(instanceId)}/${path}`, { method: 'PATCH', account: true, body: { ...map }, keepalive })
-    const kind = adapterForInstance(instanceId)
-    const instance = kind?.instances.find((i) => i.instanceId === instanceId)
-    if (instance) {
-      // Replaced rather than edited in place, so that readers of the list see the change.
-      integrations.value = integrations.value.map((k) =>
-        k !== kind ? k : { ...k, instances: k.instances.map((i) => (i === instance ? { ...i, [field]: map } : i)) },
-      )
-    }
-    return answer
-  }
-
   async function fetchActivities(instanceId: string): Promise<ExternalActivity[]> {
     const known = activities.get(instanceId)
     if (known) return known
@@ -150,8 +127,6 @@ export function useIntegrations() {
     defaultActivityFor,
     fetch,
     create: <T = unknown>(body: object) => apiFetch<T>('/api/integrations', { method: 'POST', account: true, body: { ...body } }),
-    save: <T = unknown>(instanceId: string, body: object) => apiFetch<T>(connectionPath(instanceId), { method: 'PUT', account: true, body: { ...body } }),
-    remove,
     testConnection: <T = unknown>(id: string, settings: Record<string, unknown>) =>
       apiFetch<T>(`${connectionPath(id)}/test`, { method: 'POST', account: true, body: { ...settings } }),
     searchIssues: (instanceId: string, query: string, projectId?: string | null) =>
@@ -161,13 +136,46 @@ export function useIntegrations() {
     listProjects,
     fetchActivities,
     listCustomFields: <T = unknown>(instanceId: string) => apiFetch<T>(`${connectionPath(instanceId)}/custom-fields`),
-    saveTagMappings: (instanceId: string, map: TagMappings, options?: { keepalive: boolean }) =>
-      saveMapping(instanceId, 'tagMappings', 'tag-mappings', map, options?.keepalive),
-    saveProjectMappings: (instanceId: string, map: ProjectMappings, options?: { keepalive: boolean }) =>
-      saveMapping(instanceId, 'projectMappings', 'project-mappings', map, options?.keepalive),
-    saveActivityMappings: (instanceId: string, map: ActivityMappings, options?: { keepalive: boolean }) =>
-      saveMapping(instanceId, 'activityMappings', 'activity-mappings', map, options?.keepalive),
-    saveCustomFieldMappings: (instanceId: string, map: CustomFieldMappings, options?: { keepalive: boolean }) =>
-      saveMapping(instanceId, 'customFieldMappings', 'custom-field-mappings', map, options?.keepalive),
+  }
+}
+
+const MAPPING_PATHS: Record<MappingField, string> = {
+  tagMappings: 'tag-mappings',
+  projectMappings: 'project-mappings',
+  activityMappings: 'activity-mappings',
+  customFieldMappings: 'custom-field-mappings',
+}
+
+/** The maps of a connection, by field. */
+export type MappingMaps = Pick<IntegrationConnection, MappingField>
+
+/**
+ * Changes of a stored connection: its settings, its maps and its removal. For its lines only
+ * (web/core/lines), which order them.
+ */
+export function connectionWrites() {
+  const integrations = useState<Integration[]>('integrations', () => [])
+
+  /** Replaces one connection of the list, so that readers of the list see the change. */
+  function replaceInstance(instanceId: string, change: (instance: IntegrationConnection) => IntegrationConnection | null): void {
+    integrations.value = integrations.value.map((kind) =>
+      !kind.instances.some((i) => i.instanceId === instanceId)
+        ? kind
+        : { ...kind, instances: kind.instances.flatMap((i) => (i.instanceId !== instanceId ? [i] : (change(i) ?? []))) },
+    )
+  }
+
+  return {
+    save: <T = unknown>(instanceId: string, body: object) => apiFetch<T>(connectionPath(instanceId), { method: 'PUT', account: true, body: { ...body } }),
+    async remove(instanceId: string): Promise<void> {
+      await apiFetch(connectionPath(instanceId), { method: 'DELETE', account: true })
+      replaceInstance(instanceId, () => null)
+    },
+    /** The body is the whole map, which replaces the stored one. `keepalive` sends it so that it outlives a page being closed (see apiFetch). */
+    async saveMapping<F extends MappingField>(instanceId: string, field: F, map: MappingMaps[F], keepalive = false): Promise<unknown> {
+      const answer = await apiFetch(`${connectionPath(instanceId)}/${MAPPING_PATHS[field]}`, { method: 'PATCH', account: true, body: { ...map }, keepalive })
+      replaceInstance(instanceId, (instance) => ({ ...instance, [field]: map }))
+      return answer
+    },
   }
 }

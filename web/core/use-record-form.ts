@@ -33,7 +33,8 @@ export type SubmitOutcome = 'stored' | 'unchanged'
 // One store per kind for the whole window: every form of a record shares its draft and its line.
 const stores = new Map<string, DraftStore<object>>()
 
-function draftStoreOf<V extends object>(kind: string, checks: FieldChecks<V> | undefined): DraftStore<V> {
+/** The drafts of one kind of record, those of its forms: for a write that changes or ends a record's draft. */
+export function recordDrafts<V extends object>({ kind, checks }: { kind: string; checks?: FieldChecks<V> }): DraftStore<V> {
   let store = stores.get(kind)
   if (!store) {
     store = createDraftStore<object>({ kind, checks: (checks ?? {}) as FieldChecks<object>, keep: checks !== undefined })
@@ -43,7 +44,7 @@ function draftStoreOf<V extends object>(kind: string, checks: FieldChecks<V> | u
 }
 
 export function useRecordForm<R, V extends object>(options: RecordFormOptions<R, V>) {
-  const store = draftStoreOf<V>(options.kind, options.checks)
+  const store = recordDrafts<V>(options)
   const keyOf = options.key ?? ((record: R) => (record as { id: string }).id)
   const shown = shallowRef<R | null>(null)
   const editingKey = ref<string | null>(null)

@@ -4,6 +4,7 @@ import { defineComponent, h } from 'vue'
 import { useActiveWorkspaceId } from './active-workspace'
 import { apiFetch } from './api'
 import { readCookie, writeCookie } from './cookies'
+import { deleteWorkspace } from './lines/workspaces'
 import { useProjects } from './requests/projects'
 import { useTags } from './requests/tags'
 import { roleGates, useRoleGates } from './role-gates'
@@ -151,7 +152,7 @@ describe('workspace operations', () => {
 
   it('does not reload the list when a delete fails, and encodes ids as one path segment', async () => {
     const service = fakeService({ 'DELETE /api/workspaces/a%2Fb%3Fc': { status: 403 } })
-    await expect(useWorkspaces().deleteWorkspace('a/b?c')).rejects.toMatchObject({ status: 403 })
+    await expect(deleteWorkspace('a/b?c')).rejects.toMatchObject({ status: 403 })
     expect(service.calls()).toEqual(['DELETE /api/workspaces/a%2Fb%3Fc'])
   })
 })
@@ -165,7 +166,7 @@ describe('a workspace that goes away under an open window', () => {
     ['refused entries of a deleted workspace', () => Promise.all([apiFetch('/api/time-entries'), apiFetch('/api/reports/summary')]), [mine], 'mine', [gone]],
     ['its members not found', () => apiFetch('/api/workspaces/team/members'), [mine], 'mine', [gone]],
     ['a role refusal in a workspace still listed', () => apiFetch('/api/time-entries'), [team, mine], 'team', []],
-    ['a delete of it from this window', () => useWorkspaces().deleteWorkspace('team'), [mine], 'mine', []],
+    ['a delete of it from this window', () => deleteWorkspace('team'), [mine], 'mine', []],
   ])('after %s: where the window goes, what it says, and the lists it reloads', async (_case, act, listAfter, active, toasts) => {
     useActiveWorkspaceId().value = 'team'
     let list = [team, mine]

@@ -7,12 +7,12 @@ import { useIntegrations } from './integrations'
 import { applyLatest } from './latest-request'
 import { useProjects } from './requests/projects'
 import { linesSettledWithin, WRITES_BEFORE_LEAVING_MS } from './save-line'
-import * as requests from './requests/workspaces'
+import { createWorkspace as requestWorkspace, fetchWorkspaceList, fetchWorkspaceRates } from './requests/workspaces'
 import { useState } from './state'
 import { useTags } from './requests/tags'
 import { holdFailureToasts } from './ui/failure-hold'
 import { showToast } from './ui/toast'
-import type { Workspace, WorkspaceChanges, WorkspaceRequest } from './workspace-types'
+import type { Workspace, WorkspaceRequest } from './workspace-types'
 
 let checking: Promise<boolean> | null = null
 
@@ -45,7 +45,7 @@ export function useWorkspaces() {
     loading.value = true
     await applyLatest(
       'workspaces',
-      async () => ({ list: await requests.fetchWorkspaceList(), failed: false }),
+      async () => ({ list: await fetchWorkspaceList(), failed: false }),
       ({ list, failed }) => {
         // A failed read leaves the list read before: the pages and the writes built on it stay as they were.
         if (failed) return
@@ -80,21 +80,11 @@ export function useWorkspaces() {
   }
 
   async function createWorkspace(body: WorkspaceRequest): Promise<Workspace> {
-    const created = await requests.createWorkspace(body)
+    const created = await requestWorkspace(body)
     await fetchWorkspaces()
     return created
   }
 
-  async function updateWorkspace(id: string, body: WorkspaceChanges): Promise<Workspace> {
-    const updated = await requests.updateWorkspace(id, body)
-    await fetchWorkspaces()
-    return updated
-  }
-
-  async function deleteWorkspace(id: string): Promise<void> {
-    await requests.deleteWorkspace(id)
-    await loadList(id)
-  }
 
   return {
     workspaces: readonly(workspaces),
@@ -105,10 +95,8 @@ export function useWorkspaces() {
     fetchWorkspaces,
     switchWorkspace,
     createWorkspace,
-    updateWorkspace,
-    deleteWorkspace,
-    fetchWorkspaceRates: requests.fetchWorkspaceRates,
-    setWorkspaceRate: requests.addWorkspaceRate,
-    deleteWorkspaceRate: requests.deleteWorkspaceRate,
+    /** Loads the list after the user deleted the workspace `id` here (see web/core/lines/workspaces.ts). */
+    reloadAfterDeleting: (id: string) => loadList(id),
+    fetchWorkspaceRates,
   }
 }

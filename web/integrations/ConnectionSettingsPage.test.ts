@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest'
 import { defineComponent, h } from 'vue'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import type { Integration } from '@/core/integration-types'
-import { useIntegrations } from '@/core/integrations'
+import { connectionWrites } from '@/core/integrations'
 import { fakeService } from '@/core/testing/fake-service'
 import ConnectionFrame from './ConnectionFrame.vue'
 import ConnectionSettingsPage from './ConnectionSettingsPage.vue'
@@ -37,7 +37,7 @@ describe('the connection settings tab', () => {
     const name = wrapper.get('input[placeholder="e.g. Client A"]')
     await name.setValue('Client B')
 
-    await useIntegrations().saveTagMappings('c1', { t1: '9' })
+    await connectionWrites().saveMapping('c1', 'tagMappings', { t1: '9' })
     await flushPromises()
     expect((name.element as HTMLInputElement).value).toBe('Client B')
     expect(wrapper.text()).toContain('Unsaved changes')

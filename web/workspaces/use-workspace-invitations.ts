@@ -1,5 +1,6 @@
 // The pending invitations of the active workspace: listing, sending and cancelling.
-import { cancelInvitation, fetchInvitations, sendInvitation } from '@/core/requests/invitations'
+import { cancelInvitationInLine } from '@/core/lines/invitations'
+import { fetchInvitations, sendInvitation } from '@/core/requests/invitations'
 import type { Invitation, InvitationRequest } from '@/core/workspace-types'
 import { useWorkspaceList } from './use-workspace-list'
 
@@ -11,6 +12,6 @@ export function useWorkspaceInvitations() {
     loading: list.loading,
     error: list.error,
     sendInvitation: (body: InvitationRequest) => list.change((workspaceId) => sendInvitation(workspaceId, body)),
-    cancelInvitation: (invitationId: string) => list.change((workspaceId) => cancelInvitation(workspaceId, invitationId)),
+    cancelInvitation: (invitationId: string) => list.change((workspaceId) => cancelInvitationInLine(workspaceId, invitationId)),
   }
 }

@@ -1,5 +1,6 @@
 // The members of the active workspace and the owner's changes to them.
-import { changeMemberRole, fetchMembers, removeMember } from '@/core/requests/members'
+import { changeMemberRoleInLine, removeMemberInLine } from '@/core/lines/members'
+import { fetchMembers } from '@/core/requests/members'
 import type { WorkspaceMember, WorkspaceRole } from '@/core/workspace-types'
 import { useWorkspaceList } from './use-workspace-list'
 
@@ -10,7 +11,7 @@ export function useWorkspaceMembers() {
     members: list.data,
     loading: list.loading,
     error: list.error,
-    changeRole: (userId: string, role: WorkspaceRole) => list.change((workspaceId) => changeMemberRole(workspaceId, userId, role)),
-    removeMember: (userId: string) => list.change((workspaceId) => removeMember(workspaceId, userId)),
+    changeRole: (userId: string, role: WorkspaceRole) => list.change((workspaceId) => changeMemberRoleInLine(workspaceId, userId, role)),
+    removeMember: (userId: string) => list.change((workspaceId) => removeMemberInLine(workspaceId, userId)),
   }
 }

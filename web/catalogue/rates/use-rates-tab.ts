@@ -1,14 +1,21 @@
 // The two histories of a project's or client's "Rates" tab, bound to the record the frame provides and
 // to the workspace that record belongs to (where the tab's requests go).
 import { computed, shallowRef, watch, type Ref } from 'vue'
-import type { RateRequests } from '../../core/requests/rates'
+import { rateChanges, type RateOwner } from '../../core/lines/rates'
+import type { Rate } from '../../core/workspace-types'
 import { useTags } from '../../core/requests/tags'
 import type { TagRate } from '../../core/workspace-types'
 import type { RateHistorySource } from './rate-source'
 
-export type ScopeRateRequests = RateRequests
+type ReadWorkspace = string | null | undefined
 
-export function useRatesTab(record: Readonly<Ref<{ id: string } | null>>, workspaceId: Readonly<Ref<string | null>>, requests: ScopeRateRequests) {
+/** The reads of the record's histories; their changes go through the record's line of rates. */
+export interface ScopeRateReads {
+  fetchOwn(id: string, workspaceId?: ReadWorkspace): Promise<Rate[]>
+  fetchTags(id: string, workspaceId?: ReadWorkspace): Promise<TagRate[]>
+}
+
+export function useRatesTab(record: Readonly<Ref<{ id: string } | null>>, workspaceId: Readonly<Ref<string | null>>, owner: RateOwner, requests: ScopeRateReads) {
   const { tags, fetch: fetchTags } = useTags()
   const loaded = shallowRef<{ id: string; workspaceId: string | null } | null>(null)
 
@@ -29,13 +36,13 @@ export function useRatesTab(record: Readonly<Ref<{ id: string } | null>>, worksp
     const bound = loaded.value
     if (!bound) return null
     const { id, workspaceId: ws } = bound
-    return { list: () => requests.fetchOwn(id, ws), add: (body) => requests.addOwn(id, body, ws), remove: (rateId) => requests.deleteOwn(id, rateId, ws) }
+    return { list: () => requests.fetchOwn(id, ws), ...rateChanges(owner, id, ws, 'own') }
   })
   const tagSource = computed<RateHistorySource<TagRate> | null>(() => {
     const bound = loaded.value
     if (!bound) return null
     const { id, workspaceId: ws } = bound
-    return { list: () => requests.fetchTags(id, ws), add: (body) => requests.addTag(id, body, ws), remove: (rateId) => requests.deleteTag(id, rateId, ws) }
+    return { list: () => requests.fetchTags(id, ws), ...rateChanges(owner, id, ws, 'tags') }
   })
 
   return { tags, ownSource, tagSource }

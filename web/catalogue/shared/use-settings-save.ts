@@ -3,7 +3,7 @@
 // toast. After a failure the edits stay in the form.
 import type { Ref } from 'vue'
 import { useRoleGates } from '../../core/role-gates'
-import type { RecordForm } from '../../core/use-record-form'
+import type { RecordForm, SubmitOutcome } from '../../core/use-record-form'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
 
@@ -19,13 +19,14 @@ export interface SettingsSaveOptions {
 export function useSettingsSave<R, V extends { name: string }>(draft: RecordForm<R, V>, options: SettingsSaveOptions) {
   const gates = useRoleGates()
 
-  async function save(update: (id: string, changes: Partial<V>, workspaceId: string | null) => Promise<R>): Promise<void> {
+  /** `submit` sends the form's edits through the record's line, to the record's workspace. */
+  async function save(submit: (workspaceId: string | null) => Promise<SubmitOutcome>): Promise<void> {
     const id = options.record.value?.id
     // The record's workspace as it is now: the save may leave later, behind another save of the record.
     const workspaceId = options.workspaceId.value
     if (!id || !gates.value.editCatalogue || !draft.values.value.name.trim()) return
     try {
-      if ((await draft.submit((changes) => update(id, changes, workspaceId))) !== 'stored') return
+      if ((await submit(workspaceId)) !== 'stored') return
     } catch (error) {
       showFailure(options.failed, error)
       return
@@ -35,9 +36,4 @@ export function useSettingsSave<R, V extends { name: string }>(draft: RecordForm
   }
 
   return { save }
-}
-
-/** An emptied description is sent as none. */
-export function withDescriptionOrNone<C extends { description?: string | null }>({ description, ...changes }: C): Omit<C, 'description'> & { description?: string | null } {
-  return { ...changes, ...(description === undefined ? {} : { description: description || null }) }
 }

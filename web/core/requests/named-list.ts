@@ -11,7 +11,10 @@ function byName<T extends { name: string }>(a: T, b: T): number {
   return a.name.localeCompare(b.name)
 }
 
-export function useNamedList<T extends { id: string; name: string }, Body extends object>(slot: string, basePath: string) {
+/** The path of one record of the list at `basePath`. */
+export const namedItemPath = (basePath: string) => (id: string) => `${basePath}/${encodeURIComponent(id)}`
+
+function namedList<T extends { id: string; name: string }, Body extends object>(slot: string, basePath: string) {
   const items = useState<T[]>(slot, () => [])
   // Shared per window like the list, so that readers can tell a list that is loading or failed from an empty one.
   const loading = useState(`${slot}-loading`, () => false)
@@ -20,7 +23,7 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
   const error = useState<string | null>(`${slot}-error`, () => null)
   /** The workspace the list was loaded for. */
   const listWorkspaceId = useState<string | null>(`${slot}-workspace`, () => null)
-  const itemPath = (id: string) => `${basePath}/${encodeURIComponent(id)}`
+  const itemPath = namedItemPath(basePath)
 
   async function fetch(): Promise<void> {
     const ticket = workspaceTicket()
@@ -99,17 +102,27 @@ export function useNamedList<T extends { id: string; name: string }, Body extend
   }
 
   return {
-    items: readonly(items),
-    loading: readonly(loading),
-    failed: readonly(failed),
-    error: readonly(error),
-    workspaceId: readonly(listWorkspaceId),
-    itemPath,
-    fetch,
-    fetchOne,
-    listIn,
-    create,
-    update,
-    remove,
+    reads: {
+      items: readonly(items),
+      loading: readonly(loading),
+      failed: readonly(failed),
+      error: readonly(error),
+      workspaceId: readonly(listWorkspaceId),
+      itemPath,
+      fetch,
+      fetchOne,
+      listIn,
+      create,
+    },
+    writes: { update, remove },
   }
+}
+
+export function useNamedList<T extends { id: string; name: string }, Body extends object>(slot: string, basePath: string) {
+  return namedList<T, Body>(slot, basePath).reads
+}
+
+/** The changes of records already stored: for their lines only (web/core/lines), which order them. */
+export function namedListWrites<T extends { id: string; name: string }, Body extends object>(slot: string, basePath: string) {
+  return namedList<T, Body>(slot, basePath).writes
 }

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useActiveWorkspaceId } from '../active-workspace'
-import { useProjects } from './projects'
-import { useTags } from './tags'
+import { projectWrites, useProjects } from './projects'
+import { tagWrites, useTags } from './tags'
 import type { ScriptedAnswer } from '../testing/fake-fetch'
 import { deferred, fakeService } from '../testing/fake-service'
 import { patience } from '@/core/testing/patience'
@@ -19,7 +19,8 @@ describe('project list', () => {
       'POST /api/projects': { status: 200, body: project('2', 'b') },
       'PUT /api/projects/1': { status: 200, body: project('1', 'z') },
     })
-    const { projects, fetch, create, update } = useProjects()
+    const { projects, fetch, create } = useProjects()
+    const { update } = projectWrites()
     await fetch()
     await create({ name: 'b' }, 'ws1')
     expect(projects.value.map((p) => p.name)).toEqual(['a', 'b', 'c'])
@@ -46,7 +47,8 @@ describe('project list', () => {
 
   it('empties the list when a load fails and keeps it when a change fails', async () => {
     fakeService({ 'GET /api/projects': { status: 503 }, 'DELETE /api/projects/1': { status: 404 } })
-    const { projects, fetch, remove, loading } = useProjects()
+    const { projects, fetch, loading } = useProjects()
+    const { remove } = projectWrites()
     await fetch()
     expect(projects.value).toEqual([])
     expect(loading.value).toBe(false)
@@ -59,10 +61,11 @@ describe('project list', () => {
       'POST /api/projects/p%201/rates': { status: 200, body: {} },
       'DELETE /api/projects/p%201/rates/r%2F2': { status: 204 },
     })
-    const { fetchProjectRate, setRate, deleteTagRate } = useProjects()
+    const { fetchProjectRate } = useProjects()
+    const { rates } = projectWrites()
     await fetchProjectRate('p 1')
-    await setRate('p 1', { rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' }, 'ws1')
-    await deleteTagRate('p 1', 'r/2', 'ws1')
+    await rates.addTag('p 1', { rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' }, 'ws1')
+    await rates.deleteTag('p 1', 'r/2', 'ws1')
     expect(service.calls()).toEqual(['GET /api/projects/p%201/rate', 'POST /api/projects/p%201/rates', 'DELETE /api/projects/p%201/rates/r%2F2'])
     expect(JSON.parse(service.requests[1].body!)).toEqual({ rate: 15000, effectiveFrom: '2026-01-01', tagId: 't1' })
   })
@@ -72,9 +75,9 @@ describe('project list', () => {
       'GET /api/tags': { status: 200, body: [{ id: 't1', name: 'x' }, { id: 't2', name: 'y' }] },
       'DELETE /api/tags/t1': { status: 204 },
     })
-    const { tags, fetch, remove } = useTags()
+    const { tags, fetch } = useTags()
     await fetch()
-    await remove('t1', 'ws1')
+    await tagWrites().remove('t1', 'ws1')
     expect(tags.value.map((t) => t.id)).toEqual(['t2'])
   })
 

@@ -10,12 +10,17 @@ export function fetchScheduledEntries(query: NonNullable<ReadOptions['query']>, 
   return apiFetch<{ entries: ScheduledEntry[] }>(BASE, { query, workspaceId })
 }
 
-/** `workspaceId`: the workspace of the grid or block on screen. */
-export function useScheduledEntries(workspaceId: () => DataWorkspace) {
-  return {
-    create: (body: ScheduledEntryRequest) => apiFetch<ScheduledEntry>(BASE, { method: 'POST', body: { ...body }, workspaceId: workspaceId() }),
-    update: (id: string, body: ScheduledEntryRequest | object) =>
-      apiFetch<ScheduledEntry>(path(id), { method: 'PUT', body: { ...body }, workspaceId: workspaceId() }),
-    remove: (id: string) => apiFetch<void>(path(id), { method: 'DELETE', workspaceId: workspaceId() }),
-  }
+/** `workspaceId`: the workspace of the grid on screen. */
+export function createScheduledEntry(workspaceId: DataWorkspace, body: ScheduledEntryRequest): Promise<ScheduledEntry> {
+  return apiFetch<ScheduledEntry>(BASE, { method: 'POST', body: { ...body }, workspaceId })
+}
+
+/** For the block's line only (web/core/lines). */
+export function updateScheduledEntry(workspaceId: DataWorkspace, id: string, body: Partial<ScheduledEntryRequest>): Promise<ScheduledEntry> {
+  return apiFetch<ScheduledEntry>(path(id), { method: 'PUT', body: { ...body }, workspaceId })
+}
+
+/** For the block's line only (web/core/lines). */
+export function deleteScheduledEntry(workspaceId: DataWorkspace, id: string): Promise<void> {
+  return apiFetch<void>(path(id), { method: 'DELETE', workspaceId })
 }

@@ -1,9 +1,12 @@
 // The active workspace's tags.
-import { useNamedList } from './named-list'
+import { namedListWrites, useNamedList } from './named-list'
 import type { Tag, TagRequest } from '../workspace-types'
 
+const SLOT = 'tags'
+const BASE = '/api/tags'
+
 export function useTags() {
-  const list = useNamedList<Tag, TagRequest>('tags', '/api/tags')
+  const list = useNamedList<Tag, TagRequest>(SLOT, BASE)
   return {
     tags: list.items,
     loading: list.loading,
@@ -13,7 +16,8 @@ export function useTags() {
     fetch: list.fetch,
     fetchOne: list.fetchOne,
     create: list.create,
-    update: list.update,
-    remove: list.remove,
   }
 }
+
+/** Changes of a stored tag: for its line only (web/core/lines). */
+export const tagWrites = () => namedListWrites<Tag, TagRequest>(SLOT, BASE)

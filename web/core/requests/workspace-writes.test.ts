@@ -1,19 +1,19 @@
 import { useAuth } from '../auth'
-import { useIntegrations } from '../integrations'
 import { linkEntry } from '../lines/entry-links'
 import { describeAccountWrites, describeWorkspaceWrites, type WorkspaceWrite } from '../testing/workspace-writes'
 import { submitBugReport } from './bug-reports'
-import { useClients } from './clients'
+import { connectionWrites, useIntegrations } from '../integrations'
+import { clientWrites, useClients } from './clients'
 import { addFlagOverride, removeFlagOverride, updateFeatureFlag } from './feature-flags'
 import { deleteGoal, saveGoal } from './goals'
 import { acceptInvitation, cancelInvitation, declineInvitation, sendInvitation } from './invitations'
 import { changeMemberRole, removeMember } from './members'
 import { requestPasswordReset, resetPassword } from './password-reset'
-import { useProjects } from './projects'
-import { rateRequests } from './rates'
+import { projectWrites, useProjects } from './projects'
+import { rateWrites } from './rates'
 import { exportReportPdf } from './reports'
-import { useScheduledEntries } from './scheduled-entries'
-import { useTags } from './tags'
+import { createScheduledEntry, deleteScheduledEntry, updateScheduledEntry } from './scheduled-entries'
+import { tagWrites, useTags } from './tags'
 import {
   createTimeEntry,
   deleteTimeEntry,
@@ -27,7 +27,7 @@ import {
 } from './time-entries'
 import { addWorkspaceRate, createWorkspace, deleteWorkspace, deleteWorkspaceRate, updateWorkspace } from './workspaces'
 
-const rates = rateRequests((id) => `/api/projects/${id}`)
+const rates = rateWrites((id) => `/api/projects/${id}`)
 const target = { id: 'i1', key: 'K-1', title: 'Issue', url: 'https://issues.test/K-1' }
 const rate = { rate: 1, effectiveFrom: '2030-01-01' }
 const block = { description: 'Plan', projectId: null, startTime: '2030-01-01T09:00:00Z', endTime: '2030-01-01T10:00:00Z' }
@@ -47,20 +47,20 @@ const writes: [string, WorkspaceWrite][] = [
   ['unlink an entry', (ws) => unlinkTimeEntry(ws, 'e1', 'c1')],
   ['retry a link push', (ws) => retryLinkPush(ws, 'e1', 'c1')],
   ['create a project', (ws) => useProjects().create({ name: 'p' }, ws)],
-  ['update a project', (ws) => useProjects().update('p1', { name: 'p' }, ws)],
-  ['remove a project', (ws) => useProjects().remove('p1', ws)],
+  ['update a project', (ws) => projectWrites().update('p1', { name: 'p' }, ws)],
+  ['remove a project', (ws) => projectWrites().remove('p1', ws)],
   ['create a tag', (ws) => useTags().create({ name: 't', color: '#000000' }, ws)],
-  ['update a tag', (ws) => useTags().update('t1', { name: 't', color: '#000000' }, ws)],
-  ['remove a tag', (ws) => useTags().remove('t1', ws)],
+  ['update a tag', (ws) => tagWrites().update('t1', { name: 't', color: '#000000' }, ws)],
+  ['remove a tag', (ws) => tagWrites().remove('t1', ws)],
   ['create a client', (ws) => useClients().create(client, ws)],
-  ['update a client', (ws) => useClients().update('c1', client, ws)],
-  ['remove a client', (ws) => useClients().remove('c1', ws)],
+  ['update a client', (ws) => clientWrites().update('c1', client, ws)],
+  ['remove a client', (ws) => clientWrites().remove('c1', ws)],
   ['add an own rate', (ws) => rates.addOwn('p1', rate, ws)],
   ['delete an own rate', (ws) => rates.deleteOwn('p1', 'r1', ws)],
   ['add a tag rate', (ws) => rates.addTag('p1', { ...rate, tagId: 't1' }, ws)],
   ['delete a tag rate', (ws) => rates.deleteTag('p1', 'r1', ws)],
-  ["add a client's own rate", (ws) => useClients().setRate('c1', rate, ws)],
-  ["add a client's tag rate", (ws) => useClients().setTagRate('c1', { ...rate, tagId: 't1' }, ws)],
+  ["add a client's own rate", (ws) => clientWrites().rates.addOwn('c1', rate, ws)],
+  ["add a client's tag rate", (ws) => clientWrites().rates.addTag('c1', { ...rate, tagId: 't1' }, ws)],
   ['update a workspace', (ws) => updateWorkspace(ws, { currency: 'EUR' })],
   ['delete a workspace', (ws) => deleteWorkspace(ws)],
   ["add a step of a workspace's rate", (ws) => addWorkspaceRate(ws, rate)],
@@ -71,9 +71,9 @@ const writes: [string, WorkspaceWrite][] = [
   ['cancel an invitation', (ws) => cancelInvitation(ws, 'i1')],
   ['save a goal', (ws) => saveGoal(ws, { type: 'daily', targetSeconds: 3600 })],
   ['delete a goal', (ws) => deleteGoal(ws, 'g1')],
-  ['plan a block', (ws) => useScheduledEntries(() => ws).create(block)],
-  ['change a block', (ws) => useScheduledEntries(() => ws).update('s1', block)],
-  ['remove a block', (ws) => useScheduledEntries(() => ws).remove('s1')],
+  ['plan a block', (ws) => createScheduledEntry(ws, block)],
+  ['change a block', (ws) => updateScheduledEntry(ws, 's1', block)],
+  ['remove a block', (ws) => deleteScheduledEntry(ws, 's1')],
   ['render the report to PDF', (ws) => exportReportPdf(ws, { entryIds: ['e1'], from: '2030-01-01T00:00:00Z', to: '2030-01-02T00:00:00Z' })],
 ]
 
@@ -92,8 +92,8 @@ describeAccountWrites('a write of the account', [
   ['change the profile', () => useAuth().updateProfile({ name: 'n', email: 'a@b.test' })],
   ['change the password', () => useAuth().changePassword('old-password', 'new-password')],
   ['connect an integration', () => useIntegrations().create({ adapter: 'x' })],
-  ['save an integration', () => useIntegrations().save('c1', {})],
+  ['save an integration', () => connectionWrites().save('c1', {})],
   ['test an integration', () => useIntegrations().testConnection('c1', {})],
-  ['remove an integration', () => useIntegrations().remove('c1')],
-  ["save an integration's tag mappings", () => useIntegrations().saveTagMappings('c1', {})],
+  ['remove an integration', () => connectionWrites().remove('c1')],
+  ["save an integration's tag mappings", () => connectionWrites().saveMapping('c1', 'tagMappings', {})],
 ])

@@ -10,13 +10,14 @@ export interface FakeService {
   calls(): string[]
 }
 
-export function fakeService(routes: Record<string, Handler | ScriptedAnswer>): FakeService {
+/** `fallback` answers what no route names (a service that keeps records, say). */
+export function fakeService(routes: Record<string, Handler | ScriptedAnswer>, fallback?: Handler): FakeService {
   const requests: FakeService['requests'] = []
   const fetch = vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
     const url = new URL(String(input))
     const request = { ...recordRequest(input, init), path: url.pathname + url.search }
     requests.push(request)
-    const route = routes[`${request.method} ${url.pathname}`] ?? routes[`${request.method} ${request.path}`]
+    const route = routes[`${request.method} ${url.pathname}`] ?? routes[`${request.method} ${request.path}`] ?? fallback
     const json = request.body ? JSON.parse(request.body) : undefined
     const answer = typeof route === 'function' ? await route({ ...request, json }) : (route ?? { status: 404, body: { statusMessage: 'no route' } })
     if (answer === 'network') throw new TypeError('Failed to fetch')

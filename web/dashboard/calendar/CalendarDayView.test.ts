@@ -3,6 +3,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { deferred, fakeService } from '@/core/testing/fake-service'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
+import { recordService } from '@/core/testing/record-service'
 import CalendarDayView from './CalendarDayView.vue'
 
 const tracked = [
@@ -215,6 +216,57 @@ describe('CalendarDayView', () => {
     await flushPromises()
     expect(document.querySelector('[role="dialog"]')).toBeNull()
     expect(fake.requests.filter((r) => r.method !== 'GET')).toEqual([])
+    wrapper.unmount()
+  })
+})
+
+describe("a planned block's kept edit and a drag", () => {
+  it('a drag takes the dragged time out of the kept edit: a later save of the description alone stores the dragged times', async () => {
+    const service = recordService(
+      { '/api/scheduled-entries/s1': { id: 's1', description: 'Plan', projectId: null, project: null, startTime: '2030-03-06T09:00:00.000Z', endTime: '2030-03-06T10:00:00.000Z' } },
+      (records) => ({
+        'GET /api/time-entries': () => ({ status: 200, body: { entries: [], total: 0 } }),
+        'GET /api/scheduled-entries': () => ({ status: 200, body: { entries: [records.get('/api/scheduled-entries/s1')] } }),
+        'GET /api/projects': () => ({ status: 200, body: [] }),
+      }),
+    )
+    service.release()
+    const wrapper = await mountDay()
+    const openEditor = async () => {
+      // The click that ends a drag opens nothing; the next one, a turn later, opens the editor.
+      await new Promise((resolve) => setTimeout(resolve))
+      await wrapper.get('[data-block="scheduled:s1"]').trigger('click')
+      await flushPromises()
+    }
+    const drag = async (edge: 'top' | 'bottom', by: number) => {
+      wrapper.find(`[data-block="scheduled:s1"] [data-edge="${edge}"]`).element.dispatchEvent(new PointerEvent('pointerdown', { clientY: 500, bubbles: true, cancelable: true }))
+      document.dispatchEvent(new PointerEvent('pointermove', { clientY: 500 + by }))
+      document.dispatchEvent(new PointerEvent('pointerup', { clientY: 500 + by }))
+      await flushPromises()
+    }
+
+    // A new start typed, and the editor closed with Escape: the edit is kept.
+    await openEditor()
+    const start = document.querySelectorAll<HTMLInputElement>('input[type="time"]')[0]!
+    start.value = '08:00'
+    start.dispatchEvent(new Event('input'))
+    document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))
+    await flushPromises()
+    // Dragged to 11:00–12:00: two hours down, the bottom edge first.
+    await drag('bottom', 2 * 64)
+    await drag('top', 2 * 64)
+    expect(service.records.get('/api/scheduled-entries/s1')).toMatchObject({ startTime: '2030-03-06T11:00:00.000Z', endTime: '2030-03-06T12:00:00.000Z' })
+
+    await openEditor()
+    expect([...document.querySelectorAll<HTMLInputElement>('input[type="time"]')].map((input) => input.value)).toEqual(['11:00', '12:00'])
+    const description = document.querySelector<HTMLInputElement>('input[placeholder="Description"]')!
+    description.value = 'Review'
+    description.dispatchEvent(new Event('input'))
+    document.querySelector<HTMLFormElement>('[role="dialog"] form')!.dispatchEvent(new Event('submit'))
+    await flushPromises()
+
+    expect(JSON.parse(service.requests.filter((r) => r.method === 'PUT').at(-1)!.body!)).toEqual({ description: 'Review' })
+    expect(service.records.get('/api/scheduled-entries/s1')).toMatchObject({ description: 'Review', startTime: '2030-03-06T11:00:00.000Z', endTime: '2030-03-06T12:00:00.000Z' })
     wrapper.unmount()
   })
 })

@@ -1,24 +1,22 @@
 // The data and the interactions of a week or day time grid: tracked and planned entries of a range in the
 // active workspace, edge resizing that saves on release, and the editor opened on free time or a planned
 // block. A dragged edge of a tracked entry is the user's edit of its time, kept in the entry's draft and
-// saved through its line like a row's; a planned block has a line of its own. While a range loads nothing is drawn, so nothing of the previous range can be dragged; another
-// member's grid is read-only, since only its owner may change an entry.
+// saved through its line like a row's; a planned block's goes through the block's line and takes the dragged
+// time out of its editor's draft. While a range loads nothing is drawn, so nothing of the previous range can be
+// dragged; another member's grid is read-only, since only its owner may change an entry.
 import { computed, onBeforeUnmount, ref, watch } from 'vue'
 import { errorMessage } from '@/core/api'
 import { instanceKind } from '@/core/latest-request'
 import { entryDrafts, entryFields, saveEntryEdits } from '@/core/entry-drafts'
 import { fetchEveryTimeEntry } from '@/core/requests/time-entries'
-import { recordKey, writeInLine } from '@/core/save-line'
 import { showToast } from '@/core/ui/toast'
 import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
 import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from '@/core/scheduled-entry-types'
-import { fetchScheduledEntries, useScheduledEntries } from '@/core/requests/scheduled-entries'
+import { fetchScheduledEntries } from '@/core/requests/scheduled-entries'
+import { dragPlannedBlock } from '@/core/lines/scheduled-entries'
 import { useDrawnInSlices } from './drawn-in-slices'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
-
-/** The line of writes of one planned block (that of its form's drafts): every change or delete of it goes through it. */
-export const planLineKey = (id: string) => recordKey('planned-block', id)
 
 export interface GridRange {
   from: string
@@ -134,7 +132,7 @@ export function useTimeGrid(options: TimeGridOptions) {
     const id = state.block.id
     try {
       if (state.block.type === 'scheduled') {
-        await writeForWorkspace(state.workspaceId, (workspaceId) => writeInLine(planLineKey(id), () => useScheduledEntries(() => workspaceId).update(id, body)))
+        await writeForWorkspace(state.workspaceId, (workspaceId) => dragPlannedBlock(id, body, workspaceId))
       } else {
         await saveDraggedTimes(id, body)
       }

@@ -23,7 +23,7 @@ export function billableGoalOf(goals: readonly Goal[], type: GoalPeriod): Goal |
 }
 
 /** Whether a stored goal is the one a request replaces (a missing value counts as null). */
-export function sameScope(goal: Goal, request: GoalRequest): boolean {
+export function sameScope(goal: Goal, request: Omit<GoalRequest, 'targetSeconds'>): boolean {
   return (
     goal.type === request.type &&
     (goal.projectId ?? null) === (request.projectId ?? null) &&

@@ -1,10 +1,12 @@
-// The user's stored goals in the active workspace: loaded again on every switch, and every change sent
-// to the workspace whose goals are on screen. Call once per page (from setup) and hand the actions down.
+// The user's stored goals in the active workspace: loaded again on every switch, and every change sent to
+// the workspace whose goals are on screen, through the line of its goal field. Call once per page (from
+// setup) and hand the actions down.
 import { computed } from 'vue'
 import type { Goal, GoalRequest } from '@/core/goal-types'
 import { instanceKind } from '@/core/latest-request'
-import { deleteGoal, fetchGoals, saveGoal } from '@/core/requests/goals'
-import { useScopedLoad, writeForWorkspace } from '@/core/workspace-scope'
+import { fetchGoals } from '@/core/requests/goals'
+import { removeGoalInLine, saveGoalHours, saveGoalInLine, type GoalHours, type GoalScope } from '@/core/lines/goals'
+import { useScopedLoad } from '@/core/workspace-scope'
 import { generalGoalOf, sameScope } from './goal-rows'
 
 export function useGoals() {
@@ -23,24 +25,31 @@ export function useGoals() {
     return workspaceId
   }
 
-  async function save(request: GoalRequest): Promise<Goal> {
-    const { answer } = await writeForWorkspace(
-      shownWorkspace(),
-      (workspaceId) => saveGoal(workspaceId, request),
-      (stored) =>
-        scope.update((list) => {
-          const index = list.findIndex((goal) => sameScope(goal, request))
-          return index < 0 ? [...list, stored] : list.map((goal, i) => (i === index ? stored : goal))
-        }),
-    )
-    return answer
-  }
+  /** The stored goal of the scope takes the answer's place (or the answer joins the list). */
+  const applyStored = (scopeOf: GoalScope) => (stored: Goal) =>
+    scope.update((list) => {
+      const index = list.findIndex((goal) => sameScope(goal, scopeOf))
+      return index < 0 ? [...list, stored] : list.map((goal, i) => (i === index ? stored : goal))
+    })
 
-  async function remove(id: string): Promise<void> {
-    await writeForWorkspace(
+  const save = (request: GoalRequest): Promise<Goal> => saveGoalInLine(shownWorkspace(), request, applyStored(request))
+
+  /** Saves the hours typed in the field of `goalScope`; `request` builds the goal from them. */
+  const saveHours = (goalScope: GoalScope, stored: () => GoalHours, request: (hours: number | null | undefined) => GoalRequest) =>
+    saveGoalHours(shownWorkspace(), goalScope, stored, request, applyStored(goalScope))
+
+  /**
+   * Removes the goal of the scope once the saves of its field before it have answered: the one stored by then
+   * (a save before it may have added it), else the one on screen now.
+   */
+  function remove(goalScope: GoalScope): Promise<void> {
+    const find = () => goals.value.find((goal) => sameScope(goal, goalScope))
+    const shown = find()
+    return removeGoalInLine(
       shownWorkspace(),
-      (workspaceId) => deleteGoal(workspaceId, id),
-      () => scope.update((list) => list.filter((goal) => goal.id !== id)),
+      goalScope,
+      () => find() ?? shown,
+      (id) => scope.update((list) => list.filter((goal) => goal.id !== id)),
     )
   }
 
@@ -54,6 +63,7 @@ export function useGoals() {
     dailyGoal: computed(() => generalGoalOf(goals.value, 'daily')),
     weeklyGoal: computed(() => generalGoalOf(goals.value, 'weekly')),
     save,
+    saveHours,
     remove,
   }
 }

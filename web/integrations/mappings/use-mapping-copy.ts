@@ -1,12 +1,12 @@
 // The working copy of one mapping of the frame's connection, saved by autosave. The service replaces the
 // mapping as a whole, so the copy is the mapping as last stored with the user's own changes on top, entry by
 // entry: a change made elsewhere to another entry (another device, a reload) is kept, not overwritten by an
-// older copy. Each save goes through the mapping's line and reads the mapping again first (a failed read leaves
-// the last one read, never an empty one, under the user's change).
+// older copy. Each save goes through the mapping's line, which reads the mapping again first.
 import { computed, shallowRef, watch } from 'vue'
 import type { IntegrationConnection } from '@/core/integration-types'
 import { draftChanges } from '@/core/edit-draft'
-import { createDraftStore, type FieldChecks } from '@/core/record-drafts'
+import type { MappingField, MappingMaps } from '@/core/integrations'
+import { mappingDraftId, mappingDrafts, saveMappingDraft, sendMappingOnLeaving } from '@/core/lines/mappings'
 import { showToast } from '@/core/ui/toast'
 import { onWorkspaceSwitch } from '@/core/workspace-scope'
 import { useAutosave, type SaveMode } from '../autosave/use-autosave'
@@ -14,29 +14,22 @@ import { failureText } from '../failure-text'
 import { injectConnectionFrame } from '../frame-context'
 import { changedEntries, type Entries, type MappingEntries } from './mapping-entries'
 
-type MappingField = 'tagMappings' | 'projectMappings' | 'activityMappings' | 'customFieldMappings'
-
-// The user's changes of each mapping, entry by entry: one draft per connection and mapping, in this window's
-// memory (the entries are ids no check can name beforehand; leaving the screen saves them at once).
-const mappingDrafts = createDraftStore<Entries>({ kind: 'mapping', checks: {} as FieldChecks<Entries>, keep: false })
-
-export interface MappingCopyOptions<Working, Body> {
+export interface MappingCopyOptions<Working, F extends MappingField> {
   /** The screen's title, to name it when a change could not be saved. */
   title: string
-  field: MappingField
+  field: F
   /** The working copy built from the cached connection (none before it is known). */
   read: (connection: IntegrationConnection | undefined) => Working
   /** The copy as entries the user changes one at a time. */
   entries: MappingEntries<Working>
   /** The whole map sent for the working copy. */
-  body: (working: Working, connection: IntegrationConnection | undefined) => Body
-  save: (instanceId: string, body: Body, mode: SaveMode) => Promise<unknown>
+  body: (working: Working, connection: IntegrationConnection | undefined) => MappingMaps[F]
   delay?: number
 }
 
-export function useMappingCopy<Working, Body>({ title, field, read, entries, body, save, delay }: MappingCopyOptions<Working, Body>) {
+export function useMappingCopy<Working, F extends MappingField>({ title, field, read, entries, body, delay }: MappingCopyOptions<Working, F>) {
   const { instanceId, instance, fetchIntegrations } = injectConnectionFrame()
-  const draftId = `${instanceId}/${field}`
+  const draftId = mappingDraftId(instanceId, field)
   const stored = shallowRef<Working>(read(instance.value))
   const storedEntries = () => entries.split(stored.value)
   const working = computed(() => entries.join(mappingDrafts.values(draftId, storedEntries())))
@@ -52,19 +45,11 @@ export function useMappingCopy<Working, Body>({ title, field, read, entries, bod
     body(entries.join({ ...entries.split(read(connection)), ...changes }), connection)
 
   const autosave = useAutosave(
-    async (mode) => {
+    async (mode: SaveMode) => {
       // The page is going away and cannot wait for the line: what the user changed goes at once.
-      if (mode.keepalive) return save(instanceId, bodyOver(instance.value, draftChanges(mappingDrafts.draft(draftId), storedEntries())), mode)
-      return mappingDrafts.save(
-        draftId,
-        storedEntries,
-        async (changes) => {
-          // Read again first; a failed read leaves the connection as last read, which the change goes on top of.
-          await fetchIntegrations()
-          return save(instanceId, bodyOver(instance.value, changes), mode)
-        },
-        entries.unfinished,
-      )
+      if (mode.keepalive) return sendMappingOnLeaving(instanceId, field, bodyOver(instance.value, draftChanges(mappingDrafts.draft(draftId), storedEntries())))
+      // Through the map's line, over the connection read again first.
+      return saveMappingDraft(instanceId, field, storedEntries, bodyOver, entries.unfinished)
     },
     { delay, onLost: sayLost },
   )

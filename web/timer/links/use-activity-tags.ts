@@ -2,6 +2,7 @@
 // tag list; an activity without a mapped tag asks to map one (or, for a role that may add tags, create it).
 import { computed, reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
+import { changeMapping } from '../../core/lines/mappings'
 import { useTags } from '../../core/requests/tags'
 import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
@@ -27,7 +28,7 @@ export interface ActivityTagHost {
 }
 
 export function useActivityTags(host: ActivityTagHost) {
-  const { getInstance, saveTagMappings } = useIntegrations()
+  const { getInstance } = useIntegrations()
   const { tags, create } = useTags()
   const gates = useRoleGates()
   /** Whether "Create" is offered: the service refuses a new tag to a member or a viewer. */
@@ -76,8 +77,8 @@ export function useActivityTags(host: ActivityTagHost) {
   }
 
   async function saveMapping(open: ActivityPrompt, tagId: Id): Promise<void> {
-    const mappings = getInstance(open.instanceId)?.tagMappings ?? {}
-    await saveTagMappings(open.instanceId, { ...mappings, [tagId]: String(open.activityId) })
+    // Over the map as stored when the write leaves: another device's mappings stay.
+    await changeMapping(open.instanceId, 'tagMappings', (stored) => ({ ...stored, [tagId]: String(open.activityId) }))
     const change = applyAutomaticTag(host.tagIds(), autoTags.get(open.instanceId) ?? null, open.activityId, tagId)
     autoTags.set(open.instanceId, tagId)
     host.setTagIds(change.tagIds)

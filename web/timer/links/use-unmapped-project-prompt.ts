@@ -2,6 +2,7 @@
 // to map it to an existing project or, for a role that may add projects, to one created (or found) by its name.
 import { computed, readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
+import { changeMapping } from '../../core/lines/mappings'
 import { useProjects } from '../../core/requests/projects'
 import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
@@ -17,7 +18,7 @@ export interface UnmappedProject {
 }
 
 export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping: () => void | Promise<void>) {
-  const { getInstance, saveProjectMappings, fetch: fetchConnections } = useIntegrations()
+  const { getInstance, fetch: fetchConnections } = useIntegrations()
   const { projects, create } = useProjects()
   const gates = useRoleGates()
   /** Whether "Create" is offered: the service refuses a new project to a member or a viewer. */
@@ -52,8 +53,8 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
   }
 
   async function mapTo(prompt: UnmappedProject, localId: Id): Promise<void> {
-    const mappings = getInstance(prompt.instanceId)?.projectMappings ?? {}
-    await saveProjectMappings(prompt.instanceId, { ...mappings, [prompt.externalProjectId]: localId })
+    // Over the map as stored when the write leaves: another device's mappings stay.
+    await changeMapping(prompt.instanceId, 'projectMappings', (stored) => ({ ...stored, [prompt.externalProjectId]: localId }))
     projectId.value = localId
     unmappedProject.value = null
     await fetchConnections()

@@ -133,13 +133,22 @@ using StoreLimits = StoreOnAFakeDisk;
 TEST_F(StoreLimits, AFileOverTheLimitIsKeptAsideUnread) {
     for (const qint64 size : {kMaxStoreBytes, kMaxStoreBytes + 1}) {
         const QString name = QStringLiteral("file-%1.json").arg(size);
-        write_bytes(path(name), store_file_of_size(size));
         const int rid = load(name);
+        write_bytes(path(name), store_file_of_size(size));
+        const InvokeResult reloaded = call("reload", {{"rid", rid}});
         const bool over = size > kMaxStoreBytes;
-        EXPECT_EQ(call("has", {{"rid", rid}, {"key", "k"}}).value, QJsonValue(!over)) << size << qPrintable(call("has", {{"rid", rid}, {"key", "k"}}).error);
+        EXPECT_EQ(call("has", {{"rid", rid}, {"key", "k"}}).value, QJsonValue(!over)) << size;
         const QStringList aside = beginning(name + ".unreadable-");
         ASSERT_EQ(aside.size(), over ? 1 : 0) << size;
-        if (over) EXPECT_EQ(QFileInfo(path(aside.first())).size(), size);
+        EXPECT_EQ(reloaded.ok, !over);
+        if (!over) continue;
+        EXPECT_EQ(reloaded.error, QStringLiteral("cannot read %1: it holds %2 bytes, more than the %3 a store may hold; it is kept as %4 and the store starts from its defaults")
+                                      .arg(name)
+                                      .arg(size)
+                                      .arg(kMaxStoreBytes)
+                                      .arg(aside.first()))
+            << qPrintable(reloaded.error);
+        EXPECT_EQ(QFileInfo(path(aside.first())).size(), size);
     }
 }
 
@@ -181,17 +190,24 @@ TEST_F(StoreLimits, AStoreOverTheLimitIsRefusedAndKeepsItsState) {
 /// A hand edit of a store file while the shell runs.
 struct HandEdit {
     const char* name;
-    std::function<void(const QString& path, const QByteArray& bytes)> edit;
+    /// Edits the file at `path` into `bytes`, or a little more; answers what it holds then.
+    std::function<QByteArray(const QString& path, const QByteArray& bytes)> edit;
 };
 
 void PrintTo(const HandEdit& c, std::ostream* os) { *os << c.name; }
 
+// Within one tick of the file system's clock an edit in place of the same size would look unchanged:
+// the edit in place here grows the file.
 const HandEdit kHandEdits[] = {
-    {"in_place", [](const QString& path, const QByteArray& bytes) { write_bytes(path, bytes); }},
+    {"in_place", [](const QString& path, const QByteArray& bytes) {
+         write_bytes(path, bytes + "\n");
+         return bytes + "\n";
+     }},
     // An editor that saves through a new file; the same size as the shell's text.
     {"replaced_by_an_editor", [](const QString& path, const QByteArray& bytes) {
          write_bytes(path + ".swp", bytes);
-         ASSERT_EQ(::rename(QFile::encodeName(path + ".swp").constData(), QFile::encodeName(path).constData()), 0);
+         EXPECT_EQ(::rename(QFile::encodeName(path + ".swp").constData(), QFile::encodeName(path).constData()), 0);
+         return bytes;
      }},
 };
 
@@ -201,8 +217,7 @@ TEST_P(StoreHandEdit, IsKeptBesideTheFileBeforeTheQuitWritesIt) {
     const int rid = load("preferences.json");
     ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "theme"}, {"value", "dark"}}).ok);
     ASSERT_TRUE(call("save", {{"rid", rid}}).ok);
-    const QByteArray mine = bytes_of(path("preferences.json")).replace("dark", "blue");
-    GetParam().edit(path("preferences.json"), mine);
+    const QByteArray mine = GetParam().edit(path("preferences.json"), bytes_of(path("preferences.json")).replace("dark", "blue"));
     f.app->exit(0);
 
     EXPECT_EQ(f.read_file("preferences.json"), (QJsonObject{{"theme", "dark"}}));

@@ -112,12 +112,16 @@ std::optional<QString> write_store_file(StoreDisk& disk, const QString& path, co
 
 QByteArray json_two_space(const QJsonObject& values) {
     // Qt indents by four; a line can only begin with indentation (strings hold no raw line feed).
+    const QByteArray four = QJsonDocument(values).toJson(QJsonDocument::Indented);
     QByteArray out;
-    for (const QByteArray& line : QJsonDocument(values).toJson(QJsonDocument::Indented).split('\n')) {
+    out.reserve(four.size());
+    for (qsizetype at = 0; at < four.size();) {
         qsizetype spaces = 0;
-        while (spaces < line.size() && line[spaces] == ' ') ++spaces;
-        if (!out.isEmpty()) out += '\n';
-        out += QByteArray(spaces / 2, ' ') + line.mid(spaces);
+        while (at + spaces < four.size() && four[at + spaces] == ' ') ++spaces;
+        const qsizetype end = four.indexOf('\n', at + spaces);
+        const qsizetype next = end < 0 ? four.size() : end + 1;
+        out.append(spaces / 2, ' ').append(four.constData() + at + spaces, next - at - spaces);
+        at = next;
     }
     return out;
 }

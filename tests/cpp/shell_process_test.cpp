@@ -630,7 +630,7 @@ TEST_F(ShellProcess, NamedPipesInPlaceOfItsOwnStoresHoldUpNeitherTheStartNorTheE
         struct stat found {};
         ASSERT_EQ(::lstat(QFile::encodeName(shell->data_dir() + "/" + name).constData(), &found), 0) << name;
         EXPECT_TRUE(S_ISFIFO(found.st_mode)) << name;
-        EXPECT_TRUE(shell->err.text().contains(QStringLiteral("%1 is a named pipe, not a file").arg(name))) << qPrintable(shell->err.text());
+        EXPECT_TRUE(shell->err.text().contains(QStringLiteral("%1 is a named pipe, not a regular file").arg(name))) << qPrintable(shell->err.text());
     }
 }
 

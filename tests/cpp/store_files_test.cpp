@@ -96,7 +96,7 @@ TEST_P(NotAFileInAStoresPlace, IsRefusedLeftInPlaceAndNeverWaitedOn) {
     ASSERT_TRUE(put("preferences.json") && put("sync.json"));
     const InvokeResult loaded = call("load", {{"path", "preferences.json"}});
     EXPECT_FALSE(loaded.ok);
-    EXPECT_EQ(loaded.error, QStringLiteral("preferences.json is %1, not a file: it is left as it is, and the store is neither read nor saved").arg(GetParam().said));
+    EXPECT_EQ(loaded.error, QStringLiteral("preferences.json is %1, not a regular file: it is left as it is, and the store is neither read nor saved").arg(GetParam().said));
 
     larkwheel::shell::StoreFile* own = larkwheel::shell::open_store_file(*f.app, "sync.json");
     ASSERT_TRUE(own);
@@ -120,6 +120,19 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileInAStoresPlace,
                                          NotAFile{"socket", FileKind::Socket, "a socket"},
                                          NotAFile{"device", FileKind::Device, "a device"}),
                          [](const testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
+
+// Something put in a store's place after it was opened is not written over either.
+TEST_F(StoreOnAFakeDisk, AFolderPutInPlaceOfAnOpenStoreIsLeftAsItIs) {
+    const int rid = load("preferences.json", true);
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "theme"}, {"value", "dark"}}).ok);
+    ASSERT_TRUE(QFile::remove(path("preferences.json")) && QDir().mkpath(path("preferences.json")));
+    const InvokeResult changed = call("set", {{"rid", rid}, {"key", "theme"}, {"value", "light"}});
+    EXPECT_FALSE(changed.ok);
+    EXPECT_EQ(changed.error, "preferences.json is a folder, not a regular file: it is left as it is and was not written") << qPrintable(changed.error);
+    f.app->exit(0);
+    EXPECT_TRUE(QFileInfo(path("preferences.json")).isDir());
+    EXPECT_TRUE(disk->moves().empty());
+}
 
 /// A store file of exactly `bytes` bytes, as the store writes it: `{\n  "k": "x…"\n}\n`.
 QByteArray store_file_of_size(qint64 bytes) { return "{\n  \"k\": \"" + QByteArray(bytes - 14, 'x') + "\"\n}\n"; }

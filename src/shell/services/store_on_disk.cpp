@@ -23,7 +23,7 @@ QString what_is(FileKind kind) {
     case FileKind::Regular:
     case FileKind::Other: break;
     }
-    return QStringLiteral("not a regular file");
+    return QStringLiteral("a special file");
 }
 
 /// Why `bytes` hold no store, or nothing when `values` now hold it.
@@ -62,7 +62,7 @@ StoreRead read_store_file(StoreDisk& disk, const QString& path) {
     const FileRead read = disk.read(path, kMaxStoreBytes);
     if (read.state.failure) out.refused = QStringLiteral("cannot look at %1: %2").arg(name, *read.state.failure);
     else if (read.state.kind != FileKind::Missing && read.state.kind != FileKind::Regular)
-        out.refused = QStringLiteral("%1 is %2, not a file: it is left as it is, and the store is neither read nor saved").arg(name, what_is(read.state.kind));
+        out.refused = QStringLiteral("%1 is %2, not a regular file: it is left as it is, and the store is neither read nor saved").arg(name, what_is(read.state.kind));
     else if (read.failure)
         out.refused = QStringLiteral("cannot read %1: %2; it is left as it is, and the store is neither read nor saved").arg(name, *read.failure);
     if (out.refused || read.state.kind == FileKind::Missing) return out;
@@ -97,7 +97,7 @@ std::optional<QString> write_store_file(StoreDisk& disk, const QString& path, co
     const FileState now = disk.inspect(path);
     if (now.failure) return QStringLiteral("cannot look at %1: %2; it was not written").arg(name, *now.failure);
     if (now.kind != FileKind::Missing && now.kind != FileKind::Regular)
-        return QStringLiteral("%1 is %2, not a file: it is left as it is and was not written").arg(name, what_is(now.kind));
+        return QStringLiteral("%1 is %2, not a regular file: it is left as it is and was not written").arg(name, what_is(now.kind));
     if (now.kind == FileKind::Regular && now.stamp != known) {
         const Aside aside = move_aside(disk, path, QStringLiteral(".edited-"));
         if (!aside.name)

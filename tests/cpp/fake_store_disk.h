@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <condition_variable>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -25,8 +26,13 @@ public:
     void fail_moves(const QString& reason) { locked([&] { move_failure_ = reason; }); }
     /// The next `count` names a move tries are taken, as by a file moved aside in the same second.
     void take_names(int count) { locked([&] { taken_ = count; }); }
-    /// Every write fails with `reason`; an empty reason lets them pass again.
-    void fail_writes(const QString& reason) { locked([&] { write_failure_ = reason; }); }
+    /// The next `count` writes fail with `reason`.
+    void fail_writes(const QString& reason, int count = std::numeric_limits<int>::max()) {
+        locked([&] {
+            write_failure_ = reason;
+            failing_writes_ = count;
+        });
+    }
     /// Writes wait until released.
     void hold_writes() { locked([&] { held_ = true; }); }
     void release_writes() {
@@ -51,7 +57,10 @@ public:
         {
             std::unique_lock lock(mutex_);
             opened_.wait(lock, [this] { return !held_; });
-            if (!write_failure_.isEmpty()) return write_failure_;
+            if (failing_writes_ > 0) {
+                --failing_writes_;
+                return write_failure_;
+            }
         }
         return real_->write(path, bytes);
     }
@@ -88,6 +97,7 @@ private:
     std::map<QString, FileKind> kinds_;
     QString move_failure_;
     QString write_failure_;
+    int failing_writes_ = 0;
     int taken_ = 0;
     bool held_ = false;
     std::vector<QString> moves_;

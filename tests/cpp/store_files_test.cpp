@@ -317,6 +317,29 @@ TEST_F(StoreWrites, RunOffTheMainThreadInTheOrderAsked) {
     EXPECT_EQ(f.read_file("preferences.json"), (QJsonObject{{"theme", "light"}}));
 }
 
+// A change whose write fails is undone, and so is every change queued after it, whose write would
+// carry the undone one: the store stays what its file holds, and later changes are written again.
+TEST_F(StoreWrites, ThatFailsUndoesTheChangesQueuedBehindIt) {
+    const int rid = load("preferences.json", true);
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "theme"}, {"value", "dark"}}).ok);
+    disk->hold_writes();
+    disk->fail_writes("cannot write preferences.json: No space left on device", 1);
+    std::vector<InvokeResult> answers;
+    for (const char* theme : {"light", "blue"})
+        f.app->handle_invocation({"main", "plugin:store|set", QJsonObject{{"rid", rid}, {"key", "theme"}, {"value", theme}}},
+                                 [&](InvokeResult r) { answers.push_back(r); });
+    disk->release_writes();
+    QDeadlineTimer deadline(10000);
+    while (answers.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_EQ(answers[0].error, "cannot write preferences.json: No space left on device");
+    EXPECT_EQ(answers[1].error, "preferences.json was not written: an earlier change to it could not be written, and was undone");
+    EXPECT_EQ(call("get", {{"rid", rid}, {"key", "theme"}}).value, QJsonValue(QJsonArray{"dark", true}));
+    EXPECT_EQ(f.read_file("preferences.json"), (QJsonObject{{"theme", "dark"}}));
+    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "theme"}, {"value", "green"}}).ok);
+    EXPECT_EQ(f.read_file("preferences.json"), (QJsonObject{{"theme", "green"}}));
+}
+
 // A write that fails says which step of what failed: here the folder cannot take a file at all.
 TEST(StoreMessages, NameTheFolderThatRefusesTheFile) {
     QTemporaryDir dir;

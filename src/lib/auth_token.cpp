@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../shell/app.h"
+#include "../shell/own_files.h"
 #include "../shell/services/store_service.h"
 #include "macos/secret_jobs.h"
 
@@ -18,7 +19,6 @@ using macos::SecretStore;
 
 namespace {
 
-const QString kAuthFile = QStringLiteral("auth.json");
 const QString kLegacyKey = QStringLiteral("token");
 
 /// The token as this process knows it; main thread only.
@@ -35,7 +35,7 @@ AuthTokenState& token_state(App& app) {
     return *app.state<AuthTokenState>();
 }
 
-StoreFile* auth_file(App& app) { return larkwheel::shell::open_store_file(app, kAuthFile); }
+StoreFile* auth_file(App& app) { return larkwheel::shell::open_store_file(app, larkwheel::shell::kAuthStore); }
 
 QJsonValue as_answer(const std::optional<QString>& token) { return token ? QJsonValue(*token) : QJsonValue::Null; }
 
@@ -49,18 +49,21 @@ QString legacy_token(App& app) {
     return legacy;
 }
 
-/// Removes the token an earlier version left in "auth.json"; why not when the file kept it.
-std::optional<QString> forget_legacy_token(App& app) {
-    if (StoreFile* file = auth_file(app); file && file->has(kLegacyKey)) {
-        const QJsonObject before = file->values();
-        file->remove(kLegacyKey);
-        if (auto failed = file->save()) {
-            file->restore(before);
-            return failed;
-        }
+/// Removes the token an earlier version left in "auth.json"; `done` hears why not when the file kept
+/// it. Answers in the order asked: after the file's writes asked before.
+void forget_legacy_token(App& app, const StoreFile::Done& done) {
+    StoreFile* file = auth_file(app);
+    if (!file) return done(std::nullopt);
+    if (!file->has(kLegacyKey)) {
+        token_state(app).legacy_move_done = true;
+        return file->after_writes([done] { done(std::nullopt); });
     }
-    token_state(app).legacy_move_done = true;
-    return std::nullopt;
+    if (const auto refused = file->remove(kLegacyKey)) return done(refused);
+    // A file that could not be written keeps the token, in the store as on disk.
+    file->save(StoreFile::OnFailure::Undo, [&app, done](const std::optional<QString>& failed) {
+        if (!failed) token_state(app).legacy_move_done = true;
+        done(failed);
+    });
 }
 
 void answer_waiting(App& app, const QJsonValue& token) {
@@ -87,7 +90,7 @@ void get_auth_token(App& app, const Reply& reply) {
                 AuthTokenState& state = token_state(app);
                 // A refused move lets the file's token stand for the item; the next command retries.
                 // A file that cannot be rewritten keeps it, and the move is made again later.
-                if (moved && !state.legacy_move_done) (void)forget_legacy_token(app);
+                if (moved && !state.legacy_move_done) forget_legacy_token(app, [](const std::optional<QString>&) {});
                 // Without a lasting store the file's token is the token, until a sign-in or sign-out.
                 if ((moved || !lasting) && !state.known) state.known = legacy;
                 // A token set while the move was under way is newer.
@@ -111,17 +114,23 @@ void prefetch_auth_token(App& app) {
 }
 
 void set_auth_token(App& app, const std::optional<QString>& token, const Reply& reply) {
-    // A token the move could not take must not come back later over this change (a sign-out).
-    if (const auto failed = forget_legacy_token(app)) return reply(InvokeResult::failure(*failed));
     const bool keep = token && !token->isEmpty();
-    token_state(app).known = keep ? token : std::nullopt;
-    macos::queue_secret_job(app, keep ? QStringLiteral("write the sign-in token") : QStringLiteral("delete the sign-in token"),
-                            [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
-        const bool stored = keep ? store.write(macos::kAuthTokenAccount, token->toUtf8()) : store.remove(macos::kAuthTokenAccount);
-        return [stored, reply] {
-            if (stored) return reply(InvokeResult::success());
-            reply(InvokeResult::failure(QStringLiteral("the secret store refused the sign-in token")));
-        };
+    const std::optional<QString> set = keep ? token : std::nullopt;
+    const std::optional<std::optional<QString>> before = std::exchange(token_state(app).known, set);
+    // A token the move could not take must not come back later over this change (a sign-out).
+    forget_legacy_token(app, [&app, keep, token, set, before, reply](const std::optional<QString>& failed) {
+        if (failed) {
+            if (token_state(app).known == set) token_state(app).known = before;
+            return reply(InvokeResult::failure(*failed));
+        }
+        macos::queue_secret_job(app, keep ? QStringLiteral("write the sign-in token") : QStringLiteral("delete the sign-in token"),
+                                [keep, token, reply](SecretStore& store) -> macos::AfterSecretJob {
+            const bool stored = keep ? store.write(macos::kAuthTokenAccount, token->toUtf8()) : store.remove(macos::kAuthTokenAccount);
+            return [stored, reply] {
+                if (stored) return reply(InvokeResult::success());
+                reply(InvokeResult::failure(QStringLiteral("the secret store refused the sign-in token")));
+            };
+        });
     });
 }
 

@@ -17,6 +17,7 @@
 #include "downloads.h"
 #include "freed_memory.h"
 #include "origin.h"
+#include "own_files.h"
 #include "restart.h"
 #include "scheme_handler.h"
 #include "services/notifications/dbus_notifier.h"
@@ -103,8 +104,8 @@ bool App::start_services() {
 
 void App::create_windows() {
     profile_ = new QWebEngineProfile(QStringLiteral("larkwheel"), this);
-    profile_->setPersistentStoragePath(data_dir_ + "/webview");
-    profile_->setCachePath(data_dir_ + "/webview-cache");
+    profile_->setPersistentStoragePath(data_dir_ + "/" + kWebProfileFolder);
+    profile_->setCachePath(data_dir_ + "/" + kWebCacheFolder);
     profile_->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     profile_->installUrlSchemeHandler(kScheme, new SchemeHandler(*context_.assets, profile_));
     install_download_saver(*this, profile_, download_folder());

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace larkwheel::shell {
 namespace {
 
@@ -25,13 +27,31 @@ constexpr bool fault_at(const char*) { return false; }
 
 QString full_disk() { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 
+/// Why nothing can be written into `folder`, or nothing when it takes files.
+std::optional<QString> folder_refusal(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat found {};
+    const int error = ::stat(path.constData(), &found) != 0              ? errno
+                      : !S_ISDIR(found.st_mode)                          ? ENOTDIR
+                      : ::access(path.constData(), W_OK | X_OK) != 0     ? errno
+                                                                         : 0;
+    if (error == 0) return std::nullopt;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 }  // namespace
 
 WholeFileWriter::WholeFileWriter(const QString& path) : path_(path), file_(path) {
     // Never a half file, not even where the platform cannot replace atomically.
     file_.setDirectWriteFallback(false);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!file_.open(QIODevice::WriteOnly)) fail(QStringLiteral("open"), file_.errorString());
+    if (file_.open(QIODevice::WriteOnly)) return;
+    // The new file is made beside the old one: most often it is the folder that refuses it.
+    const QString name = QFileInfo(path).fileName();
+    if (const auto refused = folder_refusal(QFileInfo(path).absolutePath()))
+        failure_ = QStringLiteral("cannot write to the folder of %1: %2").arg(name, *refused);
+    else
+        failure_ = QStringLiteral("cannot open %1 for writing: %2").arg(name, file_.errorString());
 }
 
 bool WholeFileWriter::fail(const QString& step, const QString& reason) {
@@ -59,7 +79,9 @@ std::optional<QString> WholeFileWriter::commit() {
     if (fault_at("flush")) fail(QStringLiteral("write"), full_disk());
     else if (!file_.flush()) fail(QStringLiteral("write"), file_.errorString());
     else if (fault_at("commit")) fail(QStringLiteral("save"), full_disk());
+    else if (struct stat found {}; ::fstat(file_.handle(), &found) != 0) fail(QStringLiteral("save"), QString::fromLocal8Bit(std::strerror(errno)));
     else if (!file_.commit()) failure_ = QStringLiteral("cannot save %1: %2").arg(QFileInfo(path_).fileName(), file_.errorString());
+    else written_ = found;  // a rename keeps the inode and the time of the last change
     return failure_;
 }
 

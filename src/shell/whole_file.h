@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace larkwheel::shell {
 
 /// A file written in pieces that replaces `path` only on `commit`, once every write, the flush and
@@ -22,6 +24,8 @@ public:
     std::optional<QString> commit();
     /// Why the last step failed, or nothing.
     const std::optional<QString>& failure() const { return failure_; }
+    /// The new file as it was just before it took the place of the old one, once committed.
+    const std::optional<struct stat>& written() const { return written_; }
 
 private:
     bool fail(const QString& step, const QString& reason);
@@ -29,6 +33,7 @@ private:
     QString path_;
     QSaveFile file_;
     std::optional<QString> failure_;
+    std::optional<struct stat> written_;
 };
 
 /// Replaces `path` with `bytes`; nothing when done, else why the file was left as it was.

@@ -6,6 +6,7 @@
 
 #include "../lib/macos/secret_jobs.h"
 #include "../shell/app.h"
+#include "../shell/own_files.h"
 #include "../shell/services/store_service.h"
 #include "sync_task.h"
 
@@ -16,15 +17,19 @@ using larkwheel::shell::StoreFile;
 
 namespace {
 
-/// Store failures leave the configuration in force as it is (the file keeps its last whole value).
-void save_or_log(StoreFile& file) {
-    if (const auto failed = file.save()) std::fprintf(stderr, "the sync configuration was not stored: %s\n", qPrintable(*failed));
+void log_unstored(const std::optional<QString>& failed) {
+    if (failed) std::fprintf(stderr, "the sync configuration was not stored: %s\n", qPrintable(*failed));
 }
 
-const QString kStoreFile = QStringLiteral("sync.json");
+/// Store failures leave the configuration in force as it is (the file keeps its last whole value).
+void change_or_log(StoreFile& file, const std::optional<QString>& refused) {
+    if (refused) return log_unstored(refused);
+    file.save(StoreFile::OnFailure::Keep, log_unstored);
+}
+
 const QString kConfigKey = QStringLiteral("config");
 
-StoreFile* sync_file(App& app) { return larkwheel::shell::open_store_file(app, kStoreFile); }
+StoreFile* sync_file(App& app) { return larkwheel::shell::open_store_file(app, larkwheel::shell::kSyncStore); }
 
 SyncState& state(App& app) {
     auto found = app.state<SyncState>();
@@ -98,15 +103,12 @@ void persist(App& app, const std::optional<SyncConfig>& config) {
                             [&app, config](macos::SecretStore& secrets) -> macos::AfterSecretJob {
         if (config && secrets.write(macos::kSyncTokenAccount, config->token.toUtf8())) {
             return [&app, base_url = config->base_url] {
-                if (StoreFile* file = sync_file(app)) {
-                    file->set(kConfigKey, QJsonObject{{"base_url", base_url}});
-                    save_or_log(*file);
-                }
+                if (StoreFile* file = sync_file(app)) change_or_log(*file, file->set(kConfigKey, QJsonObject{{"base_url", base_url}}));
             };
         }
         secrets.remove(macos::kSyncTokenAccount);
         return [&app] {
-            if (StoreFile* file = sync_file(app); file && file->remove(kConfigKey)) save_or_log(*file);
+            if (StoreFile* file = sync_file(app); file && file->has(kConfigKey)) change_or_log(*file, file->remove(kConfigKey));
         };
     });
 }
@@ -132,8 +134,7 @@ void init(App& app) {
                 StoreFile* file = sync_file(app);
                 if (QJsonObject config = file ? file->get(kConfigKey).toObject() : QJsonObject(); moved && config.contains("token")) {
                     config.remove("token");
-                    file->set(kConfigKey, config);
-                    save_or_log(*file);
+                    change_or_log(*file, file->set(kConfigKey, config));
                 }
                 apply(app, SyncConfig{base_url.toString(), token}, 0, Keep::AsItIs);
             };

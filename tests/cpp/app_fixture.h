@@ -37,7 +37,7 @@ struct StartedTask {
 
 class AppFixture {
 public:
-    explicit AppFixture(bool record_tasks = true) {
+    explicit AppFixture(bool record_tasks = true, std::shared_ptr<larkwheel::shell::StoreDisk> disk = larkwheel::shell::posix_store_disk()) {
         qputenv("XDG_DATA_HOME", dir.path().toUtf8());
         larkwheel::config::Context context;
         context.package = {"Larkwheel", "larkwheel", "0.2.7", "", "app.larkwheel.test"};
@@ -46,7 +46,7 @@ public:
         context.default_icon_png = icon.readAll();
         context.permissions = larkwheel::config::permission_table();
         std::vector<std::unique_ptr<larkwheel::shell::Service>> services;
-        services.push_back(std::make_unique<larkwheel::shell::StoreService>());
+        services.push_back(std::make_unique<larkwheel::shell::StoreService>(std::move(disk)));
         app = std::make_unique<larkwheel::shell::App>(std::move(context), std::move(services), nullptr, nullptr);
         secrets = std::make_shared<FakeSecretStore>();
         app->manage(larkwheel_lib::macos::SecretStoreSlot{secrets});
@@ -73,7 +73,8 @@ public:
         return sizes.isEmpty() ? 0 : sizes.first().width();
     }
 
-    /// Waits until every secret-store job queued so far is done and its follow-up has run.
+    /// Waits until every secret-store job queued so far is done and its follow-up has run, and then
+    /// every store write asked so far.
     void settle_secret_jobs() {
         bool done = false;
         larkwheel_lib::macos::queue_secret_job(*app, QStringLiteral("settle"), [&done](larkwheel_lib::macos::SecretStore&) {
@@ -82,10 +83,22 @@ public:
         QDeadlineTimer deadline(10000);
         while (!done && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_TRUE(done);
+        app->service<larkwheel::shell::StoreService>()->finish_writes();
+    }
+
+    /// A page's call from `window`, once answered (answers may come after a write off this thread).
+    larkwheel::shell::InvokeResult invoke(const QString& command, const QJsonObject& args, const QString& window = QStringLiteral("main")) {
+        std::optional<larkwheel::shell::InvokeResult> got;
+        app->handle_invocation(larkwheel::shell::Invocation{window, command, args}, [&](larkwheel::shell::InvokeResult r) { got = r; });
+        QDeadlineTimer deadline(10000);
+        while (!got && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return got ? *got : larkwheel::shell::InvokeResult::failure("no answer");
     }
 
     QString data_path(const QString& name) const { return app->data_dir() + "/" + name; }
+    /// The file once every store write asked so far is done.
     QJsonObject read_file(const QString& name) const {
+        app->service<larkwheel::shell::StoreService>()->finish_writes();
         QFile file(data_path(name));
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(file.readAll()).object();

@@ -23,11 +23,7 @@ namespace {
 
 const QString kNoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
-InvokeResult store_call(AppFixture& f, const QString& command, const QJsonObject& args) {
-    InvokeResult got = InvokeResult::failure("no answer");
-    f.app->handle_invocation(Invocation{"main", "plugin:store|" + command, args}, [&](InvokeResult r) { got = r; });
-    return got;
-}
+InvokeResult store_call(AppFixture& f, const QString& command, const QJsonObject& args) { return f.invoke("plugin:store|" + command, args); }
 
 int load(AppFixture& f, const QString& name, bool auto_save) {
     return store_call(f, "load", {{"path", name}, {"options", QJsonObject{{"autoSave", auto_save}}}}).value.toInt();

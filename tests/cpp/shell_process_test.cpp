@@ -573,9 +573,9 @@ QByteArray bytes_of(const QString& path) {
 }
 
 // Store files that a hand edit or a cut-short write left unparseable, the shell's own among them
-// (auth.json and sync.json are open from the start): whichever way a store is written next (only at
-// quit, at once by auto-save, on a page's save), the bytes survive beside it, and the store works
-// again from its defaults.
+// (auth.json and sync.json are open from the start, and written at quit): whichever way a page's
+// store is written next (only at quit, at once by auto-save, on a page's save), the bytes survive
+// beside it, and the store works again from its defaults.
 TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStoreIsWritten) {
     const std::map<QString, QByteArray> unreadable{
         {"preferences.json", R"({"color-mode": "dark", "notify": "on",})"},
@@ -583,6 +583,7 @@ TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStore
         {"auth.json", R"({"token": "cut-sh)"},
         {"sync.json", R"({"config": {"base_url": "http://127.0.0.1:9")"},
     };
+    const QStringList pages_stores{"preferences.json", "settings.json"};
     for (const QByteArray way : {"quit", "auto_save", "save"}) {
         SCOPED_TRACE(way.constData());
         shell = std::make_unique<Shell>(xvfb.display());
@@ -592,7 +593,7 @@ TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStore
             ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
         ASSERT_TRUE(shell->start() && shell->wait_pages_ready());
-        for (const auto& [name, bytes] : unreadable) {
+        for (const QString& name : pages_stores) {
             if (way == "quit") ASSERT_EQ(store_call(*shell, name, "has", "{key: 'k'}"), "\"false\"") << qPrintable(name);
             if (way == "auto_save") ASSERT_EQ(store_call(*shell, name, "set", "{key: 'k', value: 1}", true), "\"null\"") << qPrintable(name);
             if (way == "save") {
@@ -608,8 +609,28 @@ TEST_F(ShellProcess, UnreadableStoreFilesKeepTheirBytesAsideWhicheverWayTheStore
             ASSERT_EQ(aside.size(), 1) << qPrintable(name);
             EXPECT_EQ(bytes_of(shell->data_dir() + "/" + aside.first()), bytes) << qPrintable(name);
             EXPECT_TRUE(shell->err.text().contains("cannot read " + name + ": ")) << qPrintable(shell->err.text());
-            if (way != "quit") EXPECT_EQ(shell->read_store(name).value("k"), QJsonValue(1)) << qPrintable(name);
+            EXPECT_TRUE(QFileInfo::exists(shell->data_dir() + "/" + name)) << qPrintable(name);
+            if (way != "quit" && pages_stores.contains(name)) EXPECT_EQ(shell->read_store(name).value("k"), QJsonValue(1)) << qPrintable(name);
         }
+    }
+}
+
+// A named pipe where the shell's own stores should be is neither opened nor waited on: the shell
+// starts, its pages load, it ends on SIGTERM, and the pipes are still there.
+TEST_F(ShellProcess, NamedPipesInPlaceOfItsOwnStoresHoldUpNeitherTheStartNorTheEnd) {
+    shell = std::make_unique<Shell>(xvfb.display());
+    ASSERT_TRUE(QDir().mkpath(shell->data_dir()));
+    for (const char* name : {"sync.json", "auth.json"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(shell->data_dir() + "/" + name).constData(), 0600), 0) << name;
+    ASSERT_TRUE(shell->start() && shell->wait_pages_ready()) << qPrintable(shell->err.text());
+    EXPECT_EQ(invoke_from(*shell, "main", "get_auth_token", "{}"), "\"null\"");
+    ::kill(pid_t(shell->pid()), SIGTERM);
+    EXPECT_EQ(shell->wait_exit(), 0);
+    for (const char* name : {"sync.json", "auth.json"}) {
+        struct stat found {};
+        ASSERT_EQ(::lstat(QFile::encodeName(shell->data_dir() + "/" + name).constData(), &found), 0) << name;
+        EXPECT_TRUE(S_ISFIFO(found.st_mode)) << name;
+        EXPECT_TRUE(shell->err.text().contains(QStringLiteral("%1 is a named pipe, not a regular file").arg(name))) << qPrintable(shell->err.text());
     }
 }
 

@@ -14,12 +14,7 @@ namespace {
 
 class StoreCalls : public testing::Test {
 protected:
-    InvokeResult call(const QString& command, const QJsonObject& args) {
-        InvokeResult got = InvokeResult::failure("no answer");
-        fixture.app->handle_invocation(Invocation{"widget", "plugin:store|" + command, args},
-                                       [&](InvokeResult r) { got = r; });
-        return got;
-    }
+    InvokeResult call(const QString& command, const QJsonObject& args) { return fixture.invoke("plugin:store|" + command, args, "widget"); }
     int load(const QString& path, const QJsonObject& options = {}) {
         return call("load", {{"path", path}, {"options", options}}).value.toInt();
     }
@@ -44,9 +39,9 @@ TEST_F(StoreCalls, WithoutAutoSaveChangesReachTheFileOnSaveOrAtExit) {
 }
 
 TEST_F(StoreCalls, AnswersValuesAsTheirPresence) {
-    fixture.write_file("auth.json", {{"token", "t"}, {"n", QJsonValue::Null}});
-    const int rid = load("auth.json");
-    EXPECT_EQ(call("load", {{"path", "auth.json"}}).value.toInt(), rid);  // one rid per file
+    fixture.write_file("account.json", {{"token", "t"}, {"n", QJsonValue::Null}});
+    const int rid = load("account.json");
+    EXPECT_EQ(call("load", {{"path", "account.json"}}).value.toInt(), rid);  // one rid per file
     EXPECT_EQ(call("get", {{"rid", rid}, {"key", "token"}}).value, QJsonValue(QJsonArray{"t", true}));
     EXPECT_EQ(call("get", {{"rid", rid}, {"key", "n"}}).value, QJsonValue(QJsonArray{QJsonValue::Null, true}));
     EXPECT_EQ(call("get", {{"rid", rid}, {"key", "missing"}}).value, QJsonValue(QJsonArray{QJsonValue::Null, false}));
@@ -93,11 +88,7 @@ void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.name; }
 
 class UnreadableStoreFile : public testing::TestWithParam<UnreadableCase> {
 protected:
-    InvokeResult call(const QString& command, const QJsonObject& args) {
-        InvokeResult got = InvokeResult::failure("no answer");
-        fixture.app->handle_invocation(Invocation{"main", "plugin:store|" + command, args}, [&](InvokeResult r) { got = r; });
-        return got;
-    }
+    InvokeResult call(const QString& command, const QJsonObject& args) { return fixture.invoke("plugin:store|" + command, args); }
     /// The files of the data directory whose names begin with `prefix`.
     QStringList files_beginning(const QString& prefix) const {
         return QDir(fixture.app->data_dir()).entryList({prefix + "*"}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -151,23 +142,13 @@ TEST_F(UnreadableStoreFile, AReloadThatFindsItSpoiltSaysSoAndKeepsTheBytes) {
     EXPECT_EQ(bytes_of(fixture.data_path(aside.first())), "{\"widgetEnabled\": tru");
 }
 
-// A folder where the file should be is no store either: it moves aside whole, and the store's
-// writes work again.
-TEST_F(UnreadableStoreFile, AFolderInItsPlaceMovesAsideWithWhatItHolds) {
-    ASSERT_TRUE(QDir().mkpath(fixture.data_path("sync.json")));
-    write_bytes("sync.json/inside", "kept");
-    const int rid = call("load", {{"path", "sync.json"}, {"options", QJsonObject{{"autoSave", true}}}}).value.toInt();
-    ASSERT_TRUE(call("set", {{"rid", rid}, {"key", "k"}, {"value", 1}}).ok);
-    EXPECT_EQ(fixture.read_file("sync.json"), (QJsonObject{{"k", 1}}));
-    const QStringList aside = QDir(fixture.app->data_dir()).entryList({"sync.json.unreadable-*"}, QDir::Dirs);
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(bytes_of(fixture.data_path(aside.first() + "/inside")), "kept");
-}
+/// What a page's load of a store name answers.
+enum class Named { Plain, Invalid, ShellsOwn };
 
 struct NameCase {
     const char* name;
     QString path;
-    bool accepted;
+    Named answer;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -177,42 +158,71 @@ protected:
     larkwheel_test::AppFixture fixture;
 };
 
-// A store is a plain file in the data directory: no path out of it, and no control character (a NUL
-// would cut "a\0b.json" to "a", so that two names share one file).
-TEST_P(StoreNames, AcceptOnlyPlainFileNames) {
+// A store is a plain file in the data directory: no path out of it, no control character (a NUL
+// would cut "a\0b.json" to "a", so that two names share one file), and none of the shell's own
+// files: the web profile beside the stores stays whatever a page asks.
+TEST_P(StoreNames, APageOpensOnlyPlainNamesOfItsOwn) {
+    ASSERT_TRUE(QDir().mkpath(fixture.data_path("webview")));
+    fixture.write_file("webview/Preferences", {{"kept", true}});
+    InvokeResult got;
     for (const char* command : {"load", "get_store"}) {
-        InvokeResult got = InvokeResult::failure("no answer");
-        fixture.app->handle_invocation(Invocation{"main", QStringLiteral("plugin:store|") + command, QJsonObject{{"path", GetParam().path}}},
-                                       [&](InvokeResult r) { got = r; });
-        EXPECT_EQ(got.ok, GetParam().accepted) << command;
-        if (!GetParam().accepted) EXPECT_TRUE(got.error.startsWith("invalid store path")) << qPrintable(got.error);
+        got = fixture.invoke(QStringLiteral("plugin:store|") + command, QJsonObject{{"path", GetParam().path}, {"options", QJsonObject{{"autoSave", true}}}});
+        EXPECT_EQ(got.ok, GetParam().answer == Named::Plain) << command;
+        if (GetParam().answer == Named::Invalid) EXPECT_EQ(got.error, "invalid store path " + GetParam().path);
+        if (GetParam().answer == Named::ShellsOwn)
+            EXPECT_EQ(got.error, "store path " + GetParam().path + " is one of the shell's own files; a page cannot open it");
     }
+    if (GetParam().answer == Named::Plain) {
+        ASSERT_TRUE(fixture.invoke("plugin:store|set", {{"rid", got.value}, {"key", "k"}, {"value", 1}}).ok);
+        EXPECT_EQ(fixture.read_file(GetParam().path), (QJsonObject{{"k", 1}}));
+    }
+    fixture.app->exit(0);
+    QStringList expected{"webview"};
+    if (GetParam().answer == Named::Plain) expected << GetParam().path;
+    expected.sort();
+    EXPECT_EQ(QDir(fixture.app->data_dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(fixture.read_file("webview/Preferences"), (QJsonObject{{"kept", true}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, StoreNames,
-    testing::Values(NameCase{"plain", "settings.json", true},
-                    NameCase{"unicode", QString::fromUtf8("nastavení.json"), true},
-                    NameCase{"parent", "../escape.json", false},
-                    NameCase{"sub_folder", "a/b.json", false},
-                    NameCase{"backslash", "a\\b.json", false},
-                    NameCase{"empty", "", false},
-                    NameCase{"dot", ".", false},
-                    NameCase{"dot_dot", "..", false},
-                    NameCase{"nul", QString::fromUtf8("a\0b.json", 8), false},
-                    NameCase{"nul_at_the_end", QString::fromUtf8("a.json\0", 7), false},
-                    NameCase{"start_of_heading", "a\x01" "b.json", false},
-                    NameCase{"line_feed", "a\nb.json", false},
-                    NameCase{"tab", "a\tb.json", false},
-                    NameCase{"unit_separator", "a\x1f" "b.json", false},
-                    NameCase{"delete", "a\x7f" "b.json", false},
-                    NameCase{"c1_next_line", QString::fromUtf8("a\u0085b.json"), false},
-                    NameCase{"c1_last", QString::fromUtf8("a\u009fb.json"), false},
+    testing::Values(NameCase{"plain", "settings.json", Named::Plain},
+                    NameCase{"unicode", QString::fromUtf8("nastavení.json"), Named::Plain},
+                    NameCase{"like_the_profile", "webview.json", Named::Plain},
+                    NameCase{"a_copy_kept_aside", "settings.json.unreadable-20260101T000000Z", Named::Plain},
+                    NameCase{"web_profile", "webview", Named::ShellsOwn},
+                    NameCase{"web_cache", "webview-cache", Named::ShellsOwn},
+                    NameCase{"sign_in", "auth.json", Named::ShellsOwn},
+                    NameCase{"sign_in_in_capitals", "Auth.JSON", Named::ShellsOwn},
+                    NameCase{"sign_in_kept_aside", "auth.json.unreadable-20260101T000000Z", Named::ShellsOwn},
+                    NameCase{"sync", "sync.json", Named::ShellsOwn},
+                    NameCase{"sync_edited", "sync.json.edited-20260101T000000Z", Named::ShellsOwn},
+                    NameCase{"instance_socket", "instance.sock", Named::ShellsOwn},
+                    NameCase{"instance_lock", "instance.lock", Named::ShellsOwn},
+                    NameCase{"install_marker", "larkwheel-install", Named::ShellsOwn},
+                    NameCase{"update_staging", ".larkwheel.update-a1B2c3", Named::ShellsOwn},
+                    NameCase{"replaced_application", ".larkwheel.old", Named::ShellsOwn},
+                    NameCase{"parent", "../escape.json", Named::Invalid},
+                    NameCase{"sub_folder", "a/b.json", Named::Invalid},
+                    NameCase{"into_the_profile", "webview/Preferences", Named::Invalid},
+                    NameCase{"backslash", "a\\b.json", Named::Invalid},
+                    NameCase{"empty", "", Named::Invalid},
+                    NameCase{"dot", ".", Named::Invalid},
+                    NameCase{"dot_dot", "..", Named::Invalid},
+                    NameCase{"nul", QString::fromUtf8("a\0b.json", 8), Named::Invalid},
+                    NameCase{"nul_at_the_end", QString::fromUtf8("a.json\0", 7), Named::Invalid},
+                    NameCase{"start_of_heading", "a\x01" "b.json", Named::Invalid},
+                    NameCase{"line_feed", "a\nb.json", Named::Invalid},
+                    NameCase{"tab", "a\tb.json", Named::Invalid},
+                    NameCase{"unit_separator", "a\x1f" "b.json", Named::Invalid},
+                    NameCase{"delete", "a\x7f" "b.json", Named::Invalid},
+                    NameCase{"c1_next_line", QString::fromUtf8("a\u0085b.json"), Named::Invalid},
+                    NameCase{"c1_last", QString::fromUtf8("a\u009fb.json"), Named::Invalid},
                     // A lone surrogate is written as U+FFFD: "todo\ud800" and "todo\udc00" would share one file.
-                    NameCase{"lone_high_surrogate", "todo" + QString(QChar(0xD800)), false},
-                    NameCase{"lone_low_surrogate", "todo" + QString(QChar(0xDC00)), false},
-                    NameCase{"reversed_surrogate_pair", "todo" + QString(QChar(0xDC00)) + QChar(0xD800), false},
-                    NameCase{"surrogate_pair", QString::fromUtf8("todo\U0001F600.json"), true}),
+                    NameCase{"lone_high_surrogate", "todo" + QString(QChar(0xD800)), Named::Invalid},
+                    NameCase{"lone_low_surrogate", "todo" + QString(QChar(0xDC00)), Named::Invalid},
+                    NameCase{"reversed_surrogate_pair", "todo" + QString(QChar(0xDC00)) + QChar(0xD800), Named::Invalid},
+                    NameCase{"surrogate_pair", QString::fromUtf8("todo\U0001F600.json"), Named::Plain}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

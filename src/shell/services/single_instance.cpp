@@ -19,6 +19,7 @@
 
 #include "../app.h"
 #include "hand_over_listener.h"
+#include "../own_files.h"
 #include "instance_folder.h"
 
 namespace larkwheel::shell {
@@ -172,8 +173,8 @@ Launch SingleInstance::claim(const QString& identifier, const QStringList& args,
         std::fprintf(stderr, "no private folder for the single-instance guard: this launch starts without it\n");
         return Launch::Unguarded;
     }
-    const QString socket = folder + QStringLiteral("/instance.sock");
-    const int lock = open_lock(folder + QStringLiteral("/instance.lock"));
+    const QString socket = folder + QLatin1Char('/') + kInstanceSocket;
+    const int lock = open_lock(folder + QLatin1Char('/') + kInstanceLock);
     if (lock < 0) {
         std::fprintf(stderr, "the single-instance lock is not this user's own: this launch starts without the guard\n");
         return Launch::Unguarded;

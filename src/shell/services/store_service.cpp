@@ -1,121 +1,51 @@
 #include "store_service.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cstdio>
 
 #include "../app.h"
-#include "../whole_file.h"
+#include "store_names.h"
 
 namespace larkwheel::shell {
 namespace {
 
-InvokeResult apply_change(StoreFile& file, const QString& command, const QString& key, const QJsonValue& value) {
-    if (command == "set") file.set(key, value);
-    if (command == "delete") return InvokeResult::success(file.remove(key));
-    if (command == "clear") file.clear();
-    if (command == "reset") file.reset();
-    return InvokeResult::success();
-}
-
-/// Why the file at `path`, which exists, holds no store; nothing when `values` now hold it.
-std::optional<QString> read_values(const QString& path, QJsonObject& values) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.errorString();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) return QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset);
-    if (!doc.isObject()) return QStringLiteral("it holds no JSON object");
-    values = doc.object();
-    return std::nullopt;
-}
-
-/// Moves the file at `path` aside under a free name that says it could not be read; that name, or
-/// nothing when it could not be moved.
-std::optional<QString> move_aside(const QString& path) {
-    const QString stem = path + QStringLiteral(".unreadable-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) aside = stem + QLatin1Char('-') + QString::number(n);
-    if (!QDir().rename(path, aside)) return std::nullopt;
-    return aside;
+InvokeResult outcome(const std::optional<QString>& failure, InvokeResult success = InvokeResult::success()) {
+    return failure ? InvokeResult::failure(*failure) : success;
 }
 
 }  // namespace
 
-bool valid_store_name(const QString& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\')) return false;
-    if (!QStringView(name).isValidUtf16()) return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control) return false;
-    return true;
-}
+StoreService::StoreService(std::shared_ptr<StoreDisk> disk) : disk_(std::move(disk)) {}
 
-QByteArray json_two_space(const QJsonObject& values) {
-    // Qt indents by four; a line can only begin with indentation (strings hold no raw line feed).
-    QByteArray out;
-    for (const QByteArray& line : QJsonDocument(values).toJson(QJsonDocument::Indented).split('\n')) {
-        qsizetype spaces = 0;
-        while (spaces < line.size() && line[spaces] == ' ') ++spaces;
-        if (!out.isEmpty()) out += '\n';
-        out += QByteArray(spaces / 2, ' ') + line.mid(spaces);
-    }
-    return out;
-}
-
-StoreFile::StoreFile(QString path) : path_(std::move(path)) {}
-
-std::optional<QString> StoreFile::reload() {
-    const QFileInfo info(path_);
-    if (!info.exists()) {
-        unreadable_.reset();
-        values_ = defaults_;
-        return std::nullopt;
-    }
-    const std::optional<QString> failed = read_values(path_, values_);
-    if (!failed) {
-        unreadable_.reset();
-        return std::nullopt;
-    }
-    // The bytes may be a hand edit with one comma too many, or a file cut short: they survive beside
-    // the new file, and the user's values start again from the defaults.
-    const QString name = info.fileName();
-    if (const auto aside = move_aside(path_)) {
-        unreadable_.reset();
-        values_ = defaults_;
-        return QStringLiteral("cannot read %1: %2; it is kept as %3 and the store starts from its defaults")
-            .arg(name, *failed, QFileInfo(*aside).fileName());
-    }
-    unreadable_ = QStringLiteral("cannot read %1: %2").arg(name, *failed);
-    values_ = defaults_;
-    return *unreadable_ + QStringLiteral("; it cannot be moved aside either, so the store is not saved");
-}
-
-std::optional<QString> StoreFile::save() const {
-    if (unreadable_) return unreadable_;
-    return write_whole_file(path_, json_two_space(values_));
-}
-
-bool StoreFile::remove(const QString& key) {
-    if (!values_.contains(key)) return false;
-    values_.remove(key);
-    return true;
+std::unique_ptr<StoreFile> StoreService::make(const App& app, const QString& name, const QJsonObject& defaults) {
+    auto file = std::make_unique<StoreFile>(app.data_dir() + "/" + name, disk_, writer_, defaults);
+    if (const auto unread = file->open()) std::fprintf(stderr, "%s\n", qPrintable(*unread));
+    return file;
 }
 
 StoreFile& StoreService::open(const App& app, const QString& name, const QJsonObject& defaults) {
     auto& slot = files_[name];
-    if (!slot) {
-        slot = std::make_unique<StoreFile>(app.data_dir() + "/" + name);
-        slot->set_defaults(defaults);
-        if (const auto unreadable = slot->reload()) std::fprintf(stderr, "%s\n", qPrintable(*unreadable));
-    }
+    if (!slot) slot = make(app, name, defaults);
     return *slot;
+}
+
+StoreFile* StoreService::open_for_page(const App& app, const QString& name, const QJsonObject& options, QString& refusal) {
+    if (const auto refused = page_store_refusal(name)) {
+        refusal = *refused;
+        return nullptr;
+    }
+    if (const auto found = files_.find(name); found != files_.end()) return found->second.get();
+    // A store refused now is not kept: once what stands in its place is gone, a later load reads it.
+    std::unique_ptr<StoreFile> file = make(app, name, options.value("defaults").toObject());
+    if (file->refused()) {
+        refusal = *file->refused();
+        return nullptr;
+    }
+    // autoSave is true or a debounce in milliseconds; any truthy value writes on change.
+    const QJsonValue auto_save = options.value("autoSave");
+    file->set_auto_save(auto_save.toBool() || auto_save.toDouble() > 0);
+    return (files_[name] = std::move(file)).get();
 }
 
 StoreFile* StoreService::by_rid(const Invocation& call) {
@@ -128,16 +58,9 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
     const QJsonObject& args = call.json();
     if (command == "load" || command == "get_store") {
         const QString path = args.value("path").toString();
-        if (!valid_store_name(path)) return answer(reply, InvokeResult::failure("invalid store path " + path));
-        const bool known = files_.count(path) > 0;
-        if (command == "get_store" && !known) return answer(reply, InvokeResult::success());
-        const QJsonObject options = args.value("options").toObject();
-        StoreFile& file = open(app, path, options.value("defaults").toObject());
-        if (!known) {
-            // autoSave is true or a debounce in milliseconds; any truthy value writes on change.
-            const QJsonValue auto_save = options.value("autoSave");
-            file.set_auto_save(auto_save.toBool() || auto_save.toDouble() > 0);
-        }
+        if (command == "get_store" && !page_store_refusal(path) && !files_.count(path)) return answer(reply, InvokeResult::success());
+        QString refusal;
+        if (!open_for_page(app, path, args.value("options").toObject(), refusal)) return answer(reply, InvokeResult::failure(refusal));
         for (const auto& [rid, name] : rids_)
             if (name == path) return answer(reply, InvokeResult::success(rid));
         rids_[next_rid_] = path;
@@ -151,17 +74,16 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
     const QString key = args.value("key").toString();
     static const QStringList kChanges{"set", "delete", "clear", "reset"};
     if (kChanges.contains(command)) {
-        const QJsonObject before = file->values();
-        const InvokeResult result = apply_change(*file, command, key, args.value("value"));
-        // With auto-save the answer comes after the write, so an awaited change is on disk; a change
-        // that could not be written is undone, so that the store stays what its file holds.
-        if (file->auto_save()) {
-            if (const auto failed = file->save()) {
-                file->restore(before);
-                return answer(reply, InvokeResult::failure(*failed));
-            }
-        }
-        return answer(reply, result);
+        const InvokeResult done = command == "delete" ? InvokeResult::success(file->has(key)) : InvokeResult::success();
+        const std::optional<QString> refused = command == "set"      ? file->set(key, args.value("value"))
+                                               : command == "delete" ? file->remove(key)
+                                               : command == "clear"  ? file->clear()
+                                                                     : file->reset();
+        if (refused || !file->auto_save()) return answer(reply, outcome(refused, done));
+        // With auto-save the answer comes after the write, so that an awaited change is on disk; a
+        // change that could not be written is undone, so that the store stays what its file holds.
+        file->save(StoreFile::OnFailure::Undo, [reply, done](const std::optional<QString>& failed) { reply(outcome(failed, done)); });
+        return true;
     }
     if (command == "get") return answer(reply, InvokeResult::success(QJsonArray{file->get(key), file->has(key)}));
     if (command == "has") return answer(reply, InvokeResult::success(file->has(key)));
@@ -173,11 +95,10 @@ bool StoreService::invoke(App& app, const QString& command, const Invocation& ca
             out.append(command == "values" ? it.value() : QJsonValue(QJsonArray{it.key(), it.value()}));
         return answer(reply, InvokeResult::success(out));
     }
-    if (command == "reload")
-        if (const auto unreadable = file->reload()) return answer(reply, InvokeResult::failure(*unreadable));
-    if (command == "save")
-        if (const auto failed = file->save()) return answer(reply, InvokeResult::failure(*failed));
-    return answer(reply, InvokeResult::success());
+    const StoreFile::Done done = [reply](const std::optional<QString>& failed) { reply(outcome(failed)); };
+    if (command == "reload") file->reload(done);
+    else file->save(StoreFile::OnFailure::Keep, done);
+    return true;
 }
 
 StoreFile* open_store_file(App& app, const QString& name) {
@@ -187,7 +108,10 @@ StoreFile* open_store_file(App& app, const QString& name) {
 
 void StoreService::on_exit(App&) {
     for (const auto& [name, file] : files_)
-        if (const auto failed = file->save()) std::fprintf(stderr, "quit without saving a store: %s\n", qPrintable(*failed));
+        file->save(StoreFile::OnFailure::Keep, [](const std::optional<QString>& failed) {
+            if (failed) std::fprintf(stderr, "quit without saving a store: %s\n", qPrintable(*failed));
+        });
+    finish_writes();
 }
 
 }  // namespace larkwheel::shell

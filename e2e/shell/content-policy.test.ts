@@ -92,17 +92,22 @@ describe('the content policy of the shell’s pages', () => {
     assert.ok(await allRefused(), JSON.stringify(await blocked()))
   })
 
-  it('runs the app: its inline colour-mode script, the shell’s global, and its requests to its service', async () => {
+  it('runs the app with nothing of its own refused: its inline colour-mode script, the shell’s global, its requests to its service', async () => {
     const main = await shell.page('main')
-    const policy = await main.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.getAttribute('content'))
-    assert.match(policy ?? '', new RegExp(`connect-src 'self' ${service.origin};`))
-    assert.equal(await main.evaluate(() => /\b(light|dark)\b/.test(document.documentElement.className)), true)
-
+    // From the start of every document on: what the policy refuses while the app loads, signs in and shows its home.
+    await main.evaluateOnNewDocument(() => {
+      const refused: string[] = []
+      ;(window as unknown as { refused: string[] }).refused = refused
+      document.addEventListener('securitypolicyviolation', (event) => refused.push(`${event.effectiveDirective} ${event.blockedURI}`))
+    })
     const account = await register(service, 'Policy')
     await main.evaluate((token) => window.__LARKWHEEL__!.invoke('set_auth_token', { token }), account.token)
     await main.reload()
     await waitFor('the home page, with what the service answered', () =>
       main.evaluate(() => location.pathname === '/' && !!document.querySelector('[data-testid=timer-bar]')),
     )
+    const policy = await main.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.getAttribute('content'))
+    assert.match(policy ?? '', new RegExp(`connect-src 'self' ${service.origin};`))
+    assert.deepEqual(await main.evaluate(() => (window as unknown as { refused: string[] }).refused), [])
   })
 })

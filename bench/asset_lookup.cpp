@@ -3,6 +3,7 @@
 
 #include "assets/asset_table.h"
 #include "shell/asset_serving.h"
+#include "shell/content_policy.h"
 
 using larkwheel::assets::embedded_assets;
 
@@ -13,8 +14,9 @@ static void BM_LookupOnly(benchmark::State& state) {
 BENCHMARK(BM_LookupOnly);
 
 static void BM_ServeIndex(benchmark::State& state) {
+    const QString policy = larkwheel::shell::page_content_policy(embedded_assets());
     for (auto _ : state)
-        benchmark::DoNotOptimize(larkwheel::shell::serve_asset(embedded_assets(), "larkwheel://localhost/"));
+        benchmark::DoNotOptimize(larkwheel::shell::serve_asset(embedded_assets(), "larkwheel://localhost/", policy));
 }
 BENCHMARK(BM_ServeIndex);
 

@@ -38,6 +38,7 @@ const cases: Array<[string, string, string, number | undefined, string]> = [
   ['node --test: every test passed but the run failed', 'node_test_counts', 'node-test-passed.log', 1, '2 1 0'],
   ['node --test: no summary', 'node_test_counts', 'ctest-passed.log', 1, '0 1 0'],
   ['node --test: a file that registers no test, though the run passed', 'node_test_counts', 'node-test-no-tests.log', 0, '1 1 0'],
+  ['node --test: a file whose tests sit in groups over an empty table', 'node_test_counts', 'node-test-empty-table.log', 1, '1 1 0'],
   ['node --test: a file that exits in its second test', 'node_test_counts', 'node-test-exits-early.log', 1, '1 1 0'],
   ['node --test: a hanging test, ended by its limit', 'node_test_counts', 'node-test-hang.log', 1, '2 1 0'],
   ['node --test: a result missing from the list its plan counts', 'node_test_counts', 'node-test-result-missing.log', 0, '0 1 0'],
@@ -71,12 +72,17 @@ for (const [name, log, shown, left] of failureReports) {
 const fixture = (name: string) => fileURLToPath(new URL(`./suite-counts-fixtures/${name}.ts`, import.meta.url))
 const limits = fileURLToPath(new URL('./test-limits.ts', import.meta.url))
 
-/** Runs a test file beside one that passes, as test.sh runs the node suites, with limits of 2 s a test and 4 s a file. */
-async function runLimited(name: string): Promise<{ counts: string; log: string }> {
+/**
+ * Runs a test file beside one that passes, as test.sh runs the node suites, with limits of `testLimit` seconds
+ * a test and `fileLimit` a file. A file's limit counts from its process's start, which a loaded machine makes
+ * slow: a case of the one limit gives the other room enough never to come first.
+ */
+async function runLimited(name: string, testLimit: number, fileLimit: number): Promise<{ counts: string; log: string }> {
   // Started from a test file's process, the runner must not take itself for one.
   const { NODE_TEST_CONTEXT: _, ...env } = process.env
   const args = ['--import', 'tsx', '--import', limits, '--test', fixture(name), fixture('passes')]
-  const options = { encoding: 'utf8' as const, env: { ...env, LARKWHEEL_TEST_LIMIT: '2', LARKWHEEL_FILE_LIMIT: '4' } }
+  const limitsEnv = { LARKWHEEL_TEST_LIMIT: String(testLimit), LARKWHEEL_FILE_LIMIT: String(fileLimit) }
+  const options = { encoding: 'utf8' as const, env: { ...env, ...limitsEnv } }
   const run = await promisify(execFile)(process.execPath, args, options).then(
     ({ stdout }) => ({ stdout, status: 0 }),
     (failed: { stdout: string; code: number }) => ({ stdout: failed.stdout, status: failed.code }),
@@ -90,21 +96,23 @@ async function runLimited(name: string): Promise<{ counts: string; log: string }
   }
 }
 
-// [test file, "<passed> <failed> <skipped>", what the log names]; the file beside it passes, and a file
-// ended early may lose the report of a test that passed just before it, never gain one.
-const misbehaving: Array<[string, RegExp, RegExp]> = [
-  ['registers-no-test', /^1 1 0$/, /registers-no-test\.ts$/m],
-  ['exits-early', /^[12] 1 0$/, /^# the file ended before its tests did$/m],
-  ['hangs', /^[12] 1 0$/, /^# test "hangs" ran over its limit of 2 s$/m],
-  ['hangs-in-a-hook', /^1 1 0$/, /^# the file ran over its limit of 4 s$/m],
+// [test file, its limits a test and a file in seconds, "<passed> <failed> <skipped>", what the log names];
+// the file beside it passes, and a file ended early may lose the report of a test that passed just before
+// it, never gain one.
+const misbehaving: Array<[string, number, number, RegExp, RegExp[]]> = [
+  ['registers-no-test', 60, 120, /^1 1 0$/, [/^not ok \d+ - \/.*registers-no-test\.ts$/m, /^# no test ran in this file$/m]],
+  ['empty-table', 60, 120, /^1 1 0$/, [/^not ok \d+ - \/.*empty-table\.ts$/m, /^# no test ran in this file$/m]],
+  ['exits-early', 60, 120, /^[12] 1 0$/, [/^# the file ended before its tests did$/m]],
+  ['hangs', 2, 120, /^[12] 1 0$/, [/^# test "hangs" ran over its limit of 2 s$/m]],
+  ['hangs-in-a-hook', 60, 4, /^1 1 0$/, [/^# the file ran over its limit of 4 s$/m]],
 ]
 
 describe('node --test under the limits: the misbehaving file fails, the run goes on', { concurrency: true }, () => {
-  for (const [name, expected, named] of misbehaving) {
+  for (const [name, testLimit, fileLimit, expected, named] of misbehaving) {
     it(`${name}: ends, failed, and the log says why`, async () => {
-      const { counts: got, log } = await runLimited(name)
+      const { counts: got, log } = await runLimited(name, testLimit, fileLimit)
       assert.match(got, expected)
-      assert.match(log, named)
+      for (const pattern of named) assert.match(log, pattern)
     })
   }
 })

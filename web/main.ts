@@ -1,3 +1,4 @@
+import './core/validation-config'
 import { createApp } from 'vue'
 import './core/ui/fonts'
 import './core/ui/theme.css'

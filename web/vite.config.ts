@@ -2,22 +2,25 @@ import { fileURLToPath } from 'node:url'
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import { buildIdentity } from './build/build-identity'
+import { contentPolicyOfBuild } from './build/content-policy'
 import { iconSubset } from './build/icon-subset'
 import { routeShells } from './build/route-shells'
 
 const webRoot = fileURLToPath(new URL('.', import.meta.url))
 const build = buildIdentity(fileURLToPath(new URL('..', import.meta.url)))
+const apiBase = process.env.LARKWHEEL_API_BASE ?? ''
+const clarityTagHost = process.env.LARKWHEEL_CLARITY_TAG_HOST ?? ''
 
 export default defineConfig({
   root: webRoot,
   base: '/',
-  plugins: [vue(), iconSubset(webRoot), routeShells()],
+  plugins: [vue(), iconSubset(webRoot), routeShells(), contentPolicyOfBuild({ apiBase, tagHost: clarityTagHost })],
   define: {
     __APP_VERSION__: JSON.stringify(build.version),
     __GIT_COMMIT__: JSON.stringify(build.commit),
-    __API_BASE__: JSON.stringify(process.env.LARKWHEEL_API_BASE ?? ''),
+    __API_BASE__: JSON.stringify(apiBase),
     __CLARITY_ID__: JSON.stringify(process.env.LARKWHEEL_CLARITY_ID ?? ''),
-    __CLARITY_TAG_HOST__: JSON.stringify(process.env.LARKWHEEL_CLARITY_TAG_HOST ?? ''),
+    __CLARITY_TAG_HOST__: JSON.stringify(clarityTagHost),
     __CLARITY_PLAYER_BASE__: JSON.stringify(process.env.LARKWHEEL_CLARITY_PLAYER_BASE ?? ''),
     __SOURCE_REPOSITORY__: JSON.stringify(process.env.LARKWHEEL_SOURCE_REPOSITORY ?? ''),
   },

@@ -1,8 +1,10 @@
-// Serves the built single-page web app from a folder, with the SPA fallback for client routes.
+// Serves the built single-page web app from a folder, with the SPA fallback for client routes; each page
+// with the build's content policy.
 import { createReadStream } from 'node:fs'
 import { stat } from 'node:fs/promises'
 import type { IncomingMessage, ServerResponse } from 'node:http'
 import { extname, join, resolve, sep } from 'node:path'
+import { buildContentPolicy } from './content-policy.js'
 import { sendError } from './http.js'
 
 const TYPES: Record<string, string> = {
@@ -33,6 +35,7 @@ async function isFile(path: string): Promise<boolean> {
 
 export function staticSite(dir: string) {
   const root = resolve(dir)
+  const contentPolicy = buildContentPolicy(root)
 
   /** The file for a path: itself, its folder's index.html, or (for a client route) the nearest index.html above it. */
   async function locate(pathname: string): Promise<string | undefined> {
@@ -71,6 +74,7 @@ export function staticSite(dir: string) {
     res.setHeader('Content-Type', TYPES[extname(file)] ?? 'application/octet-stream')
     res.setHeader('Content-Length', info.size)
     res.setHeader('Cache-Control', file.includes(`${sep}_app${sep}`) ? 'public, max-age=31536000, immutable' : 'no-cache')
+    if (extname(file) === '.html') res.setHeader('Content-Security-Policy', contentPolicy)
     if (req.method === 'HEAD') {
       res.end()
       return

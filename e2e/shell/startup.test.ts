@@ -3,7 +3,7 @@ import { execFile } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import type { Page } from 'puppeteer-core'
+import type { Frame, Page } from 'puppeteer-core'
 import { launchShell, makeHome, runShellToExit, waitFor, type ShellProcess } from './harness.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
@@ -34,6 +34,24 @@ async function navigationEnded(page: Page, start: () => Promise<unknown>): Promi
   } finally {
     await cdp.detach()
   }
+}
+
+/**
+ * A frame of `origin` in the main page, loaded. The page's content policy lets no such frame in; the bridge
+ * must refuse one all the same, so the policy is lifted for a fresh page (the caller puts it back for the next).
+ * The frame shows a file, not a page: the service's pages refuse to be framed elsewhere.
+ */
+async function foreignFrame(main: Page, origin: string): Promise<Frame> {
+  await main.setBypassCSP(true)
+  await main.reload()
+  await main.evaluate((url) => {
+    const frame = document.createElement('iframe')
+    frame.src = `${url}/favicon.svg`
+    document.body.append(frame)
+  }, origin)
+  const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(origin)))
+  await waitFor('the foreign frame to load', () => frame.evaluate(() => document.readyState === 'complete'))
+  return frame
 }
 
 describe('the shell starts and serves the embedded app', () => {
@@ -77,16 +95,14 @@ describe('the shell starts and serves the embedded app', () => {
 
   it('gives a page of another origin no bridge', async () => {
     const main = await shell.page('main')
-    await main.evaluate((url) => {
-      const frame = document.createElement('iframe')
-      frame.src = `${url}/`
-      frame.name = 'foreign'
-      document.body.append(frame)
-    }, service.origin)
-    const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(service.origin)))
-    await waitFor('the foreign frame to load', () => frame.evaluate(() => document.readyState === 'complete'))
-    assert.equal(await frame.evaluate(() => typeof (window as { __LARKWHEEL__?: unknown }).__LARKWHEEL__), 'undefined')
-    assert.equal(await frame.evaluate(() => typeof (window as { qt?: unknown }).qt), 'undefined')
+    const frame = await foreignFrame(main, service.origin)
+    try {
+      assert.equal(await frame.evaluate(() => typeof (window as { __LARKWHEEL__?: unknown }).__LARKWHEEL__), 'undefined')
+      assert.equal(await frame.evaluate(() => typeof (window as { qt?: unknown }).qt), 'undefined')
+    } finally {
+      await main.setBypassCSP(false)
+      await main.reload()
+    }
   })
 
   it('keeps the main frame on its own origin', async () => {
@@ -117,13 +133,8 @@ describe('the shell starts and serves the embedded app', () => {
     ['the page itself', (main) => main.evaluate(() => { location.href = 'about:blank' })],
     // The foreign frame is driven with a user gesture: without one Chromium refuses the navigation itself.
     ['a foreign frame the user clicked in', async (main) => {
-      await main.evaluate((url) => {
-        const frame = document.createElement('iframe')
-        frame.src = `${url}/`
-        document.body.append(frame)
-      }, service.origin)
-      const frame = await waitFor('the foreign frame', async () => main.frames().find((f) => f.url().startsWith(service.origin)))
-      await waitFor('the foreign frame to load', () => frame.evaluate(() => document.readyState === 'complete'))
+      const frame = await foreignFrame(main, service.origin)
+      await main.setBypassCSP(false)  // for the documents after this one
       await frame.evaluate(() => { top!.location.href = 'about:blank' })
     }],
   ]

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "../shell/builder.h"
 #include "../shell/restart.h"
 #include "../shell/scheme_handler.h"
@@ -112,9 +115,18 @@ int run_until_quit(int& argc, char** argv, config::Context&& context, std::uniqu
     // "updates": pages offer updates only where the build has a feed and a key to verify against.
     if (shell::updates_configured(app->context())) capabilities << QStringLiteral("updates");
     app->set_page_capabilities(std::move(capabilities));
-    shell::watch_termination_signals([&app] {
+    const shell::TerminationSignals termination([&app] {
         if (app) app->exit(0);
     });
+#ifdef LARKWHEEL_TEST_SEAMS
+    // Holds the main thread in an open that does not return until the named pipe has a writer, as a store
+    // file that was a pipe once did.
+    if (const QByteArray pipe = qgetenv("LARKWHEEL_TEST_STALL_START"); !pipe.isEmpty()) {
+        std::printf("test-seam: start stalled\n");
+        std::fflush(stdout);
+        if (const int fd = ::open(pipe.constData(), O_RDONLY | O_CLOEXEC); fd >= 0) ::close(fd);
+    }
+#endif
     const int code = app->run(handle_run_event);
     // The windows are gone and the stores written; secret-store work still queued gets a moment.
     const QStringList unfinished = macos::finish_secret_jobs(*app, QDeadlineTimer(kSecretJobsAtQuit));

@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "content_policy.h"
 #include "origin.h"
 
 namespace larkwheel::shell {
@@ -79,13 +80,14 @@ QByteArray content_type_for(const QString& path, const QByteArray& body) {
     return type_by_extension(path);
 }
 
-ServedAsset serve_asset(const assets::AssetRecord& record, const QString& url) {
+ServedAsset serve_asset(const assets::AssetRecord& record, const QString& url, const QString& content_policy) {
     ServedAsset served;
     served.key = resolve_asset_key(record, url);
     const auto contents = record.read(served.key.toStdString());
     served.body = contents ? QByteArray::fromStdString(*contents) : QByteArray();
     if (served.key.endsWith(QLatin1String(".html"))) served.body = QString::fromUtf8(served.body).toUtf8();
     served.content_type = content_type_for(request_path(url), served.body);
+    if (served.content_type == "text/html") served.body = with_content_policy(served.body, content_policy);
     return served;
 }
 

@@ -20,6 +20,7 @@ QString resolve_asset_key(const assets::AssetRecord& record, const QString& url)
 /// The content type by signature of `body`, unless `path` ends with ".svg", else by extension.
 QByteArray content_type_for(const QString& path, const QByteArray& body);
 
-ServedAsset serve_asset(const assets::AssetRecord& record, const QString& url);
+/// The file for `url`; a page (HTML) carries `content_policy` (see content_policy.h).
+ServedAsset serve_asset(const assets::AssetRecord& record, const QString& url, const QString& content_policy);
 
 }  // namespace larkwheel::shell

@@ -1,4 +1,5 @@
-// Serves the embedded web application under larkwheel://localhost to every web view.
+// Serves the embedded web application under larkwheel://localhost to every web view, each page with the
+// content policy of the build and the service the pages talk to.
 #pragma once
 
 #include <QWebEngineUrlSchemeHandler>
@@ -18,6 +19,7 @@ public:
 
 private:
     const assets::AssetRecord& assets_;
+    const QString content_policy_;
 };
 
 }  // namespace larkwheel::shell

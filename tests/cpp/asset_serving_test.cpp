@@ -79,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"/noext", "xyz", "application/octet-stream"}));
 
 TEST(AssetServing, ServesFaviconSvgAsSvgAndHtmlShellsAsHtml) {
-    const auto svg = serve_asset(embedded_assets(), "larkwheel://localhost/favicon.svg");
+    const QString policy = QStringLiteral("default-src 'self'");
+    const auto svg = serve_asset(embedded_assets(), "larkwheel://localhost/favicon.svg", policy);
     EXPECT_EQ(svg.content_type, "image/svg+xml");
     EXPECT_TRUE(svg.body.startsWith("<svg"));
-    const auto page = serve_asset(embedded_assets(), "larkwheel://localhost/login");
+    EXPECT_FALSE(svg.body.contains("Content-Security-Policy"));  // a policy is a page's
+    const auto page = serve_asset(embedded_assets(), "larkwheel://localhost/login", policy);
     EXPECT_EQ(page.key, "/login/index.html");
     EXPECT_EQ(page.content_type, "text/html");
     EXPECT_TRUE(page.body.trimmed().toLower().startsWith("<!doctype html"));

@@ -1,10 +1,13 @@
-// The single-instance guard in one process: launches hand over to an instance whose main thread is
-// still busy starting, and the application receives them once it is built.
+// The single-instance guard in one process: launches hand over to an instance, each confirmed only once the
+// instance's main thread has taken it.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 #include "shell/app.h"
 #include "shell/services/single_instance.h"
@@ -33,17 +36,23 @@ protected:
     struct Received {
         QStringList args;
         QString cwd;
+        int confirmed_before;  // how many launches had been confirmed when the application took this one
         bool operator==(const Received&) const = default;
+        friend void PrintTo(const Received& r, std::ostream* out) {
+            *out << qPrintable(r.args.join(' ')) << " from " << qPrintable(r.cwd) << " after " << r.confirmed_before << " confirmed";
+        }
     };
     /// A guard that records what its application receives.
     std::unique_ptr<SingleInstance> recording_guard() {
-        return std::make_unique<SingleInstance>(
-            [this](App&, const QStringList& args, const QString& cwd) { received.push_back({args, cwd}); });
+        return std::make_unique<SingleInstance>([this](App&, const QStringList& args, const QString& cwd) {
+            received.push_back({args, cwd, confirmed.load()});
+        });
     }
     static Launch launch(const QStringList& args, const QString& cwd) {
         return SingleInstance([](App&, const QStringList&, const QString&) {}).claim(kIdentifier, args, cwd);
     }
 
+    std::atomic<int> confirmed{0};
     std::vector<Received> received;
 
 private:
@@ -51,22 +60,31 @@ private:
     QByteArray runtime_before_;
 };
 
-// A starting instance runs no event loop for seconds (its web engine starts on the main thread);
-// here its main thread is the one making the launches, so only an answer from elsewhere confirms them.
-TEST_F(SingleInstanceGuard, ConfirmsLaunchesWhileItsMainThreadIsBusyAndDeliversThemInOrderOnceBuilt) {
+// Launches one after another from another thread while the instance builds its application: each waits
+// until the application has taken its hand-over, and they arrive in order.
+TEST_F(SingleInstanceGuard, ConfirmsEachLaunchOnlyOnceTheMainThreadTookIt) {
     auto guard = recording_guard();
     ASSERT_EQ(guard->claim(kIdentifier, {"larkwheel"}, "/first"), Launch::Instance);
-    EXPECT_EQ(launch({"larkwheel", "--one"}, "/second"), Launch::HandedOver);
-    EXPECT_EQ(launch({"larkwheel", "--two"}, "/third"), Launch::HandedOver);
-    EXPECT_TRUE(received.empty());  // no application yet to act on them
+    const std::vector<std::pair<QStringList, QString>> launches{
+        {{"larkwheel", "--one"}, "/second"}, {{"larkwheel", "--two"}, "/third"}, {{"larkwheel", "--three"}, "/fourth"}};
+    auto outcomes = std::async(std::launch::async, [&] {
+        std::vector<Launch> seen;
+        for (const auto& [args, cwd] : launches) {
+            seen.push_back(launch(args, cwd));
+            ++confirmed;
+        }
+        return seen;
+    });
 
     App app(larkwheel::config::Context{}, {}, nullptr, nullptr);
     ASSERT_TRUE(guard->on_build(app));
-    EXPECT_EQ(launch({"larkwheel", "--three"}, "/fourth"), Launch::HandedOver);
-    const std::vector<Received> expected{
-        {{"larkwheel", "--one"}, "/second"}, {{"larkwheel", "--two"}, "/third"}, {{"larkwheel", "--three"}, "/fourth"}};
-    QDeadlineTimer deadline(10000);
-    while (received.size() < expected.size() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QDeadlineTimer deadline(60000);
+    while (outcomes.wait_for(std::chrono::seconds(0)) != std::future_status::ready && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(outcomes.get(), std::vector<Launch>(3, Launch::HandedOver));
+    const std::vector<Received> expected{{{"larkwheel", "--one"}, "/second", 0},
+                                         {{"larkwheel", "--two"}, "/third", 1},
+                                         {{"larkwheel", "--three"}, "/fourth", 2}};
     EXPECT_EQ(received, expected);
 }
 

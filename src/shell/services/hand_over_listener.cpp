@@ -36,8 +36,8 @@ struct Peer {
     QByteArray received;
 };
 
-/// Reads what `peer` sent; answers true once it is done with: its hand-over taken and confirmed, or
-/// the peer dropped (gone, or sending more than a hand-over may take).
+/// Reads what `peer` sent; answers true once it is done with: its hand-over passed on with its connection
+/// (`peer.fd` is then -1), or the peer dropped (gone, or sending more than a hand-over may take).
 bool read_from(Peer& peer, const HandOverListener::Taken& taken) {
     char piece[4096];
     // Never more than a hand-over may take: a peer that sends more is dropped unread.
@@ -56,12 +56,9 @@ bool read_from(Peer& peer, const HandOverListener::Taken& taken) {
     }
     HandOverMessage message = HandOver::parse(peer.received.left(end + 1));
 #ifdef LARKWHEEL_TEST_SEAMS
-    // Said before the confirmation, so that it is out before the launch can end.
     seam_say(QStringLiteral("hand-over from %1").arg(message.cwd));
 #endif
-    const QByteArray answer = HandOver::taken();
-    [[maybe_unused]] const ssize_t sent = ::send(peer.fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-    taken(std::move(message));
+    taken(ReceivedHandOver(std::move(message), std::exchange(peer.fd, -1)));
     return true;
 }
 
@@ -74,6 +71,18 @@ int next_timeout(const std::vector<Peer>& peers, Clock::time_point now) {
 }
 
 }  // namespace
+
+ReceivedHandOver::~ReceivedHandOver() {
+    if (peer_ >= 0) ::close(peer_);
+}
+
+void ReceivedHandOver::confirm() {
+    if (peer_ < 0) return;
+    const QByteArray answer = HandOver::taken();
+    // The launch waits for these few bytes on an empty socket: they fit at once, or the launch is gone.
+    [[maybe_unused]] const ssize_t sent = ::send(peer_, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::close(std::exchange(peer_, -1));
+}
 
 HandOverListener::HandOverListener(int listen_fd, Taken taken) : listen_fd_(listen_fd), taken_(std::move(taken)) {
     ::fcntl(listen_fd_, F_SETFL, ::fcntl(listen_fd_, F_GETFL) | O_NONBLOCK);
@@ -111,7 +120,7 @@ void HandOverListener::run() {
         for (std::size_t i = peers.size(); i-- > 0;) {
             const bool done = (watched[i + 2].revents && read_from(peers[i], taken_)) || now >= peers[i].deadline;
             if (!done) continue;
-            ::close(peers[i].fd);
+            if (peers[i].fd >= 0) ::close(peers[i].fd);
             peers.erase(peers.begin() + std::ptrdiff_t(i));
         }
         if (!watched[1].revents) continue;

@@ -27,9 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a launch waits for the instance to confirm: its listener thread answers at once, whatever
-// the start of its windows is doing; a frozen instance never does.
-constexpr int kConfirmWaitMs = 10000;
+// How long a launch waits for the instance to confirm: its main thread answers once it has taken the
+// hand-over, which a starting instance does as soon as its event loop runs (before its windows open);
+// a frozen one never does.
+constexpr int kConfirmWaitMs = 20000;
 // How long a launch keeps trying while an instance holds the lock without taking its hand-over:
 // one that is starting, quitting, or has more launches queued than its socket holds.
 constexpr std::chrono::milliseconds kClaimWait{5000};
@@ -203,23 +204,27 @@ Launch SingleInstance::claim(const QString& identifier, const QStringList& args,
 #endif
     const int listening = listen_at(socket);
     if (listening < 0) std::fprintf(stderr, "second launches cannot reach this instance: %s\n", std::strerror(errno));
-    else listener_ = std::make_unique<HandOverListener>(listening, [this](HandOverMessage message) { keep(std::move(message)); });
+    else listener_ = std::make_unique<HandOverListener>(listening, [this](ReceivedHandOver received) { keep(std::move(received)); });
     return Launch::Instance;
 }
 
-void SingleInstance::keep(HandOverMessage message) {
+void SingleInstance::keep(ReceivedHandOver received) {
     std::lock_guard lock(kept_mutex_);
-    kept_.push_back(std::move(message));
+    if (kept_.size() >= kMaxWaiting) return;  // its launch reads the connection's end: not confirmed
+    kept_.push_back(std::move(received));
     if (receiver_) QMetaObject::invokeMethod(receiver_.get(), [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void SingleInstance::deliver() {
-    std::vector<HandOverMessage> messages;
+    std::vector<ReceivedHandOver> taken;
     {
         std::lock_guard lock(kept_mutex_);
-        messages.swap(kept_);
+        taken.swap(kept_);
     }
-    for (const HandOverMessage& message : messages) callback_(*app_, message.args, message.cwd);
+    for (ReceivedHandOver& received : taken) {
+        callback_(*app_, received.message().args, received.message().cwd);
+        received.confirm();
+    }
 }
 
 bool SingleInstance::on_build(App& app) {

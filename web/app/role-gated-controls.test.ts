@@ -7,7 +7,8 @@ import type { User } from '@/core/session-types'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { useState } from '@/core/state'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
-import { fakeService } from '@/core/testing/fake-service'
+import { deferred, fakeService } from '@/core/testing/fake-service'
+import { ROLE_UNKNOWN_REASON } from '@/core/role-gates'
 import { showToast } from '@/core/ui/toast'
 import type { WorkspaceRole } from '@/core/workspace-types'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
@@ -69,15 +70,29 @@ describe('controls gated by role', () => {
     expect(verdict(gated, await gated.read())).toEqual(expected(gated, role))
   })
 
-  it.each([
-    ['a viewer', 'viewer', VIEWER_TRACKING_REASON],
-    ['a user whose role is not known yet', null, undefined],
-  ] as const)('the continue key of %s sends nothing and says it failed', async (_name, role, reason) => {
-    const service = joinAs(role, { 'GET /api/time-entries': { status: 200, body: { entries: [entryAt(new Date(), 30)], total: 1 } } })
-    await useShortcutActions().continueEntry(false)
+  // A key pressed while the workspace list loads waits for the role, then acts, or says why it cannot.
+  it.each<[string, WorkspaceRole | null, ScriptedAnswer | null, string | null]>([
+    ['a viewer', 'viewer', null, VIEWER_TRACKING_REASON],
+    ['a user whose list is loading, then names a member', null, { status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role: 'member', memberCount: 1, currency: 'EUR' }] }, null],
+    ['a user whose list is loading, then names a viewer', null, { status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role: 'viewer', memberCount: 1, currency: 'EUR' }] }, VIEWER_TRACKING_REASON],
+    ['a user whose list fails to load', null, { status: 503 }, ROLE_UNKNOWN_REASON],
+  ])('the continue key of %s acts once the role is known, or says why not', async (_name, role, list, reason) => {
+    vi.mocked(showToast).mockClear()
+    const answer = deferred<ScriptedAnswer>()
+    const service = joinAs(role, {
+      'GET /api/time-entries': { status: 200, body: { entries: [entryAt(new Date(), 30)], total: 1 } },
+      'POST /api/time-entries/start': (request) => ({ status: 201, body: { ...entryAt(new Date(), 0), ...(request.json as object), endTime: null } }),
+      ...(list ? { 'GET /api/workspaces': () => answer.promise } : {}),
+    })
+    const pressed = useShortcutActions().continueEntry(false)
     await flushPromises()
-    expect(service.calls().filter((c) => c.startsWith('POST') || c.startsWith('GET /api/time-entries?'))).toEqual([])
-    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to continue entry', description: reason, color: 'error' })
+    expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual([])
+    if (list) answer.resolve(list)
+    await pressed
+    await flushPromises()
+    expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual(reason === null ? ['POST /api/time-entries/start'] : [])
+    if (reason !== null) expect(showToast).toHaveBeenCalledWith({ title: 'Failed to continue entry', description: reason, color: 'error' })
+    else expect(showToast).toHaveBeenCalledWith({ title: 'Timer continued', color: 'primary' })
   })
 
   it('a viewer pressing Enter in the description starts nothing and is told why', async () => {

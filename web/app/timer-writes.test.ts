@@ -1,6 +1,6 @@
-// What a stop, a start and a continue write, whichever way the user presses them: a stop first saves only
-// what the user typed or chose in this window, and is sent even when that save fails (the edit stays in the
-// entry's draft, marked not saved, for its row); whatever else wrote the
+// What a stop, a start and a continue write, whichever way the user presses them: a stop leaves at the press,
+// then saves into the stopped entry only what the user typed or chose in this window (a failed save leaves
+// the edit in the entry's draft, marked not saved, for its row); whatever else wrote the
 // form (a refused plan or copy, a list, a switch, the stream) writes nothing over the running entry; a start
 // or continue names the workspace of the record it copies, or of the form it comes from.
 import { flushPromises, mount } from '@vue/test-utils'
@@ -203,7 +203,7 @@ describe('a stop', () => {
       // Renamed on another device, unseen here; the user changed the tags here.
       current = { ...current!, description: 'Renamed elsewhere' }
       useTimerForm().edit('tagIds', ['t2'])
-    }, ['PUT /api/time-entries/A {"tagIds":["t2"]}', 'POST /api/time-entries/stop {"id":"A"}']],
+    }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"tagIds":["t2"]}']],
     ['a timer replaced elsewhere', async () => {
       // The user had typed into A here; what they typed belongs to A, which keeps it, not to the timer that replaced it.
       useTimerForm().edit('description', 'Mine')
@@ -215,7 +215,7 @@ describe('a stop', () => {
       useTimerForm().edit('description', 'Mine')
       refuseStop = true
       current = null
-    }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"A"}']],
+    }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Mine"}']],
     // Every other writer of the form, its start refused or failing: nothing of it reaches "A".
     ['a planned block\'s "Start timer" refused', startPlannedBlock, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a planned block\'s "Start timer" failing', async () => {
@@ -279,7 +279,7 @@ describe('a stop', () => {
 
   const CASES = STOP_PATHS.flatMap(([path, open]) => SITUATIONS.map(([situation, before, sent]) => [path, situation, open, before, sent] as const))
 
-  it.each(CASES)('from %s after %s saves only what the user edited, before the stop', async (_path, _situation, open, before, sent) => {
+  it.each(CASES)('from %s after %s stops at once and saves only what the user edited', async (_path, _situation, open, before, sent) => {
     current = running({ id: 'A', description: 'Report', projectId: 'p1', tags: ['t1'] })
     await read()
     const press = await open()
@@ -308,7 +308,7 @@ describe('a stop', () => {
     saveFailure = failure
     await press()
     await flushPromises()
-    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report EDIT"}'])
     // Stopped (a continue runs the copied row now).
     expect(current?.id).not.toBe('A')
     expect(draftOf('A')).toEqual({ edits: { description: 'Report EDIT' }, failure: reason ?? null })
@@ -389,7 +389,7 @@ describe('an edit whose save fails', () => {
     api.requests.length = 0
     await useShortcutActions().startStop(true)
     await flushPromises()
-    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report EDIT"}'])
     expect(current).toBeNull()
   })
 })

@@ -54,7 +54,7 @@ export function useTimerReads() {
   async function readUntilShown(): Promise<void> {
     for (;;) {
       const key = shownKey()
-      if (key !== null) await lineSettled(key)
+      if (key !== null && shownLineBusy.value) await lineSettled(key)
       const sentIn = { phase: state.phase.value, entry: state.currentEntry.value }
       let landed = 'dropped' as Landing
       await applyLatest('timer-current', fetchRunningTimer, (answer) => {

@@ -29,8 +29,12 @@ export function useTimerState() {
   const storedPhase = useState<TimerPhase>('timer-phase', () => 'idle')
   const tick = useTimerTick()
 
-  // Sign-out empties the entry from outside: without one, nothing runs or stops.
-  const phase = computed<TimerPhase>(() => (currentEntry.value === null && storedPhase.value !== 'starting' ? 'idle' : storedPhase.value))
+  // The entry decides whether a timer is there (sign-out empties it from outside); the stored phase only
+  // whether this window's own start or stop of it is under way.
+  const phase = computed<TimerPhase>(() => {
+    if (currentEntry.value === null) return storedPhase.value === 'starting' ? 'starting' : 'idle'
+    return storedPhase.value === 'stopping' ? 'stopping' : 'running'
+  })
 
   function moveTo(move: TimerMove): void {
     if (!MOVES[phase.value].includes(move.phase)) throw new Error(`The timer cannot go from ${phase.value} to ${move.phase}`)

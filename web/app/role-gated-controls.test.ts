@@ -71,12 +71,20 @@ describe('controls gated by role', () => {
   })
 
   // A key pressed while the workspace list loads waits for the role, then acts, or says why it cannot.
-  it.each<[string, WorkspaceRole | null, ScriptedAnswer | null, string | null]>([
+  const crewAs = (role: WorkspaceRole): ScriptedAnswer => ({ status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role, memberCount: 1, currency: 'EUR' }] })
+  const KEYS: Array<[string, () => Promise<void>, string, string]> = [
+    ['the continue key', () => useShortcutActions().continueEntry(false), 'Failed to continue entry', 'Timer continued'],
+    ['the start key', () => useShortcutActions().startStop(true), 'Failed to start timer', 'Timer started'],
+  ]
+  const WHO: Array<[string, WorkspaceRole | null, ScriptedAnswer | null, string | null]> = [
     ['a viewer', 'viewer', null, VIEWER_TRACKING_REASON],
-    ['a user whose list is loading, then names a member', null, { status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role: 'member', memberCount: 1, currency: 'EUR' }] }, null],
-    ['a user whose list is loading, then names a viewer', null, { status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role: 'viewer', memberCount: 1, currency: 'EUR' }] }, VIEWER_TRACKING_REASON],
+    ['a user whose list is loading, then names a member', null, crewAs('member'), null],
+    ['a user whose list is loading, then names a viewer', null, crewAs('viewer'), VIEWER_TRACKING_REASON],
     ['a user whose list fails to load', null, { status: 503 }, ROLE_UNKNOWN_REASON],
-  ])('the continue key of %s acts once the role is known, or says why not', async (_name, role, list, reason) => {
+  ]
+  const KEY_CASES = KEYS.flatMap(([key, press, failed, done]) => WHO.map(([who, role, list, reason]) => [key, who, press, failed, done, role, list, reason] as const))
+
+  it.each(KEY_CASES)('%s of %s acts once the role is known, or says why not', async (_key, _name, press, failed, done, role, list, reason) => {
     vi.mocked(showToast).mockClear()
     const answer = deferred<ScriptedAnswer>()
     const service = joinAs(role, {
@@ -84,15 +92,16 @@ describe('controls gated by role', () => {
       'POST /api/time-entries/start': (request) => ({ status: 201, body: { ...entryAt(new Date(), 0), ...(request.json as object), endTime: null } }),
       ...(list ? { 'GET /api/workspaces': () => answer.promise } : {}),
     })
-    const pressed = useShortcutActions().continueEntry(false)
+    const pressed = press()
     await flushPromises()
     expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual([])
     if (list) answer.resolve(list)
     await pressed
     await flushPromises()
     expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual(reason === null ? ['POST /api/time-entries/start'] : [])
-    if (reason !== null) expect(showToast).toHaveBeenCalledWith({ title: 'Failed to continue entry', description: reason, color: 'error' })
-    else expect(showToast).toHaveBeenCalledWith({ title: 'Timer continued', color: 'primary' })
+    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast)).toEqual([
+      reason === null ? { title: done, color: 'primary' } : { title: failed, description: reason, color: 'error' },
+    ])
   })
 
   it('a viewer pressing Enter in the description starts nothing and is told why', async () => {

@@ -9,6 +9,8 @@ import { useTimer } from './use-timer'
 import { useSaveEdits } from './use-save-edits'
 import { useTimerForm } from './use-timer-form'
 import { useTimerToggle } from './use-timer-toggle'
+import { timerConflictNotice } from './timer-errors'
+import { ApiError } from '../core/api'
 import { patience } from '@/core/testing/patience'
 import { joinWorkspaces } from '@/core/testing/workspaces'
 
@@ -169,6 +171,26 @@ describe('starting, stopping and discarding', () => {
     await expect(timer.start('w1')).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
     expect(timer.currentEntry.value?.description).toBe('Elsewhere')
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({})
+  })
+
+  // A start whose answer was lost may have landed: the window looks. Found running, it is the started
+  // timer; a later start refused because it runs is not said to be another device's.
+  it.each<[string, Array<{ start: 'lost' | 'conflict'; read: 'answered' | 'lost' }>, string | null]>([
+    ['found by the read after the lost answer', [{ start: 'lost', read: 'answered' }], null],
+    ['refused on the next press after its read was lost too', [{ start: 'lost', read: 'lost' }, { start: 'conflict', read: 'answered' }], 'Your earlier start reached the service although its answer was lost — showing it here.'],
+    ['refused because another device started one', [{ start: 'conflict', read: 'answered' }], 'It was started on another device — showing it here.'],
+  ])('a start %s', async (_, presses, notice) => {
+    const landed = running(0, { description: 'Mine' })
+    const timer = useTimer()
+    let outcome: unknown = null
+    for (const press of presses) {
+      api.on('GET', '/api/time-entries/current', () => (press.read === 'lost' ? new ApiError('fetch failed') : landed))
+      api.on('POST', '/api/time-entries/start', () => (press.start === 'lost' ? new ApiError('fetch failed') : apiError(409)))
+      outcome = await timer.start('w1', { description: 'Mine' }).catch((error: unknown) => error)
+    }
+    expect(timerConflictNotice(outcome)?.description ?? null).toBe(notice)
+    if (notice === null) expect(outcome).toEqual(landed)
+    expect([timer.phase.value, timer.currentEntry.value?.id]).toEqual(['running', landed.id])
   })
 
   it('passes other start failures on and stays idle', async () => {

@@ -30,7 +30,7 @@ const CELLS = Object.keys(PAGES).flatMap((page) => ROLES.map((role) => [page, ro
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn(), useToast: () => ({ add: vi.fn() }) }))
 
 /** The user in team workspace "crew" with `role`; with none, its list is still on its way. */
-function joinAs(role: WorkspaceRole | null, routes: Record<string, ScriptedAnswer> = {}) {
+function joinAs(role: WorkspaceRole | null, routes: Parameters<typeof fakeService>[0] = {}) {
   useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false }
   const listed = role ? joinWorkspaces({ crew: role }) : null
   if (!listed) useActiveWorkspaceId().value = 'crew'

@@ -1,5 +1,5 @@
 // The running timer's moves: only those the service's answers and this window's acts can make.
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { entryAt } from '../core/testing/entries'
 import type { TimeEntry } from '../core/time-entry-types'
 import { useTimerState, type TimerMove, type TimerPhase } from './timer-state'
@@ -33,5 +33,24 @@ describe('the timer state machine', () => {
     else expect(move).toThrow(`The timer cannot go from ${from} to ${next}`)
     expect(state.phase.value).toBe(allowed ? next : from)
     expect(state.isRunning.value).toBe((allowed ? next : from) === 'running')
+  })
+
+  afterEach(() => vi.useRealTimers())
+
+  // The clock stands still from the press; a stop that fails lets it run on from the entry's start.
+  it.each<[string, TimerMove, number]>([
+    ['stopped', { phase: 'idle', entry: null }, 0],
+    ['failed', to('running'), 65],
+  ])('a stop that %s: the clock stands still meanwhile, then shows how the stop ended', async (_, after, seconds) => {
+    vi.useFakeTimers()
+    vi.setSystemTime(Date.parse(entry.startTime) + 60_000)
+    const state = useTimerState()
+    state.moveTo(to('running'))
+    state.moveTo(to('stopping'))
+    vi.advanceTimersByTime(3000)
+    expect(state.elapsed.value).toBe(60)
+    state.moveTo(after)
+    vi.advanceTimersByTime(2000)
+    expect(state.elapsed.value).toBe(seconds)
   })
 })

@@ -38,10 +38,11 @@ export function useTimerState() {
 
   function moveTo(move: TimerMove): void {
     if (!MOVES[phase.value].includes(move.phase)) throw new Error(`The timer cannot go from ${phase.value} to ${move.phase}`)
-    const before = currentEntry.value
+    const before = phase.value === 'running' ? currentEntry.value : null
     storedPhase.value = move.phase
     currentEntry.value = move.entry
     if (move.phase === 'stopping') tick.freeze()
+    // A new copy of the entry that ticks already goes on ticking; anything else starts afresh.
     else if (move.phase !== 'running' || before?.id !== move.entry.id || before.startTime !== move.entry.startTime) tick.restart(move.entry)
   }
 

@@ -72,9 +72,17 @@ describe('controls gated by role', () => {
 
   // A key pressed while the workspace list loads waits for the role, then acts, or says why it cannot.
   const crewAs = (role: WorkspaceRole): ScriptedAnswer => ({ status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role, memberCount: 1, currency: 'EUR' }] })
-  const KEYS: Array<[string, () => Promise<void>, string, string]> = [
+  // The start key on the home page runs the timer bar's start, which says nothing when it starts.
+  const KEYS: Array<[string, () => Promise<void>, string, string | null]> = [
     ['the continue key', () => useShortcutActions().continueEntry(false), 'Failed to continue entry', 'Timer continued'],
-    ['the start key', () => useShortcutActions().startStop(true), 'Failed to start timer', 'Timer started'],
+    ['the start key on the home page', async () => {
+      const bar = mount(TimerControls, { attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
+      try {
+        await useShortcutActions().startStop(true)
+      } finally {
+        bar.unmount()
+      }
+    }, 'Failed to start timer', null],
   ]
   const WHO: Array<[string, WorkspaceRole | null, ScriptedAnswer | null, string | null]> = [
     ['a viewer', 'viewer', null, VIEWER_TRACKING_REASON],
@@ -99,9 +107,8 @@ describe('controls gated by role', () => {
     await pressed
     await flushPromises()
     expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual(reason === null ? ['POST /api/time-entries/start'] : [])
-    expect(vi.mocked(showToast).mock.calls.map(([toast]) => toast)).toEqual([
-      reason === null ? { title: done, color: 'primary' } : { title: failed, description: reason, color: 'error' },
-    ])
+    const told = vi.mocked(showToast).mock.calls.map(([toast]) => toast).filter((toast) => toast.title === failed || toast.title === done)
+    expect(told).toEqual(reason === null ? (done ? [{ title: done, color: 'primary' }] : []) : [{ title: failed, description: reason, color: 'error' }])
   })
 
   it('a viewer pressing Enter in the description starts nothing and is told why', async () => {

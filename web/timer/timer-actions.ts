@@ -29,7 +29,8 @@ export function useTimerActions() {
    * A start whose answer was lost is looked for: found running, it is the started one.
    */
   async function start(workspaceId: string | null, request: TimerStartRequest = {}): Promise<TimeEntry> {
-    if (state.phase.value === 'idle') state.moveTo({ phase: 'starting', entry: null })
+    const fromIdle = state.phase.value === 'idle'
+    if (fromIdle) state.moveTo({ phase: 'starting', entry: null })
     let entry: TimeEntry
     try {
       entry = await startTimer(workspaceId, request)
@@ -46,7 +47,8 @@ export function useTimerActions() {
         startMayHaveLanded = false
         throw new TimerAlreadyRunningError(ownStart)
       }
-      if (lost && found) {
+      // Nothing ran before: what runs now is this start's.
+      if (lost && found && fromIdle) {
         startMayHaveLanded = false
         return found
       }
@@ -101,6 +103,7 @@ export function useTimerActions() {
     } catch (error) {
       if (errorStatus(error) === 409) await refused()
       if (isShown('stopping', entry)) state.moveTo({ phase: 'running', entry })
+      if (answerLost(error)) void reads.fetchCurrent()
       throw error
     }
     if (isShown('stopping', entry)) state.moveTo({ phase: 'idle', entry: null })

@@ -35,4 +35,29 @@ describe('two windows of one user stay in step', () => {
     await first.context.close()
     await second.context.close()
   })
+
+  it('shows a stop made in one window while the other saves the running entry slowly', async () => {
+    const email = await seedTimerUser(suite.service())
+    const first = await suite.open()
+    const second = await suite.open()
+    await openHome(first.page, suite.service().origin, email)
+    await openHome(second.page, suite.service().origin, email)
+    await waitForStreams(suite.service(), 2)
+    await first.page.getByRole('button', { name: 'Start timer' }).click()
+    await second.page.getByRole('button', { name: 'Stop timer' }).waitFor()
+
+    // The first window's save of the description is held by the service while the second stops the timer.
+    await suite.service().control('delay', { ms: 4000, path: '/api/time-entries/', method: 'PUT' })
+    await first.page.getByTestId('timer-description').fill('Slow notes')
+    await first.page.getByTestId('timer-description').press('Tab')
+    await second.page.getByRole('button', { name: 'Stop timer' }).click()
+    await second.page.getByRole('button', { name: 'Start timer' }).waitFor()
+    await first.page.getByRole('button', { name: 'Start timer' }).waitFor()
+    // The edit is stored in the stopped entry, which both lists show.
+    for (const { page } of [first, second]) {
+      await page.waitForFunction(() => [...document.querySelectorAll<HTMLInputElement>('[data-testid="entry-description"]')].some((i) => i.value === 'Slow notes'))
+    }
+    await first.context.close()
+    await second.context.close()
+  })
 })

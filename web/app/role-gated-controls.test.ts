@@ -7,7 +7,8 @@ import type { User } from '@/core/session-types'
 import { useActiveWorkspaceId } from '@/core/active-workspace'
 import { useState } from '@/core/state'
 import type { ScriptedAnswer } from '@/core/testing/fake-fetch'
-import { fakeService } from '@/core/testing/fake-service'
+import { deferred, fakeService } from '@/core/testing/fake-service'
+import { ROLE_UNKNOWN_REASON } from '@/core/role-gates'
 import { showToast } from '@/core/ui/toast'
 import type { WorkspaceRole } from '@/core/workspace-types'
 import DescriptionCombobox from '@/timer/bar/DescriptionCombobox.vue'
@@ -29,7 +30,7 @@ const CELLS = Object.keys(PAGES).flatMap((page) => ROLES.map((role) => [page, ro
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn(), useToast: () => ({ add: vi.fn() }) }))
 
 /** The user in team workspace "crew" with `role`; with none, its list is still on its way. */
-function joinAs(role: WorkspaceRole | null, routes: Record<string, ScriptedAnswer> = {}) {
+function joinAs(role: WorkspaceRole | null, routes: Parameters<typeof fakeService>[0] = {}) {
   useState<User | null>('auth-user', () => null).value = { id: 'me', email: 'ada@example.test', name: 'Ada', isAdmin: false }
   const listed = role ? joinWorkspaces({ crew: role }) : null
   if (!listed) useActiveWorkspaceId().value = 'crew'
@@ -69,15 +70,45 @@ describe('controls gated by role', () => {
     expect(verdict(gated, await gated.read())).toEqual(expected(gated, role))
   })
 
-  it.each([
-    ['a viewer', 'viewer', VIEWER_TRACKING_REASON],
-    ['a user whose role is not known yet', null, undefined],
-  ] as const)('the continue key of %s sends nothing and says it failed', async (_name, role, reason) => {
-    const service = joinAs(role, { 'GET /api/time-entries': { status: 200, body: { entries: [entryAt(new Date(), 30)], total: 1 } } })
-    await useShortcutActions().continueEntry(false)
+  // A key pressed while the workspace list loads waits for the role, then acts, or says why it cannot.
+  const crewAs = (role: WorkspaceRole): ScriptedAnswer => ({ status: 200, body: [{ id: 'crew', name: 'crew', slug: 'crew', description: null, personal: false, role, memberCount: 1, currency: 'EUR' }] })
+  // The start key on the home page runs the timer bar's start, which says nothing when it starts.
+  const KEYS: Array<[string, () => Promise<void>, string, string | null]> = [
+    ['the continue key', () => useShortcutActions().continueEntry(false), 'Failed to continue entry', 'Timer continued'],
+    ['the start key on the home page', async () => {
+      const bar = mount(TimerControls, { attachTo: document.body, global: { stubs: TOOLTIP_STUB } })
+      try {
+        await useShortcutActions().startStop(true)
+      } finally {
+        bar.unmount()
+      }
+    }, 'Failed to start timer', null],
+  ]
+  const WHO: Array<[string, WorkspaceRole | null, ScriptedAnswer | null, string | null]> = [
+    ['a viewer', 'viewer', null, VIEWER_TRACKING_REASON],
+    ['a user whose list is loading, then names a member', null, crewAs('member'), null],
+    ['a user whose list is loading, then names a viewer', null, crewAs('viewer'), VIEWER_TRACKING_REASON],
+    ['a user whose list fails to load', null, { status: 503 }, ROLE_UNKNOWN_REASON],
+  ]
+  const KEY_CASES = KEYS.flatMap(([key, press, failed, done]) => WHO.map(([who, role, list, reason]) => [key, who, press, failed, done, role, list, reason] as const))
+
+  it.each(KEY_CASES)('%s of %s acts once the role is known, or says why not', async (_key, _name, press, failed, done, role, list, reason) => {
+    vi.mocked(showToast).mockClear()
+    const answer = deferred<ScriptedAnswer>()
+    const service = joinAs(role, {
+      'GET /api/time-entries': { status: 200, body: { entries: [entryAt(new Date(), 30)], total: 1 } },
+      'POST /api/time-entries/start': (request) => ({ status: 201, body: { ...entryAt(new Date(), 0), ...(request.json as object), endTime: null } }),
+      ...(list ? { 'GET /api/workspaces': () => answer.promise } : {}),
+    })
+    const pressed = press()
     await flushPromises()
-    expect(service.calls().filter((c) => c.startsWith('POST') || c.startsWith('GET /api/time-entries?'))).toEqual([])
-    expect(showToast).toHaveBeenCalledWith({ title: 'Failed to continue entry', description: reason, color: 'error' })
+    expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual([])
+    if (list) answer.resolve(list)
+    await pressed
+    await flushPromises()
+    expect(service.calls().filter((c) => c.startsWith('POST'))).toEqual(reason === null ? ['POST /api/time-entries/start'] : [])
+    const told = vi.mocked(showToast).mock.calls.map(([toast]) => toast).filter((toast) => toast.title === failed || toast.title === done)
+    expect(told).toEqual(reason === null ? (done ? [{ title: done, color: 'primary' }] : []) : [{ title: failed, description: reason, color: 'error' }])
   })
 
   it('a viewer pressing Enter in the description starts nothing and is told why', async () => {

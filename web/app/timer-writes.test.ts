@@ -1,6 +1,6 @@
-// What a stop, a start and a continue write, whichever way the user presses them: a stop first saves only
-// what the user typed or chose in this window, and is sent even when that save fails (the edit stays in the
-// entry's draft, marked not saved, for its row); whatever else wrote the
+// What a stop, a start and a continue write, whichever way the user presses them: a stop leaves at the press,
+// then saves into the stopped entry only what the user typed or chose in this window (a failed save leaves
+// the edit in the entry's draft, marked not saved, for its row); whatever else wrote the
 // form (a refused plan or copy, a list, a switch, the stream) writes nothing over the running entry; a start
 // or continue names the workspace of the record it copies, or of the form it comes from.
 import { flushPromises, mount } from '@vue/test-utils'
@@ -27,6 +27,8 @@ import { useFormRecords } from '@/timer/use-form-records'
 import { useTimer } from '@/timer/use-timer'
 import { useTimerForm } from '@/timer/use-timer-form'
 import { useTimerToggle } from '@/timer/use-timer-toggle'
+import { useSaveEdits } from '@/timer/use-save-edits'
+import { ENDED_ELSEWHERE_HINT, STOPPED_NOT_SAVED_HINT } from '@/timer/edit-messages'
 import { installWidgetShell } from '@/widget/testing/widget-shell'
 import WidgetManager from '@/widget/WidgetManager.vue'
 
@@ -203,7 +205,7 @@ describe('a stop', () => {
       // Renamed on another device, unseen here; the user changed the tags here.
       current = { ...current!, description: 'Renamed elsewhere' }
       useTimerForm().edit('tagIds', ['t2'])
-    }, ['PUT /api/time-entries/A {"tagIds":["t2"]}', 'POST /api/time-entries/stop {"id":"A"}']],
+    }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"tagIds":["t2"]}']],
     ['a timer replaced elsewhere', async () => {
       // The user had typed into A here; what they typed belongs to A, which keeps it, not to the timer that replaced it.
       useTimerForm().edit('description', 'Mine')
@@ -215,7 +217,7 @@ describe('a stop', () => {
       useTimerForm().edit('description', 'Mine')
       refuseStop = true
       current = null
-    }, ['PUT /api/time-entries/A {"description":"Mine"}', 'POST /api/time-entries/stop {"id":"A"}']],
+    }, ['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Mine"}']],
     // Every other writer of the form, its start refused or failing: nothing of it reaches "A".
     ['a planned block\'s "Start timer" refused', startPlannedBlock, ['POST /api/time-entries/stop {"id":"A"}']],
     ['a planned block\'s "Start timer" failing', async () => {
@@ -279,7 +281,7 @@ describe('a stop', () => {
 
   const CASES = STOP_PATHS.flatMap(([path, open]) => SITUATIONS.map(([situation, before, sent]) => [path, situation, open, before, sent] as const))
 
-  it.each(CASES)('from %s after %s saves only what the user edited, before the stop', async (_path, _situation, open, before, sent) => {
+  it.each(CASES)('from %s after %s stops at once and saves only what the user edited', async (_path, _situation, open, before, sent) => {
     current = running({ id: 'A', description: 'Report', projectId: 'p1', tags: ['t1'] })
     await read()
     const press = await open()
@@ -308,7 +310,7 @@ describe('a stop', () => {
     saveFailure = failure
     await press()
     await flushPromises()
-    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report EDIT"}'])
     // Stopped (a continue runs the copied row now).
     expect(current?.id).not.toBe('A')
     expect(draftOf('A')).toEqual({ edits: { description: 'Report EDIT' }, failure: reason ?? null })
@@ -318,6 +320,73 @@ describe('a stop', () => {
     ])
     expect(told.map((toast) => toast.description ?? '').join(' ')).not.toContain('Press Stop')
     expect(told.map((toast) => toast.title)).not.toContain('Timer stopped')
+  })
+})
+
+describe('a stop during a save under way', () => {
+  // The description's save left (as the field's blur sends it when the Stop button is pressed) and is still
+  // out at the press. How it ends, some time after the press, and whether the edit is then stored.
+  // The last column: the edit's mark afterwards (undefined: stored; else why it failed, null without words).
+  const SAVES: Array<[string, number, (stopped: TimeEntry) => TimeEntry | Error, string | null | undefined]> = [
+    ['slow (15 s)', 15_000, (stopped) => ({ ...stopped, description: 'Report EDIT', pushResults: [] }), undefined],
+    // What apiFetch makes of a request at its time limit.
+    ['hanging', 30_000, () => new ApiError('No answer within 30 s'), null],
+    ['refused after a while', 3_000, () => apiError(400, 'Unknown tag'), 'Unknown tag'],
+  ]
+  const CASES = STOP_PATHS.flatMap(([path, open]) => SAVES.map(([save, ms, ends, failure]) => [path, save, open, ms, ends, failure] as const))
+
+  afterEach(() => vi.useRealTimers())
+
+  it.each(CASES)('from %s, the save %s: the entry ends at the press, the edit is sent once, one message', async (_path, _save, open, ms, ends, failure) => {
+    const stored = failure === undefined
+    vi.useFakeTimers({ toFake: ['Date'] })
+    current = running({ id: 'A', description: 'Report' })
+    await read()
+    const press = await open()
+    // The service ends the entry when the stop arrives; its answer reaches the window a moment later.
+    const ended: string[] = []
+    const stopAnswered = deferred<void>()
+    api.on('POST', '/api/time-entries/stop', async () => {
+      const stopped = { ...current!, endTime: new Date().toISOString(), pushResults: [] }
+      ended.push(stopped.endTime)
+      current = null
+      await stopAnswered.promise
+      return stopped
+    })
+    const out = deferred<TimeEntry>()
+    api.on('PUT', '/api/time-entries/A', () => out.promise)
+    useTimerForm().edit('description', 'Report EDIT')
+    const leaving = useSaveEdits().saveEdits()
+    await flushPromises()
+
+    vi.setSystemTime(Date.now() + 200)
+    const pressedAt = new Date().toISOString()
+    const pressed = press()
+    await flushPromises()
+    expect(ended).toEqual([pressedAt])
+    expect(useTimer().isRunning.value).toBe(false)
+    // The stream tells every window of the stop before its answer is back, while the save is still out.
+    const noticed = useTimer().fetchCurrentNoticed()
+    stopAnswered.resolve()
+    await flushPromises()
+    // Shown stopped (a continue runs the copied row by now).
+    expect(useTimer().currentEntry.value?.id).not.toBe('A')
+
+    vi.setSystemTime(Date.now() + ms)
+    const end = ends({ ...running({ id: 'A', description: 'Report' }), endTime: pressedAt })
+    if (end instanceof Error) out.reject(end)
+    else out.resolve(end)
+    await Promise.all([pressed, leaving, noticed])
+    await flushPromises()
+
+    expect(ended).toEqual([pressedAt])
+    expect(entryWrites().filter((write) => write.startsWith('PUT'))).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}'])
+    const told = vi.mocked(showToast).mock.calls.map(([toast]) => toast)
+    const notSaved = told.filter((toast) => toast.title === 'Changes not saved')
+    expect(notSaved).toEqual(stored ? [] : [expect.objectContaining({ description: expect.stringContaining(STOPPED_NOT_SAVED_HINT) })])
+    expect(told.map((toast) => toast.description ?? '').join(' ')).not.toContain(ENDED_ELSEWHERE_HINT)
+    if (!stored) expect(told.map((toast) => toast.title)).not.toContain('Timer stopped')
+    expect(draftOf('A')).toEqual(stored ? { edits: {}, failure: undefined } : { edits: { description: 'Report EDIT' }, failure })
   })
 })
 
@@ -389,7 +458,7 @@ describe('an edit whose save fails', () => {
     api.requests.length = 0
     await useShortcutActions().startStop(true)
     await flushPromises()
-    expect(entryWrites()).toEqual(['PUT /api/time-entries/A {"description":"Report EDIT"}', 'POST /api/time-entries/stop {"id":"A"}'])
+    expect(entryWrites()).toEqual(['POST /api/time-entries/stop {"id":"A"}', 'PUT /api/time-entries/A {"description":"Report EDIT"}'])
     expect(current).toBeNull()
   })
 })

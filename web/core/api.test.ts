@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { ApiError, apiFetch, errorStatus, pushSyncConfig, setToken } from './api'
+import { answerLost, ApiError, apiFetch, errorStatus, pushSyncConfig, REQUEST_TIME_LIMIT_MS, setToken } from './api'
 import { useActiveWorkspaceId } from './active-workspace'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { stubFetch } from './testing/fake-fetch'
@@ -45,6 +45,42 @@ describe('apiFetch retries', () => {
     expect(requests).toHaveLength(1)
     expect(error.status).toBeUndefined()
     expect(error.message).toBe('[POST] "https://api.test/api/projects": <no response> Failed to fetch')
+  })
+})
+
+describe('the time limit', () => {
+  /** A service that never answers: each request waits until its signal gives up on it. */
+  function stubHangingFetch() {
+    const sent: string[] = []
+    vi.stubGlobal('fetch', vi.fn((input: RequestInfo | URL, init: RequestInit = {}) => {
+      sent.push(String(input))
+      return new Promise((_resolve, reject) => {
+        const signal = init.signal!
+        if (signal.aborted) reject(signal.reason)
+        signal.addEventListener('abort', () => reject(signal.reason))
+      })
+    }))
+    return sent
+  }
+
+  it.each([
+    ['a read', { }],
+    ['a write', { method: 'PUT', body: { description: 'x' }, workspaceId: 'ws1' }],
+    ['a read with a signal of its own', { signal: new AbortController().signal }],
+  ] as const)('ends %s that never answers as a lost answer once the limit runs out', async (_, options) => {
+    vi.useFakeTimers()
+    try {
+      stubHangingFetch()
+      let outcome: unknown = 'pending'
+      void apiFetch('/api/time-entries/1', options).catch((error: unknown) => (outcome = error))
+      await vi.advanceTimersByTimeAsync(REQUEST_TIME_LIMIT_MS - 1)
+      expect(outcome).toBe('pending')
+      await vi.advanceTimersByTimeAsync(1)
+      expect(outcome).toBeInstanceOf(ApiError)
+      expect(answerLost(outcome)).toBe(true)
+    } finally {
+      vi.useRealTimers()
+    }
   })
 })
 

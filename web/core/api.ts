@@ -126,15 +126,45 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   }
 }
 
+/**
+ * How long a request may wait for its answer (the event stream does not come through here). Then it ends
+ * as a lost answer, as when the connection fails: a write that never answers must not hold its record's
+ * line, a stop, a switch or a sign-out.
+ */
+export const REQUEST_TIME_LIMIT_MS = 30_000
+
+/** A signal that aborts when the caller's does, or when the time limit runs out; `done` ends the wait. */
+function limitedSignal(callers: AbortSignal | undefined): { signal: AbortSignal; done(): void } {
+  const controller = new AbortController()
+  const abort = () => controller.abort(callers?.reason)
+  const timer = setTimeout(() => {
+    const limit = new Error(`No answer within ${REQUEST_TIME_LIMIT_MS / 1000} s`)
+    limit.name = 'TimeoutError'
+    controller.abort(limit)
+  }, REQUEST_TIME_LIMIT_MS)
+  if (callers?.aborted) abort()
+  else callers?.addEventListener('abort', abort)
+  return {
+    signal: controller.signal,
+    done() {
+      clearTimeout(timer)
+      callers?.removeEventListener('abort', abort)
+    },
+  }
+}
+
 function send<T>(path: string, options: ApiFetchOptions, headers: Record<string, string>, inShell: boolean): Promise<T> {
-  // ofetch retries a GET once on 408/409/425/429/5xx or no answer, and never retries PATCH/POST/PUT/DELETE.
+  // The limit covers the whole exchange, the body's reading too.
+  const limit = limitedSignal(options.signal)
+  // ofetch retries a GET once on 408/409/425/429/5xx or no answer (a GET out of time fails again at once),
+  // and never retries PATCH/POST/PUT/DELETE.
   return ofetch<T, ResponseType>(path, {
     method: options.method ?? 'GET',
     body: options.body as BodyInit | Record<string, unknown> | null | undefined,
     query: options.query,
     headers,
     responseType: options.responseType,
-    signal: options.signal,
+    signal: limit.signal,
     keepalive: options.keepalive,
     baseURL: serviceBaseUrl(),
     credentials: inShell ? undefined : 'include',
@@ -142,7 +172,7 @@ function send<T>(path: string, options: ApiFetchOptions, headers: Record<string,
     // page cannot see where a redirect leads: in the shell no redirect is followed.
     redirect: inShell ? 'error' : 'follow',
     cache: 'no-store',
-  }) as Promise<T>
+  }).finally(limit.done) as Promise<T>
 }
 
 /** Status of a failed request, from whichever field carries it. */

@@ -48,6 +48,26 @@ export function useRoleGates() {
   return computed(() => roleGates(activeWorkspace.value?.role ?? null))
 }
 
+/** What a key or button that tracks says when the role could not be learnt. */
+export const ROLE_UNKNOWN_REASON = 'Your workspaces could not be loaded, so your role here is not known. Try again in a moment.'
+
+/**
+ * The gates of the user's role in the active workspace once it is known: a key or button pressed while the
+ * workspace list loads waits for it (read again, the newest answer wins). Null when it cannot be learnt.
+ */
+export async function roleGatesWhenKnown(): Promise<RoleGates | null> {
+  const { activeWorkspace, fetchWorkspaces } = useWorkspaces()
+  if (!activeWorkspace.value) await fetchWorkspaces()
+  return activeWorkspace.value ? roleGates(activeWorkspace.value.role) : null
+}
+
+/** Why the user may not track time in the active workspace, once the role is known; null when they may. */
+export async function trackingRefusal(): Promise<string | null> {
+  const gates = await roleGatesWhenKnown()
+  if (!gates) return ROLE_UNKNOWN_REASON
+  return gates.track ? null : gates.trackRefusal
+}
+
 /** Whether the user tracks time in a workspace: false only where the loaded list names them a viewer. */
 export function useTracksIn() {
   const { workspaces } = useWorkspaces()

@@ -1,6 +1,6 @@
 // The line of writes of one record: one request in flight, later ones in order, saves joined while waiting.
-import { describe, expect, it } from 'vitest'
-import { lineSettled, saveInLine, writeInLine } from './save-line'
+import { describe, expect, it, vi } from 'vitest'
+import { lineSettled, linesSettledWithin, saveInLine, writeInLine, WRITES_BEFORE_LEAVING_MS } from './save-line'
 
 /** A request that answers when told to, recording when it left and with what. */
 function deferredSends() {
@@ -70,5 +70,39 @@ describe('a line of writes', () => {
     answers[1]!.resolve('two')
     await waiting
     expect(settled).toBe(true)
+  })
+})
+
+describe('waiting for every line before a switch or a sign-out', () => {
+  it('waits also for a line that starts while it waits', async () => {
+    const { answers, send, flush } = deferredSends()
+    void writeInLine('entry:6', send('first record'))
+    let settled = false
+    const waiting = lineSettled().then(() => (settled = true))
+    await flush()
+    void writeInLine('entry:7', send('second record'))
+    answers[0]!.resolve('stored')
+    await flush()
+    expect(settled).toBe(false)
+    answers[1]!.resolve('stored')
+    await waiting
+  })
+
+  it.each([
+    ['answers in time', true, 3_000],
+    ['never answers', false, WRITES_BEFORE_LEAVING_MS],
+  ])('goes on once a write that %s has landed, or after the limit at most', async (_, answers, goesAfterMs) => {
+    vi.useFakeTimers()
+    try {
+      void writeInLine('entry:8', () => new Promise((resolve) => answers && setTimeout(resolve, 3_000)))
+      let gone = false
+      void linesSettledWithin(WRITES_BEFORE_LEAVING_MS)!.then(() => (gone = true))
+      await vi.advanceTimersByTimeAsync(goesAfterMs - 1)
+      expect(gone).toBe(false)
+      await vi.advanceTimersByTimeAsync(1)
+      expect(gone).toBe(true)
+    } finally {
+      vi.useRealTimers()
+    }
   })
 })

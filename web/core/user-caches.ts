@@ -30,6 +30,7 @@ const userSlots = [
   'integrations-error',
   'feature-flags',
   'timer-current',
+  'timer-phase',
   'timer-form-gone',
   'entry-row-focus',
   'kept-edits-restored-for',

@@ -13,6 +13,7 @@ import { deferred, fakeService } from './testing/fake-service'
 import { showToast } from './ui/toast'
 import type { Workspace } from './workspace-types'
 import { useWorkspaces } from './workspaces'
+import { writeInLine, WRITES_BEFORE_LEAVING_MS } from './save-line'
 
 vi.mock('./ui/toast', () => ({ showToast: vi.fn() }))
 beforeEach(() => vi.mocked(showToast).mockClear())
@@ -110,6 +111,28 @@ describe('switchWorkspace', () => {
     expect(service.requests.map((r) => r.headers.get('x-workspace-id'))).toEqual(['team', 'team', 'team', 'team'])
     expect(readCookie('active-workspace-id')).toBe('team')
     expect(useTags().tags.value).toEqual([])
+  })
+
+  it.each([
+    ['answers in time', 3_000],
+    ['never answers', WRITES_BEFORE_LEAVING_MS],
+  ])('waits for a write under way that %s, at most the limit', async (_, goesAfterMs) => {
+    vi.useFakeTimers()
+    const write = deferred<void>()
+    try {
+      useActiveWorkspaceId().value = 'mine'
+      fakeService({ 'GET /api/projects': { status: 200, body: [] }, 'GET /api/tags': { status: 200, body: [] }, 'GET /api/integrations': { status: 200, body: [] }, 'GET /api/feature-flags': { status: 200, body: {} } })
+      void writeInLine('entry:1', () => write.promise)
+      if (goesAfterMs < WRITES_BEFORE_LEAVING_MS) setTimeout(write.resolve, goesAfterMs)
+      void useWorkspaces().switchWorkspace('team')
+      await vi.advanceTimersByTimeAsync(goesAfterMs - 1)
+      expect(useActiveWorkspaceId().value).toBe('mine')
+      await vi.advanceTimersByTimeAsync(1)
+      expect(useActiveWorkspaceId().value).toBe('team')
+    } finally {
+      write.resolve()
+      vi.useRealTimers()
+    }
   })
 
   it('sends nothing for the workspace already active', async () => {

@@ -9,7 +9,7 @@ import { fetchDetailedReport as fetchReportAnswer } from '../core/requests/repor
 import { createTimeEntry } from '../core/requests/time-entries'
 import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
-import { deleteEntryInLine } from '../timer/delete-entry-in-line'
+import { deleteEntryInLine } from '../core/lines/time-entries'
 import type { EntryStore } from '../timer/use-entry-actions'
 import { normalizeReport } from './effective-report'
 import { rangeRefused, reportBounds } from './report-range'

@@ -136,13 +136,14 @@ const PLACES: Array<[string, Place]> = [
   } }],
 ]
 
-/** What meets the first save, and what the user does once both edits are made. */
+/** What meets the first save, what the user does once both edits are made, and the requests in order. */
 const SITUATIONS: Array<[string, Meeting, () => Promise<unknown>, string[]]> = [
-  ['a slow first save, then a second edit', 'slow', async () => undefined, []],
-  ['a failing first save', 'fail', async () => undefined, []],
-  ['a lost answer', 'lost', async () => undefined, []],
-  ['a Stop during the save', 'slow', () => useTimerToggle().toggle(), ['stop']],
-  ['a sign-out during the save', 'slow', () => useAuth().logout(), ['sign-out']],
+  ['a slow first save, then a second edit', 'slow', async () => undefined, ['PUT', 'PUT']],
+  ['a failing first save', 'fail', async () => undefined, ['PUT', 'PUT']],
+  ['a lost answer', 'lost', async () => undefined, ['PUT', 'PUT']],
+  // The stop leaves at the press, ahead of the save waiting.
+  ['a Stop during the save', 'slow', () => useTimerToggle().toggle(), ['PUT', 'stop', 'PUT']],
+  ['a sign-out during the save', 'slow', () => useAuth().logout(), ['PUT', 'PUT', 'sign-out']],
 ]
 
 const CASES = PLACES.flatMap(([place, how]) => SITUATIONS.map(([situation, meeting, then, after]) => [place, situation, how, meeting, then, after] as const))
@@ -173,14 +174,14 @@ it.each(CASES)('%s, %s: the service ends with the last value, each stored once, 
   expect(place.read(service!)).toBe(last)
   expect(stored(last)).toHaveLength(1)
   expect(stored(first)).toHaveLength(1)
-  expect(sent.slice(2)).toEqual(after)
+  expect(sent.map((request) => (request.startsWith('PUT') ? 'PUT' : request))).toEqual(after)
   // Never the first value again once the last was shown.
   expect(shown.slice(shown.indexOf(last))).not.toContain(first)
   if (useTimer().currentEntry.value) expect(place.read(useTimer().currentEntry.value as TimeEntry)).toBe(last)
 })
 
 describe('a Stop', () => {
-  it('waits in the line for the saves under way and stores the last value before the stop', async () => {
+  it('leaves at the press, ahead of the save under way, and the last value is stored into the stopped entry', async () => {
     await useTimer().fetchCurrent()
     const bar = await mountBar()
     meetings = ['slow']
@@ -189,11 +190,12 @@ describe('a Stop', () => {
     await bar.get<HTMLInputElement>('[data-testid="timer-description"]').setValue('base A B')
     const stopping = bar.get('[aria-label="Stop timer"]').trigger('click')
     await flushPromises()
-    expect(sent).toEqual(['PUT {"description":"base A"}'])
+    expect(sent).toEqual(['PUT {"description":"base A"}', 'stop'])
+    expect(useTimer().isRunning.value).toBe(false)
     answerSlowSave()
     await stopping
     await flushPromises()
-    expect(sent).toEqual(['PUT {"description":"base A"}', 'PUT {"description":"base A B"}', 'stop'])
+    expect(sent).toEqual(['PUT {"description":"base A"}', 'stop', 'PUT {"description":"base A B"}'])
     expect(service).toMatchObject({ description: 'base A B', endTime: expect.any(String) })
   })
 })

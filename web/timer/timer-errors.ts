@@ -1,10 +1,21 @@
-/** A start refused because a timer already runs (perhaps one started on another device). */
+/**
+ * A start refused because a timer already runs: one started on another device, or, `ownStart`, one this
+ * window's earlier start left running although its answer was lost.
+ */
 export class TimerAlreadyRunningError extends Error {
   readonly code = 'TIMER_ALREADY_RUNNING'
 
-  constructor() {
+  constructor(readonly ownStart = false) {
     super('Timer already running')
     this.name = 'TimerAlreadyRunningError'
+  }
+}
+
+/** A start this window does not send: the user's role in the active workspace makes no time entries, or is not known. */
+export class TimerStartRefusedError extends Error {
+  constructor(readonly reason: string) {
+    super(reason)
+    this.name = 'TimerStartRefusedError'
   }
 }
 
@@ -32,6 +43,9 @@ export interface TimerConflictNotice {
 
 /** What to tell the user when a start or stop met a timer changed elsewhere; null for any other failure. */
 export function timerConflictNotice(error: unknown): TimerConflictNotice | null {
+  if (error instanceof TimerAlreadyRunningError && error.ownStart) {
+    return { title: 'The timer is already running', description: 'Your earlier start reached the service although its answer was lost — showing it here.' }
+  }
   if (isTimerAlreadyRunning(error)) return { title: 'A timer is already running', description: 'It was started on another device — showing it here.' }
   if (!(error instanceof TimerStopRefusedError)) return null
   return error.anotherRunning

@@ -4,7 +4,8 @@
 // the entry's draft, marked not saved, until a later save stores them. A delete and a duplicate go through
 // the entry's line too: they wait for its saves under way, so a delete never overtakes one.
 import { computed, ref } from 'vue'
-import { entryDrafts, entryFields, saveEntryEdits } from '../core/entry-drafts'
+import { entryDrafts, entryFields } from '../core/entry-drafts'
+import { saveEntryEdits } from '../core/lines/time-entries'
 import { writeInLine } from '../core/save-line'
 import { showFailure } from '../core/ui/failure-toast'
 import { showToast } from '../core/ui/toast'

@@ -50,7 +50,10 @@ export function useSaveEdits() {
       else await timer.saveEdits(entry, over)
       return true
     } catch (error) {
-      if (tell) showToast(viewer ? viewerNotSaved() : notSaved(errorMessage(error) ?? null))
+      // Once the entry no longer runs here, whoever ended it tells (the stop, or the read that found it ended
+      // elsewhere), in its one message.
+      const stillRunning = timer.isRunning.value && timer.currentEntry.value?.id === entry.id
+      if (tell && stillRunning) showToast(viewer ? viewerNotSaved() : notSaved(errorMessage(error) ?? null))
       return false
     }
   }

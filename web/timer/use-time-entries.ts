@@ -5,12 +5,11 @@
 // timer bar's), so its copy is never older than what this window stored. Each caller has its own store.
 import { computed, onScopeDispose } from 'vue'
 import { useAuth } from '../core/auth'
-import { onEntryStored } from '../core/entry-drafts'
 import { instanceKind } from '../core/latest-request'
 import { createTimeEntry, fetchDailyTotals, fetchTimeEntries } from '../core/requests/time-entries'
 import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
 import { useScopedLoad, writeForWorkspace } from '../core/workspace-scope'
-import { deleteEntryInLine } from './delete-entry-in-line'
+import { deleteEntryInLine, onEntryStored } from '../core/lines/time-entries'
 
 export interface EntryQuery {
   from?: string

@@ -7,12 +7,15 @@ import { useActiveWorkspaceId } from '../core/active-workspace'
 import { draftMarks } from '../core/edit-draft'
 import { entryDrafts, entryFields } from '../core/entry-drafts'
 import type { TimeEntry } from '../core/time-entry-types'
+import { trackingRefusal } from '../core/role-gates'
 import { activeWorkspaceForWrite } from '../core/workspace-scope'
 import { emptyForm, FORM_FIELDS, IDLE, idleDrafts } from './form-draft'
 import { useSaveIntoEndedEntry } from './save-into-ended-entry'
+import { TimerStartRefusedError } from './timer-errors'
 import { useTimerFormState } from './timer-form-state'
 import { useSaveEdits } from './use-save-edits'
-import { onEndedElsewhere, useTimer } from './use-timer'
+import { onEndedElsewhere } from './timer-reads'
+import { useTimer } from './use-timer'
 
 // Per window: the running-timer slot the form's watchers serve.
 let served: unknown = null
@@ -39,8 +42,12 @@ export function useTimerForm() {
   /**
    * Starts a timer from the idle draft in the active workspace, whose lists its choices come from. What
    * the start carried leaves the idle draft; what the user typed on meanwhile goes into the started entry.
+   * Refused (TimerStartRefusedError) where the user's role makes no time entries.
    */
   async function startFromForm(): Promise<TimeEntry> {
+    // A press while the role loads waits for it.
+    const refusal = await trackingRefusal()
+    if (refusal !== null) throw new TimerStartRefusedError(refusal)
     const sent = draftMarks(idleDrafts.draft(IDLE))
     const entry = await start(activeWorkspaceForWrite(), state.values())
     const left = idleDrafts.draft(IDLE)

@@ -39,12 +39,13 @@ export function useTimerToggle() {
       await registered()
       return { handled: true }
     }
-    let told = false
+    // The next press may come once the stop has landed; the answer waits for the edits to be stored.
+    let edits: Promise<boolean> | null = null
     await oneStartStopAtATime(async () => {
-      if (isRunning.value) told = !(await stopShownTimer()).editsStored
+      if (isRunning.value) edits = (await stopShownTimer()).editsStored
       else await form.startFromForm()
     })
-    return { handled: told }
+    return { handled: edits !== null && !(await edits) }
   }
 
   return { register, unregister, toggle }

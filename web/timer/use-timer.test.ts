@@ -9,7 +9,10 @@ import { useTimer } from './use-timer'
 import { useSaveEdits } from './use-save-edits'
 import { useTimerForm } from './use-timer-form'
 import { useTimerToggle } from './use-timer-toggle'
+import { timerConflictNotice } from './timer-errors'
+import { ApiError } from '../core/api'
 import { patience } from '@/core/testing/patience'
+import { joinWorkspaces } from '@/core/testing/workspaces'
 
 let api: FakeApi
 vi.mock('../core/api', async (importOriginal) => ({
@@ -32,6 +35,8 @@ beforeEach(() => {
   vi.useFakeTimers()
   vi.setSystemTime(now)
   api = createFakeApi()
+  // The user's role is known: a start is not held for it.
+  joinWorkspaces({ w1: 'owner' })
 })
 
 afterEach(() => {
@@ -166,6 +171,26 @@ describe('starting, stopping and discarding', () => {
     await expect(timer.start('w1')).rejects.toMatchObject({ code: 'TIMER_ALREADY_RUNNING', message: 'Timer already running' })
     expect(timer.currentEntry.value?.description).toBe('Elsewhere')
     expect(api.sent('POST', '/api/time-entries/start')[0].body).toEqual({})
+  })
+
+  // A start whose answer was lost may have landed: the window looks. Found running, it is the started
+  // timer; a later start refused because it runs is not said to be another device's.
+  it.each<[string, Array<{ start: 'lost' | 'conflict'; read: 'answered' | 'lost' }>, string | null]>([
+    ['found by the read after the lost answer', [{ start: 'lost', read: 'answered' }], null],
+    ['refused on the next press after its read was lost too', [{ start: 'lost', read: 'lost' }, { start: 'conflict', read: 'answered' }], 'Your earlier start reached the service although its answer was lost — showing it here.'],
+    ['refused because another device started one', [{ start: 'conflict', read: 'answered' }], 'It was started on another device — showing it here.'],
+  ])('a start %s', async (_, presses, notice) => {
+    const landed = running(0, { description: 'Mine' })
+    const timer = useTimer()
+    let outcome: unknown = null
+    for (const press of presses) {
+      api.on('GET', '/api/time-entries/current', () => (press.read === 'lost' ? new ApiError('fetch failed') : landed))
+      api.on('POST', '/api/time-entries/start', () => (press.start === 'lost' ? new ApiError('fetch failed') : apiError(409)))
+      outcome = await timer.start('w1', { description: 'Mine' }).catch((error: unknown) => error)
+    }
+    expect(timerConflictNotice(outcome)?.description ?? null).toBe(notice)
+    if (notice === null) expect(outcome).toEqual(landed)
+    expect([timer.phase.value, timer.currentEntry.value?.id]).toEqual(['running', landed.id])
   })
 
   it('passes other start failures on and stays idle', async () => {
@@ -326,10 +351,14 @@ describe('the re-read after a refused stop', () => {
 })
 
 describe('saves of the running entry', () => {
-  // A read of the running timer answered while a save of it is under way shows a state about to change:
-  // it must not replace the window's copy (the bar, the widget and the row read it).
-  it('ignore a read answered while the entry\'s line is busy', async () => {
-    const entry = running(5, { description: 'Start', projectId: null })
+  // A read of the running timer asked for while a save of it is under way would show a state about to
+  // change: it goes once the save has landed, and the window ends with what the service has then.
+  it.each<[string, (entry: TimeEntry) => TimeEntry, (entry: TimeEntry) => TimeEntry | null, Partial<TimeEntry> | null]>([
+    ['renamed elsewhere after the save', (e) => ({ ...e, description: 'New' }), (e) => ({ ...e, description: 'Renamed elsewhere' }), { description: 'Renamed elsewhere' }],
+    ['stopped elsewhere after the save landed', (e) => ({ ...e, description: 'New' }), () => null, null],
+    ['stopped elsewhere before the save landed', (e) => ({ ...e, description: 'New', endTime: now.toISOString() }), () => null, null],
+  ])('a read asked for during a save goes after it: %s', async (_, savedAs, readAs, shown) => {
+    const entry = running(5, { description: 'Start' })
     api.on('GET', '/api/time-entries/current', () => entry)
     const timer = useTimer()
     await timer.fetchCurrent()
@@ -337,12 +366,36 @@ describe('saves of the running entry', () => {
     api.on('PUT', `/api/time-entries/${entry.id}`, () => saved.promise)
     useTimerForm().edit('description', 'New')
     const saving = useSaveEdits().saveEdits()
-    api.on('GET', '/api/time-entries/current', () => ({ ...entry, projectId: 'p-before-the-save' }))
+    api.on('GET', '/api/time-entries/current', () => readAs(entry))
+    const reading = timer.fetchCurrentNoticed()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(1)
+    saved.resolve(savedAs(entry))
+    await Promise.all([saving, reading])
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(2)
+    expect(timer.currentEntry.value === null ? null : timer.currentEntry.value).toEqual(shown && expect.objectContaining(shown))
+    expect(timer.phase.value).toBe(shown ? 'running' : 'idle')
+  })
+
+  it('a read out when a save begins is made again once the save has landed', async () => {
+    const entry = running(5, { description: 'Start' })
+    api.on('GET', '/api/time-entries/current', () => entry)
+    const timer = useTimer()
     await timer.fetchCurrent()
-    expect(timer.currentEntry.value).toMatchObject({ description: 'Start', projectId: null })
+    const stale = deferred<TimeEntry | null>()
+    api.on('GET', '/api/time-entries/current', () => stale.promise)
+    const reading = timer.fetchCurrent()
+    const saved = deferred<TimeEntry>()
+    api.on('PUT', `/api/time-entries/${entry.id}`, () => saved.promise)
+    useTimerForm().edit('description', 'New')
+    const saving = useSaveEdits().saveEdits()
+    await vi.waitFor(() => expect(api.sent('PUT', `/api/time-entries/${entry.id}`)).toHaveLength(1), patience)
+    api.on('GET', '/api/time-entries/current', () => null)
+    stale.resolve(entry)
     saved.resolve({ ...entry, description: 'New' })
-    await saving
-    expect(timer.currentEntry.value).toMatchObject({ description: 'New', projectId: null })
+    await Promise.all([saving, reading])
+    expect(api.sent('GET', '/api/time-entries/current')).toHaveLength(3)
+    expect(timer.isRunning.value).toBe(false)
   })
 
   it('send nothing while idle', async () => {
@@ -365,21 +418,25 @@ describe('saves of the running entry', () => {
     expect(timer.elapsed.value).toBe(30 * 60)
   })
 
-  it('go before a stop asked for meanwhile, which waits for them', async () => {
+  it('do not hold a stop: it leaves at once and the window shows the timer stopped, while the save goes on', async () => {
     const entry = running(5)
     const answer = deferred<TimeEntry>()
+    const stopAnswer = deferred<TimeEntry>()
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, () => answer.promise)
-    api.on('POST', '/api/time-entries/stop', () => entry)
+    api.on('POST', '/api/time-entries/stop', () => stopAnswer.promise)
     const timer = useTimer()
     await timer.fetchCurrent()
     useTimerForm().edit('description', 'late')
     const saving = useSaveEdits().saveEdits()
     const stopping = timer.stop()
-    await vi.waitFor(() => expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT']), patience)
-    answer.resolve({ ...entry, description: 'late' })
-    await Promise.all([saving, stopping])
-    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
+    await vi.waitFor(() => expect(api.requests.map((r) => r.method).sort()).toEqual(['GET', 'POST', 'PUT']), patience)
+    expect([timer.phase.value, timer.isRunning.value]).toEqual(['stopping', false])
+    stopAnswer.resolve({ ...entry, endTime: now.toISOString() })
+    await stopping
+    expect([timer.phase.value, timer.currentEntry.value]).toEqual(['idle', null])
+    answer.resolve({ ...entry, description: 'late', endTime: now.toISOString() })
+    await saving
     expect(timer.currentEntry.value).toBeNull()
   })
 })
@@ -415,7 +472,7 @@ describe('useTimerToggle', () => {
     unregister(handler)
   })
 
-  it('saves into the running entry what the user edited, then stops it, and clears the form', async () => {
+  it('stops the running entry, saves into it what the user edited, and clears the form', async () => {
     const entry = running(5)
     api.on('GET', '/api/time-entries/current', () => entry)
     api.on('PUT', `/api/time-entries/${entry.id}`, (r) => ({ ...entry, ...(r.body as object) }))
@@ -425,9 +482,10 @@ describe('useTimerToggle', () => {
     form.edit('description', 'Typed')
     form.edit('tagIds', ['t1'])
     await expect(useTimerToggle().toggle()).resolves.toEqual({ handled: false })
-    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'PUT', 'POST'])
-    expect(api.requests[1].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
-    expect(api.requests[2].query).toEqual({ id: entry.id })
+    // The stop leaves at the press; the edits go into the stopped entry.
+    expect(api.requests.map((r) => r.method)).toEqual(['GET', 'POST', 'PUT'])
+    expect(api.requests[1].query).toEqual({ id: entry.id })
+    expect(api.requests[2].body).toEqual({ description: 'Typed', tagIds: ['t1'] })
     expect(form.description.value).toBe('')
     expect(form.tagIds.value).toEqual([])
   })

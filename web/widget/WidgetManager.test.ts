@@ -6,6 +6,7 @@ import { useState } from '../core/state'
 import { showToast } from '../core/ui/toast'
 import type { Project } from '../core/workspace-types'
 import { entryAt } from '../core/testing/entries'
+import { joinWorkspaces } from '../core/testing/workspaces'
 import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import type { TimeEntry } from '../core/time-entry-types'
 import { useTimer } from '../timer/use-timer'
@@ -48,6 +49,7 @@ beforeEach(() => {
   api = createFakeApi()
   api.on('GET', '/api/time-entries/current', () => null)
   signedIn().value = ada
+  joinWorkspaces({ w1: 'owner' })
 })
 
 describe('showing and hiding', () => {
@@ -260,7 +262,7 @@ describe('commands from the widget', () => {
     expect(api.sent('PUT', `/api/time-entries/${entry.id}`).map((r) => r.body)).toEqual([{ billable: false }])
   })
 
-  it('saves the last edit before stopping, the stop waiting for the save under way', async () => {
+  it('stops at the press, ahead of the save under way, and saves the last edit into the stopped entry', async () => {
     const entry = await startRunning()
     const first = deferred<TimeEntry>()
     const order: string[] = []
@@ -279,10 +281,10 @@ describe('commands from the widget', () => {
     shell.deliver('timer:update', { description: 'Fix bug' })
     shell.deliver('timer:toggle', null)
     await flushPromises()
-    expect(order).toEqual(['PUT Fix'])
+    expect(order).toEqual(['PUT Fix', 'stop'])
     first.resolve({ ...entry, description: 'Fix' })
     await flushPromises()
-    expect(order).toEqual(['PUT Fix', 'PUT Fix bug', 'stop'])
+    expect(order).toEqual(['PUT Fix', 'stop', 'PUT Fix bug'])
   })
 
   // The widget learns of edits a save could not store, and its "Save again" (an update without fields) saves them.

@@ -9,7 +9,8 @@ import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
-import { showTimerConflict } from '../timer/timer-failure-toast'
+import { showTimerConflict, showTimerFailure } from '../timer/timer-failure-toast'
+import { TimerStartRefusedError } from '../timer/timer-errors'
 import { useFormRecords } from '../timer/use-form-records'
 import { useSaveEdits } from '../timer/use-save-edits'
 import { useStopTimer } from '../timer/use-stop-timer'
@@ -55,15 +56,16 @@ export function useWidgetManager(): void {
     return oneStartStopAtATime(async () => {
       try {
         if (timer.isRunning.value) {
-          // The stop waits in the entry's line for the saves under way.
+          // The stop leaves at once; the edits are stored into the stopped entry after it, and a failure told once.
           await stopShownTimer()
         } else {
           await form.startFromForm()
         }
       } catch (error) {
-        // A timer changed elsewhere is shown by now and said so; after any other failure the widget shows
-        // what the service has.
-        if (!showTimerConflict(error)) await timer.fetchCurrent()
+        // A start the role refuses is said; a timer changed elsewhere is shown by now and said so; after any
+        // other failure the widget shows what the service has.
+        if (error instanceof TimerStartRefusedError) showTimerFailure('Failed to start timer', error)
+        else if (!showTimerConflict(error)) await timer.fetchCurrent()
       }
     })
   }

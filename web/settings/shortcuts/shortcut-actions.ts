@@ -1,6 +1,6 @@
 // What the shortcuts do, shared by the in-app and the system-wide handler.
 import { useRoute, useRouter } from 'vue-router'
-import { useRoleGates } from '@/core/role-gates'
+import { trackingRefusal } from '@/core/role-gates'
 import { hasCapability, windowLabel } from '@/core/shell'
 import { useState } from '@/core/state'
 import { showToast } from '@/core/ui/toast'
@@ -23,7 +23,6 @@ export function useShortcutActions() {
   const { toggle } = useTimerToggle()
   const { continueLast, continueOrStop } = useContinueEntry()
   const { toggleWidget } = useWidget()
-  const gates = useRoleGates()
   const focusTarget = useState<FocusTarget | null>('timer-focus-target', () => null)
   const helpOpen = useState('shortcuts-help', () => false)
 
@@ -41,15 +40,16 @@ export function useShortcutActions() {
     }
   }
 
-  /** A continue where the user's role makes no time entries: said, and nothing sent. */
-  function continueRefused(): boolean {
-    if (gates.value.track) return false
-    showToast({ title: 'Failed to continue entry', description: gates.value.trackRefusal ?? undefined, color: 'error' })
+  /** A continue where the user's role makes no time entries (waited for while it loads): said, and nothing sent. */
+  async function continueRefused(): Promise<boolean> {
+    const refusal = await trackingRefusal()
+    if (refusal === null) return false
+    showToast({ title: 'Failed to continue entry', description: refusal, color: 'error' })
     return true
   }
 
   async function continueEntry(navigate: boolean): Promise<void> {
-    if (continueRefused()) return
+    if (await continueRefused()) return
     try {
       if (!(await continueLast())) {
         showToast({ title: 'No entries to continue', color: 'neutral' })
@@ -64,7 +64,7 @@ export function useShortcutActions() {
 
   async function continueStop(navigate: boolean): Promise<void> {
     // Stopping stays open to every role.
-    if (!isRunning.value && continueRefused()) return
+    if (!isRunning.value && (await continueRefused())) return
     try {
       const { action, handled } = await continueOrStop()
       if (action === 'none') {

@@ -114,7 +114,8 @@ describe('the form and the running entry', () => {
 describe('start and stop', () => {
   it.each([
     ['an empty form', '', ['POST']],
-    ['a description', 'Notes', ['PUT', 'POST']],
+    // The stop leaves at the press; the description goes into the stopped entry.
+    ['a description', 'Notes', ['POST', 'PUT']],
   ])('stopping with %s sends %j', async (_name, text, methods) => {
     current = running({ description: '' })
     const wrapper = await mountBar()

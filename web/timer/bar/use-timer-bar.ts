@@ -4,7 +4,6 @@
 import { computed, nextTick, onBeforeUnmount, onMounted, ref, watch } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { useProjects } from '../../core/requests/projects'
-import { useRoleGates } from '../../core/role-gates'
 import { useTags } from '../../core/requests/tags'
 import { showFailure } from '../../core/ui/failure-toast'
 import { showToast } from '../../core/ui/toast'
@@ -46,7 +45,6 @@ export function useTimerBar(view: TimerBarView) {
   const edits = useBarEdits(view.linkSection, suggestions)
   const startTime = useStartTimeEdit()
   const focusRequests = useFocusRequests(view)
-  const gates = useRoleGates()
   useFormRecords()
 
   const busy = ref(false)
@@ -77,11 +75,11 @@ export function useTimerBar(view: TimerBarView) {
       if (timer.isRunning.value) {
         const { stopped, editsStored } = await stopShownTimer()
         clearForm()
-        // Edits left not saved were told with the stop, in one toast.
-        if (editsStored) showToast({ title: 'Timer stopped' })
-        showPushFailures(stopped.pushResults)
-      } else if (!gates.value.track) {
-        showToast({ title: 'Failed to start timer', description: gates.value.trackRefusal ?? undefined, color: 'error' })
+        // Edits left not saved are told with the stop, in one toast.
+        void editsStored.then((stored) => {
+          if (stored) showToast({ title: 'Timer stopped' })
+          showPushFailures(stopped.pushResults)
+        })
       } else {
         const links = view.linkSection()
         const activities = links?.snapshotActivityIds()

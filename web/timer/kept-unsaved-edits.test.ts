@@ -140,7 +140,7 @@ describe('a page load brings the timer\'s edits back', () => {
   // the bar shows (its text and mark) and the entry's draft holds.
   it.each([
     { name: 'a failed save of the running entry: into the bar, marked', failing: true, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', NOT_SAVED], draft: { description: 'Report EDIT', failed: true } },
-    { name: 'text typed, never sent (a closed tab, a quit): into the bar, unmarked', failing: false, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', null], draft: { description: 'Report EDIT', failed: false } },
+    { name: 'text typed, never sent (a closed tab, a quit): into the bar, marked not saved', failing: false, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', 'Not saved'], draft: { description: 'Report EDIT', failed: true } },
     { name: 'an entry that ended meanwhile: not in the bar, kept in its draft for its row', failing: true, meanwhile: () => ((runningId = null), entries.set('A', ended('A', 'Report', 10))), user: 'u1', bar: ['', null], draft: { description: 'Report EDIT', failed: true } },
     { name: 'another user\'s edit: never', failing: true, meanwhile: () => undefined, user: 'u2', bar: ['Report', null], draft: { description: 'Report', failed: false } },
   ])('$name', async ({ failing, meanwhile, user, bar, draft }) => {
@@ -190,6 +190,39 @@ describe('a page load brings the timer\'s edits back', () => {
     expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
   })
 
+  // The edit's save when the user signed out, and what the next sign-in in the same window shows: the
+  // edit marked not saved, or stored and unmarked; never the typed text unmarked and never sent.
+  it.each([
+    { case: 'typed, never sent', acts: ['typed'], answer: null, bar: ['Report EDIT', 'Not saved'], stored: 'Report' },
+    { case: 'a slow save that stores it after the sign-out', acts: ['left'], answer: 'stores', bar: ['Report EDIT', null], stored: 'Report EDIT' },
+    { case: 'a slow save that fails after the sign-out', acts: ['left'], answer: 'fails', bar: ['Report EDIT', NOT_SAVED], stored: 'Report' },
+    { case: 'a save waiting behind a slow one', acts: ['left', 'left again'], answer: 'stores', bar: ['Report EDIT 2', 'Not saved'], stored: 'Report EDIT' },
+  ])('a sign-out, then a new sign-in: $case', async ({ acts, answer, bar, stored }) => {
+    const slow = deferred<boolean>()
+    api.on('PUT', '/api/time-entries/A', ({ body }) =>
+      slow.promise.then((stores) => (stores ? (entries.set('A', { ...entries.get('A')!, ...(body as object) }), entries.get('A')) : apiError(503, 'Service unavailable'))),
+    )
+    const before = await openHome()
+    for (const act of acts) {
+      const text = act === 'left again' ? 'Report EDIT 2' : 'Report EDIT'
+      if (act === 'typed') await before.get<HTMLInputElement>('[data-testid="timer-description"]').setValue(text)
+      else await typeInBar(before, text)
+    }
+    before.unmount()
+    wrapper = null
+    useState<User | null>('auth-user', () => null).value = null
+    clearUserCaches()
+    if (answer) slow.resolve(answer === 'stores')
+    await flushPromises()
+    joinWorkspaces({ w1: 'owner' })
+    signIn('u1')
+    const after = await openHome()
+    expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(bar)
+    expect(entries.get('A')!.description).toBe(stored)
+    // The page's last save, as it goes, answers too: the entry's line is free for the next test.
+    slow.resolve(false)
+  })
+
   it('the idle form\'s text too, which starts the next timer', async () => {
     runningId = null
     entries.set('A', ended('A', 'Report', 10))
@@ -230,7 +263,8 @@ describe('storage that is full or refused', () => {
 
 describe('another window of the same user', () => {
   const key = 'larkwheel-draft:u1:entry:A'
-  const stored = (description: string, failure?: string) => JSON.stringify({ format: 1, fields: { description: { value: description, base: 'Report', mark: Date.now() + 1, ...(failure ? { failure } : {}) } } })
+  const stored = (description: string, failure?: string) =>
+    JSON.stringify({ format: 2, fields: { description: { value: description, base: 'Report', mark: `other.${description}`, at: Date.now() + 1, ...(failure ? { failure } : {}) } } })
 
   /** The other window writes its draft of "A" (null: a save of it stored it), as its storage event tells this one. */
   function otherWindowWrites(value: string | null): void {
@@ -240,14 +274,14 @@ describe('another window of the same user', () => {
     window.dispatchEvent(new StorageEvent('storage', { key, oldValue, newValue: value, storageArea: localStorage }))
   }
 
-  it('is followed: its newer edit shows in the bar, and once it stored it this window\'s Stop stores nothing stale', async () => {
+  it('is followed: its newer edit shows in the bar, not saved here, and once it stored it this window\'s Stop stores nothing stale', async () => {
     localStorage.setItem(key, stored('X', 'Service unavailable'))
     const page = await openHome()
     expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['X', NOT_SAVED])
 
     otherWindowWrites(stored('Y'))
     await flushPromises()
-    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Y', null])
+    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Y', 'Not saved'])
 
     entries.set('A', { ...entries.get('A')!, description: 'Y' })
     otherWindowWrites(null)

@@ -12,6 +12,7 @@ export function useTags() {
     workspaceId: list.workspaceId,
     fetch: list.fetch,
     fetchOne: list.fetchOne,
+    listIn: list.listIn,
     create: list.create,
     update: list.update,
     remove: list.remove,

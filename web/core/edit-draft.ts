@@ -58,7 +58,7 @@ export function nextStamp(): EditStamp {
 const madeHere = (edit: FieldEdit) => edit.mark.startsWith(`${session().value}.`)
 
 /** Whether `a` was made after `b`, whichever windows made them (same machine, same clock). */
-export const isNewer = (a: EditStamp, b: EditStamp) => a.at > b.at || (a.at === b.at && a.mark > b.mark)
+const isNewer = (a: EditStamp, b: EditStamp) => a.at > b.at || (a.at === b.at && a.mark > b.mark)
 
 const fieldsOf = <V>(draft: EditDraft<V>) => Object.keys(draft) as (keyof V)[]
 
@@ -93,7 +93,6 @@ export function withEdit<V, F extends keyof V>(draft: EditDraft<V>, record: V, f
     // the save that carried the add may be under way or stored by now (the record then holds it).
     const added = union(without(previous.added, removedNow), addedNow)
     const removed = union(without(previous.removed, addedNow), removedNow)
-    if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
     return { ...draft, [field]: { added, removed, ...nextStamp() } }
   }
   const base = before && !isListEdit(before) ? before.base : copyValue(record[field])

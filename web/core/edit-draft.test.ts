@@ -159,11 +159,11 @@ describe('marks', () => {
   it('of two windows at the same instant differ: a save in one never settles the other\'s edit', async () => {
     vi.useFakeTimers({ toFake: ['Date'] })
     vi.setSystemTime(new Date(2026, 2, 7, 12))
-    const windowA = withEdit<Entry, 'description'>({}, record, 'description', 'typed in A')
-    // Another window: its own page, its own modules.
+    // Each window: its own page, its own modules.
     vi.resetModules()
-    const other = await import('./edit-draft')
-    const windowB = other.withEdit<Entry, 'description'>({}, record, 'description', 'typed in B')
+    const windowA = (await import('./edit-draft')).withEdit<Entry, 'description'>({}, record, 'description', 'typed in A')
+    vi.resetModules()
+    const windowB = (await import('./edit-draft')).withEdit<Entry, 'description'>({}, record, 'description', 'typed in B')
     vi.useRealTimers()
     expect(windowA.description!.mark).not.toBe(windowB.description!.mark)
     expect(afterStored(windowB, draftMarks(windowA))).toEqual(windowB)

@@ -3,10 +3,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { draftFailure } from './edit-draft'
 import { createDraftStore } from './record-drafts'
+import { recordKey, writeInLine } from './save-line'
 import type { User } from './session-types'
 import { resetAllState, useState } from './state'
 import { breakStorage } from './testing/broken-storage'
-import { apiError } from './testing/fake-api'
+import { apiError, deferred } from './testing/fake-api'
 import { clearUserCaches } from './user-caches'
 
 interface Values {
@@ -96,6 +97,21 @@ describe('a kept draft', () => {
     await saving
     signIn('u1')
     expect({ description: store.values('1', record).description, failure: draftFailure(store.draft('1')) }).toEqual(after)
+  })
+
+  it('a save asked for by one user that leaves once another signed in sends nothing of theirs', async () => {
+    store.edit('1', record, 'description', 'by u1')
+    const inFlight = deferred<void>()
+    void writeInLine(recordKey('test-entry', '1'), () => inFlight.promise)
+    const sent: unknown[] = []
+    const saving = store.save('1', () => record, async (changes) => sent.push(changes))
+    clearUserCaches()
+    signIn('u2')
+    store.edit('1', record, 'description', 'by u2')
+    inFlight.resolve()
+    expect(await saving).toBeNull()
+    expect(sent).toEqual([])
+    expect(store.values('1', record).description).toBe('by u2')
   })
 
   it.each([

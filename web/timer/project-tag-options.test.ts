@@ -1,7 +1,7 @@
 // The choices follow the record: a timer running in team workspace "crew" while "w1" is active offers crew's
 // projects and tags, in the bar and in the widget; a row offers its own entry's workspace's.
 import { flushPromises, mount } from '@vue/test-utils'
-import { beforeEach, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, expect, it, vi } from 'vitest'
 import type { ApiFetchOptions } from '../core/api'
 import { useProjects } from '../core/requests/projects'
 import { useTags } from '../core/requests/tags'
@@ -13,6 +13,7 @@ import type { TimeEntry } from '../core/time-entry-types'
 import { installWidgetShell } from '../widget/testing/widget-shell'
 import type { WidgetDataMessage } from '../widget/messages'
 import WidgetManager from '../widget/WidgetManager.vue'
+import EntryRowFields from './list/EntryRowFields.vue'
 import ProjectMenu from './controls/ProjectMenu.vue'
 import TagMenu from './controls/TagMenu.vue'
 import { useTimer } from './use-timer'
@@ -41,19 +42,30 @@ beforeEach(async () => {
   await Promise.all([useProjects().fetch(), useTags().fetch(), useTimer().fetchCurrent()])
 })
 
+afterEach(() => {
+  document.body.innerHTML = ''
+})
+
 const menuTexts = () => [...document.body.querySelectorAll('[role="menuitem"], [role="menuitemcheckbox"]')].map((item) => item.textContent?.trim())
 
 it.each([
-  { surface: 'the bar\'s project menu', menu: ProjectMenu, props: { modelValue: null }, offered: ['No project', 'Crew site'] },
-  { surface: 'the bar\'s tag menu', menu: TagMenu, props: { modelValue: [] }, offered: ['crew-only'] },
-  { surface: 'a row\'s project menu, of an entry of the active workspace', menu: ProjectMenu, props: { modelValue: null, workspaceId: 'w1' }, offered: ['No project', 'Home chores'] },
-  { surface: 'a row\'s tag menu, of an entry of the active workspace', menu: TagMenu, props: { modelValue: [], workspaceId: 'w1' }, offered: ['personal'] },
-])('$surface offers its entry\'s workspace\'s choices', async ({ menu, props, offered }) => {
-  const wrapper = mount(menu as typeof ProjectMenu, { props: { ...props, open: true } as never, attachTo: document.body })
+  { menu: 'project', component: ProjectMenu, props: { modelValue: null }, offered: ['No project', 'Crew site'] },
+  { menu: 'tag', component: TagMenu, props: { modelValue: [] }, offered: ['crew-only'] },
+])('the bar\'s $menu menu offers the running entry\'s workspace\'s choices', async ({ component, props, offered }) => {
+  const wrapper = mount(component as typeof ProjectMenu, { props: { ...props, open: true } as never, attachTo: document.body })
   await flushPromises()
   expect(menuTexts()).toEqual(offered)
   wrapper.unmount()
-  document.body.innerHTML = ''
+})
+
+it('a row names its entry\'s project and tags from the entry\'s workspace, not the running timer\'s', async () => {
+  const entry = entryAt(new Date(2026, 2, 7, 8), 30, { id: 'E', workspaceId: 'w1', projectId: 'Home chores', tags: ['personal'] })
+  const stubs = { UTooltip: { props: ['text', 'disabled'], template: '<slot />' } }
+  const wrapper = mount(EntryRowFields, { props: { entries: [entry], save: () => undefined }, global: { stubs } })
+  await flushPromises()
+  expect(wrapper.get('[data-testid="project-menu"]').text()).toBe('Home chores')
+  expect(wrapper.text()).toContain('personal')
+  wrapper.unmount()
 })
 
 it('the widget is sent the running entry\'s workspace\'s choices', async () => {

@@ -8,6 +8,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import type { User } from '../core/session-types'
 import { resetAllState, useState } from '../core/state'
+import { breakStorage } from '../core/testing/broken-storage'
 import { entryAt } from '../core/testing/entries'
 import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { joinWorkspaces } from '../core/testing/workspaces'
@@ -236,16 +237,12 @@ describe('a page load brings the timer\'s edits back', () => {
 })
 
 describe('storage that is full or refused', () => {
-  const quota = () => {
-    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError')
-  }
-  const refused = () => {
-    throw new DOMException('Access is denied for this document.', 'SecurityError')
-  }
+  const quota = () => new DOMException('The quota has been exceeded.', 'QuotaExceededError')
+  const refused = () => new DOMException('Access is denied for this document.', 'SecurityError')
 
   it.each([
-    ['full', () => vi.spyOn(Storage.prototype, 'setItem').mockImplementation(quota)],
-    ['refused', () => (['setItem', 'getItem', 'removeItem', 'key'] as const).forEach((method) => vi.spyOn(Storage.prototype, method).mockImplementation(refused))],
+    ['full', () => breakStorage(['setItem'], quota)],
+    ['refused', () => breakStorage(['setItem', 'getItem', 'removeItem', 'key'], refused)],
   ])('%s: the edits stay marked in the window, and "Save again" still stores them', async (_, breakStorage) => {
     breakStorage()
     const page = await openHome()

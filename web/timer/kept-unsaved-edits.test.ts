@@ -1,6 +1,6 @@
 // The timer's edits outlive the page from the first keystroke: a reload (or a restart, or a closed window)
-// brings them back, to the user who made them only, marked not saved where a save failed, and "Save again"
-// sends them; a save that stores them forgets them; another window's changes to them are followed. They are
+// brings them back, to the user who made them only, marked not saved (a save failed, or none was sent), and
+// "Save again" sends them; a save that stores them forgets them; another window's changes to them are followed. They are
 // the running entry's draft, which its row shows once the timer ended. Each page load here is a fresh window
 // state over the same local storage.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'

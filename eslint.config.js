@@ -57,9 +57,6 @@ const otherWriters = [
   writers('integrations', ['connectionWrites']),
 ]
 const writerPatterns = [timeEntryWriters, ...otherWriters]
-// TEMPORARY, until the entry writers move into web/core/lines (time-entries.ts, entry-links.ts): the files
-// that still call a time-entry writer themselves. Only time-entry writers may be listed here.
-const pendingTimeEntryMoves = { core: ['web/core/entry-drafts.ts'], features: ['web/timer/use-timer.ts', 'web/timer/delete-entry-in-line.ts'] }
 
 export default [
   { ignores: ['web/dist/**', 'web/build/**', 'web/*.config.ts', 'web/postcss.config.js'] },
@@ -89,6 +86,4 @@ export default [
     ignores: [...notShipped, ...writerDoors],
     rules: { 'no-restricted-imports': ['error', { patterns: [...featurePatterns, ...writerPatterns] }] },
   },
-  { files: pendingTimeEntryMoves.features, rules: { 'no-restricted-imports': ['error', { patterns: otherWriters }] } },
-  { files: pendingTimeEntryMoves.core, rules: { 'no-restricted-imports': ['error', { patterns: [...featurePatterns, ...otherWriters] }] } },
 ]

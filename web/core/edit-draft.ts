@@ -1,23 +1,30 @@
 // The user's edits over one record, field by field: what they typed or chose, the value they edited from,
-// and the number of the act that last set it. A list field (tags) holds the ids the user added and removed,
+// and the stamp of the act that last set it. A list field (tags) holds the ids the user added and removed,
 // so a tag removed elsewhere leaves the user's other choices alone. A write carries the edited fields only;
 // it settles only the marks it carried, so a field edited again meanwhile stays the user's, and its failure
 // marks only those fields: "not saved" is read from the marks, never kept beside them.
+import { useState } from './state'
+
+/** When and by whom an edit was made: `at` orders edits across windows, `mark` tells each one apart. */
+export interface EditStamp {
+  /** Unique across windows: the window's session and a count within it. */
+  mark: string
+  /** The time of the act (ms), strictly increasing within a window. */
+  at: number
+}
 
 /** A scalar field: the user's value and the record's value it was edited from. */
-export interface ValueEdit {
+export interface ValueEdit extends EditStamp {
   value: unknown
   base: unknown
-  mark: number
   /** Why the last request that carried this very mark failed (null: no words); absent while none failed. */
   failure?: string | null
 }
 
 /** A list of ids: what the user added to and removed from the record's list. */
-export interface ListEdit {
+export interface ListEdit extends EditStamp {
   added: string[]
   removed: string[]
-  mark: number
   failure?: string | null
 }
 
@@ -26,17 +33,32 @@ export type FieldEdit = ValueEdit | ListEdit
 export type EditDraft<V> = { readonly [F in keyof V]?: FieldEdit }
 
 /** The marks a request carried, per field. */
-export type SentMarks<V> = { readonly [F in keyof V]?: number }
+export type SentMarks<V> = { readonly [F in keyof V]?: string }
 
 export const isListEdit = (edit: FieldEdit): edit is ListEdit => 'added' in edit
 
-let lastMark = 0
-
-/** A mark newer than every mark before it, across reloads too (kept drafts carry theirs). */
-export function nextMark(): number {
-  lastMark = Math.max(lastMark + 1, Date.now())
-  return lastMark
+function randomId(): string {
+  return Array.from(crypto.getRandomValues(new Uint8Array(8)), (byte) => byte.toString(16).padStart(2, '0')).join('')
 }
+
+// The session of this window's edits: a page load and a sign-in start a new one (a sign-out empties the
+// record-drafts slots). An edit of another session (kept from before a reload, a quit or a sign-out, or made
+// in another window) is one this window has not seen stored: it shows as not saved until a save stores it.
+const session = () => useState('record-drafts-session', randomId)
+let count = 0
+let lastAt = 0
+
+/** A stamp newer than every stamp of this window before it, and unlike any other window's. */
+export function nextStamp(): EditStamp {
+  count += 1
+  lastAt = Math.max(lastAt + 1, Date.now())
+  return { mark: `${session().value}.${count}`, at: lastAt }
+}
+
+const madeHere = (edit: FieldEdit) => edit.mark.startsWith(`${session().value}.`)
+
+/** Whether `a` was made after `b`, whichever windows made them (same machine, same clock). */
+const isNewer = (a: EditStamp, b: EditStamp) => a.at > b.at || (a.at === b.at && a.mark > b.mark)
 
 const fieldsOf = <V>(draft: EditDraft<V>) => Object.keys(draft) as (keyof V)[]
 
@@ -59,22 +81,22 @@ function editedValue(edit: FieldEdit, recordValue: unknown): unknown {
 /** The user typed or chose `value` for `field`, shown over `record`. */
 export function withEdit<V, F extends keyof V>(draft: EditDraft<V>, record: V, field: F, value: V[F]): EditDraft<V> {
   const before = draft[field]
-  const mark = nextMark()
   if (Array.isArray(value)) {
     const shown = draftValues(draft, record)[field] as unknown as string[]
     const chosen = value as unknown as string[]
     const addedNow = without(chosen, shown)
     const removedNow = without(shown, chosen)
+    // The list as shown again: no act, nothing to send.
+    if (addedNow.length === 0 && removedNow.length === 0) return draft
     const previous = before && isListEdit(before) ? before : { added: [], removed: [] }
     // Each act stays the user's: an id taken away after adding it is removed, not merely un-added, since
     // the save that carried the add may be under way or stored by now (the record then holds it).
     const added = union(without(previous.added, removedNow), addedNow)
     const removed = union(without(previous.removed, addedNow), removedNow)
-    if (added.length === 0 && removed.length === 0) return withoutFields(draft, [field])
-    return { ...draft, [field]: { added, removed, mark } }
+    return { ...draft, [field]: { added, removed, ...nextStamp() } }
   }
   const base = before && !isListEdit(before) ? before.base : copyValue(record[field])
-  return { ...draft, [field]: { value: copyValue(value), base, mark } }
+  return { ...draft, [field]: { value: copyValue(value), base, ...nextStamp() } }
 }
 
 /** The record's values with the user's edits over them. */
@@ -92,7 +114,7 @@ export function draftChanges<V>(draft: EditDraft<V>, record: V): Partial<V> {
 }
 
 export function draftMarks<V>(draft: EditDraft<V>): SentMarks<V> {
-  const marks: { [F in keyof V]?: number } = {}
+  const marks: { [F in keyof V]?: string } = {}
   for (const field of fieldsOf(draft)) marks[field] = draft[field]!.mark
   return marks
 }
@@ -114,13 +136,39 @@ export function afterFailed<V>(draft: EditDraft<V>, sent: SentMarks<V>, reason: 
   return next
 }
 
-/** Why a save of the user's edits failed, while any of them is marked not saved; null while none is. */
+/**
+ * Why the user's edits are not saved, while any is: a failed save's reason, or none for an edit of another
+ * session (this window never sent it, or never learnt that a save stored it); null while every edit is this
+ * session's own and none failed.
+ */
 export function draftFailure<V>(draft: EditDraft<V>): { reason: string | null } | null {
+  let unsent = false
   for (const field of fieldsOf(draft)) {
-    const failure = draft[field]!.failure
-    if (failure !== undefined) return { reason: failure }
+    const edit = draft[field]!
+    if (edit.failure !== undefined) return { reason: edit.failure }
+    if (!madeHere(edit)) unsent = true
   }
-  return null
+  return unsent ? { reason: null } : null
+}
+
+/**
+ * Another window changed its copy of the draft from `before` to `theirs` (both as stored): a field takes
+ * their edit where it is newer than ours (or ours is the same edit and theirs carries its failure), and
+ * loses ours where they dropped that very edit (stored or discarded). An edit of ours they never saw stays.
+ */
+export function withOtherWindow<V>(ours: EditDraft<V>, theirs: EditDraft<V>, before: EditDraft<V>): EditDraft<V> {
+  const next: { [F in keyof V]?: FieldEdit } = { ...ours }
+  let changed = false
+  for (const field of union(fieldsOf(ours) as string[], fieldsOf(theirs) as string[]) as (keyof V)[]) {
+    const mine = ours[field]
+    const their = theirs[field]
+    const taken = their && (!mine || isNewer(their, mine) || (their.mark === mine.mark && mine.failure === undefined && their.failure !== undefined))
+    const dropped = !their && mine && before[field]?.mark === mine.mark
+    if (taken) next[field] = their
+    if (dropped) delete next[field]
+    changed ||= Boolean(taken || dropped)
+  }
+  return changed ? next : ours
 }
 
 export function withoutFields<V>(draft: EditDraft<V>, fields: readonly (keyof V)[]): EditDraft<V> {
@@ -155,13 +203,14 @@ export function parseDraft<V>(value: unknown, checks: { [F in keyof V]-?: (value
 
 const isIds = (value: unknown) => Array.isArray(value) && value.every((id) => typeof id === 'string')
 
+// A field whose check takes a list holds added and removed ids; any other field a value.
 function isFieldEdit(edit: unknown, check: (value: unknown) => boolean): edit is FieldEdit {
-  if (typeof edit !== 'object' || edit === null) return false
+  if (typeof edit !== 'object' || edit === null || Array.isArray(edit)) return false
   const record = edit as Record<string, unknown>
-  if (typeof record.mark !== 'number') return false
+  if (typeof record.mark !== 'string' || typeof record.at !== 'number' || !Number.isFinite(record.at)) return false
   if (record.failure !== undefined && record.failure !== null && typeof record.failure !== 'string') return false
-  if ('added' in record) return isIds(record.added) && isIds(record.removed) && check([])
-  return 'value' in record && check(record.value)
+  if (check([])) return isIds(record.added) && isIds(record.removed) && !('value' in record)
+  return 'value' in record && !('added' in record) && check(record.value)
 }
 
 /** Arrays and plain objects are copied one level deep, so the draft never shares them with a record. */

@@ -2,15 +2,15 @@
 // every screen of the window that edits it (the timer bar, the widget, a row, a dialog). Each draft is kept
 // in local storage under the signed-in user from the first keystroke until a save stores it, so a reload, a
 // closed window or a quit loses nothing; storage that is full or refused leaves it in the window's memory.
-// Another window that stores or changes a kept draft is followed, except in the fields typed here since.
-import { afterFailed, afterStored, draftChanges, draftMarks, draftValues, hasEdits, parseDraft, withEdit, withoutFields, withoutIds, type EditDraft } from './edit-draft'
+// Another window's change of a kept draft is followed where its edits are newer, and never written back.
+import { afterFailed, afterStored, draftChanges, draftMarks, draftValues, hasEdits, parseDraft, withEdit, withOtherWindow, withoutFields, withoutIds, type EditDraft } from './edit-draft'
 import { errorMessage } from './api'
 import { useAuth } from './auth'
 import { saveInLine, recordKey } from './save-line'
 import { useState } from './state'
 
 const PREFIX = 'larkwheel-draft'
-const FORMAT = 1
+const FORMAT = 2
 
 export type FieldChecks<V> = { [F in keyof V]-?: (value: unknown) => boolean }
 
@@ -18,11 +18,33 @@ const signedInUser = () => useAuth().user.value?.id ?? null
 
 const storageKey = (userId: string, kind: string, id: string) => `${PREFIX}:${recordKey(userId, kind, id)}`
 
+/** The fields of a draft the format before wrote: each edit's mark was its time. */
+function upgradeFields(fields: unknown): unknown {
+  if (typeof fields !== 'object' || fields === null) return fields
+  const edits = Object.entries(fields as Record<string, unknown>).map(([field, edit]) => {
+    const mark = (edit as { mark?: unknown } | null)?.mark
+    return [field, typeof mark === 'number' ? { ...(edit as object), mark: `${mark}`, at: mark } : edit]
+  })
+  return Object.fromEntries(edits)
+}
+
+/** A draft as stored (this format or the one before), else none: anything else is not the user's edit. */
+function parseStored<V>(text: string | null, checks: FieldChecks<V>): EditDraft<V> {
+  try {
+    const stored: unknown = JSON.parse(text ?? 'null')
+    if (typeof stored !== 'object' || stored === null) return {}
+    const { format, fields } = stored as { format?: unknown; fields?: unknown }
+    if (format === FORMAT) return parseDraft(fields, checks) ?? {}
+    if (format === FORMAT - 1) return parseDraft(upgradeFields(fields), checks) ?? {}
+    return {}
+  } catch {
+    return {}
+  }
+}
+
 function readStored<V>(key: string, checks: FieldChecks<V>): EditDraft<V> {
   try {
-    const stored: unknown = JSON.parse(localStorage.getItem(key) ?? 'null')
-    if (typeof stored !== 'object' || stored === null || (stored as { format?: unknown }).format !== FORMAT) return {}
-    return parseDraft((stored as { fields?: unknown }).fields, checks) ?? {}
+    return parseStored(localStorage.getItem(key), checks)
   } catch {
     return {}
   }
@@ -47,13 +69,10 @@ export interface DraftStoreOptions<V> {
 }
 
 export function createDraftStore<V extends object>({ kind, checks, keep = true }: DraftStoreOptions<V>) {
-  // Per window and user: the drafts loaded so far (a sign-out empties the slot), and per record the fields
-  // typed in this window, which another window's change does not overwrite.
+  // Per window and user: the drafts loaded so far (a sign-out empties the slot).
   const slot = () => useState<Record<string, EditDraft<V>>>(`record-drafts:${kind}`, () => ({}))
   // Drafts not loaded yet are read from storage each time: a change by another window counts here.
   const storageRevision = () => useState(`record-drafts-revision:${kind}`, () => 0)
-  const typedHere = () => useState(`record-drafts-typed:${kind}`, () => new Map<string, Set<keyof V>>()).value
-  const typedKey = (id: string) => `${signedInUser()}:${id}`
 
   function draft(id: string): EditDraft<V> {
     const drafts = slot().value
@@ -71,10 +90,9 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
 
   /** The user typed or chose `value` for `field` of the record `id`, shown over `record`. */
   function edit<F extends keyof V>(id: string, record: V, field: F, value: V[F]): void {
-    put(id, withEdit(draft(id), record, field, value))
-    const typed = typedHere().get(typedKey(id)) ?? new Set()
-    typed.add(field)
-    typedHere().set(typedKey(id), typed)
+    const current = draft(id)
+    const next = withEdit(current, record, field, value)
+    if (next !== current) put(id, next)
   }
 
   /** The record's values with the user's edits of it over them. */
@@ -98,7 +116,9 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
    * over `record()` as it stands then, and settles only the marks it carried. Answers null when nothing was
    * edited; a failure marks what it carried not saved and reaches the caller. An edit `unfinished` names is
    * one the request leaves out until the user completes it (a row without its value): the service does not
-   * store it, so it stays the user's after the save.
+   * store it, so it stays the user's after the save. A save belongs to the user who asked for it: after a
+   * sign-out it sends nothing (the edits stay kept, and show not saved at the next sign-in), and the outcome
+   * of one under way reaches that user's kept draft.
    */
   function save<A>(
     id: string,
@@ -106,7 +126,9 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
     send: (changes: Partial<V>) => Promise<A>,
     unfinished: (field: keyof V, value: unknown) => boolean = () => false,
   ): Promise<A | null> {
+    const userId = signedInUser()
     return saveInLine(recordKey(kind, id), async () => {
+      if (signedInUser() !== userId) return null
       const sending = draft(id)
       if (!hasEdits(sending)) return null
       const sent = draftMarks(sending)
@@ -114,13 +136,21 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
       const kept = (Object.keys(changes) as (keyof V)[]).filter((field) => unfinished(field, changes[field]))
       try {
         const answer = await send(changes)
-        put(id, afterStored(draft(id), draftMarks(withoutFields(sending, kept))))
+        settle(userId, id, (current) => afterStored(current, draftMarks(withoutFields(sending, kept))))
         return answer
       } catch (error) {
-        put(id, afterFailed(draft(id), sent, errorMessage(error) ?? null))
+        settle(userId, id, (current) => afterFailed(current, sent, errorMessage(error) ?? null))
         throw error
       }
     })
+  }
+
+  /** A save's outcome for `userId`'s draft: here while they are signed in here, else in their kept draft. */
+  function settle(userId: string | null, id: string, outcome: (current: EditDraft<V>) => EditDraft<V>): void {
+    if (signedInUser() === userId) return put(id, outcome(draft(id)))
+    if (userId === null || !keep) return
+    const key = storageKey(userId, kind, id)
+    writeStored(key, outcome(readStored(key, checks)))
   }
 
   /** Ids of the records with edits kept for the signed-in user (those of other windows and earlier pages too). */
@@ -140,7 +170,8 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
     return [...ids]
   }
 
-  // Another window stored or changed a kept draft: follow it, but for the fields typed here since.
+  // Another window stored or changed a kept draft: follow its newer edits. Nothing is written back: each
+  // window writes only its own acts, so two windows typing never echo each other's writes.
   function followOtherWindow(event: StorageEvent): void {
     const userId = signedInUser()
     if (userId === null || event.key === null) return
@@ -151,13 +182,9 @@ export function createDraftStore<V extends object>({ kind, checks, keep = true }
       storageRevision().value += 1
       return
     }
-    const theirs = readStored(event.key, checks)
     const ours = slot().value[id]!
-    const typed = typedHere().get(typedKey(id)) ?? new Set<keyof V>()
-    const next: { [F in keyof V]?: EditDraft<V>[F] } = { ...theirs }
-    for (const field of typed) if (ours[field] !== undefined) next[field] = ours[field]
-    slot().value = { ...slot().value, [id]: next }
-    if ([...typed].some((field) => ours[field] !== undefined)) writeStored(event.key, next)
+    const next = withOtherWindow(ours, parseStored(event.newValue, checks), parseStored(event.oldValue, checks))
+    if (next !== ours) slot().value = { ...slot().value, [id]: next }
   }
   if (keep && typeof window !== 'undefined') window.addEventListener('storage', followOtherWindow)
 

@@ -106,3 +106,54 @@ describe('waiting for every line before a switch or a sign-out', () => {
     }
   })
 })
+
+describe('the windows of one profile', () => {
+  /** Web Locks as a browser grants them: one holder of a name at a time, in the order asked. */
+  function fakeLocks() {
+    const held = new Map<string, Promise<unknown>>()
+    return {
+      request(name: string, granted: () => Promise<unknown>) {
+        const turn = (held.get(name) ?? Promise.resolve()).then(() => granted())
+        held.set(name, turn.catch(() => undefined))
+        return turn
+      },
+    }
+  }
+
+  /** A window's own line module, as another page loads it. */
+  async function windowLine() {
+    vi.resetModules()
+    return import('./save-line')
+  }
+
+  it('take turns at a record: the second window\'s save leaves once the first window\'s write has answered', async () => {
+    vi.stubGlobal('navigator', { locks: fakeLocks() })
+    const [a, b] = [await windowLine(), await windowLine()]
+    const { sent, answers, send, flush } = deferredSends()
+    const first = a.writeInLine('entry:6', send('from A'))
+    const second = b.saveInLine('entry:6', send('from B'))
+    const other = b.writeInLine('entry:7', send('other record'))
+    await flush()
+    expect(sent).toEqual(['from A', 'other record'])
+    answers[0]!.reject(new Error('refused'))
+    await expect(first).rejects.toThrow('refused')
+    await flush()
+    expect(sent).toEqual(['from A', 'other record', 'from B'])
+    answers[1]!.resolve('other')
+    answers[2]!.resolve('stored')
+    expect([await other, await second]).toEqual(['other', 'stored'])
+  })
+
+  it.each([
+    { case: 'no locks', locks: undefined },
+    { case: 'locks that refuse this origin', locks: { request: () => Promise.reject(new DOMException('opaque origin', 'SecurityError')) } },
+  ])('with $case, a window\'s writes still go, once each, in its own order', async ({ locks }) => {
+    vi.stubGlobal('navigator', { locks })
+    const { sent, answers, send, flush } = deferredSends()
+    const write = writeInLine('entry:9', send('one'))
+    await flush()
+    answers[0]!.reject(new Error('lost'))
+    await expect(write).rejects.toThrow('lost')
+    expect(sent).toEqual(['one'])
+  })
+})

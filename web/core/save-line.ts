@@ -3,7 +3,9 @@
 // it, in the order asked, so answers arrive in the order the writes were made and an older write can never
 // land last. A save asked for while another save of the same record waits joins it: the waiting save reads
 // the user's edits only when it leaves, so it carries every edit made until then. Stop, Continue, a
-// workspace switch and sign-out wait for the lines.
+// workspace switch and sign-out wait for the lines. Across the windows of one browser profile a record's
+// requests take turns too (a Web Lock per line), so two windows' saves of it land in the order made;
+// across devices the service decides.
 import { computed, shallowRef } from 'vue'
 
 interface WaitingSave {
@@ -39,9 +41,28 @@ function lineOf(key: string): Line {
   return line
 }
 
+/**
+ * Runs `write` holding the line's lock, which the other windows of the profile take for their writes of
+ * the record: it waits for theirs in flight. Where locks are missing or refused, the window's own order holds.
+ */
+async function inTurnAcrossWindows<T>(key: string, write: () => Promise<T>): Promise<T> {
+  const locks = typeof navigator === 'undefined' ? undefined : navigator.locks
+  if (!locks) return write()
+  let ran = false
+  try {
+    return await locks.request(`larkwheel-line:${key}`, () => {
+      ran = true
+      return write()
+    })
+  } catch (error) {
+    if (ran) throw error
+    return write()
+  }
+}
+
 function enqueue<T>(key: string, line: Line, write: () => Promise<T>): Promise<T> {
   count(key, 1)
-  const answer = line.tail.then(write).finally(() => count(key, -1))
+  const answer = line.tail.then(() => inTurnAcrossWindows(key, write)).finally(() => count(key, -1))
   line.tail = answer.catch(() => undefined)
   return answer
 }

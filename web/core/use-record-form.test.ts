@@ -2,6 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick, ref } from 'vue'
 import type { User } from './session-types'
 import { resetAllState, useState } from './state'
+import { recordKey, writeInLine } from './save-line'
 import { isText, useRecordForm } from './use-record-form'
 
 interface Project {
@@ -175,6 +176,48 @@ describe('useRecordForm', () => {
     answer.resolve({ id: 'p1', name: 'for p1', color: '#111111' })
     await saving
     expect(draft.values.value).toEqual({ name: 'Other', color: '#888888' })
+  })
+
+  it('stays on the record\'s draft while the record reloads: what is typed meanwhile is the record\'s, and kept', async () => {
+    const { draft, record } = projectForm()
+    draft.form.name = 'typed before'
+    const loaded = record.value
+    record.value = null
+    await nextTick()
+    expect(draft.values.value.name).toBe('typed before')
+    draft.form.color = '#555555'
+    record.value = loaded
+    await nextTick()
+    expect(draft.changes()).toEqual({ name: 'typed before', color: '#555555' })
+    resetAllState()
+    signIn()
+    expect(projectForm().draft.changes()).toEqual({ name: 'typed before', color: '#555555' })
+  })
+
+  it('a save waiting in the line leaves over the record as it stands then: another device\'s tag change stays', async () => {
+    interface Tagged {
+      id: string
+      name: string
+      tagIds: string[]
+    }
+    const record = ref<Tagged | null>({ id: 'e1', name: 'Site', tagIds: ['a'] })
+    const draft = useRecordForm({
+      kind: 'test-tagged',
+      checks: { name: isText, tagIds: (v: unknown) => Array.isArray(v) },
+      record,
+      values: (r: Tagged) => ({ name: r.name, tagIds: r.tagIds }),
+      blank: () => ({ name: '', tagIds: [] as string[] }),
+    })
+    const inFlight = deferred()
+    void writeInLine(recordKey('test-tagged', 'e1'), () => inFlight.promise)
+    draft.form.tagIds = ['a', 'b']
+    const send = vi.fn(async (_: object) => undefined)
+    const saving = draft.submit(send)
+    record.value = { id: 'e1', name: 'Site', tagIds: ['a', 'c'] }
+    await nextTick()
+    inFlight.resolve()
+    expect(await saving).toBe('stored')
+    expect(send.mock.calls).toEqual([[{ tagIds: ['a', 'c', 'b'] }]])
   })
 
   it('a form with no record yet (a new one) holds its edits in memory', async () => {

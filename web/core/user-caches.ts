@@ -21,6 +21,7 @@ const userSlots = [
   'tags-failed',
   'tags-error',
   'tags-workspace',
+  'project-tag-options-of',
   'clients',
   'clients-loading',
   'clients-failed',

@@ -1,6 +1,6 @@
 // The timer's edits outlive the page from the first keystroke: a reload (or a restart, or a closed window)
-// brings them back, to the user who made them only, marked not saved where a save failed, and "Save again"
-// sends them; a save that stores them forgets them; another window's changes to them are followed. They are
+// brings them back, to the user who made them only, marked not saved (a save failed, or none was sent), and
+// "Save again" sends them; a save that stores them forgets them; another window's changes to them are followed. They are
 // the running entry's draft, which its row shows once the timer ended. Each page load here is a fresh window
 // state over the same local storage.
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
@@ -8,6 +8,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h } from 'vue'
 import type { User } from '../core/session-types'
 import { resetAllState, useState } from '../core/state'
+import { breakStorage } from '../core/testing/broken-storage'
 import { entryAt } from '../core/testing/entries'
 import { apiError, createFakeApi, deferred, type FakeApi } from '../core/testing/fake-api'
 import { joinWorkspaces } from '../core/testing/workspaces'
@@ -140,7 +141,7 @@ describe('a page load brings the timer\'s edits back', () => {
   // the bar shows (its text and mark) and the entry's draft holds.
   it.each([
     { name: 'a failed save of the running entry: into the bar, marked', failing: true, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', NOT_SAVED], draft: { description: 'Report EDIT', failed: true } },
-    { name: 'text typed, never sent (a closed tab, a quit): into the bar, unmarked', failing: false, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', null], draft: { description: 'Report EDIT', failed: false } },
+    { name: 'text typed, never sent (a closed tab, a quit): into the bar, marked not saved', failing: false, meanwhile: () => undefined, user: 'u1', bar: ['Report EDIT', 'Not saved'], draft: { description: 'Report EDIT', failed: true } },
     { name: 'an entry that ended meanwhile: not in the bar, kept in its draft for its row', failing: true, meanwhile: () => ((runningId = null), entries.set('A', ended('A', 'Report', 10))), user: 'u1', bar: ['', null], draft: { description: 'Report EDIT', failed: true } },
     { name: 'another user\'s edit: never', failing: true, meanwhile: () => undefined, user: 'u2', bar: ['Report', null], draft: { description: 'Report', failed: false } },
   ])('$name', async ({ failing, meanwhile, user, bar, draft }) => {
@@ -190,6 +191,39 @@ describe('a page load brings the timer\'s edits back', () => {
     expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(['Report EDIT', NOT_SAVED])
   })
 
+  // The edit's save when the user signed out, and what the next sign-in in the same window shows: the
+  // edit marked not saved, or stored and unmarked; never the typed text unmarked and never sent.
+  it.each([
+    { case: 'typed, never sent', acts: ['typed'], answer: null, bar: ['Report EDIT', 'Not saved'], stored: 'Report' },
+    { case: 'a slow save that stores it after the sign-out', acts: ['left'], answer: 'stores', bar: ['Report EDIT', null], stored: 'Report EDIT' },
+    { case: 'a slow save that fails after the sign-out', acts: ['left'], answer: 'fails', bar: ['Report EDIT', NOT_SAVED], stored: 'Report' },
+    { case: 'a save waiting behind a slow one', acts: ['left', 'left again'], answer: 'stores', bar: ['Report EDIT 2', 'Not saved'], stored: 'Report EDIT' },
+  ])('a sign-out, then a new sign-in: $case', async ({ acts, answer, bar, stored }) => {
+    const slow = deferred<boolean>()
+    api.on('PUT', '/api/time-entries/A', ({ body }) =>
+      slow.promise.then((stores) => (stores ? (entries.set('A', { ...entries.get('A')!, ...(body as object) }), entries.get('A')) : apiError(503, 'Service unavailable'))),
+    )
+    const before = await openHome()
+    for (const act of acts) {
+      const text = act === 'left again' ? 'Report EDIT 2' : 'Report EDIT'
+      if (act === 'typed') await before.get<HTMLInputElement>('[data-testid="timer-description"]').setValue(text)
+      else await typeInBar(before, text)
+    }
+    before.unmount()
+    wrapper = null
+    useState<User | null>('auth-user', () => null).value = null
+    clearUserCaches()
+    if (answer) slow.resolve(answer === 'stores')
+    await flushPromises()
+    joinWorkspaces({ w1: 'owner' })
+    signIn('u1')
+    const after = await openHome()
+    expect([barText(after), markTitle(after, 'timer-unsaved')]).toEqual(bar)
+    expect(entries.get('A')!.description).toBe(stored)
+    // The page's last save, as it goes, answers too: the entry's line is free for the next test.
+    slow.resolve(false)
+  })
+
   it('the idle form\'s text too, which starts the next timer', async () => {
     runningId = null
     entries.set('A', ended('A', 'Report', 10))
@@ -203,16 +237,12 @@ describe('a page load brings the timer\'s edits back', () => {
 })
 
 describe('storage that is full or refused', () => {
-  const quota = () => {
-    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError')
-  }
-  const refused = () => {
-    throw new DOMException('Access is denied for this document.', 'SecurityError')
-  }
+  const quota = () => new DOMException('The quota has been exceeded.', 'QuotaExceededError')
+  const refused = () => new DOMException('Access is denied for this document.', 'SecurityError')
 
   it.each([
-    ['full', () => vi.spyOn(Storage.prototype, 'setItem').mockImplementation(quota)],
-    ['refused', () => (['setItem', 'getItem', 'removeItem', 'key'] as const).forEach((method) => vi.spyOn(Storage.prototype, method).mockImplementation(refused))],
+    ['full', () => breakStorage(['setItem'], quota)],
+    ['refused', () => breakStorage(['setItem', 'getItem', 'removeItem', 'key'], refused)],
   ])('%s: the edits stay marked in the window, and "Save again" still stores them', async (_, breakStorage) => {
     breakStorage()
     const page = await openHome()
@@ -230,7 +260,8 @@ describe('storage that is full or refused', () => {
 
 describe('another window of the same user', () => {
   const key = 'larkwheel-draft:u1:entry:A'
-  const stored = (description: string, failure?: string) => JSON.stringify({ format: 1, fields: { description: { value: description, base: 'Report', mark: Date.now() + 1, ...(failure ? { failure } : {}) } } })
+  const stored = (description: string, failure?: string) =>
+    JSON.stringify({ format: 2, fields: { description: { value: description, base: 'Report', mark: `other.${description}`, at: Date.now() + 1, ...(failure ? { failure } : {}) } } })
 
   /** The other window writes its draft of "A" (null: a save of it stored it), as its storage event tells this one. */
   function otherWindowWrites(value: string | null): void {
@@ -240,14 +271,14 @@ describe('another window of the same user', () => {
     window.dispatchEvent(new StorageEvent('storage', { key, oldValue, newValue: value, storageArea: localStorage }))
   }
 
-  it('is followed: its newer edit shows in the bar, and once it stored it this window\'s Stop stores nothing stale', async () => {
+  it('is followed: its newer edit shows in the bar, not saved here, and once it stored it this window\'s Stop stores nothing stale', async () => {
     localStorage.setItem(key, stored('X', 'Service unavailable'))
     const page = await openHome()
     expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['X', NOT_SAVED])
 
     otherWindowWrites(stored('Y'))
     await flushPromises()
-    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Y', null])
+    expect([barText(page), markTitle(page, 'timer-unsaved')]).toEqual(['Y', 'Not saved'])
 
     entries.set('A', { ...entries.get('A')!, description: 'Y' })
     otherWindowWrites(null)

@@ -15,7 +15,7 @@ import { useEntriesRevision } from './use-entries-revision'
 import { useSaveEdits } from './use-save-edits'
 import { useTimer } from './use-timer'
 
-type Marks = { [F in keyof EntryFields]?: number }
+type Marks = { [F in keyof EntryFields]?: string }
 
 /** The marks of the edits a save refused, per field. */
 function refusedMarks(draft: EditDraft<EntryFields>): Marks {

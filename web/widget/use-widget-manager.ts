@@ -2,10 +2,8 @@
 // is shown, and carries out its start, stop and edit requests on this window's timer.
 import { onBeforeUnmount, onMounted, watch, type WatchStopHandle } from 'vue'
 import { useAuth } from '../core/auth'
-import { useProjects } from '../core/requests/projects'
 import { useRoleGates } from '../core/role-gates'
 import { hasCapability, isDesktopShell, type Unlisten } from '../core/shell'
-import { useTags } from '../core/requests/tags'
 import { useProjectTagOptions } from '../timer/use-project-tag-options'
 import { useTimer } from '../timer/use-timer'
 import { useTimerForm } from '../timer/use-timer-form'
@@ -25,9 +23,8 @@ export function useWidgetManager(): void {
   const form = useTimerForm()
   const { stopShownTimer } = useStopTimer()
   const { saveEdits } = useSaveEdits()
-  const { projectColor } = useProjectTagOptions()
-  const { projects } = useProjects()
-  const { tags } = useTags()
+  // The choices of the running entry's workspace, which may not be the active one.
+  const { projects, tags, projectColor } = useProjectTagOptions(() => timer.currentEntry.value?.workspaceId)
   const { user } = useAuth()
   const gates = useRoleGates()
 

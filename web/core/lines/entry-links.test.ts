@@ -1,7 +1,8 @@
 // An entry's link writes: their request, and their place in the entry's line beside its field saves.
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { entryDrafts, entryFields, saveEntryEdits } from '../entry-drafts'
+import { entryDrafts, entryFields } from '../entry-drafts'
+import { saveEntryEdits } from './time-entries'
 import { entryAt } from '../testing/entries'
 import { createFakeApi, deferred, type FakeApi } from '../testing/fake-api'
 import type { TimeEntry } from '../time-entry-types'

@@ -15,6 +15,7 @@ export function useTags() {
     workspaceId: list.workspaceId,
     fetch: list.fetch,
     fetchOne: list.fetchOne,
+    listIn: list.listIn,
     create: list.create,
   }
 }

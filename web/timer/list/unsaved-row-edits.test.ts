@@ -7,6 +7,7 @@ import { defineComponent, h } from 'vue'
 import { showToast } from '../../core/ui/toast'
 import type { User } from '../../core/session-types'
 import { resetAllState, useState } from '../../core/state'
+import { clearUserCaches } from '../../core/user-caches'
 import { entryAt, updatedEntry } from '../../core/testing/entries'
 import { apiError, createFakeApi, type FakeApi } from '../../core/testing/fake-api'
 import { joinWorkspaces } from '../../core/testing/workspaces'
@@ -155,6 +156,26 @@ it.each(fields)('$field: a failed save keeps the value, marked, through a reload
   await flushPromises()
   expectRow(wrapper, field, false)
   expect(successToasts().length).toBeGreaterThan(0)
+  wrapper.unmount()
+})
+
+// The page goes (a closed tab, a quit) while the user types in a row; the next page is of a reload or of a
+// new sign-in in the same window: the text was never sent, so the row says so until "Save again" stores it.
+it.each([
+  { case: 'a reload', next: () => (resetAllState(), signedIn()) },
+  { case: 'a sign-out and a new sign-in', next: () => ((useState<User | null>('auth-user', () => null).value = null), clearUserCaches(), signedIn()) },
+])('text typed into a row, never sent, shows not saved after $case, and "Save again" stores it', async ({ next }) => {
+  const before = await openList()
+  await input(before, 0, 'entry-description').setValue('typed, never sent')
+  before.unmount()
+  next()
+  const wrapper = await openList()
+  expect(shownText('entry-description')(wrapper, 0)).toBe('typed, never sent')
+  expect(rowOf(wrapper, 0).get('[data-testid="entry-unsaved"]').attributes('title')).toBe('Not saved')
+  await saveAgainButton(wrapper, 0)
+  await flushPromises()
+  expect(stored.get('e1')!.description).toBe('typed, never sent')
+  expect(rowOf(wrapper, 0).find('[data-testid="entry-unsaved"]').exists()).toBe(false)
   wrapper.unmount()
 })
 

@@ -15,7 +15,19 @@ export function fetchCalendarMonth<T>(query: Query, workspaceId: string | null):
   return apiFetch<T>(`${BASE}/calendar`, { query, workspaceId })
 }
 
+/** The most entries the service renders into one PDF; it refuses a longer list. */
+export const PDF_ENTRY_LIMIT = 10_000
+
+/** A PDF of more entries than the service renders, refused before anything is sent. */
+export class PdfLimitError extends Error {
+  constructor(readonly entryCount: number) {
+    super(`A PDF holds at most ${PDF_ENTRY_LIMIT} entries, not ${entryCount}`)
+    this.name = 'PdfLimitError'
+  }
+}
+
 /** Renders the chosen entries to a PDF, in the workspace whose entries are on screen. */
 export function exportReportPdf(workspaceId: DataWorkspace, body: { entryIds: string[]; from: string; to: string }): Promise<Blob> {
+  if (body.entryIds.length > PDF_ENTRY_LIMIT) return Promise.reject(new PdfLimitError(body.entryIds.length))
   return apiFetch<Blob>(`${BASE}/export-pdf`, { method: 'POST', body, responseType: 'blob', workspaceId })
 }

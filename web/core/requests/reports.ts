@@ -7,8 +7,12 @@ type Query = NonNullable<ReadOptions['query']>
 
 const BASE = '/api/reports'
 
-export function fetchDetailedReport<T>(query: Query, workspaceId: string | null): Promise<T> {
-  return apiFetch<T>(`${BASE}/detailed`, { query, workspaceId })
+/**
+ * The detailed report. `read` is apiFetch, or a reader that follows apiFetch's rules off the page's thread
+ * (a year's report is tens of megabytes to parse).
+ */
+export function fetchDetailedReport<T>(query: Query, workspaceId: string | null, read: (path: string, options: ReadOptions) => Promise<T> = apiFetch): Promise<T> {
+  return read(`${BASE}/detailed`, { query, workspaceId })
 }
 
 export function fetchCalendarMonth<T>(query: Query, workspaceId: string | null): Promise<T> {

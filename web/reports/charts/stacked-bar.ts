@@ -1,4 +1,4 @@
-// What a stacked bar is drawn from, its segments' outlines, and the ids of its sheens.
+// What a stacked bar is drawn from, its segments' outlines, and the id of its shared sheen.
 import { cornerRadius, segPath } from './seg-path'
 
 export interface StackedBarShape {
@@ -11,13 +11,12 @@ export interface StackedBarShape {
 }
 
 export interface StackedBarIds {
-  sheen: (index: number) => string
+  sheen: string
 }
 
-/** "bar" gives "bar-sheen-0"; "weekBar" gives "week-bar-sheen-0". */
+/** "bar" gives "barSheen"; "weekBar" gives "weekBarSheen". */
 export function stackedBarIds(name: string): StackedBarIds {
-  const kebab = name.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`)
-  return { sheen: (index) => `${kebab}-sheen-${index}` }
+  return { sheen: `${name}Sheen` }
 }
 
 /**

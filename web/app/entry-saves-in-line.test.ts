@@ -26,6 +26,8 @@ let api: FakeApi
 vi.mock('@/core/api', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/core/api')>()),
   apiFetch: (...args: Parameters<FakeApi['apiFetch']>) => api.apiFetch(...args),
+  // The report's read, which a page sends through a worker, answered by the same fake.
+  apiFetchThrough: (...[path, options]: Parameters<FakeApi['apiFetch']>) => api.apiFetch(path, options),
 }))
 vi.mock('@/core/ui/toast', () => ({ showToast: vi.fn() }))
 

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { answerLost, ApiError, apiFetch, errorStatus, pushSyncConfig, REQUEST_TIME_LIMIT_MS, setToken } from './api'
+import { answerLost, ApiError, apiFetch, apiFetchThrough, errorStatus, pushSyncConfig, REQUEST_TIME_LIMIT_MS, setToken } from './api'
 import { useActiveWorkspaceId } from './active-workspace'
 import { installFakeShell, installFakeShellWithToken } from './testing/fake-shell'
 import { stubFetch } from './testing/fake-fetch'
@@ -63,16 +63,18 @@ describe('the time limit', () => {
     return sent
   }
 
+  const path = '/api/time-entries/1'
   it.each([
-    ['a read', { }],
-    ['a write', { method: 'PUT', body: { description: 'x' }, workspaceId: 'ws1' }],
-    ['a read with a signal of its own', { signal: new AbortController().signal }],
-  ] as const)('ends %s that never answers as a lost answer once the limit runs out', async (_, options) => {
+    ['a read', () => apiFetch(path, {})],
+    ['a write', () => apiFetch(path, { method: 'PUT', body: { description: 'x' }, workspaceId: 'ws1' })],
+    ['a read with a signal of its own', () => apiFetch(path, { signal: new AbortController().signal })],
+    ['a read sent elsewhere (a worker)', () => apiFetchThrough(path, {}, () => new Promise<never>(() => undefined))],
+  ])('ends %s that never answers as a lost answer once the limit runs out', async (_, send) => {
     vi.useFakeTimers()
     try {
       stubHangingFetch()
       let outcome: unknown = 'pending'
-      void apiFetch('/api/time-entries/1', options).catch((error: unknown) => (outcome = error))
+      void send().catch((error: unknown) => (outcome = error))
       await vi.advanceTimersByTimeAsync(REQUEST_TIME_LIMIT_MS - 1)
       expect(outcome).toBe('pending')
       await vi.advanceTimersByTimeAsync(1)

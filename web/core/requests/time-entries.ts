@@ -23,7 +23,8 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
  * Every entry a query matches folded into one value, read page after page, since one answer holds at most
  * `query.limit` entries (the service caps it too): `add` takes each page's entries as they arrive, so a
  * long history is summed without holding it all. A list that changes while it is read is read again, and
- * one that keeps changing fails (see readWholeList): the value never misses an entry nor counts one twice.
+ * one that keeps changing fails: the value counts every entry once, but for the changes readWholeList says it
+ * cannot see.
  */
 export function readEveryTimeEntry<A>(query: Query, workspaceId: ReadWorkspace, start: () => A, add: (into: A, entries: TimeEntry[]) => void): Promise<A> {
   const pageSize = Number(query.limit)

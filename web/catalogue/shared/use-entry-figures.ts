@@ -12,12 +12,13 @@ import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '@/core/workspace-types'
-import { addSeconds, mergePages, noSeconds, plusSeconds, type Seconds } from './entry-figures'
+import { addSeconds, latestEntries, noSeconds, plusSeconds, type Seconds } from './entry-figures'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
 export interface EntryFigures {
   recent: TimeEntry[]
+  /** The entries of "Total hours": counted by the read that sums them. */
   count: number
   totalSeconds: number
   billableSeconds: number
@@ -67,10 +68,9 @@ export function useEntryFigures(kind: string) {
       if (isNewest()) figures.value = { ...next }
     }
     try {
-      const recent = mergePages(await Promise.all(filters.map((f) => page(f, '10'))), 10)
-      show({ recent: recent.entries, count: recent.total })
+      show({ recent: latestEntries(await Promise.all(filters.map((f) => page(f, '10'))), 10) })
       const all = await secondsOf()
-      show({ totalSeconds: all.total, billableSeconds: all.billable })
+      show({ count: all.count, totalSeconds: all.total, billableSeconds: all.billable })
       const month = await secondsOf(monthRange(toCalendarDate(new Date())))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
       if (earningsOf) show({ earnings: earningsOf(await fetchProjectStats(workspaceId)) })

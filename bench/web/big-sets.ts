@@ -8,6 +8,7 @@ import { signIn } from '../../e2e/support/accounts'
 import { launchBrowser, openApp } from '../../e2e/support/browser'
 import { startService, type RunningService } from '../../e2e/support/service'
 import type { Browser, Page } from 'playwright-core'
+import { longestTask } from './longest-task'
 
 const runs = Number(process.argv[2] ?? 3)
 const staticDir = process.argv[3] ?? 'web/dist'
@@ -26,15 +27,6 @@ interface Run {
   longestTask: number
   /** The main-thread CPU time of the longest task by that measure, from a trace: what it would take on a quiet machine. */
   longestTaskCpu: number
-}
-
-/** The longest main-thread task's CPU time in a Chromium trace (thread time, so time the thread waited for a core is left out). */
-function longestTaskCpu(trace: Buffer): number {
-  const events = (JSON.parse(trace.toString()) as { traceEvents: Array<{ name: string; ph: string; pid: number; tid: number; tdur?: number; args?: { name?: string } }> }).traceEvents
-  const mainThreads = new Set(events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`))
-  let longest = 0
-  for (const e of events) if (e.name === 'ThreadControllerImpl::RunTask' && e.ph === 'X' && mainThreads.has(`${e.pid}:${e.tid}`)) longest = Math.max(longest, (e.tdur ?? 0) / 1000)
-  return longest
 }
 
 /** Entries one minute apart going back from the clock, each 45 s long: the overview's history. */
@@ -58,8 +50,7 @@ function week(email: string, count: number) {
  * tsx would name a function with a helper the page does not have.
  */
 async function clickAndTime(browser: Browser, page: Page, click: string, done: string): Promise<Run> {
-  await browser.startTracing(page, { categories: ['toplevel'] })
-  const run = await page.evaluate<Omit<Run, 'longestTaskCpu'>>(`new Promise((resolve) => {
+  const { result: run, cpuMs } = await longestTask(browser, page, () => page.evaluate<Omit<Run, 'longestTaskCpu'>>(`new Promise((resolve) => {
     let longestTask = 0
     const tasks = new PerformanceObserver((list) => {
       for (const task of list.getEntries()) longestTask = Math.max(longestTask, task.duration)
@@ -78,8 +69,8 @@ async function clickAndTime(browser: Browser, page: Page, click: string, done: s
     }
     ;(${click}).click()
     requestAnimationFrame(watch)
-  })`)
-  return { ...run, longestTaskCpu: longestTaskCpu(await browser.stopTracing()) }
+  })`))
+  return { ...run, longestTaskCpu: cpuMs }
 }
 
 /** One run as a new user with its own entries, signed in on the page the click starts from. */

@@ -59,3 +59,15 @@ it.each<{ name: string; page: Component; provide: object; total: number; month: 
   expect([card('Total hours'), card('This month'), card('Entries')]).toEqual([formatHms(total), formatHms(month), String(count)])
   wrapper.unmount()
 })
+
+it("says why the sums could not be read, in the service's words", async () => {
+  fakeService({
+    'GET /api/time-entries': ({ path }) =>
+      new URL(path, 'http://x').searchParams.get('limit') === '10' ? pagedEntries(history())({ path } as never) : { status: 503, body: { statusMessage: 'Entries are being moved, try again shortly' } },
+    'GET /api/projects/stats': { status: 200, body: {} },
+  })
+  const wrapper = mount(ProjectOverviewPage, { global: { plugins: [router], provide: { [projectKey as symbol]: shallowRef(projects[0]) } } })
+  await flushPromises()
+  expect(wrapper.get('[role="alert"]').text()).toBe('Entries are being moved, try again shortly')
+  wrapper.unmount()
+})

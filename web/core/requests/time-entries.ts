@@ -3,7 +3,7 @@
 import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
-import { readWholeList } from './whole-list'
+import { readWholeList, type ListPage } from './whole-list'
 
 type Query = NonNullable<ReadOptions['query']>
 type ReadWorkspace = string | null | undefined
@@ -19,6 +19,11 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
   return apiFetch<TimeEntryPage>(BASE, { query, workspaceId })
 }
 
+/** The same answer as its bytes, for a caller that parses it off the page's thread. */
+export function fetchTimeEntryBytes(query: Query, workspaceId?: ReadWorkspace): Promise<ArrayBuffer> {
+  return apiFetch<ArrayBuffer>(BASE, { query, workspaceId, responseType: 'arrayBuffer' })
+}
+
 /**
  * Every entry a query matches folded into one value, read page after page, since one answer holds at most
  * `query.limit` entries (the service caps it too): `add` takes each page's entries as they arrive, so a
@@ -27,8 +32,19 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
  * cannot see.
  */
 export function readEveryTimeEntry<A>(query: Query, workspaceId: ReadWorkspace, start: () => A, add: (into: A, entries: TimeEntry[]) => void): Promise<A> {
+  return readEveryPage(query, workspaceId, fetchTimeEntries, start, add)
+}
+
+/** As readEveryTimeEntry, each page asked for by `readPage` with the paged query (say, one that parses it elsewhere). */
+export function readEveryPage<E extends { id: string }, A>(
+  query: Query,
+  workspaceId: ReadWorkspace,
+  readPage: (query: Query, workspaceId: ReadWorkspace) => Promise<ListPage<E>>,
+  start: () => A,
+  add: (into: A, entries: E[]) => void,
+): Promise<A> {
   const pageSize = Number(query.limit)
-  return readWholeList((offset) => fetchTimeEntries(withOffset(query, offset), workspaceId), pageSize, start, add)
+  return readWholeList((offset) => readPage(withOffset(query, offset), workspaceId), pageSize, start, add)
 }
 
 /** Every entry a query matches, over as many pages as it takes (see readEveryTimeEntry). */

@@ -1,5 +1,6 @@
 // The overview's entry pages parsed in a worker, so that summing a long history never holds the page for
-// long; where no worker can be started (or its script fails to load), on the page's thread as before.
+// long; where no worker can be started, or its script does not run, on the page's thread as before. The
+// bytes are handed to the worker (not copied) once it has said it runs: until then they wait here.
 import type { ListPage } from '../../core/requests/whole-list'
 import { figurePage, type FigureEntry } from './figure-page'
 import type { FigurePageAnswer, FigurePageRequest } from './figure-page.worker'
@@ -10,33 +11,57 @@ interface Waiting {
   reject: (failure: Error) => void
 }
 
-let worker: Worker | null | undefined
-let nextId = 0
-const waiting = new Map<number, Waiting>()
+type Parser = { state: 'starting'; worker: Worker } | { state: 'running'; worker: Worker } | { state: 'here' }
 
-function startWorker(): Worker | null {
-  if (typeof Worker === 'undefined') return null
+let parser: Parser | undefined
+let nextId = 0
+/** Pages sent to the worker, by number. */
+const sent = new Map<number, Waiting>()
+/** Pages that wait for the worker to say it runs. */
+let queued: Waiting[] = []
+
+function startParser(): Parser {
+  if (typeof Worker === 'undefined') return { state: 'here' }
+  let worker: Worker
   try {
-    const started = new Worker(new URL('./figure-page.worker.ts', import.meta.url))
-    started.onmessage = ({ data }: MessageEvent<FigurePageAnswer>) => {
-      const page = waiting.get(data.id)
-      waiting.delete(data.id)
-      if ('page' in data) page?.resolve(data.page)
-      else page?.reject(new Error(data.failure))
-    }
-    // A worker that cannot run: every page waiting for it, and every later one, is parsed here.
-    started.onerror = () => {
-      worker = null
-      started.terminate()
-      for (const [id, page] of waiting) {
-        waiting.delete(id)
-        parseHere(page)
-      }
-    }
-    return started
+    worker = new Worker(new URL('./figure-page.worker.ts', import.meta.url))
   } catch {
-    return null
+    return { state: 'here' }
   }
+  worker.onmessage = ({ data }: MessageEvent<FigurePageAnswer>) => {
+    if ('ready' in data) {
+      parser = { state: 'running', worker }
+      const waiting = queued
+      queued = []
+      waiting.forEach(send)
+      return
+    }
+    const page = sent.get(data.id)
+    sent.delete(data.id)
+    if ('page' in data) page?.resolve(data.page)
+    else page?.reject(new Error(data.failure))
+  }
+  // A script that does not load or run: what waits for it, and every later page, is parsed here. Pages
+  // already handed over went with the worker: their reads fail (a caller shows it), and a new read works.
+  worker.onerror = () => {
+    parser = { state: 'here' }
+    worker.terminate()
+    const waiting = queued
+    queued = []
+    waiting.forEach(parseHere)
+    for (const [id, page] of sent) {
+      sent.delete(id)
+      page.reject(new Error('The worker reading entry pages stopped'))
+    }
+  }
+  return { state: 'starting', worker }
+}
+
+function send(page: Waiting): void {
+  if (parser?.state !== 'running') return parseHere(page)
+  const id = nextId++
+  sent.set(id, page)
+  parser.worker.postMessage({ id, bytes: page.bytes } satisfies FigurePageRequest, [page.bytes])
 }
 
 function parseHere({ bytes, resolve, reject }: Waiting): void {
@@ -50,12 +75,9 @@ function parseHere({ bytes, resolve, reject }: Waiting): void {
 /** A page of entries from the answer's bytes, cut down to the figures' fields. */
 export function readFigurePage(bytes: ArrayBuffer): Promise<ListPage<FigureEntry>> {
   return new Promise((resolve, reject) => {
-    if (worker === undefined) worker = startWorker()
+    parser ??= startParser()
     const page = { bytes, resolve, reject }
-    if (!worker) return parseHere(page)
-    const id = nextId++
-    waiting.set(id, page)
-    // Copied, not handed over: the bytes stay here for a worker that turns out not to run.
-    worker.postMessage({ id, bytes } satisfies FigurePageRequest)
+    if (parser.state === 'starting') queued.push(page)
+    else send(page)
   })
 }

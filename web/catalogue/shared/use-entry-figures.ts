@@ -28,7 +28,10 @@ export interface EntryFigures {
   earnings: Earning[]
 }
 
-/** Entries per page of a sum: each is parsed in a worker, so a larger page only needs fewer requests. */
+/**
+ * Entries per page of a sum. Each is parsed in a worker; what is left on the page's thread is the task in
+ * which its answer (about 2 MB) arrives: a larger page needs fewer requests, but makes that task longer.
+ */
 const SUM_PAGE = '5000'
 
 /** A page of a sum, read as bytes and parsed off the page's thread into the fields the sum takes. */

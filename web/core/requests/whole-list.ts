@@ -7,9 +7,10 @@
 // that the figure could not be read, never a short one.
 //
 // What it cannot see: changes between two page reads among the entries already read, outside the first
-// page, that keep the total and the boundary entry where they were, such as an entry moved into the pages
-// read while another there is deleted and a third is added after them; or changes undone before the read
-// ends. Then an entry is missed or one since deleted is counted. Any other change is read again.
+// page, that together keep the total, the boundary entry and the count of distinct entries met, such as
+// an entry moved into the pages read while another there is deleted and a third is added after them; or
+// changes undone before the read ends. Then an entry is missed or one since deleted is counted. Every
+// other change is seen, and the list read again.
 
 export interface ListPage<T> {
   entries: T[]

@@ -7,6 +7,11 @@ export interface LongestTask {
   cpuMs: number
   /** The longest one main-thread task lasted by the clock (on a busy machine it includes waiting for a core). */
   wallMs: number
+  /**
+   * What the task of the most processor time did: processor ms by the name of the traced events within it
+   * ("FunctionCall", "UpdateLayoutTree", "Layout", "MinorGC"…), most first; nested events count in each.
+   */
+  within: Array<[string, number]>
 }
 
 interface TraceEvent {
@@ -14,6 +19,7 @@ interface TraceEvent {
   ph: string
   pid: number
   tid: number
+  ts: number
   dur?: number
   tdur?: number
   args?: { name?: string; data?: { frames?: Array<{ processId?: number }>; processId?: number } }
@@ -32,15 +38,25 @@ export function longestTaskOf(events: readonly TraceEvent[]): LongestTask {
     if (e.name === 'TracingStartedInBrowser') for (const frame of e.args?.data?.frames ?? []) if (frame.processId) pagePids.add(frame.processId)
     if (e.name === 'FrameCommittedInBrowser' && e.args?.data?.processId) pagePids.add(e.args.data.processId)
   }
-  let cpuMs = 0
+  let busiest: TraceEvent | undefined
   let wallMs = 0
   for (const e of events) {
     if (e.ph !== 'X' || !TASK_NAMES.has(e.name) || !mainThreads.has(`${e.pid}:${e.tid}`)) continue
     if (pagePids.size > 0 && !pagePids.has(e.pid)) continue
-    cpuMs = Math.max(cpuMs, (e.tdur ?? 0) / 1000)
+    if ((e.tdur ?? 0) > (busiest?.tdur ?? 0)) busiest = e
     wallMs = Math.max(wallMs, (e.dur ?? 0) / 1000)
   }
-  return { cpuMs, wallMs }
+  return { cpuMs: (busiest?.tdur ?? 0) / 1000, wallMs, within: busiest ? eventsWithin(events, busiest) : [] }
+}
+
+function eventsWithin(events: readonly TraceEvent[], task: TraceEvent): Array<[string, number]> {
+  const end = task.ts + (task.dur ?? 0)
+  const byName = new Map<string, number>()
+  for (const e of events) {
+    if (e === task || e.ph !== 'X' || e.pid !== task.pid || e.tid !== task.tid || TASK_NAMES.has(e.name) || e.ts < task.ts || e.ts >= end) continue
+    byName.set(e.name, (byName.get(e.name) ?? 0) + (e.tdur ?? 0) / 1000)
+  }
+  return [...byName].sort((a, b) => b[1] - a[1])
 }
 
 /** Runs `action` while the browser traces `page`, and answers its result with the longest main-thread task meanwhile. */
@@ -60,11 +76,10 @@ export async function longestTask<T>(browser: Browser, page: Page, action: () =>
   return { ...longestTaskOf(traceEvents), result }
 }
 
-/** "cpu 123 ms / wall 456 ms" for a report line. */
-export const taskText = ({ cpuMs, wallMs }: LongestTask) => `cpu ${cpuMs.toFixed(0)} ms / wall ${wallMs.toFixed(0)} ms`
-
-/** The median of each figure over runs, and every run's, for a report line. */
-export function runsText(runs: readonly LongestTask[]): string {
+/** The median of each figure over runs, and every run's, for a report line; with `detail`, what the busiest task of each run did. */
+export function runsText(runs: readonly LongestTask[], detail = false): string {
   const median = (pick: (r: LongestTask) => number) => [...runs].map(pick).sort((a, b) => a - b)[Math.floor(runs.length / 2)] ?? 0
-  return `median ${taskText({ cpuMs: median((r) => r.cpuMs), wallMs: median((r) => r.wallMs) })}  (runs, cpu/wall: ${runs.map((r) => `${r.cpuMs.toFixed(0)}/${r.wallMs.toFixed(0)}`).join(', ')})`
+  const line = `median cpu ${median((r) => r.cpuMs).toFixed(0)} ms / wall ${median((r) => r.wallMs).toFixed(0)} ms  (runs, cpu/wall: ${runs.map((r) => `${r.cpuMs.toFixed(0)}/${r.wallMs.toFixed(0)}`).join(', ')})`
+  if (!detail) return line
+  return [line, ...runs.map((r) => `      within: ${r.within.slice(0, 6).map(([name, ms]) => `${name} ${ms.toFixed(0)}`).join(', ')}`)].join('\n')
 }

@@ -2,16 +2,19 @@
 // wall time, from a trace) while the reports page loads "This year" of 10,000 and of 100,000 entries,
 // while a filter is set and cleared, while the entry table switches view and page, and while the export
 // page loads 12,000 entries and builds their CSV and JSON files. In the built app in Chromium against the
-// dev service; prints figures, asserts nothing. Run after `scripts/build.sh test web`:
-//   npx tsx bench/web/reports-page.ts [runs] [built app folder, web/dist by default]
+// dev service; prints figures, asserts nothing. Run after `scripts/build.sh test web`; `--detail` adds what
+// the busiest task of each run did:
+//   npx tsx bench/web/reports-page.ts [runs] [built app folder, web/dist by default] [--detail]
 import { launchBrowser } from '../../e2e/support/browser'
 import { startService, type RunningService } from '../../e2e/support/service'
 import type { Browser, Page } from 'playwright-core'
 import { longestTask, runsText, type LongestTask } from './longest-task'
 import { openSeeded, type SeedEntry } from './seeded-app'
 
-const runs = Number(process.argv[2] ?? 3)
-const staticDir = process.argv[3] ?? 'web/dist'
+const positional = process.argv.slice(2).filter((arg) => !arg.startsWith('--'))
+const runs = Number(positional[0] ?? 3)
+const staticDir = positional[1] ?? 'web/dist'
+const detail = process.argv.includes('--detail')
 const REPORT_SIZES = [10_000, 100_000]
 const EXPORT_SIZE = 12_000
 // Mid-December: "This year" holds nearly a whole year of entries.
@@ -118,7 +121,7 @@ try {
   }
   console.log(`${staticDir}, longest main-thread task, ${runs} runs, load ${(await import('node:os')).loadavg()[0]!.toFixed(0)}:`)
   const width = Math.max(...[...figures.keys()].map((label) => label.length))
-  for (const [label, tasks] of figures) console.log(`  ${label.padEnd(width)}  ${runsText(tasks)}`)
+  for (const [label, tasks] of figures) console.log(`  ${label.padEnd(width)}  ${runsText(tasks, detail)}`)
 } finally {
   await browser.close()
   await service.stop()

@@ -100,6 +100,37 @@ function refusedWorkspace(status: number | undefined, path: string, workspaceId:
 }
 
 export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
+  return sendWithRules(path, options, (sent) => ofetch<T, ResponseType>(path, { ...sent, signal: options.signal }) as Promise<T>)
+}
+
+/**
+ * What ofetch is given for a request, in plain data that can be posted to a worker: a worker that runs
+ * ofetch with it sends the very request apiFetch would.
+ */
+export interface PlainFetchOptions {
+  method: HttpMethod
+  query?: ReadOptions['query']
+  headers: Record<string, string>
+  responseType?: ResponseType
+  keepalive?: boolean
+  baseURL: string
+  credentials?: 'include'
+  redirect: 'error' | 'follow'
+  cache: 'no-store'
+}
+
+type SentOptions = PlainFetchOptions & { body?: BodyInit | Record<string, unknown> | null }
+
+/**
+ * A read sent by `sendElsewhere` (a worker, so that a big answer is parsed off the page's thread) with
+ * apiFetch's rules: the same headers, workspace, time zone and retries, and the same handling of a failure
+ * that `sendElsewhere` rejects with as an ApiError.
+ */
+export function apiFetchThrough<T>(path: string, options: ReadOptions, sendElsewhere: (fetchOptions: PlainFetchOptions) => Promise<T>): Promise<T> {
+  return sendWithRules(path, options, ({ body: _, ...plain }) => sendElsewhere(plain))
+}
+
+async function sendWithRules<T>(path: string, options: ApiFetchOptions, sendOptions: (sent: SentOptions) => Promise<T>): Promise<T> {
   if (isWrite(options) && options.account !== true && !(typeof options.workspaceId === 'string' && options.workspaceId !== '')) {
     throw new MissingWorkspaceError(options.method, path)
   }
@@ -116,7 +147,7 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   const timeZone = userTimeZone()
   if (timeZone) headers['X-Time-Zone'] = timeZone
   try {
-    return await send<T>(path, options, headers, inShell)
+    return await sendOptions(sentOptions(options, headers, inShell))
   } catch (error) {
     const status = errorStatus(error)
     const refused = refusedWorkspace(status, path, workspaceId)
@@ -126,15 +157,14 @@ export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptio
   }
 }
 
-function send<T>(path: string, options: ApiFetchOptions, headers: Record<string, string>, inShell: boolean): Promise<T> {
+function sentOptions(options: ApiFetchOptions, headers: Record<string, string>, inShell: boolean): SentOptions {
   // ofetch retries a GET once on 408/409/425/429/5xx or no answer, and never retries PATCH/POST/PUT/DELETE.
-  return ofetch<T, ResponseType>(path, {
+  return {
     method: options.method ?? 'GET',
     body: options.body as BodyInit | Record<string, unknown> | null | undefined,
     query: options.query,
     headers,
     responseType: options.responseType,
-    signal: options.signal,
     keepalive: options.keepalive,
     baseURL: serviceBaseUrl(),
     credentials: inShell ? undefined : 'include',
@@ -142,7 +172,7 @@ function send<T>(path: string, options: ApiFetchOptions, headers: Record<string,
     // page cannot see where a redirect leads: in the shell no redirect is followed.
     redirect: inShell ? 'error' : 'follow',
     cache: 'no-store',
-  }) as Promise<T>
+  }
 }
 
 /** Status of a failed request, from whichever field carries it. */

@@ -11,7 +11,7 @@ import { useScopedLoad } from '../core/workspace-scope'
 import type { Id, TimeEntry, TimeEntryCreateRequest } from '../core/time-entry-types'
 import { deleteEntryInLine } from '../timer/delete-entry-in-line'
 import type { EntryStore } from '../timer/use-entry-actions'
-import { normalizeReport } from './effective-report'
+import { fetchReportOffThread } from './detailed/report-worker-client'
 import { rangeRefused, reportBounds } from './report-range'
 import type { DetailedReport } from './types'
 
@@ -31,11 +31,11 @@ export const RANGE_REFUSED = 'The end date is before the start date.'
 
 /** Loads the report of a range in a workspace; a failure reaches the caller. */
 export async function fetchDetailedReport(query: ReportQuery, workspaceId: string | null): Promise<DetailedReport> {
-  const answer = await fetchReportAnswer<Partial<DetailedReport>>(
+  const report = await fetchReportAnswer(
     { ...reportBounds(query.dateFrom, query.dateTo), ...(query.memberId ? { memberId: query.memberId } : {}) },
     workspaceId,
+    fetchReportOffThread,
   )
-  const report = normalizeReport(answer)
   // Entries are read, never changed in place: no reactive proxies over thousands of records.
   markRaw(report.entries)
   return report

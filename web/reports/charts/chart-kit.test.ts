@@ -4,6 +4,7 @@ import { buildBarSegments, type BarSegmentInput } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'
 import { formatHoursShort } from './hours-short'
 import { plainNumber, segPath } from './seg-path'
+import { segmentOutlines } from './stacked-bar'
 import { barIndexAt, tooltipFor, tooltipPlacement } from './use-chart-hover'
 import { breakdownRows, itemOrderOf } from './use-chart-breakdown'
 
@@ -39,6 +40,27 @@ describe('segPath', () => {
     [1e21, '1000000000000000000000'],
   ])('writes %s as %s', (value, text) => {
     expect(plainNumber(value)).toBe(text)
+  })
+})
+
+describe('segmentOutlines', () => {
+  const segment = (y: number, height: number, color: string) => ({ y, height, color })
+  // A bar 10 wide with corners of 4 from y = 20 to the baseline at 80.
+  it.each<{ name: string; segments: ReturnType<typeof segment>[]; outlines: string[] }>([
+    { name: 'one segment has all four corners rounded', segments: [segment(20, 60, 'a')], outlines: [segPath(0, 20, 10, 60, 4, true, true)] },
+    {
+      name: 'three segments round the top of the first and the bottom of the last only',
+      segments: [segment(20, 10, 'a'), segment(30, 20, 'b'), segment(50, 30, 'c')],
+      outlines: [segPath(0, 20, 10, 10, 4, true, false), segPath(0, 30, 10, 20, 4, false, false), segPath(0, 50, 10, 30, 4, false, true)],
+    },
+    {
+      name: 'a low bar rounds by half its height, a thin top segment by half its own',
+      segments: [segment(74, 1, 'a'), segment(75, 5, 'b')],
+      outlines: [segPath(0, 74, 10, 1, 3, true, false), segPath(0, 75, 10, 5, 3, false, true)],
+    },
+  ])('$name', ({ segments, outlines }) => {
+    const bar = { x: 0, y: segments[0]!.y, totalHeight: 80 - segments[0]!.y, segments }
+    expect(segmentOutlines(bar, 10, 4)).toEqual(outlines.map((d, i) => ({ d, color: segments[i]!.color })))
   })
 })
 

@@ -8,8 +8,11 @@ export function plainNumber(value: number): string {
   return value.toLocaleString('en-US', { useGrouping: false, maximumFractionDigits: 20 })
 }
 
+/** The radius of a rectangle's rounded corners: at most half its height and width. */
+export const cornerRadius = (height: number, width: number, radius: number) => Math.min(radius, height / 2, width / 2)
+
 export function segPath(x: number, y: number, width: number, height: number, radius: number, roundTop: boolean, roundBottom: boolean): string {
-  const r = Math.min(radius, height / 2, width / 2)
+  const r = cornerRadius(height, width, radius)
   const t = roundTop ? r : 0
   const b = roundBottom ? r : 0
   const p = (px: number, py: number) => `${plainNumber(px)},${plainNumber(py)}`

@@ -1,4 +1,5 @@
-// What a stacked bar is drawn from, and the ids of its shared SVG definitions.
+// What a stacked bar is drawn from, its segments' outlines, and the id of its shared sheen.
+import { cornerRadius, segPath } from './seg-path'
 
 export interface StackedBarShape {
   x: number
@@ -11,12 +12,20 @@ export interface StackedBarShape {
 
 export interface StackedBarIds {
   sheen: string
-  shadow: string
-  clip: (index: number) => string
 }
 
-/** "bar" gives "barSheen", "barShadow", "bar-clip-0"; "weekBar" gives "weekBarSheen", …, "week-bar-clip-0". */
+/** "bar" gives "barSheen"; "weekBar" gives "weekBarSheen". */
 export function stackedBarIds(name: string): StackedBarIds {
-  const kebab = name.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`)
-  return { sheen: `${name}Sheen`, shadow: `${name}Shadow`, clip: (index) => `${kebab}-clip-${index}` }
+  return { sheen: `${name}Sheen` }
+}
+
+/**
+ * Each segment's outline, topmost first: the bar's top corners rounded on its topmost segment and its bottom
+ * corners on its lowest, so that the bar needs no clip. (A clip per bar made every change to a year's chart
+ * cost the engine half a second of restyling.)
+ */
+export function segmentOutlines(bar: StackedBarShape, barWidth: number, radius: number): { d: string; color: string }[] {
+  const r = cornerRadius(bar.totalHeight, barWidth, radius)
+  const last = bar.segments.length - 1
+  return bar.segments.map((segment, i) => ({ d: segPath(bar.x, segment.y, barWidth, segment.height, r, i === 0, i === last), color: segment.color }))
 }

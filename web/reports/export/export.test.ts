@@ -1,8 +1,8 @@
 // @vitest-environment node
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { entryAt } from '../../core/testing/entries'
 import type { TimeEntry } from '../../core/time-entry-types'
-import { csvField, entriesCsv, entriesJson } from './entry-export-format'
+import { csvField, entriesCsv, entriesCsvInSlices, entriesJson, entriesJsonInSlices, EXPORT_SLICE } from './entry-export-format'
 import { pageButtons } from '@/core/paging'
 import { clockText, exportRangeText } from './export-pager'
 import { entrySeconds } from '../../core/entry-seconds'
@@ -114,6 +114,40 @@ describe('JSON file', () => {
   it('leaves out a billable flag the service left out', () => {
     const { billable: _, ...withoutFlag } = running
     expect(Object.keys(JSON.parse(entriesJson([withoutFlag as TimeEntry]))[0])).not.toContain('billable')
+  })
+})
+
+describe('a file built a slice at a time', () => {
+  afterEach(() => {
+    vi.restoreAllMocks()
+    vi.useRealTimers()
+  })
+  const many = (count: number) => Array.from({ length: count }, (_, i) => ({ ...finished, id: `e${i}`, description: `Item ${i}, "quoted"`, billable: i % 2 === 0 }))
+
+  it.each([
+    [1, 1],
+    [EXPORT_SLICE, 1],
+    [EXPORT_SLICE + 1, 2],
+    [2 * EXPORT_SLICE + 1, 3],
+  ])('of %i entries is the whole text exactly, built in %i tasks', async (count, tasks) => {
+    vi.useFakeTimers()
+    const entries = many(count)
+    for (const [sliced, whole] of [
+      [entriesCsvInSlices, entriesCsv],
+      [entriesJsonInSlices, entriesJson],
+    ] as const) {
+      // The first slice is built at once; each further one waits for a task of its own.
+      const nextTasks = vi.spyOn(globalThis, 'setTimeout')
+      const text = sliced(entries)
+      await vi.runAllTimersAsync()
+      expect(await text).toBe(whole(entries))
+      expect(nextTasks).toHaveBeenCalledTimes(tasks - 1)
+      nextTasks.mockRestore()
+    }
+  })
+
+  it('of no entries is the whole text of none', async () => {
+    expect([await entriesCsvInSlices([]), await entriesJsonInSlices([])]).toEqual([entriesCsv([]), entriesJson([])])
   })
 })
 

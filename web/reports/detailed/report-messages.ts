@@ -1,0 +1,25 @@
+// What the page and the report worker say to each other. The worker reads the detailed report's answer
+// (parsing a year of entries is the page's longest task otherwise) and hands the entries over in parts,
+// each of which the page takes in a task of its own.
+import type { PlainFetchOptions } from '../../core/api'
+import type { TimeEntry } from '../../core/time-entry-types'
+import type { DetailedReport } from '../types'
+
+/** Entries per message: about 20 ms of the page's time to take in, on the test machine. */
+export const ENTRIES_PER_MESSAGE = 2_000
+
+export type ToWorker = { type: 'load'; id: number; path: string; fetchOptions: PlainFetchOptions }
+
+/** A failed request as plain data: what the page needs to rebuild it as an ApiError. */
+export interface PlainFailure {
+  message: string
+  status?: number
+  statusText?: string
+  data?: unknown
+}
+
+export type FromWorker =
+  | { type: 'entries'; id: number; entries: TimeEntry[] }
+  /** Every figure of the answer; its entries came before, in order. */
+  | { type: 'loaded'; id: number; report: Omit<DetailedReport, 'entries'> }
+  | { type: 'failed'; id: number; failure: PlainFailure }

@@ -189,21 +189,11 @@ export function answerLost(error: unknown): boolean {
   return error instanceof FetchError && errorStatus(error) === undefined
 }
 
-/** The service's own explanation of a failure, when it gave one (in an answer read as bytes too). */
+/** The service's own explanation of a failure, when it gave one. */
 export function errorMessage(error: unknown): string | undefined {
   if (!(error instanceof FetchError)) return undefined
-  const message = (errorBody(error.data) as ApiErrorBody | undefined)?.statusMessage
+  const message = (error.data as ApiErrorBody | undefined)?.statusMessage
   return typeof message === 'string' && message !== '' ? message : undefined
-}
-
-// Tagged rather than `instanceof`: bytes made in another realm (a test's page context) are ArrayBuffers too.
-function errorBody(data: unknown): unknown {
-  if (Object.prototype.toString.call(data) !== '[object ArrayBuffer]') return data
-  try {
-    return JSON.parse(new TextDecoder().decode(data as ArrayBuffer)) as unknown
-  } catch {
-    return undefined
-  }
 }
 
 /** The sign-in token kept by the shell; there is none in a browser. */

@@ -1,17 +1,6 @@
-// Reads the overview's entry pages off the page's thread: parsing one of thousands of entries would hold
-// the page for longer than a frame or two. It says when it runs; each answer carries its page's number.
-import { figurePage } from './figure-page'
+// The figures worker: reads the overview's entry pages off the page's thread (see figure-page), so that
+// neither an answer of thousands of entries arriving nor its parsing holds the page.
+import { readFigurePage, type FigurePageAnswer, type FigurePageRequest } from './figure-page'
 
-export type FigurePageRequest = { id: number; bytes: ArrayBuffer }
-export type FigurePageAnswer = { ready: true } | { id: number; page: ReturnType<typeof figurePage> } | { id: number; failure: string }
-
-const answer = (message: FigurePageAnswer) => self.postMessage(message)
-
-self.onmessage = ({ data: { id, bytes } }: MessageEvent<FigurePageRequest>) => {
-  try {
-    answer({ id, page: figurePage(bytes) })
-  } catch (failure) {
-    answer({ id, failure: String(failure) })
-  }
-}
-answer({ ready: true })
+const scope = self as unknown as { onmessage: ((event: MessageEvent<FigurePageRequest>) => void) | null; postMessage(message: FigurePageAnswer): void }
+scope.onmessage = ({ data }) => void readFigurePage(data).then((answer) => scope.postMessage(answer))

@@ -1,71 +1,67 @@
-// @vitest-environment node
-// The overview's pages go to a worker once it says it runs, each answer to its own page; without a worker
-// that runs, they are parsed here.
+// The overview's pages are read in a worker, each answer taken for its own page and a failure as the
+// page's own requests fail; where no worker starts, or it fails, they are read on the page.
 import { afterEach, beforeEach, expect, it, vi } from 'vitest'
-import type { FigurePageAnswer, FigurePageRequest } from './figure-page.worker'
+import { errorMessage, type PlainFetchOptions } from '../../core/api'
+import { fakeService } from '../../core/testing/fake-service'
+import type { FigurePageAnswer, FigurePageRequest } from './figure-page'
 
-const bytesOf = (ids: string[]) => new TextEncoder().encode(JSON.stringify({ total: ids.length, entries: ids.map((id) => ({ id, duration: 60, billable: true, description: 'x' })) })).buffer
+const options: PlainFetchOptions = { method: 'GET', headers: {}, baseURL: 'https://api.test', redirect: 'follow', cache: 'no-store', query: { limit: '2' } }
 const pageOf = (ids: string[]) => ({ total: ids.length, entries: ids.map((id) => ({ id, duration: 60, billable: true })) })
 
-/** A worker the test drives: it says it runs, answers or fails when told. */
+/** A worker the test drives: it answers or fails when told. */
 class FakeWorker {
   static last: FakeWorker
-  onmessage: ((event: { data: FigurePageAnswer }) => void) | null = null
-  onerror: (() => void) | null = null
-  requests: Array<{ request: FigurePageRequest; transfer: unknown[] }> = []
+  requests: FigurePageRequest[] = []
+  private listeners: Record<string, (event: { data?: FigurePageAnswer }) => void> = {}
   constructor() {
     FakeWorker.last = this
   }
-  postMessage(request: FigurePageRequest, transfer: unknown[]) {
-    this.requests.push({ request, transfer })
+  addEventListener(type: string, listener: (event: { data?: FigurePageAnswer }) => void) {
+    this.listeners[type] = listener
+  }
+  postMessage(request: FigurePageRequest) {
+    this.requests.push(request)
   }
   terminate() {}
-  ready() {
-    this.onmessage!({ data: { ready: true } })
+  answer(index: number, answer: Omit<FigurePageAnswer, 'id'>) {
+    this.listeners.message!({ data: { id: this.requests[index]!.id, ...answer } as FigurePageAnswer })
   }
-  answer(index: number, ids: string[]) {
-    this.onmessage!({ data: { id: this.requests[index]!.request.id, page: pageOf(ids) } })
+  fail() {
+    this.listeners.error!({})
   }
 }
 
 async function freshModule() {
   vi.resetModules()
-  return (await import('./figure-pages')).readFigurePage
+  return (await import('./figure-pages')).sendForFigurePage
 }
 
-beforeEach(() => vi.stubGlobal('Worker', FakeWorker))
+// The service as the page reaches it: its answers carry more fields than the figures keep.
+beforeEach(() => {
+  fakeService({ 'GET /api/time-entries': { status: 200, body: { total: 1, entries: [{ id: 'here', duration: 60, billable: true, description: 'x' }] } } })
+  vi.stubGlobal('Worker', FakeWorker)
+})
 afterEach(() => vi.unstubAllGlobals())
 
-it('hands each page to the worker once it runs, and takes each answer for its own page', async () => {
-  const readFigurePage = await freshModule()
-  const first = readFigurePage(bytesOf(['a']))
+it('takes each answer of the worker for its own page, and a failure as an ApiError with the service\'s message', async () => {
+  const send = await freshModule()
+  const [first, second, third] = [send('/api/time-entries', options), send('/api/time-entries', options), send('/api/time-entries', options)]
   const worker = FakeWorker.last
-  expect(worker.requests).toHaveLength(0)
-  worker.ready()
-  const second = readFigurePage(bytesOf(['b']))
-  expect(worker.requests.map(({ request, transfer }) => transfer[0] === request.bytes)).toEqual([true, true])
-  // Answered the other way round, each with another page than the bytes held.
-  worker.answer(1, ['second'])
-  worker.answer(0, ['first'])
+  worker.answer(1, { page: pageOf(['second']) })
+  worker.answer(0, { page: pageOf(['first']) })
+  worker.answer(2, { failure: { message: 'refused', status: 503, data: { statusMessage: 'Entries are being moved' } } })
   expect([await first, await second]).toEqual([pageOf(['first']), pageOf(['second'])])
+  const failure = await third.catch((error: unknown) => error)
+  expect(errorMessage(failure)).toBe('Entries are being moved')
 })
 
 it.each<{ name: string; worker: unknown; fail: () => void }>([
-  { name: 'a worker whose script does not run', worker: FakeWorker, fail: () => FakeWorker.last.onerror!() },
+  { name: 'a worker that fails', worker: FakeWorker, fail: () => FakeWorker.last.fail() },
   { name: 'no worker at all', worker: undefined, fail: () => {} },
-])('with $name, parses the pages here', async ({ worker, fail }) => {
+])('with $name, reads the pages on the page, cut down to the figures', async ({ worker, fail }) => {
   vi.stubGlobal('Worker', worker)
-  const readFigurePage = await freshModule()
-  const waiting = readFigurePage(bytesOf(['a', 'b']))
+  const send = await freshModule()
+  const waiting = send('/api/time-entries', options)
   fail()
-  expect([await waiting, await readFigurePage(bytesOf(['c']))]).toEqual([pageOf(['a', 'b']), pageOf(['c'])])
-})
-
-it('fails the pages a stopped worker held, and parses later ones here', async () => {
-  const readFigurePage = await freshModule()
-  const held = readFigurePage(bytesOf(['a']))
-  FakeWorker.last.ready()
-  FakeWorker.last.onerror!()
-  await expect(held).rejects.toThrow('stopped')
-  expect(await readFigurePage(bytesOf(['b']))).toEqual(pageOf(['b']))
+  expect([await waiting, await send('/api/time-entries', options)]).toEqual([pageOf(['here']), pageOf(['here'])])
 })

@@ -7,13 +7,13 @@ import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import { monthRange } from '../../core/local-days'
 import { fetchProjectStats } from '../../core/requests/statistics'
-import { fetchTimeEntries, fetchTimeEntryBytes, readEveryPage } from '../../core/requests/time-entries'
+import { fetchTimeEntries, fetchTimeEntriesThrough, readEveryPage } from '../../core/requests/time-entries'
 import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '@/core/workspace-types'
 import { addSeconds, latestEntries, noSeconds, plusSeconds, type Seconds } from './entry-figures'
-import { readFigurePage } from './figure-pages'
+import { sendForFigurePage } from './figure-pages'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
@@ -28,15 +28,12 @@ export interface EntryFigures {
   earnings: Earning[]
 }
 
-/**
- * Entries per page of a sum. Each is parsed in a worker; what is left on the page's thread is the task in
- * which its answer (about 2 MB) arrives: a larger page needs fewer requests, but makes that task longer.
- */
+/** Entries per page of a sum: each is read and parsed in a worker, so a larger page only needs fewer requests. */
 const SUM_PAGE = '5000'
 
-/** A page of a sum, read as bytes and parsed off the page's thread into the fields the sum takes. */
-const sumPage = (query: Parameters<typeof fetchTimeEntryBytes>[0], workspaceId: string | null | undefined) =>
-  fetchTimeEntryBytes(query, workspaceId).then(readFigurePage)
+/** A page of a sum, read and parsed off the page's thread into the fields the sum takes. */
+const sumPage = (query: Parameters<typeof fetchTimeEntries>[0], workspaceId: string | null | undefined) =>
+  fetchTimeEntriesThrough(query, workspaceId, sendForFigurePage)
 
 const empty = (): EntryFigures => ({ recent: [], count: 0, totalSeconds: 0, billableSeconds: 0, monthSeconds: 0, monthBillableSeconds: 0, earnings: [] })
 

@@ -1,6 +1,6 @@
 // Every request about time entries, the one place their paths are written. A write names the workspace of
 // the entry it changes (or of the page that creates one); a read names one, or goes to the active workspace.
-import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import { apiFetch, apiFetchThrough, type DataWorkspace, type PlainFetchOptions, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
 import { readWholeList, type ListPage } from './whole-list'
@@ -19,9 +19,9 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
   return apiFetch<TimeEntryPage>(BASE, { query, workspaceId })
 }
 
-/** The same answer as its bytes, for a caller that parses it off the page's thread. */
-export function fetchTimeEntryBytes(query: Query, workspaceId?: ReadWorkspace): Promise<ArrayBuffer> {
-  return apiFetch<ArrayBuffer>(BASE, { query, workspaceId, responseType: 'arrayBuffer' })
+/** The same read, sent by `sendElsewhere` (a worker that reads the answer off the page's thread) with apiFetch's rules. */
+export function fetchTimeEntriesThrough<T>(query: Query, workspaceId: ReadWorkspace, sendElsewhere: (path: string, fetchOptions: PlainFetchOptions) => Promise<T>): Promise<T> {
+  return apiFetchThrough(BASE, { query, workspaceId }, (fetchOptions) => sendElsewhere(BASE, fetchOptions))
 }
 
 /**

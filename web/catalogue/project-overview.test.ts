@@ -60,10 +60,11 @@ describe('"Total hours" of a history longer than one page, changed while it is r
     return wrapper
   }
 
-  it('the newest entry deleted before the second page is read: the total counts every live entry once', async () => {
+  it('the newest entry deleted before the second page is read: the total and the count take every live entry once', async () => {
     const wrapper = await mountOverview(history(), (list, answers) => answers === firstSumPage && list.splice(0, 1))
-    // The hour and 5,001 seconds.
-    expect(wrapper.findAll('[data-testid="stat-value"]')[0]!.text()).toBe('2h 23m 21s')
+    const values = wrapper.findAll('[data-testid="stat-value"]').map((value) => value.text())
+    // The hour and 5,001 seconds, over 5,002 entries.
+    expect([values[0], values[2]]).toEqual(['2h 23m 21s', '5002'])
     wrapper.unmount()
   })
 

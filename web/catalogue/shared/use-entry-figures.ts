@@ -7,17 +7,19 @@ import { useAuth } from '../../core/auth'
 import { beginRequest } from '../../core/latest-request'
 import { monthRange } from '../../core/local-days'
 import { fetchProjectStats } from '../../core/requests/statistics'
-import { fetchTimeEntries, readEveryTimeEntry } from '../../core/requests/time-entries'
+import { fetchTimeEntries, fetchTimeEntriesThrough, readEveryPage } from '../../core/requests/time-entries'
 import { toCalendarDate } from '../../core/time-format'
 import type { Earning } from '../../core/money'
 import type { TimeEntry, TimeEntryPage } from '../../core/time-entry-types'
 import type { ProjectStats } from '@/core/workspace-types'
-import { addSeconds, mergePages, noSeconds, plusSeconds, type Seconds } from './entry-figures'
+import { addSeconds, latestEntries, noSeconds, plusSeconds, type Seconds } from './entry-figures'
+import { sendForFigurePage } from './figure-pages'
 
 export type EntryFilter = { projectId: string } | { tagId: string }
 
 export interface EntryFigures {
   recent: TimeEntry[]
+  /** The entries of "Total hours": counted by the read that sums them. */
   count: number
   totalSeconds: number
   billableSeconds: number
@@ -26,11 +28,12 @@ export interface EntryFigures {
   earnings: Earning[]
 }
 
-/**
- * Entries per page of a sum: each page is parsed in one task, so a smaller page keeps the page answering
- * while a long history is summed, a larger one needs fewer requests.
- */
+/** Entries per page of a sum: each is read and parsed in a worker, so a larger page only needs fewer requests. */
 const SUM_PAGE = '5000'
+
+/** A page of a sum, read and parsed off the page's thread into the fields the sum takes. */
+const sumPage = (query: Parameters<typeof fetchTimeEntries>[0], workspaceId: string | null | undefined) =>
+  fetchTimeEntriesThrough(query, workspaceId, sendForFigurePage)
 
 const empty = (): EntryFigures => ({ recent: [], count: 0, totalSeconds: 0, billableSeconds: 0, monthSeconds: 0, monthBillableSeconds: 0, earnings: [] })
 
@@ -53,7 +56,7 @@ export function useEntryFigures(kind: string) {
     const page = (filter: EntryFilter, limit: string): Promise<TimeEntryPage> => fetchTimeEntries(query(filter, limit), workspaceId)
     // The sums read every page, so a long history counts whole, and a history changed meanwhile is read again.
     const secondsOf = async (range?: { from: string; to: string }): Promise<Seconds> => {
-      const sums = await Promise.all(filters.map((f) => readEveryTimeEntry(query(f, SUM_PAGE, range), workspaceId, noSeconds, addSeconds)))
+      const sums = await Promise.all(filters.map((f) => readEveryPage(query(f, SUM_PAGE, range), workspaceId, sumPage, noSeconds, addSeconds)))
       return sums.reduce(plusSeconds, noSeconds())
     }
     const isNewest = beginRequest(`${kind}-figures`)
@@ -67,10 +70,9 @@ export function useEntryFigures(kind: string) {
       if (isNewest()) figures.value = { ...next }
     }
     try {
-      const recent = mergePages(await Promise.all(filters.map((f) => page(f, '10'))), 10)
-      show({ recent: recent.entries, count: recent.total })
+      show({ recent: latestEntries(await Promise.all(filters.map((f) => page(f, '10'))), 10) })
       const all = await secondsOf()
-      show({ totalSeconds: all.total, billableSeconds: all.billable })
+      show({ count: all.count, totalSeconds: all.total, billableSeconds: all.billable })
       const month = await secondsOf(monthRange(toCalendarDate(new Date())))
       show({ monthSeconds: month.total, monthBillableSeconds: month.billable })
       if (earningsOf) show({ earnings: earningsOf(await fetchProjectStats(workspaceId)) })

@@ -6,7 +6,7 @@ import { fetchEveryTimeEntry } from './time-entries'
 const ids = (from: number, count: number) => Array.from({ length: count }, (_, i) => ({ id: `e${from + i}` }))
 const queryOf = (path: string) => new URL(path, 'http://x').searchParams
 
-it('reads pages that overlap by one entry until the count is reached, offset placed after limit', async () => {
+it('reads pages that overlap by one entry until the count is reached, then the first again, offset placed after limit', async () => {
   useActiveWorkspaceId().value = 'w1'
   const fake = fakeService({
     'GET /api/time-entries': ({ path }) => {
@@ -20,5 +20,6 @@ it('reads pages that overlap by one entry until the count is reached, offset pla
     '?projectId=p&limit=3&memberId=u',
     '?projectId=p&limit=3&offset=2&memberId=u',
     '?projectId=p&limit=3&offset=4&memberId=u',
+    '?projectId=p&limit=3&memberId=u',
   ])
 })

@@ -1,9 +1,9 @@
 // Every request about time entries, the one place their paths are written. A write names the workspace of
 // the entry it changes (or of the page that creates one); a read names one, or goes to the active workspace.
-import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import { apiFetch, apiFetchThrough, type DataWorkspace, type PlainFetchOptions, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
-import { readWholeList } from './whole-list'
+import { readWholeList, type ListPage } from './whole-list'
 
 type Query = NonNullable<ReadOptions['query']>
 type ReadWorkspace = string | null | undefined
@@ -19,15 +19,32 @@ export function fetchTimeEntries(query: Query, workspaceId?: ReadWorkspace): Pro
   return apiFetch<TimeEntryPage>(BASE, { query, workspaceId })
 }
 
+/** The same read, sent by `sendElsewhere` (a worker that reads the answer off the page's thread) with apiFetch's rules. */
+export function fetchTimeEntriesThrough<T>(query: Query, workspaceId: ReadWorkspace, sendElsewhere: (path: string, fetchOptions: PlainFetchOptions) => Promise<T>): Promise<T> {
+  return apiFetchThrough(BASE, { query, workspaceId }, (fetchOptions) => sendElsewhere(BASE, fetchOptions))
+}
+
 /**
  * Every entry a query matches folded into one value, read page after page, since one answer holds at most
  * `query.limit` entries (the service caps it too): `add` takes each page's entries as they arrive, so a
  * long history is summed without holding it all. A list that changes while it is read is read again, and
- * one that keeps changing fails (see readWholeList): the value never misses an entry nor counts one twice.
+ * one that keeps changing fails: the value counts every entry once, but for the changes readWholeList says it
+ * cannot see.
  */
 export function readEveryTimeEntry<A>(query: Query, workspaceId: ReadWorkspace, start: () => A, add: (into: A, entries: TimeEntry[]) => void): Promise<A> {
+  return readEveryPage(query, workspaceId, fetchTimeEntries, start, add)
+}
+
+/** As readEveryTimeEntry, each page asked for by `readPage` with the paged query (say, one that parses it elsewhere). */
+export function readEveryPage<E extends { id: string }, A>(
+  query: Query,
+  workspaceId: ReadWorkspace,
+  readPage: (query: Query, workspaceId: ReadWorkspace) => Promise<ListPage<E>>,
+  start: () => A,
+  add: (into: A, entries: E[]) => void,
+): Promise<A> {
   const pageSize = Number(query.limit)
-  return readWholeList((offset) => fetchTimeEntries(withOffset(query, offset), workspaceId), pageSize, start, add)
+  return readWholeList((offset) => readPage(withOffset(query, offset), workspaceId), pageSize, start, add)
 }
 
 /** Every entry a query matches, over as many pages as it takes (see readEveryTimeEntry). */

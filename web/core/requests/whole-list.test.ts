@@ -51,6 +51,15 @@ describe.each([1, 2])('a sum read page by page, the list changed after read %i',
       change: (list) => list.splice(list.indexOf(at(list, 'e0')), 1, { id: 'new', start: 0, seconds: 1000 }),
     },
     {
+      // Together they keep the total, the entry at the boundary and the count of distinct entries met.
+      name: 'an entry not read yet moved among those read, one read deleted and one added after them',
+      change: (list) => {
+        at(list, 'e6').start = 99.5
+        list.splice(list.indexOf(at(list, 'e1')), 1)
+        list.push({ id: 'new', start: 0, seconds: 1000 })
+      },
+    },
+    {
       name: 'two entries swapping places across the pages',
       change: (list) => {
         ;[at(list, 'e1').start, at(list, 'e6').start] = [at(list, 'e6').start, at(list, 'e1').start]
@@ -88,8 +97,8 @@ it('starts over as soon as the total changes, without reading the pages left', a
   const list = rows()
   const service = fakeList(list, (current, reads) => reads === 1 && current.push({ id: 'new', start: 0, seconds: 1000 }))
   expect((await readSum(service.readPage)).seconds).toBe(sumOf(list))
-  // Two pages of the list that changed, then the four pages of nine entries.
-  expect(service.reads()).toBe(2 + 4)
+  // Two pages of the list that changed, then the four pages of nine entries and the first again.
+  expect(service.reads()).toBe(2 + 4 + 1)
 })
 
 it('reads an empty list with one request', async () => {

@@ -1,9 +1,16 @@
 // A whole list read through offset pages while another device may change it. The service sorts the list
 // anew for every request, so an entry added, deleted or moved among the places already read shifts the
 // rest: read on, one entry would be skipped or met twice. Each page after the first therefore starts
-// with the last entry of the page before; a page that does not, a changed `total`, or fewer distinct
-// entries than the total (one met twice) means the list changed, and the read starts over. After a few
-// tries it fails instead: a caller shows that the figure could not be read, never a short one.
+// with the last entry of the page before; a page that does not, a changed `total`, fewer distinct
+// entries than the total (one met twice), or a first page that reads otherwise once the last is read
+// means the list changed, and the read starts over. After a few tries it fails instead: a caller shows
+// that the figure could not be read, never a short one.
+//
+// What it cannot see: changes between two page reads among the entries already read, outside the first
+// page, that together keep the total, the boundary entry and the count of distinct entries met, such as
+// an entry moved into the pages read while another there is deleted and a third is added after them; or
+// changes undone before the read ends. Then an entry is missed or one since deleted is counted. Every
+// other change is seen, and the list read again.
 
 export interface ListPage<T> {
   entries: T[]
@@ -48,19 +55,29 @@ async function readOnce<T extends { id: string }, A>(
 ): Promise<A | typeof CHANGED> {
   const seen = new Set<string>()
   let total: number | undefined
+  let first: string[] = []
   let last: string | undefined
-  for (let offset = 0; ; offset += pageSize - 1) {
+  let offset = 0
+  for (; ; offset += pageSize - 1) {
     const page = await readPage(offset)
     const entries = page?.entries ?? []
     const pageTotal = page?.total ?? 0
     total ??= pageTotal
     if (pageTotal !== total) return CHANGED
     if (offset > 0 && entries[0]?.id !== last) return CHANGED
+    if (offset === 0) first = idsOf(entries)
     const fresh = offset > 0 ? entries.slice(1) : entries
     for (const entry of fresh) seen.add(entry.id)
     add(into, fresh)
     if (entries.length < pageSize || offset + pageSize >= total) break
     last = entries[entries.length - 1]!.id
   }
-  return seen.size === total ? into : CHANGED
+  if (seen.size !== total) return CHANGED
+  // One page is read at one moment; over several, the first is read again against changes among those read.
+  if (offset === 0) return into
+  const again = await readPage(0)
+  return again != null && again.total === total && sameIds(idsOf(again.entries), first) ? into : CHANGED
 }
+
+const idsOf = (entries: ReadonlyArray<{ id: string }>) => entries.map((entry) => entry.id)
+const sameIds = (a: readonly string[], b: readonly string[]) => a.length === b.length && a.every((id, i) => id === b[i])

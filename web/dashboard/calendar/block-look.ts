@@ -18,16 +18,32 @@ function borderWidth(block: Pick<CalendarBlock, 'type'>, variant: GridVariant): 
   return variant === 'week' ? 1 : 2
 }
 
-export function blockColors(block: Pick<CalendarBlock, 'type' | 'project'>, variant: GridVariant) {
+function blockColors(block: Pick<CalendarBlock, 'type' | 'project'>, variant: GridVariant) {
   const background = block.project?.color || FALLBACK_COLOR
   const light = isLightColor(background)
   const border = borderWidth(block, variant)
   return {
-    backgroundColor: background,
+    background,
     color: light ? '#000' : '#fff',
     opacity: block.type === 'scheduled' ? 0.6 : 1,
     border: border > 0 ? `${border}px dashed ${light ? 'rgba(0,0,0,0.2)' : 'rgba(255,255,255,0.4)'}` : 'none',
   }
+}
+
+// The air on either side of a block, in pixels.
+const BLOCK_GAP = { week: 1, day: 2 } as const
+
+/**
+ * A block's inline style, colours and place (`left` and `width` in percent of the column), as one text: set
+ * at once it costs the page far less than property by property, which counts on a grid of thousands.
+ */
+export function blockStyle(block: Pick<CalendarBlock, 'type' | 'project'>, box: { top: number; height: number; left: number; width: number }, variant: GridVariant): string {
+  const { background, color, opacity, border } = blockColors(block, variant)
+  const gap = BLOCK_GAP[variant]
+  return (
+    `background-color: ${background}; color: ${color}; opacity: ${opacity}; border: ${border}; top: ${box.top}px; height: ${box.height}px; ` +
+    `left: calc(${box.left}% + ${gap}px); width: calc(${box.width}% - ${2 * gap}px);`
+  )
 }
 
 export function blockRounding(height: number, variant: GridVariant): string {

@@ -4,8 +4,8 @@
 import { onBeforeUnmount, readonly, ref, watch, type Ref } from 'vue'
 import { nextTask } from '@/core/next-task'
 
-/** Blocks drawn in one task: few enough that a slice is drawn well within a frame or two. */
-export const DRAW_SLICE = 100
+/** Blocks drawn in one task: few enough that the frame that styles, lays out and paints them stays short. */
+export const DRAW_SLICE = 50
 
 /**
  * How many of a list's items to draw: a slice at once, one slice more after each task until all are.

@@ -2,6 +2,7 @@
 // (parsing a year of entries is the page's longest task otherwise) and hands the entries over in parts,
 // each of which the page takes in a task of its own.
 import type { PlainFetchOptions } from '../../core/api'
+import type { PlainFailure } from '../../core/worker-failure'
 import type { TimeEntry } from '../../core/time-entry-types'
 import type { DetailedReport } from '../types'
 
@@ -9,14 +10,6 @@ import type { DetailedReport } from '../types'
 export const ENTRIES_PER_MESSAGE = 2_000
 
 export type ToWorker = { type: 'load'; id: number; path: string; fetchOptions: PlainFetchOptions }
-
-/** A failed request as plain data: what the page needs to rebuild it as an ApiError. */
-export interface PlainFailure {
-  message: string
-  status?: number
-  statusText?: string
-  data?: unknown
-}
 
 export type FromWorker =
   | { type: 'entries'; id: number; entries: TimeEntry[] }

@@ -1,14 +1,10 @@
 // The worker's side: sends the report request as apiFetch would (the page prepared its options) and
 // answers the figures and, in parts, the entries.
-import { FetchError, ofetch } from 'ofetch'
+import { ofetch } from 'ofetch'
+import { plainFailure } from '../../core/worker-failure'
 import { normalizeReport } from '../effective-report'
 import type { DetailedReport } from '../types'
-import { ENTRIES_PER_MESSAGE, type FromWorker, type PlainFailure, type ToWorker } from './report-messages'
-
-export function plainFailure(error: unknown): PlainFailure {
-  if (!(error instanceof FetchError)) return { message: error instanceof Error ? error.message : String(error) }
-  return { message: error.message, status: error.statusCode ?? error.status, statusText: error.statusText, data: error.data }
-}
+import { ENTRIES_PER_MESSAGE, type FromWorker, type ToWorker } from './report-messages'
 
 export async function readReport({ id, path, fetchOptions }: ToWorker, post: (message: FromWorker) => void): Promise<void> {
   let report: DetailedReport

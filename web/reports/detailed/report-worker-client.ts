@@ -1,10 +1,10 @@
 // The page's side of the report worker: a detailed report read off the page's thread, through apiFetch's
 // rules. Where no worker starts (a test, an engine that refuses it) the same reader runs on the page.
-import { FetchError } from 'ofetch'
 import { apiFetchThrough, type PlainFetchOptions, type ReadOptions } from '../../core/api'
 import type { TimeEntry } from '../../core/time-entry-types'
 import type { DetailedReport } from '../types'
-import type { FromWorker, PlainFailure, ToWorker } from './report-messages'
+import { apiError } from '../../core/worker-failure'
+import type { FromWorker, ToWorker } from './report-messages'
 import { readReport } from './report-reader'
 
 interface Pending {
@@ -18,18 +18,6 @@ const pending = new Map<number, Pending>()
 let lastId = 0
 /** Undefined until first needed; null once it could not start or failed. */
 let worker: Worker | null | undefined
-
-/** The failure as the page's requests fail: an ApiError with the service's status and message. */
-function apiError(failure: PlainFailure): FetchError {
-  const error = new FetchError(failure.message)
-  return Object.assign(error, {
-    status: failure.status,
-    statusCode: failure.status,
-    statusText: failure.statusText,
-    statusMessage: failure.statusText,
-    data: failure.data,
-  })
-}
 
 function receive(message: FromWorker): void {
   const waiting = pending.get(message.id)

@@ -1,6 +1,6 @@
 // Every request about time entries, the one place their paths are written. A write names the workspace of
 // the entry it changes (or of the page that creates one); a read names one, or goes to the active workspace.
-import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import { apiFetch, LONG_OPERATION_TIME_LIMIT_MS, type DataWorkspace, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
 import { readWholeList } from './whole-list'
@@ -83,7 +83,7 @@ export function stopTimer(workspaceId: DataWorkspace, id: Id): Promise<TimeEntry
 }
 
 export function importTimeEntries<T>(workspaceId: DataWorkspace, body: object): Promise<T> {
-  return apiFetch<T>(`${BASE}/import`, { method: 'POST', body, workspaceId })
+  return apiFetch<T>(`${BASE}/import`, { method: 'POST', body, workspaceId, timeLimitMs: LONG_OPERATION_TIME_LIMIT_MS })
 }
 
 export function linkTimeEntry(workspaceId: DataWorkspace, entryId: Id, instanceId: string, body: object): Promise<unknown> {

@@ -56,8 +56,9 @@ export function fetchRunningTimer(): Promise<RunningTimer> {
   return apiFetch<RunningTimer>(`${BASE}/current`)
 }
 
-export function fetchTimerSuggestions<T>(text?: string): Promise<T> {
-  return apiFetch<T>(`${BASE}/suggestions`, text ? { query: { q: text } } : {})
+/** Earlier descriptions matching `text`, in `workspaceId` (the active workspace when none is named). */
+export function fetchTimerSuggestions<T>(text?: string, workspaceId?: string): Promise<T> {
+  return apiFetch<T>(`${BASE}/suggestions`, { query: text ? { q: text } : undefined, workspaceId })
 }
 
 export function createTimeEntry(workspaceId: DataWorkspace, request: TimeEntryCreateRequest): Promise<TimeEntry> {

@@ -30,9 +30,17 @@ const lists: Record<string, { projects: string[]; tags: string[]; suggested: str
 }
 const running: TimeEntry = { ...entryAt(new Date(2026, 2, 7, 10), 0, { id: 'A', workspaceId: 'crew' }), endTime: null, duration: null }
 
+// The entry writes sent, with the workspace each names.
+const writes: { path: string; workspaceId: unknown; body: Record<string, unknown> }[] = []
+
 vi.mock('../core/api', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../core/api')>()),
   apiFetch: async (path: string, options: ApiFetchOptions = {}) => {
+    if (options.method === 'PUT') {
+      const body = options.body as Record<string, unknown>
+      writes.push({ path, workspaceId: options.workspaceId, body })
+      return { ...running, ...body }
+    }
     const workspace = lists[String(options.workspaceId)]!
     if (path === '/api/projects') return workspace.projects.map((name) => ({ id: name, name, color: '#123456', description: null, currency: 'EUR', clientId: null, archived: false }))
     if (path === '/api/tags') return workspace.tags.map((name) => ({ id: name, name, color: '#654321', createdAt: '2026-01-01T00:00:00Z' }))
@@ -45,6 +53,7 @@ vi.mock('../core/api', async (importOriginal) => ({
 }))
 
 beforeEach(async () => {
+  writes.length = 0
   joinWorkspaces({ w1: 'owner', crew: 'member', side: 'owner' })
   useState<User | null>('auth-user', () => null).value = { id: 'u1', name: 'u1', email: 'u1@example.test', isAdmin: false }
   await Promise.all([useProjects().fetch(), useTags().fetch(), useTimer().fetchCurrent()])
@@ -113,6 +122,16 @@ it.each([
   { where: "a row's link prompt for a tag", offered: ['side-only'], read: () => offeredBy(() => rowPanel().activityTags.choices) },
 ])('$where offers the choices of its entry\'s workspace, not the active one\'s', async ({ offered, read }) => {
   expect(await read()).toEqual(offered)
+})
+
+it("a suggestion chosen in the bar brings its project and tags into the running entry's workspace", async () => {
+  const bar = await barWith(null)
+  await bar.get('[data-testid="timer-description"]').trigger('focus')
+  await bar.get('[role="option"]').trigger('click')
+  await flushPromises()
+  expect(writes.map(({ path, workspaceId, body }) => [path, workspaceId, body.description, body.projectId, body.tagIds])).toEqual([
+    ['/api/time-entries/A', 'crew', 'Deploy', 'Crew site', ['crew-only']],
+  ])
 })
 
 it('a row names its entry\'s project and tags from the entry\'s workspace, not the running timer\'s', async () => {

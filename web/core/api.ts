@@ -27,6 +27,8 @@ interface CommonOptions {
   signal?: AbortSignal
   /** Sent at once and kept going after the page is gone (closed or reloaded); its body must stay small. */
   keepalive?: boolean
+  /** How long the answer may take: `REQUEST_TIME_LIMIT_MS` unless the request is a long operation. */
+  timeLimitMs?: number
 }
 
 /** A read: in the workspace it names, or the active one when it names none. */
@@ -102,7 +104,7 @@ function refusedWorkspace(status: number | undefined, path: string, workspaceId:
 export async function apiFetch<T = unknown>(path: string, options: ApiFetchOptions = {}): Promise<T> {
   return sendWithRules(path, options, (sent) => {
     // The limit covers the whole exchange, the body's reading too.
-    const limit = limitedSignal(options.signal)
+    const limit = limitedSignal(options.signal, options.timeLimitMs ?? REQUEST_TIME_LIMIT_MS)
     return (ofetch<T, ResponseType>(path, { ...sent, signal: limit.signal }) as Promise<T>).finally(limit.done)
   })
 }
@@ -133,7 +135,7 @@ type SentOptions = PlainFetchOptions & { body?: BodyInit | Record<string, unknow
 export function apiFetchThrough<T>(path: string, options: ReadOptions, sendElsewhere: (fetchOptions: PlainFetchOptions) => Promise<T>): Promise<T> {
   return sendWithRules(path, options, ({ body: _, ...plain }) => {
     // What is sent elsewhere cannot be aborted from here: past the limit its answer is simply not awaited.
-    const limit = limitedSignal(undefined)
+    const limit = limitedSignal(undefined, options.timeLimitMs ?? REQUEST_TIME_LIMIT_MS)
     const outOfTime = new Promise<never>((_resolve, reject) =>
       limit.signal.addEventListener('abort', () => reject(new FetchError((limit.signal.reason as Error).message))),
     )
@@ -169,21 +171,27 @@ async function sendWithRules<T>(path: string, options: ApiFetchOptions, sendOpti
 }
 
 /**
- * How long a request may wait for its answer (the event stream does not come through here). Then it ends
- * as a lost answer, as when the connection fails: a write that never answers must not hold its record's
- * line, a stop, a switch or a sign-out.
+ * How long a request may wait for its answer, unless it names a limit of its own (the event stream does not
+ * come through here, and has none). Then it ends as a lost answer, as when the connection fails: a write
+ * that never answers must not hold its record's line, a stop, a switch or a sign-out.
  */
 export const REQUEST_TIME_LIMIT_MS = 30_000
 
+/**
+ * The limit of a request the service may rightly work on for longer: rendering a PDF, storing an import of
+ * many entries. No record's line waits behind either.
+ */
+export const LONG_OPERATION_TIME_LIMIT_MS = 5 * 60_000
+
 /** A signal that aborts when the caller's does, or when the time limit runs out; `done` ends the wait. */
-function limitedSignal(callers: AbortSignal | undefined): { signal: AbortSignal; done(): void } {
+function limitedSignal(callers: AbortSignal | undefined, limitMs: number): { signal: AbortSignal; done(): void } {
   const controller = new AbortController()
   const abort = () => controller.abort(callers?.reason)
   const timer = setTimeout(() => {
-    const limit = new Error(`No answer within ${REQUEST_TIME_LIMIT_MS / 1000} s`)
+    const limit = new Error(`No answer within ${limitMs / 1000} s`)
     limit.name = 'TimeoutError'
     controller.abort(limit)
-  }, REQUEST_TIME_LIMIT_MS)
+  }, limitMs)
   if (callers?.aborted) abort()
   else callers?.addEventListener('abort', abort)
   return {

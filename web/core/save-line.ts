@@ -2,10 +2,11 @@
 // a goal, a mapping…). A record has at most one request in flight; what is asked for meanwhile waits behind
 // it, in the order asked, so answers arrive in the order the writes were made and an older write can never
 // land last. A save asked for while another save of the same record waits joins it: the waiting save reads
-// the user's edits only when it leaves, so it carries every edit made until then. Stop, Continue, a
-// workspace switch and sign-out wait for the lines. Across the windows of one browser profile a record's
-// requests take turns too (a Web Lock per line), so two windows' saves of it land in the order made;
-// across devices the service decides.
+// the user's edits only when it leaves, so it carries every edit made until then. A stop takes no place in
+// the entry's line: it leaves at the press, ahead of the saves under way or waiting, and the edits are stored
+// into the stopped entry once the line has settled. A workspace switch and sign-out wait for the lines, for
+// a while at most. Across the windows of one browser profile a record's requests take turns too (a Web Lock
+// per line), so two windows' saves of it land in the order made; across devices the service decides.
 import { computed, shallowRef } from 'vue'
 
 interface WaitingSave {
@@ -107,14 +108,14 @@ export async function lineSettled(key?: string): Promise<void> {
   }
 }
 
+/** How long a switch or a sign-out waits for the saves under way. */
+export const WRITES_BEFORE_LEAVING_MS = 10_000
+
 /**
  * Waits for every line before a switch or a sign-out, at most `limitMs`: a write that never answers must
  * not hold the user in place (it still goes on, in its order). Nothing to wait for when no write is under
  * way, so the switch goes on in the same turn.
  */
-/** How long a switch or a sign-out waits for the saves under way. */
-export const WRITES_BEFORE_LEAVING_MS = 10_000
-
 export function linesSettledWithin(limitMs: number): Promise<void> | undefined {
   if (busy.value.size === 0) return undefined
   let timer: ReturnType<typeof setTimeout> | undefined

@@ -1,7 +1,7 @@
 // Every request about reports, the one place their paths are written: the detailed report, the calendar's
 // month and the PDF the service renders. Each is read for the workspace the caller names; the records are
 // those of the pages that show them, which give their type.
-import { apiFetch, type DataWorkspace, type ReadOptions } from '../api'
+import { apiFetch, LONG_OPERATION_TIME_LIMIT_MS, type DataWorkspace, type ReadOptions } from '../api'
 
 type Query = NonNullable<ReadOptions['query']>
 
@@ -33,5 +33,11 @@ export class PdfLimitError extends Error {
 /** Renders the chosen entries to a PDF, in the workspace whose entries are on screen. */
 export function exportReportPdf(workspaceId: DataWorkspace, body: { entryIds: string[]; from: string; to: string }): Promise<Blob> {
   if (body.entryIds.length > PDF_ENTRY_LIMIT) return Promise.reject(new PdfLimitError(body.entryIds.length))
-  return apiFetch<Blob>(`${BASE}/export-pdf`, { method: 'POST', body, responseType: 'blob', workspaceId })
+  return apiFetch<Blob>(`${BASE}/export-pdf`, {
+    method: 'POST',
+    body,
+    responseType: 'blob',
+    workspaceId,
+    timeLimitMs: LONG_OPERATION_TIME_LIMIT_MS,
+  })
 }

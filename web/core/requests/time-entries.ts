@@ -1,6 +1,6 @@
 // Every request about time entries, the one place their paths are written. A write names the workspace of
 // the entry it changes (or of the page that creates one); a read names one, or goes to the active workspace.
-import { apiFetch, apiFetchThrough, type DataWorkspace, type PlainFetchOptions, type ReadOptions } from '../api'
+import { apiFetch, apiFetchThrough, LONG_OPERATION_TIME_LIMIT_MS, type DataWorkspace, type PlainFetchOptions, type ReadOptions } from '../api'
 import type { TimeEntryLink } from '../entry-link'
 import type { DayTotal, Id, RunningTimer, TimeEntry, TimeEntryCreateRequest, TimeEntryPage, TimeEntryUpdateRequest, TimerStartRequest } from '../time-entry-types'
 import { readWholeList, type ListPage } from './whole-list'
@@ -73,8 +73,9 @@ export function fetchRunningTimer(): Promise<RunningTimer> {
   return apiFetch<RunningTimer>(`${BASE}/current`)
 }
 
-export function fetchTimerSuggestions<T>(text?: string): Promise<T> {
-  return apiFetch<T>(`${BASE}/suggestions`, text ? { query: { q: text } } : {})
+/** Earlier descriptions matching `text`, in `workspaceId` (the active workspace when none is named). */
+export function fetchTimerSuggestions<T>(text?: string, workspaceId?: string): Promise<T> {
+  return apiFetch<T>(`${BASE}/suggestions`, { query: text ? { q: text } : undefined, workspaceId })
 }
 
 export function createTimeEntry(workspaceId: DataWorkspace, request: TimeEntryCreateRequest): Promise<TimeEntry> {
@@ -100,7 +101,7 @@ export function stopTimer(workspaceId: DataWorkspace, id: Id): Promise<TimeEntry
 }
 
 export function importTimeEntries<T>(workspaceId: DataWorkspace, body: object): Promise<T> {
-  return apiFetch<T>(`${BASE}/import`, { method: 'POST', body, workspaceId })
+  return apiFetch<T>(`${BASE}/import`, { method: 'POST', body, workspaceId, timeLimitMs: LONG_OPERATION_TIME_LIMIT_MS })
 }
 
 export function linkTimeEntry(workspaceId: DataWorkspace, entryId: Id, instanceId: string, body: object): Promise<unknown> {

@@ -2,9 +2,9 @@
 // or a suggestion. Each is the user's edit from the moment it happens (kept in the draft at each keystroke)
 // and, while a timer runs, saved through the entry's line: a choice at once, the description when the
 // field is left; "Save again" saves what a failed save left.
-import { useProjects } from '../../core/requests/projects'
 import type { Id } from '../../core/time-entry-types'
 import type { TimerLinkSectionOps } from '../links/use-timer-link-section'
+import { useProjectTagOptions } from '../use-project-tag-options'
 import { useSaveEdits } from '../use-save-edits'
 import { useTimer } from '../use-timer'
 import { useTimerForm } from '../use-timer-form'
@@ -13,7 +13,8 @@ import type { TimerSuggestion, useTimerSuggestions } from '../use-timer-suggesti
 export function useBarEdits(linkSection: () => TimerLinkSectionOps | null, suggestions: ReturnType<typeof useTimerSuggestions>) {
   const timer = useTimer()
   const form = useTimerForm()
-  const { projects } = useProjects()
+  // A suggestion's project is kept when the entry's workspace has it: the running entry's, else the active one.
+  const { projects } = useProjectTagOptions(() => timer.currentEntry.value?.workspaceId)
   const { saveEdits } = useSaveEdits()
   const save = () => saveEdits()
 

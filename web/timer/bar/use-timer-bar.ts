@@ -41,7 +41,7 @@ export function useTimerBar(view: TimerBarView) {
   const { fetch: fetchProjects } = useProjects()
   const { fetch: fetchTags } = useTags()
   const { fetch: fetchIntegrations } = useIntegrations()
-  const suggestions = useTimerSuggestions()
+  const suggestions = useTimerSuggestions(() => timer.currentEntry.value?.workspaceId)
   const edits = useBarEdits(view.linkSection, suggestions)
   const startTime = useStartTimeEdit()
   const focusRequests = useFocusRequests(view)

@@ -1,9 +1,11 @@
 // The automatic tag: per connection, the tag mapped to the chosen outside activity rides in the host's
 // tag list; an activity without a mapped tag asks to map one (or, for a role that may add tags, create it).
+// The tags offered, matched and created are those of the host entry's workspace.
 import { computed, reactive, readonly, ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { changeMapping } from '../../core/lines/mappings'
 import { useTags } from '../../core/requests/tags'
+import { useProjectTagOptions } from '../use-project-tag-options'
 import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
@@ -25,11 +27,15 @@ export interface ActivityTagHost {
   setTagIds(ids: Id[]): void
   /** Saves the host after a mapping changed its tags. */
   afterMapping(): void | Promise<void>
+  /** The host entry's workspace; undefined or null for the active one (a timer yet to start). */
+  workspaceId?(): Id | null | undefined
 }
 
 export function useActivityTags(host: ActivityTagHost) {
   const { getInstance } = useIntegrations()
-  const { tags, create } = useTags()
+  const { create } = useTags()
+  const workspaceOf = () => host.workspaceId?.()
+  const { tags, tagOptions: choices } = useProjectTagOptions(workspaceOf)
   const gates = useRoleGates()
   /** Whether "Create" is offered: the service refuses a new tag to a member or a viewer. */
   const canCreate = computed(() => gates.value.editCatalogue)
@@ -92,7 +98,7 @@ export function useActivityTags(host: ActivityTagHost) {
     if (!open || mapping.value || !canCreate.value) return
     mapping.value = true
     try {
-      const tag = await create({ name: open.activityName, color: NEW_TAG_COLOR }, activeWorkspaceForWrite())
+      const tag = await create({ name: open.activityName, color: NEW_TAG_COLOR }, workspaceOf() ?? activeWorkspaceForWrite())
       await saveMapping(open, tag.id)
     } catch (error) {
       showToast({ title: 'Failed to map tag', description: failureText(error), color: 'error' })
@@ -110,5 +116,5 @@ export function useActivityTags(host: ActivityTagHost) {
     prompt.value = null
   }
 
-  return { prompt: readonly(prompt), mapping: readonly(mapping), canCreate, apply, mapToTag, createTag, dismiss, forget }
+  return { prompt: readonly(prompt), mapping: readonly(mapping), canCreate, choices, apply, mapToTag, createTag, dismiss, forget }
 }

@@ -27,9 +27,10 @@ export function useEntryLinkPanel(entry: Ref<TimeEntry>, entryIds: Ref<Id[]>, me
   const activityIds = reactive(new Map<string, number>())
   const { activityLists, loadActivities, activityName } = useActivityLists(fetchActivities)
 
-  const activityTags = useActivityTags({ tagIds: host.tagIds, setTagIds: host.setTagIds, afterMapping: host.save })
+  const workspaceOf = () => entry.value.workspaceId
+  const activityTags = useActivityTags({ tagIds: host.tagIds, setTagIds: host.setTagIds, afterMapping: host.save, workspaceId: workspaceOf })
   const projectId = computed<Id | null>({ get: host.projectId, set: host.setProjectId })
-  const projectPrompt = useUnmappedProjectPrompt(projectId, host.save)
+  const projectPrompt = useUnmappedProjectPrompt(projectId, host.save, workspaceOf)
 
   const linkOf = (instanceId: string): TimeEntryLink | undefined => entry.value.links?.find((l) => l.instanceId === instanceId)
   const canPush = (instanceId: string) =>

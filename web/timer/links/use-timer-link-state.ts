@@ -32,15 +32,17 @@ export function useTimerLinkState() {
 
   // The automatic tag and the mapped project follow the user's own choices (an activity, a link, a
   // project): they are the user's edits too, and saved as such.
+  // Their choices are the running entry's workspace's; before a start, the active one's, where it starts.
+  const runningEntry = () => timer.currentEntry.value as TimeEntry | null
   const activityTags = useActivityTags({
     tagIds: () => [...form.tagIds.value],
     setTagIds: (ids: Id[]) => form.edit('tagIds', ids),
     afterMapping: save,
+    workspaceId: () => runningEntry()?.workspaceId,
   })
   const chosenProject = computed({ get: () => form.projectId.value, set: (id: Id | null) => form.edit('projectId', id) })
-  const projectPrompt = useUnmappedProjectPrompt(chosenProject, save)
+  const projectPrompt = useUnmappedProjectPrompt(chosenProject, save, () => runningEntry()?.workspaceId)
 
-  const runningEntry = () => timer.currentEntry.value as TimeEntry | null
   const runningLink = (instanceId: string): TimeEntryLink | undefined =>
     runningEntry()?.links?.find((link) => link.instanceId === instanceId)
   /** The running entry's link to a connection, as a new activity is written over it. */

@@ -42,4 +42,31 @@ describe('the mapping prompt', () => {
     expect(service.records.get('/api/integrations/c1')!.projectMappings).toEqual({ website: 'acme', shop: mapped })
     expect(projectId.value).toBe(mapped)
   })
+
+  it.each([
+    ['the active one, for a timer yet to start', undefined, 'w1'],
+    ["the entry's own, for an entry of another workspace", 'crew', 'crew'],
+  ] as const)('answered with Create makes the project in the workspace of its entry: %s', async (_, entryWorkspace, madeIn) => {
+    joinWorkspaces({ w1: 'owner', crew: 'owner' })
+    const madeInWorkspaces: (string | null)[] = []
+    const service = recordService(
+      { '/api/integrations/c1': { instanceId: 'c1', name: 'Tracker', enabled: true, settings: {}, tagMappings: {}, projectMappings: {}, activityMappings: {}, customFieldMappings: {} } },
+      (records) => ({
+        'GET /api/integrations': () => ({ status: 200, body: [{ id: 'tracker', name: 'Tracker', capabilities, settingsFields: [], instances: [records.get('/api/integrations/c1')] }] }),
+        'POST /api/projects': (request) => {
+          madeInWorkspaces.push(request.headers.get('x-workspace-id'))
+          return { status: 201, body: { id: 'n1', name: 'Shop' } }
+        },
+      }),
+    )
+    service.release()
+    await useIntegrations().fetch()
+
+    const prompt = useUnmappedProjectPrompt(ref<string | null>(null), () => undefined, () => entryWorkspace)
+    prompt.applyPicked('c1', issue)
+    await prompt.createAndMapProject()
+    await flushPromises()
+
+    expect(madeInWorkspaces).toEqual([madeIn])
+  })
 })

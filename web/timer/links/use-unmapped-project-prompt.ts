@@ -1,9 +1,11 @@
 // The outside project of a picked item: a mapped one sets the host's project; an unmapped one asks
 // to map it to an existing project or, for a role that may add projects, to one created (or found) by its name.
+// The projects offered, found and created are those of the host entry's workspace.
 import { computed, readonly, ref, type Ref } from 'vue'
 import { useIntegrations } from '../../core/integrations'
 import { changeMapping } from '../../core/lines/mappings'
 import { useProjects } from '../../core/requests/projects'
+import { useProjectTagOptions } from '../use-project-tag-options'
 import { useRoleGates } from '../../core/role-gates'
 import { showToast } from '../../core/ui/toast'
 import type { Id } from '../../core/time-entry-types'
@@ -17,9 +19,17 @@ export interface UnmappedProject {
   externalProjectName: string
 }
 
-export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping: () => void | Promise<void>) {
+/** `workspaceOf`: the workspace of the host entry; undefined or null for the active one (a timer yet to start). */
+export function useUnmappedProjectPrompt(
+  projectId: Ref<Id | null>,
+  afterMapping: () => void | Promise<void>,
+  workspaceOf: () => Id | null | undefined = () => undefined,
+) {
   const { getInstance, fetch: fetchConnections } = useIntegrations()
-  const { projects, create } = useProjects()
+  const { create } = useProjects()
+  const { projects, projectOptions } = useProjectTagOptions(workspaceOf)
+  /** The projects the prompt offers to map to. */
+  const choices = computed(() => projectOptions.value.filter((option) => option.value !== null))
   const gates = useRoleGates()
   /** Whether "Create" is offered: the service refuses a new project to a member or a viewer. */
   const canCreate = computed(() => gates.value.editCatalogue)
@@ -84,7 +94,7 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
     return guarded(async (prompt) => {
       const name = prompt.externalProjectName
       const existing = projects.value.find((p) => !p.archived && p.name.toLowerCase() === name.toLowerCase())
-      const local = existing ?? (await create({ name }, activeWorkspaceForWrite()))
+      const local = existing ?? (await create({ name }, workspaceOf() ?? activeWorkspaceForWrite()))
       await mapTo(prompt, local.id)
     })
   }
@@ -97,6 +107,7 @@ export function useUnmappedProjectPrompt(projectId: Ref<Id | null>, afterMapping
     unmappedProject: readonly(unmappedProject),
     mapping: readonly(mapping),
     canCreate,
+    choices,
     externalProjectIdFor,
     applyPicked,
     mapProjectToExisting,

@@ -10,14 +10,17 @@ import { openHome, seedTimerUser, waitForStreams } from './timer-fixture.ts'
 describe('two windows of one user stay in step', () => {
   const suite = browserSuite()
 
-  it('shows a start in the other window and reloads its list after a stop', async () => {
+  /** Two windows of one timer user on the home page, both streams open before anything happens. */
+  async function twoWindowsOfOneUser() {
     const email = await seedTimerUser(suite.service())
-    const first = await suite.open()
-    const second = await suite.open()
-    await openHome(first.page, suite.service().origin, email)
-    await openHome(second.page, suite.service().origin, email)
-    // Both windows' streams are open before anything happens.
+    const windows = [await suite.open(), await suite.open()] as const
+    for (const { page } of windows) await openHome(page, suite.service().origin, email)
     await waitForStreams(suite.service(), 2)
+    return windows
+  }
+
+  it('shows a start in the other window and reloads its list after a stop', async () => {
+    const [first, second] = await twoWindowsOfOneUser()
 
     await first.page.getByTestId('timer-description').fill('Pairing session')
     await first.page.getByRole('button', { name: 'Start timer' }).click()
@@ -37,12 +40,7 @@ describe('two windows of one user stay in step', () => {
   })
 
   it('shows a stop made in one window while the other saves the running entry slowly', async () => {
-    const email = await seedTimerUser(suite.service())
-    const first = await suite.open()
-    const second = await suite.open()
-    await openHome(first.page, suite.service().origin, email)
-    await openHome(second.page, suite.service().origin, email)
-    await waitForStreams(suite.service(), 2)
+    const [first, second] = await twoWindowsOfOneUser()
     await first.page.getByRole('button', { name: 'Start timer' }).click()
     await second.page.getByRole('button', { name: 'Stop timer' }).waitFor()
 

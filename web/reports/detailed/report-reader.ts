@@ -3,22 +3,24 @@
 import { FetchError, ofetch } from 'ofetch'
 import { normalizeReport } from '../effective-report'
 import type { DetailedReport } from '../types'
-import { ENTRIES_PER_MESSAGE, type FromWorker, type PlainFailure, type ToWorker } from './report-messages'
+import { ENTRIES_PER_MESSAGE, type FromWorker, type LoadRequest, type PlainFailure } from './report-messages'
 
 export function plainFailure(error: unknown): PlainFailure {
   if (!(error instanceof FetchError)) return { message: error instanceof Error ? error.message : String(error) }
   return { message: error.message, status: error.statusCode ?? error.status, statusText: error.statusText, data: error.data }
 }
 
-export async function readReport({ id, path, fetchOptions }: ToWorker, post: (message: FromWorker) => void): Promise<void> {
+/** Answers the report it read, or undefined when the read failed. */
+export async function readReport({ id, path, fetchOptions }: LoadRequest, post: (message: FromWorker) => void): Promise<DetailedReport | undefined> {
   let report: DetailedReport
   try {
     report = normalizeReport(await ofetch<Partial<DetailedReport>, 'json'>(path, { ...fetchOptions, responseType: 'json' }))
   } catch (error) {
     post({ type: 'failed', id, failure: plainFailure(error) })
-    return
+    return undefined
   }
   const { entries, ...figures } = report
   for (let i = 0; i < entries.length; i += ENTRIES_PER_MESSAGE) post({ type: 'entries', id, entries: entries.slice(i, i + ENTRIES_PER_MESSAGE) })
   post({ type: 'loaded', id, report: figures })
+  return report
 }

@@ -47,6 +47,17 @@ describe('useShownReport', () => {
     expect(shown.value?.entries.map((e) => e.id)).toEqual(['e2'])
     expect(shown.value?.summary.totalDuration).toBe(1800)
 
+    // The same range read again keeps its figures while counted; another range's never show.
+    loaded.value = { query: { dateFrom: '2026-03-02', dateTo: '2026-03-08' }, report: { ...report } }
+    await nextTick()
+    expect(shown.value?.summary.totalDuration).toBe(1800)
+    loaded.value = { query: { dateFrom: '2026-03-02', dateTo: '2026-03-09' }, report }
+    await nextTick()
+    expect(shown.value).toBeNull()
+    counts.at(-1)!.release()
+    await flush()
+    expect(shown.value?.summary.avgPerDay).toBe(1800 / 8)
+
     loaded.value = null
     await nextTick()
     expect(shown.value).toBeNull()

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict'
 import { createServer, type AddressInfo, type Socket } from 'node:net'
 import { after, before, describe, it } from 'node:test'
 import { launchShell, makeHome, waitFor, type ShellProcess } from './harness.ts'
-import { register } from './service-account.ts'
+import { api, register } from './service-account.ts'
 import { startService, type RunningService } from '../support/service.ts'
 
 /** A loopback port that counts every connection made to it, whatever is sent on it. */
@@ -109,5 +109,25 @@ describe('the content policy of the shell’s pages', () => {
     const policy = await main.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.getAttribute('content'))
     assert.match(policy ?? '', new RegExp(`connect-src 'self' ${service.origin};`))
     assert.deepEqual(await main.evaluate(() => (window as unknown as { refused: string[] }).refused), [])
+  })
+
+  it('reads and counts the reports in their worker: the page itself never asks for the report', async () => {
+    const main = await shell.page('main')
+    const account = await register(service, 'Reports')
+    const start = new Date(Date.now() - 3600_000)
+    await api(service, account, '/api/time-entries', { description: 'Read by the worker', startTime: start.toISOString(), endTime: new Date(start.getTime() + 1800_000).toISOString() })
+    await main.evaluate((token) => window.__LARKWHEEL__!.invoke('set_auth_token', { token }), account.token)
+    await main.reload()
+    await waitFor('the home page', () => main.evaluate(() => location.pathname === '/' && !!document.querySelector('[data-testid=timer-bar]')))
+    await main.evaluate(() => {
+      history.pushState({}, '', '/reports')
+      window.dispatchEvent(new PopStateEvent('popstate'))
+    })
+    await waitFor('the report’s entry and figures', () =>
+      main.evaluate(() => document.querySelector('[data-testid=entry-table-row]')?.textContent?.includes('Read by the worker') && document.querySelector('[data-testid=summary-cards]')?.textContent?.includes('30m')),
+    )
+    assert.ok(main.workers().some((worker) => worker.url().includes('/_app/report.worker')), main.workers().map((worker) => worker.url()).join(', '))
+    const readByPage = await main.evaluate(() => performance.getEntriesByType('resource').filter((entry) => entry.name.includes('/api/reports/detailed')).length)
+    assert.equal(readByPage, 0)
   })
 })

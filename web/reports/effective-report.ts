@@ -1,9 +1,11 @@
 // The figures the reports page shows: the service's without filters, recomputed from the filtered
-// entries with them. Client totals and billable time are always counted here.
+// entries with them. Client totals and billable time are always counted here. The report worker counts
+// them beside the entries it holds; the page counts them itself only where no worker runs.
 import type { DayProjectTotal, DayTagTotal } from './charts/chart-types'
 import type { DayTotal, TimeEntry } from '../core/time-entry-types'
 import { localDayReader } from './local-day'
-import type { ClientTotal, DetailedReport, ProjectTotal, ReportClient, ShownReport, TagTotal } from './types'
+import { entryMatcher, hasCriteria, type EntryCriteria } from './filter-entries'
+import type { ClientTotal, DetailedReport, ProjectTotal, ReportClient, ReportFigures, ShownReport, TagTotal } from './types'
 
 export function emptyReport(): DetailedReport {
   return {
@@ -152,10 +154,13 @@ export interface EffectiveInput {
   days: number
 }
 
-export function effectiveReport({ report, shown, hasActiveFilters, clients, days }: EffectiveInput): ShownReport {
+export function effectiveReport({ report, shown, hasActiveFilters, clients, days }: EffectiveInput): ReportFigures {
   const t = tally(shown, clients, hasActiveFilters)
-  const always = { byClient: largestFirst(t.byClient), billableByDay: byDateThenLargest(t.billableByDay.values()), entries: [...shown] }
-  if (!hasActiveFilters) return { ...report, ...always, summary: { ...report.summary, billableDuration: t.billable } }
+  const always = { byClient: largestFirst(t.byClient), billableByDay: byDateThenLargest(t.billableByDay.values()) }
+  if (!hasActiveFilters) {
+    const { entries: _, ...service } = report
+    return { ...service, ...always, summary: { ...report.summary, billableDuration: t.billable } }
+  }
   return {
     ...always,
     summary: { totalDuration: t.total, entryCount: shown.length, avgPerDay: Math.round(t.total / Math.max(1, days)), earnings: null, billableDuration: t.billable },
@@ -165,4 +170,37 @@ export function effectiveReport({ report, shown, hasActiveFilters, clients, days
     byDayByProject: byDateThenLargest(allRows(t.byDayByProject)),
     byDayByTag: byDateThenLargest(allRows(t.byDayByTag)),
   }
+}
+
+/** What the page's filters and lists give the figures: plain data, so that a worker can be asked. */
+export interface FigureChoice {
+  criteria: EntryCriteria
+  clients: ReportClient[]
+  /** The calendar days of the range, for the average per day. */
+  days: number
+}
+
+/** A report's figures under a choice, and the places of the entries it shows (null: every entry, in order). */
+export interface ShownFigures {
+  figures: ReportFigures
+  shownAt: Int32Array | null
+}
+
+/** Every figure the page shows, whether the worker that holds the entries counts them or the page does. */
+export function shownFigures(report: DetailedReport, { criteria, clients, days }: FigureChoice): ShownFigures {
+  if (!hasCriteria(criteria)) return { figures: effectiveReport({ report, shown: report.entries, hasActiveFilters: false, clients, days }), shownAt: null }
+  const matches = entryMatcher(criteria)
+  const shown: TimeEntry[] = []
+  const places: number[] = []
+  report.entries.forEach((entry, i) => {
+    if (!matches(entry)) return
+    shown.push(entry)
+    places.push(i)
+  })
+  return { figures: effectiveReport({ report, shown, hasActiveFilters: true, clients, days }), shownAt: Int32Array.from(places) }
+}
+
+/** The shown report: the figures with the report's own entries at the given places. */
+export function withShownEntries(report: DetailedReport, { figures, shownAt }: ShownFigures): ShownReport {
+  return { ...figures, entries: shownAt === null ? report.entries : Array.from(shownAt, (i) => report.entries[i]!) }
 }

@@ -8,24 +8,28 @@ export interface EntryCriteria {
   billable?: boolean | null
 }
 
-export function filterEntries(entries: readonly TimeEntry[], criteria: EntryCriteria): TimeEntry[] {
-  let result = [...entries]
-  const { clientIds, projectIds, tagIds, billable } = criteria
-  if (clientIds?.length) {
-    const set = new Set(clientIds)
-    result = result.filter((e) => e.project?.clientId != null && set.has(e.project.clientId))
-  }
-  if (projectIds?.length) {
-    const set = new Set(projectIds)
-    result = result.filter((e) => {
+/** Whether any criterion narrows the entries (an empty list or a null billable flag does not). */
+export function hasCriteria({ clientIds, projectIds, tagIds, billable }: EntryCriteria): boolean {
+  return !!clientIds?.length || !!projectIds?.length || !!tagIds?.length || (billable !== null && billable !== undefined)
+}
+
+/** Whether an entry meets every criterion. */
+export function entryMatcher({ clientIds, projectIds, tagIds, billable }: EntryCriteria): (entry: TimeEntry) => boolean {
+  const clients = clientIds?.length ? new Set(clientIds) : null
+  const projects = projectIds?.length ? new Set(projectIds) : null
+  const tags = tagIds?.length ? new Set(tagIds) : null
+  const flag = billable ?? null
+  return (e) => {
+    if (clients && !(e.project?.clientId != null && clients.has(e.project.clientId))) return false
+    if (projects) {
       const id = e.project?.id ?? e.projectId
-      return id != null && set.has(id)
-    })
+      if (id == null || !projects.has(id)) return false
+    }
+    if (tags && !(e.timeEntryTags ?? []).some((t) => tags.has(t.tag.id))) return false
+    return flag === null || e.billable === flag
   }
-  if (tagIds?.length) {
-    const set = new Set(tagIds)
-    result = result.filter((e) => (e.timeEntryTags ?? []).some((t) => set.has(t.tag.id)))
-  }
-  if (billable !== null && billable !== undefined) result = result.filter((e) => e.billable === billable)
-  return result
+}
+
+export function filterEntries(entries: readonly TimeEntry[], criteria: EntryCriteria): TimeEntry[] {
+  return entries.filter(entryMatcher(criteria))
 }

@@ -6,8 +6,8 @@ import { inTimeZone, inZone } from '../core/testing/time-zone'
 import { toDateKey } from '../core/time-format'
 import type { EntryProject, TimeEntry } from '../core/time-entry-types'
 import { sharePercent } from './breakdown-rows'
-import { effectiveReport, normalizeReport } from './effective-report'
-import { filterEntries, type EntryCriteria } from './filter-entries'
+import { effectiveReport, normalizeReport, shownFigures, withShownEntries } from './effective-report'
+import { filterEntries, hasCriteria, type EntryCriteria } from './filter-entries'
 import { calendarDayCount, datePresets, reportBounds } from './report-range'
 import { billableLabel, countLabel } from './use-report-filters'
 
@@ -104,6 +104,19 @@ describe('effective report', () => {
       ['2026-03-05', 'p1', 0],
     ])
     expect(shown.summary.avgPerDay).toBe(shown.summary.totalDuration)
+  })
+
+  it.each<[string, EntryCriteria]>([
+    ['no filter', {}],
+    ['a tag filter', { tagIds: ['t1', 't2'] }],
+    ['billable and a client', { billable: true, clientIds: ['c1', 'c2'] }],
+  ])('shows under %s the entries and figures of the filtered entries, the entries as the report holds them', (_, criteria) => {
+    const shown = withShownEntries(service, shownFigures(service, { criteria, clients, days: 7 }))
+    const filtered = filterEntries(fixture, criteria)
+    expect(shown.entries).toEqual(filtered)
+    expect(shown.entries.every((entry) => fixture.includes(entry))).toBe(true)
+    const { entries: _entries, ...figures } = shown
+    expect(figures).toEqual(effectiveReport({ report: service, shown: filtered, hasActiveFilters: hasCriteria(criteria), clients, days: 7 }))
   })
 
   it('shows zeros for a filter that matches nothing', () => {

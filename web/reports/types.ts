@@ -60,6 +60,9 @@ export interface ShownReport extends Omit<DetailedReport, 'summary'> {
   billableByDay: DayTotal[]
 }
 
+/** The shown report without its entries: what is counted, and what a worker answers. */
+export type ReportFigures = Omit<ShownReport, 'entries'>
+
 /** A client as the filters and the client list need it. */
 export interface ReportClient {
   id: string

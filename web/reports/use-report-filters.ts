@@ -6,7 +6,7 @@ import { useState } from '../core/state'
 import { useTags } from '../core/requests/tags'
 import type { MenuItem } from '../core/ui/menu'
 import { toDateKey } from '../core/time-format'
-import type { EntryCriteria } from './filter-entries'
+import { hasCriteria, type EntryCriteria } from './filter-entries'
 import { datePresets, shiftedDayKey } from './report-range'
 import { useClients } from '@/core/requests/clients'
 
@@ -74,15 +74,13 @@ export function useReportFilters() {
   const { tags } = useTags()
   const optionsOf = (records: readonly { id: string; name: string }[]) => records.map((r): FilterOption<string> => ({ label: r.name, value: r.id }))
 
-  const hasActiveFilters = computed(
-    () => filterClientIds.value.length > 0 || filterProjectIds.value.length > 0 || filterTagIds.value.length > 0 || filterBillable.value !== null,
-  )
   const criteria = computed<EntryCriteria>(() => ({
     clientIds: filterClientIds.value,
     projectIds: filterProjectIds.value,
     tagIds: filterTagIds.value,
     billable: filterBillable.value,
   }))
+  const hasActiveFilters = computed(() => hasCriteria(criteria.value))
 
   function clearFilters(): void {
     filterClientIds.value = []

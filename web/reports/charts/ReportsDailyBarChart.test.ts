@@ -25,7 +25,7 @@ describe('ReportsDailyBarChart', () => {
 
   it('stacks project colours, switches to tags, and offers the switch only with both lists', async () => {
     const wrapper = mount(ReportsDailyBarChart, { props: { data: days, byDayByProject, byDayByTag } })
-    const fills = () => wrapper.findAll('[data-testid="chart-bar"] [data-segment]').map((r) => r.attributes('fill'))
+    const fills = () => wrapper.findAll('[data-segment]').map((r) => r.attributes('fill'))
     expect(fills()).toEqual(['#ff0000', '#94a3b8'])
     await wrapper.findAll('button').find((b) => b.text() === 'Tag')!.trigger('click')
     expect(fills()).toEqual(['#00ff00'])

@@ -4,7 +4,7 @@ import { buildBarSegments, type BarSegmentInput } from './bar-segments'
 import type { BreakdownRow, ChartBar } from './chart-types'
 import { formatHoursShort } from './hours-short'
 import { plainNumber, segPath } from './seg-path'
-import { segmentOutlines } from './stacked-bar'
+import { chartLayers, segmentOutlines } from './stacked-bar'
 import { barIndexAt, tooltipFor, tooltipPlacement } from './use-chart-hover'
 import { breakdownRows, itemOrderOf } from './use-chart-breakdown'
 
@@ -61,6 +61,24 @@ describe('segmentOutlines', () => {
   ])('$name', ({ segments, outlines }) => {
     const bar = { x: 0, y: segments[0]!.y, totalHeight: 80 - segments[0]!.y, segments }
     expect(segmentOutlines(bar, 10, 4)).toEqual(outlines.map((d, i) => ({ d, color: segments[i]!.color })))
+  })
+})
+
+describe('chartLayers', () => {
+  it('draws every bar’s segments as one outline per colour, first-met first, and one sheen over the bars that have time', () => {
+    const first = { x: 0, y: 20, totalHeight: 60, segments: [{ y: 20, height: 20, color: 'a' }, { y: 40, height: 40, color: 'b' }] }
+    const empty = { x: 20, y: 80, totalHeight: 0, segments: [] }
+    const third = { x: 40, y: 50, totalHeight: 30, segments: [{ y: 50, height: 10, color: 'c' }, { y: 60, height: 20, color: 'a' }] }
+    const [a1, b1] = segmentOutlines(first, 10, 4)
+    const [c3, a3] = segmentOutlines(third, 10, 4)
+    expect(chartLayers([first, empty, third], 10, 4)).toEqual({
+      fills: [
+        { color: 'a', d: `${a1!.d} ${a3!.d}` },
+        { color: 'b', d: b1!.d },
+        { color: 'c', d: c3!.d },
+      ],
+      sheen: `${segPath(0, 20, 10, 60, 4, true, true)} ${segPath(40, 50, 10, 30, 4, true, true)}`,
+    })
   })
 })
 

@@ -1,8 +1,10 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { errorMessage, errorStatus } from '../../core/api'
 import { entryAt } from '../../core/testing/entries'
+import { normalizeReport, shownFigures } from '../effective-report'
 import { fakeService } from '../../core/testing/fake-service'
 import { ENTRIES_PER_MESSAGE, type FromWorker } from './report-messages'
+import { REPORTS_HELD, reportHolder } from './report-holder'
 import { readReport } from './report-reader'
 
 const entries = (count: number) => Array.from({ length: count }, (_, i) => ({ ...entryAt(new Date(Date.UTC(2026, 2, 2, 9)), 30), id: `e${i}` }))
@@ -41,6 +43,39 @@ describe('the report reader', () => {
     const messages: FromWorker[] = []
     await readReport(request, (message) => messages.push(message))
     expect(messages).toEqual([{ type: 'failed', id: 7, failure: expect.objectContaining({ status: 400, data: { statusMessage: 'to must be after from' } }) }])
+  })
+})
+
+describe('the worker holding what it read', () => {
+  // Every third entry billable, so that a filter keeps some and leaves others out.
+  const mixed = (count: number) => entries(count).map((entry, i) => ({ ...entry, billable: i % 3 === 0 }))
+  const choice = { criteria: { billable: true }, clients: [], days: 7 }
+
+  async function holderWith(loads: number) {
+    const answers: FromWorker[] = []
+    const handle = reportHolder((message) => answers.push(message))
+    for (let id = 1; id <= loads; id++) {
+      fakeService({ 'GET /api/reports/detailed': { status: 200, body: { summary, entries: mixed(10) } } })
+      await handle({ ...request, id })
+    }
+    return { handle, answers }
+  }
+
+  it('counts the figures of a report it read under a choice, as the page would', async () => {
+    const { handle, answers } = await holderWith(1)
+    await handle({ type: 'figures', id: 9, reportId: 1, choice })
+    const answer = answers.at(-1)
+    expect(answer).toMatchObject({ type: 'figures', id: 9 })
+    const here = shownFigures({ ...normalizeReport({ summary }), entries: mixed(10) }, choice)
+    expect(answer).toEqual({ type: 'figures', id: 9, answer: here })
+    expect(Array.from(here.shownAt ?? [])).toEqual([0, 3, 6, 9])
+  })
+
+  it(`keeps only the last ${REPORTS_HELD} reports, and answers null for one it no longer holds`, async () => {
+    const { handle, answers } = await holderWith(REPORTS_HELD + 1)
+    await handle({ type: 'figures', id: 20, reportId: 1, choice })
+    await handle({ type: 'figures', id: 21, reportId: 2, choice })
+    expect(answers.slice(-2).map((m) => m.type === 'figures' && m.answer !== null)).toEqual([false, true])
   })
 })
 

@@ -1,25 +1,45 @@
 // The page's side of the report worker: a detailed report read off the page's thread, through apiFetch's
-// rules. Where no worker starts (a test, an engine that refuses it) the same reader runs on the page.
+// rules, and its figures counted there. Where no worker starts (a test, an engine that refuses it) the
+// same reader and the same counting run on the page.
 import { apiFetchThrough, type PlainFetchOptions, type ReadOptions } from '../../core/api'
 import type { TimeEntry } from '../../core/time-entry-types'
+import { shownFigures, type FigureChoice, type ShownFigures } from '../effective-report'
 import type { DetailedReport } from '../types'
 import { apiError } from '../../core/worker-failure'
-import type { FromWorker, ToWorker } from './report-messages'
+import type { FromWorker, LoadRequest } from './report-messages'
 import { readReport } from './report-reader'
 
 interface Pending {
   entries: TimeEntry[]
-  request: ToWorker
+  request: LoadRequest
+  /** Read on the page: no worker holds its entries. */
+  here: boolean
   resolve: (report: DetailedReport) => void
   reject: (failure: unknown) => void
 }
 
+interface PendingFigures {
+  report: DetailedReport
+  choice: FigureChoice
+  resolve: (figures: ShownFigures) => void
+}
+
 const pending = new Map<number, Pending>()
+const pendingFigures = new Map<number, PendingFigures>()
+/** The load that read a report's entries, for each report the worker read (and may still hold). */
+const readBy = new WeakMap<readonly TimeEntry[], number>()
 let lastId = 0
 /** Undefined until first needed; null once it could not start or failed. */
 let worker: Worker | null | undefined
 
 function receive(message: FromWorker): void {
+  if (message.type === 'figures') {
+    const asked = pendingFigures.get(message.id)
+    pendingFigures.delete(message.id)
+    // A report the worker no longer holds is counted here.
+    asked?.resolve(message.answer ?? shownFigures(asked.report, asked.choice))
+    return
+  }
   const waiting = pending.get(message.id)
   if (!waiting) return
   if (message.type === 'entries') {
@@ -28,13 +48,19 @@ function receive(message: FromWorker): void {
   }
   pending.delete(message.id)
   if (message.type === 'failed') waiting.reject(apiError(message.failure))
-  else waiting.resolve({ ...message.report, entries: waiting.entries })
+  else {
+    if (!waiting.here) readBy.set(waiting.entries, message.id)
+    waiting.resolve({ ...message.report, entries: waiting.entries })
+  }
 }
 
 /** Reads on the page what the worker was asked and could not answer. */
-function readHere(request: ToWorker): void {
+function readHere(request: LoadRequest): void {
   const waiting = pending.get(request.id)
-  if (waiting) waiting.entries = []
+  if (waiting) {
+    waiting.entries = []
+    waiting.here = true
+  }
   void readReport(request, receive)
 }
 
@@ -51,15 +77,16 @@ function startedWorker(): Worker | null {
     worker?.terminate()
     worker = null
     for (const { request } of pending.values()) readHere(request)
+    for (const [id, { report, choice }] of pendingFigures) receive({ type: 'figures', id, answer: shownFigures(report, choice) })
   })
   return worker
 }
 
 function send(path: string, fetchOptions: PlainFetchOptions): Promise<DetailedReport> {
   lastId += 1
-  const request: ToWorker = { type: 'load', id: lastId, path, fetchOptions }
+  const request: LoadRequest = { type: 'load', id: lastId, path, fetchOptions }
   return new Promise((resolve, reject) => {
-    pending.set(request.id, { entries: [], request, resolve, reject })
+    pending.set(request.id, { entries: [], request, here: false, resolve, reject })
     const reader = startedWorker()
     if (reader) reader.postMessage(request)
     else readHere(request)
@@ -69,4 +96,20 @@ function send(path: string, fetchOptions: PlainFetchOptions): Promise<DetailedRe
 /** The detailed report at `path`, its answer read and parsed off the page's thread where a worker runs. */
 export function fetchReportOffThread(path: string, options: ReadOptions): Promise<DetailedReport> {
   return apiFetchThrough(path, options, (fetchOptions) => send(path, fetchOptions))
+}
+
+/**
+ * The figures of a report under the page's choice (plain data): counted by the worker that read the
+ * report while it holds it, on the page otherwise.
+ */
+export function countFigures(report: DetailedReport, choice: FigureChoice): Promise<ShownFigures> {
+  const reportId = readBy.get(report.entries)
+  if (reportId === undefined || !worker) return Promise.resolve(shownFigures(report, choice))
+  lastId += 1
+  const id = lastId
+  const reader = worker
+  return new Promise((resolve) => {
+    pendingFigures.set(id, { report, choice, resolve })
+    reader.postMessage({ type: 'figures', id, reportId, choice })
+  })
 }

@@ -1,6 +1,10 @@
-// The report worker: reads detailed reports off the page's thread (see report-reader).
+// The report worker: reads detailed reports off the page's thread and counts their figures (see report-holder).
 import type { FromWorker, ToWorker } from './report-messages'
-import { readReport } from './report-reader'
+import { reportHolder } from './report-holder'
 
-const scope = self as unknown as { onmessage: ((event: MessageEvent<ToWorker>) => void) | null; postMessage(message: FromWorker): void }
-scope.onmessage = ({ data }) => void readReport(data, (message) => scope.postMessage(message))
+const scope = self as unknown as {
+  onmessage: ((event: MessageEvent<ToWorker>) => void) | null
+  postMessage(message: FromWorker, transfer: Transferable[]): void
+}
+const handle = reportHolder((message, transfer) => scope.postMessage(message, transfer))
+scope.onmessage = ({ data }) => void handle(data)

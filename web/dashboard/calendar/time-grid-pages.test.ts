@@ -11,7 +11,7 @@ import { formatHms, toDateKey } from '@/core/time-format'
 import type { TimeEntry } from '@/core/time-entry-types'
 import CalendarDayView from './CalendarDayView.vue'
 import CalendarWeekView from './CalendarWeekView.vue'
-import { DRAW_SLICE } from './drawn-in-slices'
+import { DRAW_SLICE } from '@/core/drawn-in-slices'
 
 // 600 one-minute entries one after another from 7:00 on a day (Wednesday 6 March by default), each a second
 // longer than the one before, so that an entry missed or drawn twice shows in the count, the blocks and the sum.

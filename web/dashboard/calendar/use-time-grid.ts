@@ -16,7 +16,7 @@ import type { TimeEntry } from '@/core/time-entry-types'
 import type { ScheduledEntry } from '@/core/scheduled-entry-types'
 import { fetchScheduledEntries } from '@/core/requests/scheduled-entries'
 import { dragPlannedBlock } from '@/core/lines/scheduled-entries'
-import { useDrawnInSlices } from './drawn-in-slices'
+import { useDrawnInSlices } from '@/core/drawn-in-slices'
 import { GRID, blockDate, resizeBody, resizedBox, type AnchorRect, type BlockPlacement, type CalendarBlock, type ResizeEdge } from './time-grid'
 
 export interface GridRange {

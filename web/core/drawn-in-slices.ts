@@ -1,6 +1,6 @@
-// A grid of many blocks is drawn a slice at a time, a task each, so that a week of thousands of entries
-// never holds the page for long. The layout is worked out for all blocks before the first is drawn, so no
-// block moves as more are drawn.
+// A long list is drawn a slice at a time, a task each, so that no single task holds the page for long: the
+// calendar's blocks of a week of thousands of entries (laid out all at once, so no block moves as more are
+// drawn), the editable rows of a report's page.
 import { onBeforeUnmount, readonly, ref, watch, type Ref } from 'vue'
 import { nextTask } from '@/core/next-task'
 
@@ -11,8 +11,8 @@ export const DRAW_SLICE = 50
  * How many of a list's items to draw: a slice at once, one slice more after each task until all are.
  * An emptied list (the grid loading another range) starts over from one slice.
  */
-export function useDrawnInSlices(length: () => number): Readonly<Ref<number>> {
-  const count = ref(DRAW_SLICE)
+export function useDrawnInSlices(length: () => number, slice = DRAW_SLICE): Readonly<Ref<number>> {
+  const count = ref(slice)
   let growing = false
   let unmounted = false
 
@@ -21,7 +21,7 @@ export function useDrawnInSlices(length: () => number): Readonly<Ref<number>> {
     growing = true
     while (!unmounted && count.value < length()) {
       await nextTask()
-      count.value += DRAW_SLICE
+      count.value += slice
     }
     growing = false
   }
@@ -29,7 +29,7 @@ export function useDrawnInSlices(length: () => number): Readonly<Ref<number>> {
   watch(
     length,
     (now) => {
-      if (now === 0) count.value = DRAW_SLICE
+      if (now === 0) count.value = slice
       else void grow()
     },
     { immediate: true },

@@ -76,11 +76,14 @@ ctest_suite() {
 # limit, past which it ends, counted failed, and the others go on.
 gtest_limit=300
 # These need the process's session bus connection, made once per process, to go to a bus of their own
-# (a Secret Service they start, or none at all).
+# (a Secret Service they start, or none at all); and those that bound the process's resident memory, which
+# a neighbour's threads (a store's writer, a sync task winding down) would add to.
 own_process_tests=(
   KeychainSecretStore.StoresReadsAndDeletesBothItemsInARealSecretService
   KeychainSecretStore.IsTheProcessStoreWhereverASecretServiceIsOnTheBus
   KeychainSecretStore.IsUnavailableWithoutASecretService
+  CappedBodyMemory.EndlessBodyIsRefusedAtTheCapWithMemoryFlat
+  SyncTaskMemory.FramelessStreamWhileThePollIsHeldIsCutAtTheFrameCap
 )
 gtest_suite() {
   local name=$1 shards=4 i test run status p f s passed=0 failed=0 skipped=0 processes=()

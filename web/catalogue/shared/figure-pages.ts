@@ -2,6 +2,7 @@
 // long history never holds the page for long; where no worker starts, or it fails, read on the page.
 import type { PlainFetchOptions } from '../../core/api'
 import type { ListPage } from '../../core/requests/whole-list'
+import { pageWorker } from '../../core/page-worker'
 import { apiError } from '../../core/worker-failure'
 import { readFigurePage, type FigureEntry, type FigurePageAnswer, type FigurePageRequest } from './figure-page'
 
@@ -13,8 +14,6 @@ interface Pending {
 
 const pending = new Map<number, Pending>()
 let lastId = 0
-/** Undefined until first needed; null once it could not start or failed. */
-let worker: Worker | null | undefined
 
 function receive(answer: FigurePageAnswer): void {
   const waiting = pending.get(answer.id)
@@ -26,22 +25,13 @@ function receive(answer: FigurePageAnswer): void {
 
 const readHere = (request: FigurePageRequest) => void readFigurePage(request).then(receive)
 
-function startedWorker(): Worker | null {
-  if (worker !== undefined) return worker
-  try {
-    worker = typeof Worker === 'undefined' ? null : new Worker(new URL('./figure-page.worker.ts', import.meta.url))
-  } catch {
-    worker = null
-  }
-  worker?.addEventListener('message', ({ data }: MessageEvent<FigurePageAnswer>) => receive(data))
-  // A worker that fails (its script refused or broken) is given up: what it was asked is read here.
-  worker?.addEventListener('error', () => {
-    worker?.terminate()
-    worker = null
+const worker = pageWorker<FigurePageAnswer>(
+  () => new Worker(new URL('./figure-page.worker.ts', import.meta.url)),
+  receive,
+  () => {
     for (const { request } of pending.values()) readHere(request)
-  })
-  return worker
-}
+  },
+)
 
 /** A page of entries, cut down to the figures' fields, read as `fetchOptions` say (see apiFetchThrough). */
 export function sendForFigurePage(path: string, fetchOptions: PlainFetchOptions): Promise<ListPage<FigureEntry>> {
@@ -49,7 +39,7 @@ export function sendForFigurePage(path: string, fetchOptions: PlainFetchOptions)
   const request: FigurePageRequest = { id: lastId, path, fetchOptions }
   return new Promise((resolve, reject) => {
     pending.set(request.id, { request, resolve, reject })
-    const reader = startedWorker()
+    const reader = worker.started()
     if (reader) reader.postMessage(request)
     else readHere(request)
   })

@@ -5,6 +5,7 @@ import { apiFetchThrough, type PlainFetchOptions, type ReadOptions } from '../..
 import type { TimeEntry } from '../../core/time-entry-types'
 import { shownFigures, type FigureChoice, type ShownFigures } from '../effective-report'
 import type { DetailedReport } from '../types'
+import { pageWorker } from '../../core/page-worker'
 import { apiError } from '../../core/worker-failure'
 import type { FromWorker, LoadRequest } from './report-messages'
 import { readReport } from './report-reader'
@@ -29,8 +30,6 @@ const pendingFigures = new Map<number, PendingFigures>()
 /** The load that read a report's entries, for each report the worker read (and may still hold). */
 const readBy = new WeakMap<readonly TimeEntry[], number>()
 let lastId = 0
-/** Undefined until first needed; null once it could not start or failed. */
-let worker: Worker | null | undefined
 
 function receive(message: FromWorker): void {
   if (message.type === 'figures') {
@@ -64,30 +63,21 @@ function readHere(request: LoadRequest): void {
   void readReport(request, receive)
 }
 
-function startedWorker(): Worker | null {
-  if (worker !== undefined) return worker
-  try {
-    worker = typeof Worker === 'undefined' ? null : new Worker(new URL('./report.worker.ts', import.meta.url), { type: 'module' })
-  } catch {
-    worker = null
-  }
-  worker?.addEventListener('message', ({ data }: MessageEvent<FromWorker>) => receive(data))
-  // A worker that fails (its script refused or broken) is given up: what it was asked is read here.
-  worker?.addEventListener('error', () => {
-    worker?.terminate()
-    worker = null
+const worker = pageWorker<FromWorker>(
+  () => new Worker(new URL('./report.worker.ts', import.meta.url), { type: 'module' }),
+  receive,
+  () => {
     for (const { request } of pending.values()) readHere(request)
     for (const [id, { report, choice }] of pendingFigures) receive({ type: 'figures', id, answer: shownFigures(report, choice) })
-  })
-  return worker
-}
+  },
+)
 
 function send(path: string, fetchOptions: PlainFetchOptions): Promise<DetailedReport> {
   lastId += 1
   const request: LoadRequest = { type: 'load', id: lastId, path, fetchOptions }
   return new Promise((resolve, reject) => {
     pending.set(request.id, { entries: [], request, here: false, resolve, reject })
-    const reader = startedWorker()
+    const reader = worker.started()
     if (reader) reader.postMessage(request)
     else readHere(request)
   })
@@ -104,10 +94,10 @@ export function fetchReportOffThread(path: string, options: ReadOptions): Promis
  */
 export function countFigures(report: DetailedReport, choice: FigureChoice): Promise<ShownFigures> {
   const reportId = readBy.get(report.entries)
-  if (reportId === undefined || !worker) return Promise.resolve(shownFigures(report, choice))
+  const reader = worker.running()
+  if (reportId === undefined || !reader) return Promise.resolve(shownFigures(report, choice))
   lastId += 1
   const id = lastId
-  const reader = worker
   return new Promise((resolve) => {
     pendingFigures.set(id, { report, choice, resolve })
     reader.postMessage({ type: 'figures', id, reportId, choice })
